@@ -1,0 +1,36 @@
+# Lays out the program directory beside the executable, adding only what is
+# missing: a rerun never overwrites a club's database, access_ or velmora.ini.
+# Run as: cmake -DSRC=<source>/data -DDEST=<program dir> -DMKDB=<velmora_mkdb> -P Layout.cmake
+foreach(d templates pics exports/html exports/xml exports/csv zaloha)
+  file(MAKE_DIRECTORY ${DEST}/${d})
+endforeach()
+file(CHMOD ${DEST} DIRECTORY_PERMISSIONS OWNER_READ OWNER_WRITE OWNER_EXECUTE)
+
+function(copy_missing from to)
+  if(NOT EXISTS ${to})
+    file(COPY_FILE ${from} ${to})
+  endif()
+endfunction()
+
+copy_missing(${SRC}/Links.ini ${DEST}/Links.ini)
+file(GLOB templates RELATIVE ${SRC}/templates ${SRC}/templates/*)
+foreach(t ${templates})
+  copy_missing(${SRC}/templates/${t} ${DEST}/templates/${t})
+endforeach()
+file(GLOB pics RELATIVE ${SRC}/pics ${SRC}/pics/*)
+foreach(p ${pics})
+  copy_missing(${SRC}/pics/${p} ${DEST}/pics/${p})
+endforeach()
+if(NOT EXISTS ${DEST}/velmora.ini)
+  file(WRITE ${DEST}/velmora.ini "")
+endif()
+
+execute_process(COMMAND ${MKDB} club ${SRC}/schema ${DEST}/databaza.vlm RESULT_VARIABLE rc)
+if(NOT rc EQUAL 0)
+  message(FATAL_ERROR "velmora_mkdb club failed")
+endif()
+execute_process(COMMAND ${MKDB} program ${SRC}/schema ${DEST}/access_ ${DEST}/databaza.vlm RESULT_VARIABLE rc)
+if(NOT rc EQUAL 0)
+  message(FATAL_ERROR "velmora_mkdb program failed")
+endif()
+file(CHMOD ${DEST}/databaza.vlm ${DEST}/access_ ${DEST}/velmora.ini PERMISSIONS OWNER_READ OWNER_WRITE)

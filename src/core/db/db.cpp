@@ -1,0 +1,335 @@
+#include "core/db/db.h"
+
+#include <QFileInfo>
+#include <QHash>
+#include <QSqlDriver>
+#include <QSqlError>
+#include <QSqlRecord>
+#include <QUrl>
+#include <QUrlQuery>
+
+#include "core/ui/interaction.h"
+
+namespace velmora {
+
+DbError::DbError(const QString &operation, const QString &message, bool lock)
+    : std::runtime_error((operation + QStringLiteral(": ") + message).toStdString()),
+      operation_(operation), message_(message), lock_(lock)
+{
+}
+
+namespace {
+
+QHash<QString, int> &depths()
+{
+    static QHash<QString, int> d;
+    return d;
+}
+
+bool is_lock_error(const QSqlError &e, Dialect dialect)
+{
+    const QString code = e.nativeErrorCode();
+    if (dialect == Dialect::SQLite) {
+        bool ok = false;
+        const int c = code.toInt(&ok);
+        if (ok) return (c & 0xFF) == 5 || (c & 0xFF) == 6;
+    } else if (code == u"55P03" || code == u"40P01" || code == u"40001") {
+        return true;
+    }
+    return e.text().contains(QStringLiteral("lock"), Qt::CaseInsensitive);
+}
+
+[[noreturn]] void fail(const QString &operation, const QSqlError &e, Dialect dialect)
+{
+    throw DbError(operation, e.text(), is_lock_error(e, dialect));
+}
+
+}  // namespace
+
+QVariant date_value(const QDate &date) { return date.isValid() ? QVariant(date) : QVariant(QMetaType::fromType<QDate>()); }
+QVariant money_value(Money m, int decimals) { return m.toText(decimals); }
+QVariant text_or_null(const QString &text) { return text.isEmpty() ? QVariant(QMetaType::fromType<QString>()) : QVariant(text); }
+QVariant int_or_null(const QString &text)
+{
+    bool ok = false;
+    const qint64 v = text.trimmed().toLongLong(&ok);
+    return ok ? QVariant(v) : QVariant(QMetaType::fromType<qint64>());
+}
+Money money_of(const QVariant &v) { return v.isNull() ? Money() : Money::parse(v.toString()); }
+QDate date_of(const QVariant &v)
+{
+    if (v.isNull()) return {};
+    if (v.metaType().id() == QMetaType::QDate) return v.toDate();
+    const QString s = v.toString();
+    return QDate::fromString(s.left(10), Qt::ISODate);
+}
+qint64 int_of(const QVariant &v)
+{
+    if (v.isNull()) return 0;
+    bool ok = false;
+    const qint64 r = v.toString().trimmed().toLongLong(&ok);
+    return ok ? r : 0;
+}
+
+Db Db::openSqlite(const QString &connectionName, const QString &path)
+{
+    close(connectionName);
+    const QFileInfo fi(path);
+    if (path.isEmpty() || !fi.exists() || !fi.isFile())
+        throw DbError(QStringLiteral("open"), QStringLiteral("Súbor neexistuje: ") + path);
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), connectionName);
+        db.setDatabaseName(path);
+        db.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=3000"));
+        if (!db.open()) {
+            const QSqlError e = db.lastError();
+            db = QSqlDatabase();
+            QSqlDatabase::removeDatabase(connectionName);
+            fail(QStringLiteral("open"), e, Dialect::SQLite);
+        }
+    }
+    Db db(connectionName);
+    try {
+        db.exec(QStringLiteral("PRAGMA foreign_keys = ON"));
+        db.exec(QStringLiteral("PRAGMA busy_timeout = 3000"));
+        // Reading the catalogue tells a database from any other file.
+        db.scalar(QStringLiteral("SELECT count(*) FROM sqlite_master"));
+    } catch (...) {
+        close(connectionName);
+        throw;
+    }
+    return db;
+}
+
+bool Db::isPostgresAddress(const QString &pathOrAddress)
+{
+    return pathOrAddress.startsWith(QStringLiteral("postgresql://"), Qt::CaseInsensitive) ||
+           pathOrAddress.startsWith(QStringLiteral("postgres://"), Qt::CaseInsensitive);
+}
+
+Db Db::openPostgres(const QString &connectionName, const QString &address)
+{
+    close(connectionName);
+    const QUrl url(address, QUrl::StrictMode);
+    if (!url.isValid() || !isPostgresAddress(address))
+        throw DbError(QStringLiteral("open"), QStringLiteral("Neplatná adresa databázy."));
+    if (!url.password().isEmpty())
+        throw DbError(QStringLiteral("open"), QStringLiteral("Adresa databázy nesmie obsahovať heslo."));
+    const QUrlQuery query(url);
+    QString user = url.userName();
+    QStringList options;
+    static const QStringList allowed = {QStringLiteral("sslmode"), QStringLiteral("connect_timeout"),
+                                        QStringLiteral("application_name"), QStringLiteral("service")};
+    for (const auto &[key, value] : query.queryItems(QUrl::FullyDecoded)) {
+        if (key == u"user") {
+            user = value;
+        } else if (allowed.contains(key)) {
+            QString v = value;
+            v.remove(u';');
+            options << key + u'=' + v;
+        } else {
+            throw DbError(QStringLiteral("open"), QStringLiteral("Nepovolená voľba adresy databázy: ") + key);
+        }
+    }
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QPSQL"), connectionName);
+        db.setHostName(url.host());
+        db.setPort(url.port(5432));
+        db.setDatabaseName(url.path().mid(1));
+        db.setUserName(user);
+        db.setConnectOptions(options.join(u';'));
+        if (!db.open()) {
+            const QSqlError e = db.lastError();
+            db = QSqlDatabase();
+            QSqlDatabase::removeDatabase(connectionName);
+            fail(QStringLiteral("open"), e, Dialect::PostgreSQL);
+        }
+    }
+    Db db(connectionName);
+    try {
+        db.exec(QStringLiteral("SET lock_timeout = '5s'"));
+        db.exec(QStringLiteral("SET statement_timeout = '120s'"));
+    } catch (...) {
+        close(connectionName);
+        throw;
+    }
+    return db;
+}
+
+Db Db::open(const QString &connectionName, const QString &pathOrAddress)
+{
+    return isPostgresAddress(pathOrAddress) ? openPostgres(connectionName, pathOrAddress)
+                                            : openSqlite(connectionName, pathOrAddress);
+}
+
+void Db::close(const QString &connectionName)
+{
+    if (!QSqlDatabase::contains(connectionName)) return;
+    {
+        QSqlDatabase db = QSqlDatabase::database(connectionName, false);
+        if (db.isOpen()) db.close();
+    }
+    QSqlDatabase::removeDatabase(connectionName);
+    depths().remove(connectionName);
+}
+
+QSqlDatabase Db::database() const { return QSqlDatabase::database(name_, false); }
+
+bool Db::isOpen() const { return QSqlDatabase::contains(name_) && database().isOpen(); }
+
+Dialect Db::dialect() const
+{
+    return database().driverName() == u"QPSQL" ? Dialect::PostgreSQL : Dialect::SQLite;
+}
+
+QSqlQuery Db::exec(const QString &sql, const QVariantList &params) const
+{
+    if (!isOpen()) throw DbError(sql, QStringLiteral("Databáza nie je pripojená."));
+    QSqlQuery q(database());
+    q.setForwardOnly(true);
+    if (!q.prepare(sql)) fail(sql, q.lastError(), dialect());
+    for (const QVariant &p : params) q.addBindValue(p);
+    if (!q.exec()) fail(sql, q.lastError(), dialect());
+    return q;
+}
+
+QVariant Db::scalar(const QString &sql, const QVariantList &params) const
+{
+    QSqlQuery q = exec(sql, params);
+    if (q.next()) return q.value(0);
+    return {};
+}
+
+int Db::execAffected(const QString &sql, const QVariantList &params) const
+{
+    return exec(sql, params).numRowsAffected();
+}
+
+qint64 Db::insert(const QString &table, const QList<Field> &fields, const QString &keyColumn) const
+{
+    QStringList names, marks;
+    QVariantList values;
+    for (const Field &f : fields) {
+        names << f.name;
+        marks << QStringLiteral("?");
+        values << f.value;
+    }
+    QString sql = QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)").arg(table, names.join(QStringLiteral(", ")), marks.join(QStringLiteral(", ")));
+    if (fields.isEmpty()) sql = QStringLiteral("INSERT INTO %1 DEFAULT VALUES").arg(table);
+    if (keyColumn.isEmpty()) {
+        exec(sql, values);
+        return 0;
+    }
+    sql += QStringLiteral(" RETURNING ") + keyColumn;
+    QSqlQuery q = exec(sql, values);
+    if (!q.next()) throw DbError(sql, QStringLiteral("Nový záznam nevrátil kľúč."));
+    return q.value(0).toLongLong();
+}
+
+int Db::update(const QString &table, const QList<Field> &fields, const QString &where, const QVariantList &whereParams) const
+{
+    QStringList sets;
+    QVariantList values;
+    for (const Field &f : fields) {
+        sets << f.name + QStringLiteral(" = ?");
+        values << f.value;
+    }
+    values << whereParams;
+    return execAffected(QStringLiteral("UPDATE %1 SET %2 WHERE %3").arg(table, sets.join(QStringLiteral(", ")), where), values);
+}
+
+bool Db::inTransaction() const { return depths().value(name_) > 0; }
+
+qint64 Db::nextNumber(const QString &table, const QString &column) const
+{
+    if (dialect() == Dialect::PostgreSQL) exec(QStringLiteral("LOCK TABLE %1 IN SHARE ROW EXCLUSIVE MODE").arg(table));
+    return int_of(scalar(QStringLiteral("SELECT max(%1) FROM %2").arg(column, table))) + 1;
+}
+
+QString Db::forUpdate() const { return dialect() == Dialect::PostgreSQL ? QStringLiteral(" FOR UPDATE") : QString(); }
+
+Transaction::Transaction(const Db &db) : db_(db)
+{
+    int &depth = depths()[db_.connectionName()];
+    if (depth > 0) {
+        joined_ = true;
+        ++depth;
+        return;
+    }
+    db_.exec(db_.dialect() == Dialect::SQLite ? QStringLiteral("BEGIN IMMEDIATE") : QStringLiteral("BEGIN"));
+    depths()[db_.connectionName()] = 1;
+}
+
+Transaction::~Transaction()
+{
+    if (done_) return;
+    auto it = depths().find(db_.connectionName());
+    if (it == depths().end()) return;
+    if (joined_) {
+        --it.value();
+        return;
+    }
+    depths().remove(db_.connectionName());
+    if (db_.isOpen()) {
+        QSqlQuery q(db_.database());
+        q.exec(QStringLiteral("ROLLBACK"));
+    }
+}
+
+void Transaction::commit()
+{
+    if (done_) return;
+    if (joined_) {
+        done_ = true;
+        auto it = depths().find(db_.connectionName());
+        if (it != depths().end()) --it.value();
+        return;
+    }
+    try {
+        db_.exec(QStringLiteral("COMMIT"));
+    } catch (...) {
+        // A failed COMMIT leaves the transaction open: end it here.
+        depths().remove(db_.connectionName());
+        done_ = true;
+        QSqlQuery q(db_.database());
+        q.exec(QStringLiteral("ROLLBACK"));
+        throw;
+    }
+    done_ = true;
+    depths().remove(db_.connectionName());
+}
+
+bool ask_lock_retry()
+{
+    return show_message_box(QStringLiteral("Tabuľka je zamknutá iným používateľom.\rPrajete si zopakovať pokus o zápis/úpravu/mazanie dát?"),
+                            QStringLiteral("Tabuľka zamknutá"), kQuestion) == kYes;
+}
+
+bool run_write(const Db &db, const WriteContext &ctx, const std::function<void()> &body)
+{
+    if (db.inTransaction()) {
+        Transaction joined(db);
+        body();
+        joined.commit();
+        return true;
+    }
+    for (;;) {
+        try {
+            Transaction tx(db);
+            body();
+            tx.commit();
+            return true;
+        } catch (const DbError &e) {
+            if (e.isLock() && ctx.lockRetry && ask_lock_retry()) continue;
+            report_error(ctx.window, ctx.label, ctx.inputs, e.message());
+            return false;
+        } catch (const ReportedFailure &) {
+            return false;
+        } catch (const std::exception &e) {
+            report_error(ctx.window, ctx.label, ctx.inputs, QString::fromUtf8(e.what()));
+            return false;
+        }
+    }
+}
+
+}  // namespace velmora

@@ -1,0 +1,135 @@
+#pragma once
+// The one gateway for SQL. Every value is a bound parameter; table and column
+// names come only from the program's own constants. Failures are DbError
+// carrying the operation and the driver's text.
+#include <QDate>
+#include <QList>
+#include <QSqlDatabase>
+#include <QSqlQuery>
+#include <QString>
+#include <QVariant>
+#include <functional>
+#include <stdexcept>
+
+#include "core/ui/money.h"
+
+namespace velmora {
+
+enum class Dialect { SQLite, PostgreSQL };
+
+// Connection names: the club database and the program database "access_".
+inline constexpr const char *kClubConnection = "ADOCon";
+inline constexpr const char *kProgramConnection = "ADOCon_Pristup";
+
+class DbError : public std::runtime_error {
+public:
+    DbError(const QString &operation, const QString &message, bool lock = false);
+    const QString &operation() const { return operation_; }
+    const QString &message() const { return message_; }
+    bool isLock() const { return lock_; }
+
+private:
+    QString operation_;
+    QString message_;
+    bool lock_;
+};
+
+// Thrown by a routine that has already told the user why it fails (for
+// example a balance change for an unknown member): the write guard rolls
+// back without a second report.
+class ReportedFailure : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
+struct Field {
+    QString name;
+    QVariant value;
+};
+
+// Bound forms of the values the schema stores.
+QVariant date_value(const QDate &date);           // NULL for a null/invalid date
+QVariant money_value(Money m, int decimals = 2);  // canonical text "12.50"
+QVariant text_or_null(const QString &text);       // NULL for ""
+QVariant int_or_null(const QString &text);        // NULL for "" or non-numbers
+// Reading back: NULL or "" counts as zero.
+Money money_of(const QVariant &v);
+QDate date_of(const QVariant &v);
+qint64 int_of(const QVariant &v);  // NULL, "" and non-numbers give 0
+
+class Db {
+public:
+    Db() = default;
+    explicit Db(const QString &connectionName) : name_(connectionName) {}
+
+    // Opens an existing SQLite file (a missing path is an error, never a new
+    // empty file) with busy_timeout and foreign keys on.
+    static Db openSqlite(const QString &connectionName, const QString &path);
+    // address: postgresql://host:port/database?user=NAME[&sslmode=…]; a
+    // password in the address is refused (libpq's password file supplies it).
+    static Db openPostgres(const QString &connectionName, const QString &address);
+    // Opens whichever the address names.
+    static Db open(const QString &connectionName, const QString &pathOrAddress);
+    static bool isPostgresAddress(const QString &pathOrAddress);
+    static void close(const QString &connectionName);
+
+    const QString &connectionName() const { return name_; }
+    QSqlDatabase database() const;
+    bool isOpen() const;
+    Dialect dialect() const;
+
+    QSqlQuery exec(const QString &sql, const QVariantList &params = {}) const;
+    // First column of the first row; an invalid QVariant when there is none.
+    QVariant scalar(const QString &sql, const QVariantList &params = {}) const;
+    int execAffected(const QString &sql, const QVariantList &params = {}) const;
+    // Returns the new row's key when keyColumn is given.
+    qint64 insert(const QString &table, const QList<Field> &fields, const QString &keyColumn = QString()) const;
+    int update(const QString &table, const QList<Field> &fields, const QString &where, const QVariantList &whereParams) const;
+
+    bool inTransaction() const;
+    // "highest plus one" inside the running write transaction; serialised
+    // against other writers (PostgreSQL locks the table first).
+    qint64 nextNumber(const QString &table, const QString &column) const;
+    // Appended to a SELECT that reads a value about to be rewritten.
+    QString forUpdate() const;
+
+private:
+    QString name_;
+};
+
+// Begins a write transaction (BEGIN IMMEDIATE in SQLite) or joins the one
+// already open on the connection. Rolls back on destruction unless the
+// outermost guard committed.
+class Transaction {
+public:
+    explicit Transaction(const Db &db);
+    ~Transaction();
+    Transaction(const Transaction &) = delete;
+    Transaction &operator=(const Transaction &) = delete;
+    void commit();
+    bool joined() const { return joined_; }
+
+private:
+    Db db_;
+    bool joined_ = false;
+    bool done_ = false;
+};
+
+struct WriteContext {
+    QString window;          // window name for the error report
+    QString label;           // operation label, e.g. "pridat bezmoto kniha"
+    QString inputs;          // the inputs, for the error report
+    bool lockRetry = false;  // offer "Tabuľka zamknutá" on a lock
+};
+
+// Runs body in one transaction and commits. On a lock with lockRetry the
+// question is asked and Yes reruns the whole body; any other failure rolls
+// back and opens the error report (a ReportedFailure only rolls back).
+// Returns true when committed. Inside a caller's transaction the body joins
+// it and failures propagate to the caller's guard.
+bool run_write(const Db &db, const WriteContext &ctx, const std::function<void()> &body);
+
+// "Tabuľka je zamknutá iným používateľom.…"; true on Yes.
+bool ask_lock_retry();
+
+}  // namespace velmora

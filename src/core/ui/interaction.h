@@ -1,0 +1,55 @@
+#pragma once
+// Every message, question, file choice, URL opening, clock reading and random
+// draw of the program goes through these routines. The window layer installs
+// the real implementations at start; tests install scripted ones, so no test
+// ever waits for a human or launches a program.
+#include <QDateTime>
+#include <QString>
+#include <QStringList>
+#include <QUrl>
+#include <functional>
+
+namespace velmora {
+
+// Message box kinds: 1 question Yes/No, 2 information, 3 error; 4 is the
+// OK/Cancel question that a few places ask.
+enum MessageKind { kQuestion = 1, kInformation = 2, kError = 3, kOkCancel = 4 };
+// Answers, numbered as the original's message box results.
+enum Answer { kNone = 0, kOk = 1, kCancel = 2, kYes = 6, kNo = 7 };
+
+struct FileRequest {
+    bool save = false;
+    QString title;
+    QString directory;
+    QString fileName;  // proposed name (save)
+    QString filter;    // Qt form: "súbor databázy Velmora (*.vlm)"
+};
+
+struct Interaction {
+    std::function<int(const QString &text, const QString &caption, int kind)> messageBox;
+    std::function<void(const QString &window, const QString &label, const QString &inputs, const QString &message)> reportError;
+    std::function<QString(const FileRequest &)> chooseFile;
+    std::function<bool(const QUrl &)> openUrl;
+    std::function<QDateTime()> now;
+    std::function<int(int bound)> random;  // 0 <= result < bound
+};
+
+// The installed routines (defaults: nothing shown, answers "No"/"Cancel",
+// system clock, Qt's global random generator).
+Interaction &interaction();
+
+// "\r" in a message text is a line break.
+QString message_text(const QString &text);
+
+// Kind 1 returns kYes or kNo; kind 4 returns kOk or kCancel; kinds 2, 3 and
+// any other kind return 0 (any other kind shows nothing).
+int show_message_box(const QString &text, const QString &caption, int kind);
+// Opens the error report with its four lines.
+void report_error(const QString &window, const QString &label, const QString &inputs, const QString &message);
+QString choose_file(const FileRequest &request);
+bool open_url(const QUrl &url);
+QDateTime current_date_time();
+QDate current_date();
+int random_below(int bound);
+
+}  // namespace velmora
