@@ -1,0 +1,25 @@
+#pragma once
+// Member balances (osoba.konto) and their history (obraty). Every change runs
+// inside the caller's write transaction; a failure is reported once and
+// raised as ReportedFailure, so the caller rolls everything back.
+#include <QString>
+
+#include "core/db/db.h"
+#include "core/ui/money.h"
+
+namespace velmora {
+
+// Adds (add = true) or subtracts the amount from the member's balance, sets
+// v_minuse, appends the history row and refreshes the club total text.
+void change_member_balance(const Db &db, const QString &memberNumber, const QString &amount, bool add);
+void change_member_balance(const Db &db, qint64 memberNumber, Money amount, bool add);
+void append_balance_history(const Db &db, qint64 memberNumber, Money newBalance);
+Money get_total_of_member_balances(const Db &db);
+// Rewrites only balances whose stored text is not already canonical "0.000".
+void normalise_account_balances(const Db &db);
+void delete_membership_rows_by_account_id(const Db &db, qint64 cashbookKey);
+void delete_cashbook_rows_by_id(const Db &db, qint64 cashbookKey);
+// program_state().club_total_text := the total formatted "0.000".
+void refresh_club_total_text(const Db &db);
+
+}  // namespace velmora
