@@ -1,6 +1,7 @@
 #include "core/settings/settings.h"
 #include "flight_deletion_fixture.h"
 #include "flights/flight_deletion.h"
+#include "flights/flight_test_data.h"
 #include "support/test_support.h"
 
 using namespace velmora;
@@ -216,6 +217,23 @@ private slots:
         QCOMPARE(delete_glider_flight(db, a.glider), DeletionOutcome::Cancelled);
         QCOMPARE(snapshot(db), before);
         QCOMPARE(s.answers.size(), size_t(2));
+    }
+
+    void generatedFlightsAreDeletedWithTheirLogbookRows()
+    {
+        TempClubDb club;
+        const Db &db = club.db();
+        add_club(db);
+        Script s;
+        s.random = [](int) { return 0; };
+        s.answer(kYes);
+        QVERIFY(generate_test_flights(db, {[] { return 100; }, {}}));
+        const qint64 id = int_of(db.scalar(QStringLiteral("SELECT min(id_let) FROM let")));
+        s.answer(kOk).answer(kYes);
+        QCOMPARE(delete_motor_flight(db, id), DeletionOutcome::Deleted);
+        QCOMPARE(count_rows(db, QStringLiteral("let")), 99);
+        QCOMPARE(count_rows(db, QStringLiteral("zapisnik")), 99);
+        QCOMPARE(count_rows(db, QStringLiteral("zapisnik"), QStringLiteral("id_let = ?"), {id}), 0);
     }
 
     void towRowIsFoundThroughItsGliderLink()
