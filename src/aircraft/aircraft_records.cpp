@@ -28,13 +28,6 @@ QList<Field> aircraft_fields(const AircraftInput &in)
             {QStringLiteral("spojene_pole"), in.registration.toUpper() + u' ' + in.typeText}};
 }
 
-bool aircraft_right_granted()
-{
-    if (has_right(kRightAircraft)) return true;
-    show_message_box(QString::fromUtf8(kNoAircraftRight), QStringLiteral("Správa lietadiel"), kError);
-    return false;
-}
-
 // A refusal found inside the transaction is shown only after the rollback,
 // so no message box waits while the write lock is held.
 void tell_refusal(const QString &refusal)
@@ -43,6 +36,13 @@ void tell_refusal(const QString &refusal)
 }
 
 }  // namespace
+
+bool aircraft_right_granted()
+{
+    if (has_right(kRightAircraft)) return true;
+    show_message_box(QString::fromUtf8(kNoAircraftRight), QStringLiteral("Správa lietadiel"), kError);
+    return false;
+}
 
 const QStringList &aircraft_kind_labels()
 {

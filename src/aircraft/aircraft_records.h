@@ -19,6 +19,10 @@ inline constexpr const char *kDuplicateRegistration = "Imatrikulácia sa nachád
 inline constexpr const char *kAircraftGone = "Lietadlo sa v databáze už nenachádza (bolo zmazané na inom počítači).\rZmeny neboli zapísané.";
 inline constexpr const char *kNoAircraftRight = "Nemáte oprávnenie na správu lietadiel.";
 
+// Writing aircraft and their prices needs the aircraft right, wherever the
+// window was opened from; false (and told) when the user lacks it.
+bool aircraft_right_granted();
+
 // druh_lietadla 0 to 10, in the order of the kind choice.
 const QStringList &aircraft_kind_labels();
 // Kinds that fly without an engine in the glider logbook: "vetroň" and

@@ -1,7 +1,6 @@
 #include "aircraft/prices.h"
 
 #include "aircraft/aircraft_records.h"
-#include "core/settings/settings.h"
 #include "core/ui/interaction.h"
 #include "core/ui/value_texts.h"
 
@@ -10,15 +9,6 @@ namespace velmora {
 namespace {
 
 const QString kTable = QString::fromLatin1(kPriceTable);
-
-bool price_right_granted()
-{
-    // The price list is also reached from the logbook dialogs; writing
-    // prices stays with those who manage the aircraft.
-    if (has_right(kRightAircraft)) return true;
-    show_message_box(QString::fromUtf8(kNoAircraftRight), QStringLiteral("Cena za letovú hodinu"), kError);
-    return false;
-}
 
 QString price_inputs(const PriceInput &in)
 {
@@ -46,7 +36,7 @@ QString price_amount_text(const QString &typed) { return parse_decimal_text(type
 
 bool add_price(const PriceInput &input, const Db &db)
 {
-    if (!price_right_granted()) return false;
+    if (!aircraft_right_granted()) return false;
     QString refusal;
     const WriteContext ctx{QString::fromLatin1(kMainWindowName), QStringLiteral("Pridať cenu"), price_inputs(input), false};
     const bool ok = run_write(db, ctx, [&] {
@@ -66,7 +56,7 @@ bool add_price(const PriceInput &input, const Db &db)
 
 bool update_price(qint64 priceKey, const PriceInput &input, const Db &db)
 {
-    if (!price_right_granted()) return false;
+    if (!aircraft_right_granted()) return false;
     QString refusal;
     const WriteContext ctx{QString::fromLatin1(kMainWindowName), QStringLiteral("Upraviť cenu"), price_inputs(input), false};
     const bool ok = run_write(db, ctx, [&] {
@@ -92,7 +82,7 @@ bool update_price(qint64 priceKey, const PriceInput &input, const Db &db)
 
 bool delete_price(qint64 priceKey, const Db &db)
 {
-    if (!price_right_granted()) return false;
+    if (!aircraft_right_granted()) return false;
     const WriteContext ctx{QString::fromLatin1(kPriceListWindowName), QStringLiteral("Zmazanie ceny"), QString::number(priceKey), false};
     return run_write(db, ctx, [&] { db.exec(QStringLiteral("DELETE FROM %1 WHERE id_cena = ?").arg(kTable), {priceKey}); });
 }

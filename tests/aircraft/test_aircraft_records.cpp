@@ -24,6 +24,25 @@ AircraftInput glider(const QString &registration, qint64 number = 0)
 
 qint64 count(const Db &db, const QString &sql, const QVariantList &params = {}) { return int_of(db.scalar(sql, params)); }
 
+const QStringList kRelatedTables = {QStringLiteral("cena"), QStringLiteral("PHM"), QStringLiteral("sposobilost"), QStringLiteral("prehliadky")};
+
+// Aircraft 1 and 2, each with one price, fuel drawing, technical number and
+// inspection.
+void two_aircraft_with_records(const Db &db)
+{
+    for (qint64 n : {1, 2}) {
+        db.insert(QStringLiteral("lietadlo"), {{QStringLiteral("ID"), n}, {QStringLiteral("imatrikulacia"), QStringLiteral("OM-%1").arg(n)}});
+        for (const QString &t : kRelatedTables) db.insert(t, {{QStringLiteral("id_lietadlo"), n}});
+    }
+}
+
+qint64 rows_of(const Db &db, qint64 number)
+{
+    qint64 n = count(db, QStringLiteral("SELECT count(*) FROM lietadlo WHERE ID = ?"), {number});
+    for (const QString &t : kRelatedTables) n += count(db, QStringLiteral("SELECT count(*) FROM %1 WHERE id_lietadlo = ?").arg(t), {number});
+    return n;
+}
+
 }  // namespace
 
 class TestAircraftRecords : public QObject {
@@ -144,6 +163,57 @@ private slots:
         QVERIFY(!update_aircraft(glider(QStringLiteral("OM-GONE"), 4), db));
         QCOMPARE(script.texts(), QStringList{QString::fromUtf8(kAircraftGone)});
         QCOMPARE(count(db, QStringLiteral("SELECT count(*) FROM lietadlo")), 0);
+    }
+
+    void aircraftWithALogbookRowIsNotDeleted_data()
+    {
+        QTest::addColumn<QString>("table");
+        QTest::addColumn<QString>("counts");
+        QTest::newRow("logbook row") << QStringLiteral("zapisnik") << QStringLiteral("- lety: 0\r- ceny: 1\r- PHM: 1\r- zápisník: 1\r");
+        QTest::newRow("flight") << QStringLiteral("let") << QStringLiteral("- lety: 1\r- ceny: 1\r- PHM: 1\r- zápisník: 0\r");
+    }
+    void aircraftWithALogbookRowIsNotDeleted()
+    {
+        QFETCH(QString, table);
+        QFETCH(QString, counts);
+        test::TempClubDb club;
+        test::Script script;
+        const Db &db = club.db();
+        two_aircraft_with_records(db);
+        db.insert(table, {{QStringLiteral("id_lietadlo"), 1}});
+        const AircraftRelations r = count_aircraft_relations(db, 1);
+        QVERIFY(r.blocksDeletion());
+        const QString expected = QStringLiteral("K lietadlu sú pridružené nasledovné vzťahy:\r\r") + counts +
+                                 QStringLiteral("- čísla: 1\r- prehliadky: 1\r\rOdstráňte najskôr lety lietadla, až potom vymažte záznam.");
+        QCOMPARE(aircraft_relations_text(r), expected);
+        // Also when the flight came from another PC after the question.
+        QVERIFY(!delete_aircraft(1, db));
+        QCOMPARE(script.texts(), QStringList{expected});
+        QCOMPARE(rows_of(db, 1), 5);
+    }
+
+    void deletionTakesEveryRelatedRowAtOnce()
+    {
+        test::TempClubDb club;
+        test::Script script;
+        const Db &db = club.db();
+        two_aircraft_with_records(db);
+        const AircraftRelations r = count_aircraft_relations(db, 1);
+        QVERIFY(!r.blocksDeletion());
+        QVERIFY(aircraft_relations_text(r).endsWith(QStringLiteral("- prehliadky: 1\r\rSkutočne si prajete vymazať zvolený záznam?")));
+
+        // An injected failure after the related rows went removes nothing.
+        db.exec(QStringLiteral("CREATE TRIGGER refuse BEFORE DELETE ON lietadlo BEGIN SELECT RAISE(ABORT, 'injected'); END"));
+        QVERIFY(!delete_aircraft(1, db));
+        QCOMPARE(script.errors.size(), 1);
+        QCOMPARE(script.errors[0].label, QStringLiteral("zmazanie lietadla"));
+        QVERIFY(script.messages.isEmpty());  // no lock question here
+        QCOMPARE(rows_of(db, 1), 5);
+
+        db.exec(QStringLiteral("DROP TRIGGER refuse"));
+        QVERIFY(delete_aircraft(1, db));
+        QCOMPARE(rows_of(db, 1), 0);
+        QCOMPARE(rows_of(db, 2), 5);
     }
 
     void lockedTableOffersTheRetry()
