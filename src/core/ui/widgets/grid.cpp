@@ -2,18 +2,21 @@
 
 #include <QApplication>
 #include <QFontDialog>
+#include <QProgressBar>
 #include <QHeaderView>
 #include <QSqlQueryModel>
 #include <QSqlRecord>
 #include <QUrl>
 #include <QWheelEvent>
 #include <cmath>
+#include <memory>
 
 #include "core/settings/ini_file.h"
 #include "core/ui/interaction.h"
 #include "core/ui/widgets/co_zmenit.h"
 #include "core/ui/widgets/definovanie_stlpcov.h"
 #include "core/ui/widgets/modal.h"
+#include "core/ui/widgets/moment.h"
 
 namespace velmora {
 namespace {
@@ -317,7 +320,24 @@ QTableView *define_grid_columns(QTableView *grid)
 
 ProgressHooks &progress_hooks()
 {
-    static ProgressHooks hooks;
+    static std::unique_ptr<Td_moment> moment;
+    static int every = 1;
+    static ProgressHooks hooks{
+        [](int steps) {
+            moment = std::make_unique<Td_moment>();
+            moment->start(steps);
+            moment->show();
+            // Repainting on each of 100,000 rows would cost more than the
+            // export; about two hundred repaints show the same progress.
+            every = std::max(1, steps / 200);
+        },
+        [](int position) {
+            if (!moment || (position % every != 0)) return;
+            moment->gauge()->setValue(std::min(position, moment->gauge()->maximum()));
+            moment->gauge()->repaint();
+        },
+        [] { moment.reset(); },
+    };
     return hooks;
 }
 
@@ -344,7 +364,7 @@ ExportTable grid_export_table(QTableView *grid, bool account)
 
     const int rows = m->rowCount();
     ProgressHooks &progress = progress_hooks();
-    if (progress.begin) progress.begin(std::max(0, rows - 1));
+    if (progress.begin) progress.begin(rows);
     table.rows.reserve(rows);
     for (int r = 0; r < rows; ++r) {
         QStringList texts;

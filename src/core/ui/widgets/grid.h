@@ -63,11 +63,11 @@ QTableView *define_grid_columns(QTableView *grid);
 using FontChooser = std::function<std::optional<QFont>(const QFont &initial, QWidget *parent)>;
 FontChooser &font_chooser();
 
-// Progress of long work (exports, reports): the progress window Td_moment.
-// Replaceable so tests and unseen windows show nothing.
+// Progress of the exports: by default the progress window Td_moment, its
+// gauge from 0 to steps - 1. Replaceable (tests record the calls).
 struct ProgressHooks {
-    std::function<void(int maximum)> begin;
-    std::function<void(int position)> step;
+    std::function<void(int steps)> begin;
+    std::function<void(int position)> step;  // rows done so far
     std::function<void()> end;
 };
 ProgressHooks &progress_hooks();
