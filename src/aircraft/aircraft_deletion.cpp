@@ -1,0 +1,68 @@
+#include "aircraft/aircraft_records.h"
+#include "core/db/related_rows.h"
+#include "core/ui/interaction.h"
+
+namespace velmora {
+
+namespace {
+
+// The order in which the relations are counted, listed and deleted.
+constexpr int kAircraftSelectors[] = {kAircraftFlights, kAircraftPrices, kAircraftLogbook,
+                                      kAircraftFuel,    kAircraftTechnical, kAircraftInspections};
+
+qint64 related(const Db &db, int selector, qint64 number)
+{
+    return count_related_rows(db, selector, QString::number(number)).toLongLong();
+}
+
+}  // namespace
+
+AircraftRelations count_aircraft_relations(const Db &db, qint64 number)
+{
+    AircraftRelations r;
+    r.flights = related(db, kAircraftFlights, number);
+    r.prices = related(db, kAircraftPrices, number);
+    r.fuel = related(db, kAircraftFuel, number);
+    r.logbook = related(db, kAircraftLogbook, number);
+    r.numbers = related(db, kAircraftTechnical, number);
+    r.inspections = related(db, kAircraftInspections, number);
+    return r;
+}
+
+QString aircraft_relations_text(const AircraftRelations &r)
+{
+    QString text = QStringLiteral("K lietadlu sú pridružené nasledovné vzťahy:\r\r");
+    text += QStringLiteral("- lety: ") + QString::number(r.flights) + u'\r';
+    text += QStringLiteral("- ceny: ") + QString::number(r.prices) + u'\r';
+    text += QStringLiteral("- PHM: ") + QString::number(r.fuel) + u'\r';
+    text += QStringLiteral("- zápisník: ") + QString::number(r.logbook) + u'\r';
+    text += QStringLiteral("- čísla: ") + QString::number(r.numbers) + u'\r';
+    text += QStringLiteral("- prehliadky: ") + QString::number(r.inspections) + u'\r';
+    text += u'\r';
+    text += r.blocksDeletion() ? QStringLiteral("Odstráňte najskôr lety lietadla, až potom vymažte záznam.")
+                               : QStringLiteral("Skutočne si prajete vymazať zvolený záznam?");
+    return text;
+}
+
+bool delete_aircraft(qint64 number, const Db &db)
+{
+    if (!aircraft_right_granted()) return false;
+    QString refusal;
+    const WriteContext ctx{QString::fromLatin1(kMainWindowName), QStringLiteral("zmazanie lietadla"), QString::number(number), false};
+    const bool ok = run_write(db, ctx, [&] {
+        refusal.clear();
+        // Counted again under the write lock: a flight recorded on another PC
+        // since the question must not go with the aircraft.
+        const AircraftRelations now = count_aircraft_relations(db, number);
+        if (now.blocksDeletion()) {
+            refusal = aircraft_relations_text(now);
+            throw ReportedFailure("aircraft has flights");
+        }
+        for (const int selector : kAircraftSelectors) delete_related_rows(db, selector, QString::number(number));
+        db.exec(QStringLiteral("DELETE FROM %1 WHERE ID = ?").arg(QString::fromLatin1(kAircraftTable)), {number});
+    });
+    if (!refusal.isEmpty()) show_message_box(refusal, QStringLiteral("Vymazanie záznamu"), kInformation);
+    return ok;
+}
+
+}  // namespace velmora

@@ -1,0 +1,130 @@
+#include "aircraft/aircraft_records.h"
+
+#include <QRegularExpression>
+
+#include "core/settings/settings.h"
+#include "core/ui/interaction.h"
+
+namespace velmora {
+
+namespace {
+
+const QString kTable = QString::fromLatin1(kAircraftTable);
+
+QList<Field> aircraft_fields(const AircraftInput &in)
+{
+    // The order of the columns as the dialog lists them; ID comes first and
+    // is left out on a change.
+    return {{QStringLiteral("imatrikulacia"), in.registration.toUpper()},
+            {QStringLiteral("id_typ_lietadla"), in.typeId},
+            {QStringLiteral("id_typ_vlastnictva"), in.ownershipId},
+            {QStringLiteral("druh_lietadla"), in.kind},
+            {QStringLiteral("motohodiny"), in.engineHours},
+            {QStringLiteral("vlecna"), in.towPlane},
+            {QStringLiteral("bezmoto"), in.unpowered},
+            {QStringLiteral("akrobaticke"), in.aerobatic},
+            {QStringLiteral("ifr"), in.ifr},
+            {QStringLiteral("aktivny_zaznam"), in.active},
+            {QStringLiteral("spojene_pole"), in.registration.toUpper() + u' ' + in.typeText}};
+}
+
+// A refusal found inside the transaction is shown only after the rollback,
+// so no message box waits while the write lock is held.
+void tell_refusal(const QString &refusal)
+{
+    if (!refusal.isEmpty()) show_message_box(refusal, QStringLiteral("Lietadlo"), kInformation);
+}
+
+}  // namespace
+
+bool aircraft_right_granted()
+{
+    if (has_right(kRightAircraft)) return true;
+    show_message_box(QString::fromUtf8(kNoAircraftRight), QStringLiteral("Správa lietadiel"), kError);
+    return false;
+}
+
+const QStringList &aircraft_kind_labels()
+{
+    static const QStringList labels = {
+        QStringLiteral("1-motor. piestové"), QStringLiteral("viac-motor. piestové"), QStringLiteral("1-motor. turbo"),
+        QStringLiteral("viac-motor. turbo"),  QStringLiteral("1-motor. jet"),         QStringLiteral("viac-motor. jet"),
+        QStringLiteral("vrtulník"),           QStringLiteral("vetroň"),               QStringLiteral("TMG"),
+        QStringLiteral("ULLA"),               QStringLiteral("voľný balón")};
+    return labels;
+}
+
+bool is_unpowered_kind(int kind) { return kind == 7 || kind == 10; }
+
+bool is_valid_engine_hours(const QString &text)
+{
+    static const QRegularExpression pattern(QStringLiteral("^[0-9]+:[0-5][0-9]$"));
+    return pattern.match(text).hasMatch();
+}
+
+qint64 count_aircraft_with_number(const Db &db, qint64 number, qint64 exceptNumber)
+{
+    return int_of(db.scalar(QStringLiteral("SELECT count(*) FROM %1 WHERE ID = ? AND ID <> ?").arg(kTable), {number, exceptNumber}));
+}
+
+qint64 count_aircraft_with_registration(const Db &db, const QString &registration, qint64 exceptNumber)
+{
+    // Registrations are kept in upper case; older rows typed otherwise still
+    // count, as they did where text comparison ignored case.
+    return int_of(db.scalar(QStringLiteral("SELECT count(*) FROM %1 WHERE upper(imatrikulacia) = ? AND ID <> ?").arg(kTable),
+                            {registration.toUpper(), exceptNumber}));
+}
+
+qint64 highest_aircraft_number(const Db &db) { return int_of(db.scalar(QStringLiteral("SELECT max(ID) FROM %1").arg(kTable))); }
+
+std::optional<qint64> add_aircraft(const AircraftInput &input, const Db &db)
+{
+    if (!aircraft_right_granted()) return std::nullopt;
+    qint64 written = 0;
+    QString refusal;
+    const WriteContext ctx{QString::fromLatin1(kMainWindowName), QStringLiteral("pridat lietadlo"), QString(), true};
+    const bool ok = run_write(db, ctx, [&] {
+        refusal.clear();
+        qint64 number = input.number;
+        if (input.numberProposed) {
+            number = db.nextNumber(kTable, QStringLiteral("ID"));
+        } else if (number <= 0 || count_aircraft_with_number(db, number) > 0) {
+            refusal = QString::fromUtf8(kDuplicateAircraftNumber);
+            throw ReportedFailure("duplicate aircraft number");
+        }
+        if (count_aircraft_with_registration(db, input.registration) > 0) {
+            refusal = QString::fromUtf8(kDuplicateRegistration);
+            throw ReportedFailure("duplicate registration");
+        }
+        QList<Field> fields = aircraft_fields(input);
+        fields.prepend({QStringLiteral("ID"), number});
+        db.insert(kTable, fields);
+        written = number;
+    });
+    tell_refusal(refusal);
+    if (!ok) return std::nullopt;
+    return written;
+}
+
+bool update_aircraft(const AircraftInput &input, const Db &db)
+{
+    if (!aircraft_right_granted()) return false;
+    QString refusal;
+    const WriteContext ctx{QString::fromLatin1(kMainWindowName), QStringLiteral("Upraviť lietadlo"), QString(), true};
+    const bool ok = run_write(db, ctx, [&] {
+        refusal.clear();
+        if (count_aircraft_with_number(db, input.number) == 0) {
+            refusal = QString::fromUtf8(kAircraftGone);
+            throw ReportedFailure("aircraft deleted meanwhile");
+        }
+        if (count_aircraft_with_registration(db, input.registration, input.number) > 0) {
+            refusal = QString::fromUtf8(kDuplicateRegistration);
+            throw ReportedFailure("duplicate registration");
+        }
+        db.update(kTable, aircraft_fields(input), QStringLiteral("ID = ?"), {input.number});
+    });
+    tell_refusal(refusal);
+    return ok;
+}
+
+}  // namespace velmora

@@ -1,0 +1,96 @@
+#include "aircraft/prices.h"
+
+#include "aircraft/aircraft_records.h"
+#include "core/ui/interaction.h"
+#include "core/ui/value_texts.h"
+
+namespace velmora {
+
+namespace {
+
+const QString kTable = QString::fromLatin1(kPriceTable);
+
+QString price_inputs(const PriceInput &in)
+{
+    return QString::number(in.aircraftNumber) + u'/' + QString::number(in.priceTypeId) + u'/' + in.priceTypeText + u'/' + in.amountText;
+}
+
+// Another row of the aircraft (not exceptKey) with the type, by id or label.
+bool type_taken(const Db &db, const PriceInput &in, qint64 aircraftNumber, qint64 exceptKey)
+{
+    return int_of(db.scalar(QStringLiteral("SELECT count(*) FROM %1 WHERE id_lietadlo = ? AND (ID = ? OR typ_ceny = ?) AND id_cena <> ?")
+                                .arg(kTable),
+                            {aircraftNumber, in.priceTypeId, in.priceTypeText, exceptKey})) > 0;
+}
+
+void tell_refusal(const QString &refusal)
+{
+    if (!refusal.isEmpty()) show_message_box(refusal, QStringLiteral("Cena za letovú hodinu"), kInformation);
+}
+
+}  // namespace
+
+bool is_valid_price_amount(const QString &text) { return !text.trimmed().isEmpty() && Money::tryParse(text).has_value(); }
+
+QString price_amount_text(const QString &typed) { return parse_decimal_text(typed).toText(2); }
+
+bool add_price(const PriceInput &input, const Db &db)
+{
+    if (!aircraft_right_granted()) return false;
+    QString refusal;
+    const WriteContext ctx{QString::fromLatin1(kMainWindowName), QStringLiteral("Pridať cenu"), price_inputs(input), false};
+    const bool ok = run_write(db, ctx, [&] {
+        refusal.clear();
+        if (type_taken(db, input, input.aircraftNumber, 0)) {
+            refusal = QString::fromUtf8(kDuplicatePriceType);
+            throw ReportedFailure("duplicate price type");
+        }
+        db.insert(kTable, {{QStringLiteral("ID"), input.priceTypeId},
+                           {QStringLiteral("id_lietadlo"), input.aircraftNumber},
+                           {QStringLiteral("typ_ceny"), input.priceTypeText},
+                           {QStringLiteral("cena_"), price_amount_text(input.amountText)}});
+    });
+    tell_refusal(refusal);
+    return ok;
+}
+
+bool update_price(qint64 priceKey, const PriceInput &input, const Db &db)
+{
+    if (!aircraft_right_granted()) return false;
+    QString refusal;
+    const WriteContext ctx{QString::fromLatin1(kMainWindowName), QStringLiteral("Upraviť cenu"), price_inputs(input), false};
+    const bool ok = run_write(db, ctx, [&] {
+        refusal.clear();
+        const QVariant aircraft = db.scalar(QStringLiteral("SELECT id_lietadlo FROM %1 WHERE id_cena = ?").arg(kTable), {priceKey});
+        if (!aircraft.isValid()) {
+            refusal = QString::fromUtf8(kPriceGone);
+            throw ReportedFailure("price deleted meanwhile");
+        }
+        if (type_taken(db, input, int_of(aircraft), priceKey)) {
+            refusal = QString::fromUtf8(kDuplicatePriceType);
+            throw ReportedFailure("duplicate price type");
+        }
+        db.update(kTable,
+                  {{QStringLiteral("ID"), input.priceTypeId},
+                   {QStringLiteral("typ_ceny"), input.priceTypeText},
+                   {QStringLiteral("cena_"), price_amount_text(input.amountText)}},
+                  QStringLiteral("id_cena = ?"), {priceKey});
+    });
+    tell_refusal(refusal);
+    return ok;
+}
+
+bool delete_price(qint64 priceKey, const Db &db)
+{
+    if (!aircraft_right_granted()) return false;
+    const WriteContext ctx{QString::fromLatin1(kPriceListWindowName), QStringLiteral("Zmazanie ceny"), QString::number(priceKey), false};
+    return run_write(db, ctx, [&] { db.exec(QStringLiteral("DELETE FROM %1 WHERE id_cena = ?").arg(kTable), {priceKey}); });
+}
+
+QString price_delete_question(const QString &priceTypeText, const QString &storedAmount, const QString &currencySymbol)
+{
+    return QStringLiteral("Skutočne si prajete vymazať cenu\r") + priceTypeText + QStringLiteral(" - ") +
+           amount_text(parse_decimal_text(storedAmount)) + u' ' + currencySymbol + u'?';
+}
+
+}  // namespace velmora

@@ -1,0 +1,147 @@
+#include "flights/flight_deletion.h"
+
+#include <QList>
+#include <QSet>
+
+#include "core/settings/settings.h"
+#include "core/ui/interaction.h"
+#include "flights/flight_recording.h"
+#include "core/ui/value_texts.h"
+#include "members/balances.h"
+
+namespace velmora {
+
+namespace {
+
+const QString kFirstQuestion = QStringLiteral(
+    "Program teraz vykoná odstránenie vybraného záznamu z databázy.\r\rBudú odstránené vzťahy:\r- z pokladne,\r"
+    "- zo zápisníka,\r- z prehľadu platieb,\r- zo zoznamu letov. \r\rBudú upravené záznamy: \r- v tabuľke osôb, \r"
+    "- v tabuľke obratov,\r- v tabuľke lietadiel.\r\rV prípade, že sa rozhodnete záznam vymazať, potvrďte záverečný "
+    "dialóg stlačením \"Áno\".\r\rV prípade, že sa rozhodnete nevymazať záznam, databáza zostane zachovaná.\r\r"
+    "Stlačte \"OK\", ak si prajete pokračovať.\rStlačte \"Zrušiť\", ak si prajete zrušiť operáciu zmazania.");
+const QString kLastQuestion = QStringLiteral(
+    "Toto je posledný dialóg vymazania záznamu.\rPrajete si skutočne odstrániť záznam z databázy vrátane ostatných "
+    "vzťahov?\rStlačte \"Áno\", ak si prajete potvrdiť transakciu.\rStlačte \"Nie\", ak chcete vrátiť späť vykonané "
+    "operácie.");
+
+struct FlightRow {
+    qint64 id = 0;
+    qint64 aircraft = 0;
+    qint64 minutes = 0;
+    qint64 towId = 0;
+    qint64 paymentGroup = 0;
+};
+
+bool read_flight(const Db &db, qint64 id, FlightRow &row)
+{
+    QSqlQuery q = db.exec(QStringLiteral("SELECT id_let, id_lietadlo, minuty_letu, id_aerovlek, id_platba FROM let WHERE id_let = ?"),
+                          {id});
+    if (!q.next()) return false;
+    row.id = q.value(0).toLongLong();
+    row.aircraft = int_of(q.value(1));
+    row.minutes = int_of(q.value(2));
+    row.towId = int_of(q.value(3));
+    row.paymentGroup = int_of(q.value(4));
+    return true;
+}
+
+// A payment from an account is refunded when its cash-book row still exists;
+// a row already deleted in the cash book was refunded there.
+void delete_payment_group(const Db &db, qint64 group)
+{
+    struct Payment {
+        qint64 key, payer;
+        Money amount;
+        bool fromAccount;
+    };
+    QList<Payment> payments;
+    {
+        QSqlQuery q = db.exec(QStringLiteral("SELECT id_platba_za_let, id_osoba, suma, z_konta FROM platba_za_let "
+                                             "WHERE ID = ? ORDER BY id_platba_za_let"),
+                              {group});
+        while (q.next())
+            payments.append({q.value(0).toLongLong(), int_of(q.value(1)), money_of(q.value(2)), int_of(q.value(3)) != 0});
+    }
+    for (const Payment &p : payments) {
+        if (p.fromAccount) {
+            const qint64 cashbookKey = int_of(db.scalar(
+                QStringLiteral("SELECT id_pokladna FROM pokladna WHERE id_platba_za_let = ? AND za_let = ?"), {p.key, true}));
+            if (cashbookKey > 0) {
+                change_member_balance(db, p.payer, p.amount, true);
+                db.exec(QStringLiteral("DELETE FROM pokladna WHERE id_pokladna = ?"), {cashbookKey});
+            }
+        }
+        db.exec(QStringLiteral("DELETE FROM platba_za_let WHERE id_platba_za_let = ?"), {p.key});
+    }
+}
+
+void take_back_engine_hours(const Db &db, qint64 aircraft, qint64 minutes)
+{
+    const QVariant current =
+        db.scalar(QStringLiteral("SELECT motohodiny FROM lietadlo WHERE ID = ?") + db.forUpdate(), {aircraft});
+    if (!current.isValid()) return;  // the aircraft no longer exists
+    db.update(QStringLiteral("lietadlo"), {{QStringLiteral("motohodiny"), engine_hours_without(current.toString(), minutes)}},
+              QStringLiteral("ID = ?"), {aircraft});
+}
+
+void delete_flight_row(const Db &db, const FlightRow &row)
+{
+    db.exec(QStringLiteral("DELETE FROM zapisnik WHERE id_let = ?"), {row.id});
+    take_back_engine_hours(db, row.aircraft, row.minutes);
+    db.exec(QStringLiteral("DELETE FROM let WHERE id_let = ?"), {row.id});
+}
+
+DeletionOutcome delete_flight(const Db &db, qint64 flightId, bool glider)
+{
+    if (!has_right(kRightFlights)) {
+        show_message_box(missing_flights_right_text(), QStringLiteral("zmazanie záznamu"), kError);
+        return DeletionOutcome::Cancelled;
+    }
+    if (show_message_box(kFirstQuestion, QStringLiteral("zmazanie záznamu"), kOkCancel) != kOk)
+        return DeletionOutcome::Cancelled;
+
+    WriteContext ctx;
+    ctx.window = QStringLiteral("fHlavnyProgram");
+    ctx.label = glider ? QStringLiteral("zmaz bezmoto kniha") : QStringLiteral("zmaz moto");
+    const bool committed = run_write(db, ctx, [&] {
+        FlightRow flight;
+        if (read_flight(db, flightId, flight)) {
+            QList<FlightRow> legs;
+            FlightRow tow;
+            // The tow leg shares the payment group; either row may carry it
+            // (a glider leg with nothing to pay has none of its own).
+            if (glider && flight.towId > 0 && read_flight(db, flight.towId, tow)) legs.append(tow);
+            legs.append(flight);
+            QSet<qint64> groups;
+            for (const FlightRow &leg : legs)
+                if (leg.paymentGroup > 0) groups.insert(leg.paymentGroup);
+            for (qint64 group : groups) delete_payment_group(db, group);
+            for (const FlightRow &leg : legs) delete_flight_row(db, leg);
+        }
+        if (show_message_box(kLastQuestion, QStringLiteral("Potvrdenie vymazania"), kQuestion) != kYes) {
+            throw ReportedFailure("declined");
+        }
+    });
+    return committed ? DeletionOutcome::Deleted : DeletionOutcome::RolledBack;
+}
+
+}  // namespace
+
+QString engine_hours_without(const QString &hhmm, qint64 minutes)
+{
+    if (!hhmm.contains(u':')) return hhmm;
+    if (hhmm_to_minutes(hhmm) < minutes) return QStringLiteral("00:00");
+    return shift_hhmm_by_minutes(false, hhmm, QString::number(minutes));
+}
+
+DeletionOutcome delete_glider_flight(const Db &db, qint64 flightId) { return delete_flight(db, flightId, true); }
+
+DeletionOutcome delete_motor_flight(const Db &db, qint64 flightId) { return delete_flight(db, flightId, false); }
+
+qint64 find_glider_row_of_tow(const Db &db, qint64 towFlightId)
+{
+    if (towFlightId <= 0) return 0;
+    return int_of(db.scalar(QStringLiteral("SELECT min(id_let) FROM let WHERE id_aerovlek = ? AND kniha = 0"), {towFlightId}));
+}
+
+}  // namespace velmora

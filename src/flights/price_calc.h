@@ -1,0 +1,65 @@
+#pragma once
+// Prices, flight minutes and payer shares of the logbook entry dialogs, kept
+// apart from the windows so that every rule is checked without one. All money
+// is Money; nothing goes through floating point.
+#include <QString>
+#include <array>
+#include <optional>
+
+#include "core/ui/money.h"
+
+namespace velmora {
+
+// The hourly price shown in a price-list item "typ_ceny (cena_)": the number
+// in the last pair of parentheses, so a price type that itself holds " ("
+// still gives the right price. nullopt when the item holds no such number.
+std::optional<Money> hourly_price_of_item(const QString &item);
+
+// minutes × hourly / 60, rounded half away from zero to the cent.
+Money time_price(int minutes, Money hourly);
+
+struct GliderPriceInput {
+    int minutes = 0;
+    Money hourly;
+    bool crossCountry = false;           // "prelet"
+    bool crossCountryDiscount = false;   // setting uplatnovat_zlavu_pri_prelete
+    int capHours = 5;                    // setting pocet_hodin_bmoto
+    bool winch = false;                  // "štart navijákom"
+    Money winchPrice;                    // field cena_za_navijak
+    int starts = 0;                      // "počet štartov"
+};
+
+// The glider leg: the time price (a cross-country flight with the discount
+// on is charged for at most capHours hours), plus the winch price per start
+// for a winch launch.
+Money glider_leg_price(const GliderPriceInput &in);
+
+// A clock time "h:mm" typed into a time field, as minutes after midnight.
+// nullopt for anything that is not a time of day.
+std::optional<int> clock_time_minutes(const QString &text);
+// True when a time field holds nothing but its mask ("  :  ").
+bool is_blank_time(const QString &text);
+// Minutes from take-off to landing on the same day; nullopt when either is
+// not a time or the landing is not later than the take-off.
+std::optional<int> flight_minutes(const QString &takeoff, const QString &landing);
+
+// The percentages and amounts of a leg's four payer slots, as the dialog
+// shows them (amounts "0,00").
+struct PayerShares {
+    std::array<QString, 4> percent;
+    std::array<QString, 4> amount;
+};
+
+// Leaving slot's percentage field (0-based) with the leg's price and minutes.
+// The remainder goes to the next slot together with its amount at once, so
+// no part of the price is left without its amount. Returns the refusal
+// message (the field keeps the focus) or an empty text. maxSuffix ends the
+// "maximálne" message (" %." on the glider leg, " %" on the tow and motor).
+QString leave_share_percent(PayerShares &shares, int slot, const QString &price, const QString &minutes,
+                            const QString &maxSuffix);
+
+// Every slot's amount anew from its percentage (a slot without one is
+// emptied); used when the leg's price changes.
+void recompute_share_amounts(PayerShares &shares, const QString &price);
+
+}  // namespace velmora

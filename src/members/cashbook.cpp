@@ -1,0 +1,154 @@
+#include "members/cashbook.h"
+
+#include <QSqlQuery>
+
+#include "core/settings/settings.h"
+#include "core/ui/interaction.h"
+#include "core/ui/value_texts.h"
+#include "members/balances.h"
+
+namespace velmora {
+
+namespace {
+
+qint64 number_of(const QString &text)
+{
+    bool ok = false;
+    const qint64 n = text.trimmed().toLongLong(&ok);
+    return ok ? n : 0;
+}
+
+// The global date filter of the dated lists as bound bounds: the current
+// year, or the years rok_od to rok_do.
+QString date_condition(QVariantList &params)
+{
+    const ProgramSettings &s = settings();
+    if (!s.filtrovat_rok && !s.filtrovat_vyber) return {};
+    const int year = current_date().year();
+    int from = year, to = year;
+    if (s.filtrovat_vyber && !s.filtrovat_rok) {
+        bool ok = false;
+        from = s.rok_od.trimmed().toInt(&ok);
+        if (!ok) from = year;
+        to = s.rok_do.trimmed().toInt(&ok);
+        if (!ok) to = year;
+    }
+    params << date_value(QDate(from - 1, 12, 31)) << date_value(QDate(to + 1, 1, 1));
+    return QStringLiteral(" AND ( (datum > ?) and (datum < ?) ) ");
+}
+
+}  // namespace
+
+std::optional<Money> cashbook_amount(const QString &text)
+{
+    const std::optional<Money> m = Money::tryParse(text);
+    if (!m || !m->isPositive()) return std::nullopt;
+    return m;
+}
+
+bool cashbook_entry_complete(const CashbookEntryInput &in)
+{
+    const QString date = in.date.trimmed();
+    if (number_of(in.memberNumber) <= 0 || date.isEmpty() || !is_valid_date_text(date) || !cashbook_amount(in.amount) ||
+        in.paymentTypeId.trimmed().isEmpty() || in.paymentMethodId.trimmed().isEmpty())
+        return false;
+    if (!in.transfer) return true;
+    const qint64 receiver = number_of(in.receiverNumber);
+    return receiver > 0 && receiver != number_of(in.memberNumber) && in.vydaj;
+}
+
+QString cashbook_member_display(const Db &db, qint64 memberNumber)
+{
+    QSqlQuery q = db.exec(QStringLiteral("SELECT spojene_pole, JIK FROM osoba WHERE ID = ?"), {memberNumber});
+    if (!q.next()) return {};
+    const QString jik = q.value(1).toString();
+    return jik.isEmpty() ? q.value(0).toString() : q.value(0).toString() + u'/' + jik;
+}
+
+qint64 add_cashbook_entry(const Db &db, const CashbookEntryInput &in)
+{
+    if (!has_right(kRightAccounts)) {
+        show_message_box(QStringLiteral("Nemáte oprávnenie na správu kont."), QStringLiteral("Správa kont"), kError);
+        return 0;
+    }
+    if (!cashbook_entry_complete(in)) {
+        show_message_box(QStringLiteral("Zadaná hodnota je nesprávna.\rZadajte číslo väčšie ako 0."), QStringLiteral("Detail obratu"),
+                         kError);
+        return 0;
+    }
+    const qint64 payer = number_of(in.memberNumber);
+    const qint64 receiver = in.transfer ? number_of(in.receiverNumber) : 0;
+    const Money amount = *cashbook_amount(in.amount);
+    const QDate date = parse_date_text(in.date.trimmed());
+    qint64 payerKey = 0;
+    const WriteContext ctx{QStringLiteral("fHlavnyProgram"), QStringLiteral("pridat obrat"), QString(), true};
+    const bool ok = run_write(db, ctx, [&] {
+        payerKey = db.insert(QStringLiteral("pokladna"),
+                             {{QStringLiteral("vydaj"), in.vydaj},
+                              {QStringLiteral("z_konta"), true},
+                              {QStringLiteral("je_prevod"), in.transfer},
+                              {QStringLiteral("ID"), payer},
+                              {QStringLiteral("datum"), date_value(date)},
+                              {QStringLiteral("suma"), money_value(amount)},
+                              {QStringLiteral("typ_platby"), text_or_null(in.paymentTypeText)},
+                              {QStringLiteral("ID_sposob_platby"), int_or_null(in.paymentMethodId)},
+                              {QStringLiteral("osoba2"), text_or_null(in.transfer ? cashbook_member_display(db, receiver) : QString())},
+                              {QStringLiteral("poznamka"), in.poznamka},
+                              {QStringLiteral("doklad"), in.doklad}},
+                             QStringLiteral("id_pokladna"));
+        change_member_balance(db, payer, amount, !in.vydaj);
+        if (!in.transfer) return;
+        const QString payerText = cashbook_member_display(db, payer);
+        const qint64 receiverKey = db.insert(QStringLiteral("pokladna"),
+                                             {{QStringLiteral("vydaj"), false},
+                                              {QStringLiteral("z_konta"), true},
+                                              {QStringLiteral("je_prevod"), true},
+                                              {QStringLiteral("ID"), receiver},
+                                              {QStringLiteral("datum"), date_value(date)},
+                                              {QStringLiteral("suma"), money_value(amount)},
+                                              {QStringLiteral("ID_sposob_platby"), int_or_null(in.paymentMethodId)},
+                                              {QStringLiteral("osoba2"), payerText},
+                                              {QStringLiteral("poznamka"), QStringLiteral("príjem z účtu ") + payerText},
+                                              {QStringLiteral("doklad"), in.doklad},
+                                              {QStringLiteral("id_pokladna_prevod"), payerKey}},
+                                             QStringLiteral("id_pokladna"));
+        // The halves name each other, so deleting one finds the other
+        // whatever rows other PCs wrote in between.
+        db.update(QStringLiteral("pokladna"), {{QStringLiteral("id_pokladna_prevod"), receiverKey}}, QStringLiteral("id_pokladna = ?"),
+                  {payerKey});
+        change_member_balance(db, receiver, amount, true);
+    });
+    try {
+        refresh_club_total_text(db);
+    } catch (const DbError &) {
+    }
+    return ok ? payerKey : 0;
+}
+
+ListQuery accounts_list_query(qint64 memberNumber)
+{
+    ListQuery q;
+    q.sql = QStringLiteral(
+        "SELECT pokladna.datum, osoba.meno, osoba.priezvisko, osoba.JIK, pokladna.typ_platby, pokladna.suma, sposob_platby.text_, "
+        "typ_clenstva.text_, pokladna.osoba2, pokladna.poznamka, pokladna.doklad, pokladna.id_pokladna, pokladna.ID, pokladna.vydaj, "
+        "pokladna.z_konta, pokladna.je_prevod, pokladna.je_clenske, pokladna.za_let, pokladna.id_sposob_platby, pokladna.id_typ_clenstva, "
+        "osoba.spojene_pole FROM ((pokladna LEFT JOIN osoba ON pokladna.ID = osoba.ID) LEFT JOIN sposob_platby ON pokladna.id_sposob_platby = "
+        "sposob_platby.ID) LEFT JOIN typ_clenstva ON pokladna.id_typ_clenstva = typ_clenstva.ID ");
+    q.sql += QStringLiteral(" WHERE ( datum is not null ) ");
+    // By number: exact for namesakes and for names holding quotes or "/".
+    if (memberNumber > 0) {
+        q.sql += QStringLiteral(" and ( pokladna.ID = ? ) ");
+        q.params << memberNumber;
+    }
+    q.sql += date_condition(q.params);
+    if (settings().auto_zoradovanie) q.orderBy = QStringLiteral(" order by id_pokladna DESC ");
+    return q;
+}
+
+QString accounts_list_caption(const Db &db, qint64 memberNumber)
+{
+    if (memberNumber <= 0) return QStringLiteral("Správa kont");
+    return QStringLiteral("Správa kont - ") + cashbook_member_display(db, memberNumber);
+}
+
+}  // namespace velmora

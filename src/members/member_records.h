@@ -1,0 +1,70 @@
+#pragma once
+// Member records (osoba): adding a member with its opening balance, editing
+// one with the account rebuild and the rename into the flights, and the
+// earlier memberships kept in clenstvo.
+#include <QDate>
+#include <QString>
+#include <QStringList>
+#include <optional>
+
+#include "core/db/db.h"
+#include "core/ui/money.h"
+
+namespace velmora {
+
+inline constexpr const char *kOpeningBalanceNote = "úvodný stav konta";
+
+// What the member dialog collects. Texts as typed; dates as "d.M.yyyy" text
+// ("" = none); role choices 0 instructor, 1 student, 2 pilot, -1 none.
+struct MemberInput {
+    QString meno, priezvisko, jik;
+    QString datumNarodenia;
+    bool junior = false;
+    int pohlavie = 0;  // 0 muž, 1 žena
+    QString adresa, mesto;
+    QString clenOd;
+    QString kontaktTelefon, kontaktMobil, kontaktEmail, kontaktIny;
+    bool aktivny = false;
+    bool moto = false, bezmoto = false, balon = false;
+    bool para = false, aeromodel = false, zavesne = false;
+    bool vlekar = false;
+    int rolaMoto = -1, rolaBezmoto = -1, rolaBalon = -1;
+    QString amount = QStringLiteral("0");  // opening balance (new) / the balance shown (edit)
+};
+
+// surname + " " + first name
+QString member_display_base(const QString &priezvisko, const QString &meno);
+
+// "" when the input may be written, else the message that refuses it.
+QString check_member_input(const MemberInput &in);
+
+// The highest member number (0 for an empty table); the dialog proposes it
+// plus one, the write draws the real number inside its transaction.
+qint64 highest_member_number(const Db &db);
+
+// Writes the member, its opening cash-book row and first history row in one
+// transaction (lock retry offered). Returns the member's number, 0 when
+// nothing was written (the failure has been reported).
+qint64 add_member(const Db &db, const MemberInput &in);
+
+// The stored member as the dialog shows it; nullopt when there is none.
+std::optional<MemberInput> load_member(const Db &db, qint64 memberNumber);
+
+// Writes the changes in one transaction (lock retry offered): the account
+// rebuild when the stored balance was empty, the rename of the member's
+// display text in let and zapisnik. False when nothing was written.
+bool update_member(const Db &db, qint64 memberNumber, const MemberInput &in);
+
+// The newest opening-balance row of the member; 0 when there is none.
+qint64 find_cashbook_id_by_note(const Db &db, const QString &memberNumber);
+
+// Earlier memberships ---------------------------------------------------
+
+// The years offered for an earlier membership: last year down to 2000.
+QStringList past_membership_years(const QDate &today);
+// Adds a membership for a past year without a fee (no cash-book row, no
+// balance change). False when it was not written (reported).
+bool add_past_membership(const Db &db, qint64 memberNumber, const QString &year, const QString &typeText);
+void delete_membership_row(const Db &db, qint64 membershipKey);
+
+}  // namespace velmora

@@ -1,0 +1,298 @@
+#include <QSqlQuery>
+
+#include "core/settings/settings.h"
+#include "members/balances.h"
+#include "members/cashbook.h"
+#include "support/test_support.h"
+
+using namespace velmora;
+
+namespace {
+
+void member(const Db &db, qint64 id, const QString &priezvisko, const QString &meno, const QVariant &konto, const QString &jik = QString())
+{
+    db.insert(QStringLiteral("osoba"), {{QStringLiteral("ID"), id},
+                                        {QStringLiteral("priezvisko"), priezvisko},
+                                        {QStringLiteral("meno"), meno},
+                                        {QStringLiteral("JIK"), jik},
+                                        {QStringLiteral("spojene_pole"), priezvisko + u' ' + meno},
+                                        {QStringLiteral("konto"), konto}});
+}
+
+CashbookEntryInput entry(qint64 member, const QString &amount, bool vydaj)
+{
+    CashbookEntryInput in;
+    in.memberNumber = QString::number(member);
+    in.date = QStringLiteral("3.2.2026");
+    in.amount = amount;
+    in.doklad = QStringLiteral("D-7");
+    in.paymentTypeId = QStringLiteral("1");
+    in.paymentTypeText = QStringLiteral("vklad");
+    in.paymentMethodId = QStringLiteral("2");
+    in.poznamka = QStringLiteral("poznámka");
+    in.vydaj = vydaj;
+    return in;
+}
+
+QString konto(const Db &db, qint64 id) { return db.scalar(QStringLiteral("SELECT konto FROM osoba WHERE ID = ?"), {id}).toString(); }
+qint64 count(const Db &db, const QString &table) { return int_of(db.scalar(QStringLiteral("SELECT count(*) FROM %1").arg(table))); }
+
+}  // namespace
+
+class TestCashbook : public QObject {
+    Q_OBJECT
+private slots:
+    void init() { program_state().rights[kRightAccounts] = true; }
+
+    void depositAndPayment_data()
+    {
+        QTest::addColumn<QVariant>("start");
+        QTest::addColumn<QString>("amount");
+        QTest::addColumn<bool>("vydaj");
+        QTest::addColumn<QString>("balance");
+        QTest::addColumn<QString>("suma");
+        QTest::newRow("deposit to a debt") << QVariant(QStringLiteral("-20.000")) << QStringLiteral("100") << false << QStringLiteral("80.000")
+                                           << QStringLiteral("100.00");
+        QTest::newRow("payment below zero") << QVariant(QStringLiteral("10")) << QStringLiteral("30,5") << true << QStringLiteral("-20.500")
+                                            << QStringLiteral("30.50");
+        QTest::newRow("empty balance counts 0") << QVariant(QString()) << QStringLiteral("12") << false << QStringLiteral("12.000")
+                                                << QStringLiteral("12.00");
+    }
+    void depositAndPayment()
+    {
+        QFETCH(QVariant, start);
+        QFETCH(QString, amount);
+        QFETCH(bool, vydaj);
+        QFETCH(QString, balance);
+        QFETCH(QString, suma);
+        test::TempClubDb club;
+        test::Script script;
+        const Db &db = club.db();
+        member(db, 4, QStringLiteral("Kráľ"), QStringLiteral("Ján"), start);
+        const qint64 key = add_cashbook_entry(db, entry(4, amount, vydaj));
+        QVERIFY(key > 0);
+        QSqlQuery q = db.exec(QStringLiteral("SELECT ID, datum, suma, vydaj, z_konta, je_prevod, typ_platby, ID_sposob_platby, osoba2, poznamka, "
+                                             "doklad, id_pokladna_prevod FROM pokladna WHERE id_pokladna = ?"),
+                              {key});
+        QVERIFY(q.next());
+        QCOMPARE(int_of(q.value(0)), 4);
+        QCOMPARE(date_of(q.value(1)), QDate(2026, 2, 3));
+        QCOMPARE(q.value(2).toString(), suma);
+        QCOMPARE(q.value(3).toBool(), vydaj);
+        QVERIFY(q.value(4).toBool());
+        QVERIFY(!q.value(5).toBool());
+        QCOMPARE(q.value(6).toString(), QStringLiteral("vklad"));
+        QCOMPARE(int_of(q.value(7)), 2);
+        QVERIFY(q.value(8).isNull());
+        QCOMPARE(q.value(9).toString(), QStringLiteral("poznámka"));
+        QCOMPARE(q.value(10).toString(), QStringLiteral("D-7"));
+        QVERIFY(q.value(11).isNull());
+        QCOMPARE(konto(db, 4), balance);
+        QCOMPARE(db.scalar(QStringLiteral("SELECT v_minuse FROM osoba WHERE ID = 4")).toBool(), balance.startsWith(u'-'));
+        QCOMPARE(count(db, QStringLiteral("obraty")), 1);
+        QCOMPARE(db.scalar(QStringLiteral("SELECT suma FROM obraty")).toString(), balance);
+        QCOMPARE(program_state().club_total_text, Money::parse(balance).toDisplay(3));
+    }
+
+    void transferWritesTwoLinkedRows()
+    {
+        test::TempClubDb club;
+        test::Script script;
+        const Db &db = club.db();
+        member(db, 3, QStringLiteral("O'Brien"), QStringLiteral("Pat"), QStringLiteral("10"), QStringLiteral("st"));
+        member(db, 7, QStringLiteral("Nová"), QStringLiteral("Ema"), QStringLiteral("5"));
+        const Money total = get_total_of_member_balances(db);
+        CashbookEntryInput in = entry(3, QStringLiteral("50"), true);
+        in.transfer = true;
+        in.receiverNumber = QStringLiteral("7");
+        in.poznamka = QStringLiteral("prevod na účet 7");
+        const qint64 payer = add_cashbook_entry(db, in);
+        QVERIFY(payer > 0);
+        QCOMPARE(count(db, QStringLiteral("pokladna")), 2);
+        const qint64 receiver = int_of(db.scalar(QStringLiteral("SELECT id_pokladna_prevod FROM pokladna WHERE id_pokladna = ?"), {payer}));
+        QVERIFY(receiver > 0 && receiver != payer);
+        QCOMPARE(int_of(db.scalar(QStringLiteral("SELECT id_pokladna_prevod FROM pokladna WHERE id_pokladna = ?"), {receiver})), payer);
+
+        QSqlQuery q = db.exec(QStringLiteral("SELECT ID, suma, vydaj, z_konta, je_prevod, osoba2, poznamka, typ_platby, doklad FROM pokladna "
+                                             "WHERE id_pokladna = ?"),
+                              {payer});
+        QVERIFY(q.next());
+        QCOMPARE(int_of(q.value(0)), 3);
+        QCOMPARE(q.value(1).toString(), QStringLiteral("50.00"));
+        QVERIFY(q.value(2).toBool() && q.value(3).toBool() && q.value(4).toBool());
+        QCOMPARE(q.value(5).toString(), QStringLiteral("Nová Ema"));
+        QCOMPARE(q.value(6).toString(), QStringLiteral("prevod na účet 7"));
+        QCOMPARE(q.value(7).toString(), QStringLiteral("vklad"));
+        q = db.exec(QStringLiteral("SELECT ID, suma, vydaj, z_konta, je_prevod, osoba2, poznamka, typ_platby, doklad FROM pokladna "
+                                   "WHERE id_pokladna = ?"),
+                    {receiver});
+        QVERIFY(q.next());
+        QCOMPARE(int_of(q.value(0)), 7);
+        QCOMPARE(q.value(1).toString(), QStringLiteral("50.00"));
+        QVERIFY(!q.value(2).toBool() && q.value(3).toBool() && q.value(4).toBool());
+        QCOMPARE(q.value(5).toString(), QStringLiteral("O'Brien Pat/st"));
+        QCOMPARE(q.value(6).toString(), QStringLiteral("príjem z účtu O'Brien Pat/st"));
+        QVERIFY(q.value(7).isNull());
+        QCOMPARE(q.value(8).toString(), QStringLiteral("D-7"));
+
+        QCOMPARE(konto(db, 3), QStringLiteral("-40.000"));
+        QCOMPARE(konto(db, 7), QStringLiteral("55.000"));
+        QCOMPARE(count(db, QStringLiteral("obraty")), 2);
+        QCOMPARE(get_total_of_member_balances(db), total);
+    }
+
+    void failedTransferLeavesEverythingAsItWas_data()
+    {
+        QTest::addColumn<QString>("receiver");
+        QTest::addColumn<QString>("trigger");
+        QTest::newRow("receiver has no member row") << QStringLiteral("9") << QString();
+        QTest::newRow("second history row fails")
+            << QStringLiteral("7")
+            << QStringLiteral("CREATE TRIGGER injected BEFORE INSERT ON obraty WHEN NEW.ID = 7 BEGIN SELECT RAISE(ABORT, 'injected'); END");
+        QTest::newRow("receiver row fails")
+            << QStringLiteral("7")
+            << QStringLiteral("CREATE TRIGGER injected BEFORE INSERT ON pokladna WHEN NEW.ID = 7 BEGIN SELECT RAISE(ABORT, 'injected'); END");
+    }
+    void failedTransferLeavesEverythingAsItWas()
+    {
+        QFETCH(QString, receiver);
+        QFETCH(QString, trigger);
+        test::TempClubDb club;
+        test::Script script;
+        const Db &db = club.db();
+        member(db, 3, QStringLiteral("A"), QStringLiteral("A"), QStringLiteral("10.000"));
+        member(db, 7, QStringLiteral("B"), QStringLiteral("B"), QStringLiteral("5.000"));
+        if (!trigger.isEmpty()) db.exec(trigger);
+        CashbookEntryInput in = entry(3, QStringLiteral("50"), true);
+        in.transfer = true;
+        in.receiverNumber = receiver;
+        QCOMPARE(add_cashbook_entry(db, in), 0);
+        QCOMPARE(count(db, QStringLiteral("pokladna")), 0);
+        QCOMPARE(count(db, QStringLiteral("obraty")), 0);
+        QCOMPARE(konto(db, 3), QStringLiteral("10.000"));
+        QCOMPARE(konto(db, 7), QStringLiteral("5.000"));
+        QCOMPARE(script.errors.size(), 1);
+        QCOMPARE(program_state().club_total_text, QStringLiteral("15,000"));
+    }
+
+    void confirmRule_data()
+    {
+        QTest::addColumn<QString>("change");
+        QTest::addColumn<bool>("complete");
+        QTest::newRow("complete deposit") << "" << true;
+        QTest::newRow("zero amount") << "amount=0" << false;
+        QTest::newRow("zero with comma") << "amount=0,00" << false;
+        QTest::newRow("negative amount") << "amount=-5" << false;
+        QTest::newRow("amount not a number") << "amount=1,2,3" << false;
+        QTest::newRow("no member") << "member=" << false;
+        QTest::newRow("no date") << "date=" << false;
+        QTest::newRow("impossible date") << "date=31.2.2026" << false;
+        QTest::newRow("no payment type") << "type=" << false;
+        QTest::newRow("no payment method") << "method=" << false;
+        QTest::newRow("transfer") << "transfer=7" << true;
+        QTest::newRow("transfer without vydaj") << "transfer=7;vydaj=0" << false;
+        QTest::newRow("transfer to oneself") << "transfer=3" << false;
+        QTest::newRow("transfer without receiver") << "transfer=" << false;
+    }
+    void confirmRule()
+    {
+        QFETCH(QString, change);
+        QFETCH(bool, complete);
+        CashbookEntryInput in = entry(3, QStringLiteral("12,50"), true);
+        for (const QString &c : change.split(u';', Qt::SkipEmptyParts)) {
+            const QString key = c.section(u'=', 0, 0), value = c.section(u'=', 1);
+            if (key == u"amount") in.amount = value;
+            if (key == u"member") in.memberNumber = value;
+            if (key == u"date") in.date = value;
+            if (key == u"type") in.paymentTypeId = value;
+            if (key == u"method") in.paymentMethodId = value;
+            if (key == u"vydaj") in.vydaj = value == u"1";
+            if (key == u"transfer") {
+                in.transfer = true;
+                in.receiverNumber = value;
+            }
+        }
+        QCOMPARE(cashbook_entry_complete(in), complete);
+        test::TempClubDb club;
+        test::Script script;
+        member(club.db(), 3, QStringLiteral("A"), QStringLiteral("A"), QStringLiteral("0"));
+        member(club.db(), 7, QStringLiteral("B"), QStringLiteral("B"), QStringLiteral("0"));
+        QCOMPARE(add_cashbook_entry(club.db(), in) > 0, complete);
+    }
+
+    void withoutTheRightNothingIsWritten()
+    {
+        test::TempClubDb club;
+        test::Script script;
+        member(club.db(), 3, QStringLiteral("A"), QStringLiteral("A"), QStringLiteral("0"));
+        program_state().rights[kRightAccounts] = false;
+        QCOMPARE(add_cashbook_entry(club.db(), entry(3, QStringLiteral("5"), false)), 0);
+        QCOMPARE(count(club.db(), QStringLiteral("pokladna")), 0);
+        QCOMPARE(script.texts(), QStringList{QStringLiteral("Nemáte oprávnenie na správu kont.")});
+    }
+
+    void accountsListShowsExactlyTheMembersRows()
+    {
+        test::TempClubDb club;
+        test::Script script;
+        const Db &db = club.db();
+        // Namesakes, a quote and a "/" in the names.
+        member(db, 1, QStringLiteral("O\"Neil"), QStringLiteral("Ján"), QStringLiteral("0"), QStringLiteral("a/b"));
+        member(db, 2, QStringLiteral("O\"Neil"), QStringLiteral("Ján"), QStringLiteral("0"));
+        member(db, 3, QStringLiteral("O\"Neil"), QStringLiteral("Ján"), QStringLiteral("0"), QStringLiteral("ml"));
+        for (qint64 id : {1, 2, 3, 2, 1, 1}) QVERIFY(add_cashbook_entry(db, entry(id, QStringLiteral("1"), false)) > 0);
+        db.insert(QStringLiteral("pokladna"), {{QStringLiteral("ID"), 1}});  // no date: never listed
+        settings().auto_zoradovanie = true;
+        for (qint64 id : {1, 2, 3}) {
+            const ListQuery lq = accounts_list_query(id);
+            QSqlQuery q = db.exec(lq.sql + lq.orderBy, lq.params);
+            int rows = 0;
+            qint64 previous = std::numeric_limits<qint64>::max();
+            while (q.next()) {
+                ++rows;
+                QCOMPARE(int_of(q.value(QStringLiteral("ID"))), id);
+                QVERIFY(int_of(q.value(QStringLiteral("id_pokladna"))) < previous);
+                previous = int_of(q.value(QStringLiteral("id_pokladna")));
+            }
+            QCOMPARE(rows, id == 1 ? 3 : id == 2 ? 2 : 1);
+        }
+        const ListQuery all = accounts_list_query(0);
+        QVERIFY(all.params.isEmpty());
+        QSqlQuery q = db.exec(all.sql, all.params);
+        int rows = 0;
+        while (q.next()) ++rows;
+        QCOMPARE(rows, 6);
+        QCOMPARE(accounts_list_caption(db, 1), QStringLiteral("Správa kont - O\"Neil Ján/a/b"));
+        QCOMPARE(accounts_list_caption(db, 0), QStringLiteral("Správa kont"));
+    }
+
+    void accountsListFollowsTheDateFilter()
+    {
+        test::TempClubDb club;
+        test::Script script;
+        script.setNow(QDateTime(QDate(2026, 6, 1), QTime(9, 0)));
+        const Db &db = club.db();
+        for (const QDate &d : {QDate(2019, 12, 31), QDate(2020, 1, 1), QDate(2022, 12, 31), QDate(2023, 1, 1), QDate(2026, 1, 1)})
+            db.insert(QStringLiteral("pokladna"), {{QStringLiteral("ID"), 1}, {QStringLiteral("datum"), date_value(d)}});
+        const auto rows = [&] {
+            const ListQuery lq = accounts_list_query(0);
+            QSqlQuery q = db.exec(lq.sql, lq.params);
+            int n = 0;
+            while (q.next()) ++n;
+            return n;
+        };
+        ProgramSettings saved = settings();
+        settings().filtrovat_vyber = true;
+        settings().rok_od = QStringLiteral("2020");
+        settings().rok_do = QStringLiteral("2022");
+        QCOMPARE(rows(), 2);
+        settings().filtrovat_rok = true;  // the current year wins
+        QCOMPARE(rows(), 1);
+        settings() = saved;
+        settings().filtrovat_rok = settings().filtrovat_vyber = false;
+        QCOMPARE(rows(), 5);
+    }
+};
+
+VELMORA_TEST_MAIN(TestCashbook)
+#include "test_cashbook.moc"
