@@ -2,7 +2,9 @@
 #include <QSqlQuery>
 
 #include "core/settings/settings.h"
+#include "core/ui/widgets/help_window.h"
 #include "core/ui/widgets/modal.h"
+#include <QPlainTextEdit>
 #include "members/member_records.h"
 #include "members/widgets/member_flows.h"
 #include "members/widgets/td_clen.h"
@@ -296,6 +298,25 @@ private slots:
         QCOMPARE(d.ComboBox3->currentIndex(), -1);
         QCOMPARE(d.suma_->text(), QString());
         QVERIFY(!d.Button2->isEnabled());
+    }
+
+    void entryDialogHelpFollowsTheSetting()
+    {
+        test::TempClubDb club;
+        settings().zobrazit_pomoc = true;
+        {
+            Td_konto d(club.db());
+            QVERIFY(help_window());
+            QCOMPARE(help_window()->memo()->toPlainText().split(u'\n'), Td_konto::helpLines());
+            QCOMPARE(help_window()->pos(), QPoint(1, 1));
+            d.show();
+            d.reject();
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+            QVERIFY(!help_window());
+        }
+        settings().zobrazit_pomoc = false;
+        Td_konto d(club.db());
+        QVERIFY(!help_window());
     }
 
     void entryThroughTheDialog()

@@ -12,6 +12,8 @@
 #include "core/settings/settings.h"
 #include "core/ui/interaction.h"
 #include "core/ui/value_texts.h"
+#include "core/ui/widgets/calendar.h"
+#include "core/ui/widgets/help_window.h"
 #include "core/ui/widgets/id_pick_pair.h"
 #include "core/ui/widgets/pick_list.h"
 
@@ -309,8 +311,18 @@ void Td_konto::editCodeList(int page)
     Q_UNUSED(page);
 }
 
-void Td_konto::pickDate() {}
-void Td_konto::showHelp(const QStringList &lines) { Q_UNUSED(lines); }
-void Td_konto::closeHelp() {}
+void Td_konto::pickDate()
+{
+    const QString date = pick_date(this);
+    if (!date.isEmpty()) Edit1->setText(date);
+}
+
+void Td_konto::showHelp(const QStringList &lines)
+{
+    Td_help *help = show_help(lines, this);
+    help->move(1, 1);
+}
+
+void Td_konto::closeHelp() { close_help(); }
 
 }  // namespace velmora
