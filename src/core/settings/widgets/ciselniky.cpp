@@ -16,9 +16,11 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include "core/db/tdm.h"
 #include "core/settings/settings.h"
 #include "core/ui/interaction.h"
 #include "core/ui/paths.h"
+#include "core/ui/widgets/help_window.h"
 #include "core/ui/widgets/modal.h"
 #include "core/ui/widgets/window_registry.h"
 
@@ -33,12 +35,6 @@ const QString kErrorCaption = QStringLiteral("Velmora");
 Td_ciselniky *g_editor = nullptr;
 
 }  // namespace
-
-CodeListHelpHooks &code_list_help_hooks()
-{
-    static CodeListHelpHooks hooks;
-    return hooks;
-}
 
 Td_ciselniky *d_ciselniky() { return g_editor; }
 
@@ -212,7 +208,10 @@ Td_ciselniky::Td_ciselniky(CodeListStore &store, QWidget *parent) : QDialog(pare
         });
     });
 
-    if (settings().zobrazit_pomoc && code_list_help_hooks().show) code_list_help_hooks().show(code_list_help_lines());
+    if (settings().zobrazit_pomoc) {
+        // A child of the editor, so the modal editor leaves it usable.
+        show_help(code_list_help_lines(), this)->move(1, 1);
+    }
     g_editor = this;
 }
 
@@ -222,7 +221,7 @@ Td_ciselniky::~Td_ciselniky()
         // Released without its closing steps (an error ended the editing):
         // nothing is asked any more, the caller rolls back.
         table_.close();
-        if (code_list_help_hooks().release) code_list_help_hooks().release();
+        close_help();
     }
     if (g_editor == this) g_editor = nullptr;
 }
@@ -231,18 +230,7 @@ bool Td_ciselniky::selectPage(int page)
 {
     if (page < 0 || page >= code_list_pages().size()) return false;
     if (table_.isOpen() && page == table_.page()) return true;
-    if (table_.hasPending()) {
-        if (ask_unsaved_data()) {
-            try {
-                table_.post();
-            } catch (const DbError &e) {
-                showError(e.message());
-                return false;
-            }
-        } else {
-            table_.cancel();
-        }
-    }
+    if (!settlePending()) return false;
     table_.open(page);
     pages_->button(page)->setChecked(true);
     bindPage();
@@ -265,8 +253,34 @@ void Td_ciselniky::closeEditing()
     closed_ = true;
     timer_->stop();
     // seam: the grid layout of this window is saved here
-    close_code_list_table(table_, [this](const QString &message) { showError(message); });
-    if (code_list_help_hooks().release) code_list_help_hooks().release();
+    table_.close();
+    close_help();
+}
+
+bool Td_ciselniky::settlePending()
+{
+    return resolve_unsaved_edits([this] { return table_.hasPending(); },
+                                 [this](QString &error) {
+                                     try {
+                                         postRow();
+                                         return true;
+                                     } catch (const DbError &e) {
+                                         error = e.message();
+                                         return false;
+                                     }
+                                 },
+                                 [this] { cancelRow(); }, kWindowName);
+}
+
+void Td_ciselniky::done(int result)
+{
+    if (!closed_) {
+        bool settled = false;
+        guarded([&] { settled = settlePending(); });
+        if (!settled) return;
+        closeEditing();
+    }
+    QDialog::done(result);
 }
 
 QAction *Td_ciselniky::navigatorAction(const QString &hint) const

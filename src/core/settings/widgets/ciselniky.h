@@ -49,8 +49,11 @@ public:
     // (posted or dropped, as the user answers); false when it stays.
     bool selectPage(int page);
     int page() const { return table_.page(); }
-    // The window's closing steps: layout saved, the table closed through the
-    // unsaved-data question, the help window released.
+    // Closing asks about a pending edit first; a refused save keeps the
+    // window open with the row as entered.
+    void done(int result) override;
+    // The window's closing steps: layout saved, the table closed, the help
+    // window released.
     void closeEditing();
 
     CodeListTable &table() { return table_; }
@@ -69,6 +72,7 @@ private:
     void postRow();
     void cancelRow();
     void showRows(int row);
+    bool settlePending();
     void showError(const QString &message);
     void guarded(const std::function<void()> &body);
     void updateCount();
@@ -99,13 +103,5 @@ bool edit_code_list(const Db &db, int page, QWidget *parent = nullptr);
 // change stored at once.
 void open_code_lists(QWidget *parent = nullptr);
 void open_code_lists(const Db &db, QWidget *parent = nullptr);
-
-// The help window beside the editor while settings().zobrazit_pomoc is set.
-// Installed by the help window's module; empty hooks show nothing.
-struct CodeListHelpHooks {
-    std::function<void(const QStringList &lines)> show;  // at the screen's top-left corner
-    std::function<void()> release;
-};
-CodeListHelpHooks &code_list_help_hooks();
 
 }  // namespace velmora
