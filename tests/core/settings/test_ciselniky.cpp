@@ -4,6 +4,7 @@
 #include <QRadioButton>
 #include <QTableView>
 
+#include "core/settings/ini_file.h"
 #include "core/settings/settings.h"
 #include "core/settings/widgets/ciselniky.h"
 #include "core/ui/widgets/help_window.h"
@@ -97,6 +98,28 @@ private slots:
         });
         QVERIFY(!edit_code_list(13));
         QVERIFY(!d_ciselniky());
+    }
+
+    void gridLayoutComesFromTheSettingsFile()
+    {
+        test::TempClubDb club;
+        test::Script script;
+        const QString section = QStringLiteral("d_ciselniky");
+        ini().eraseSection(section);
+        ini().writeInteger(section, QStringLiteral("grid_1"), 55);
+        ini().writeString(section, QStringLiteral("grid_text_2"), QStringLiteral("Názov"));
+        ini().writeBool(section, QStringLiteral("grid_visibility_0"), true);
+        Runner runner([&](Td_ciselniky &e) {
+            QCOMPARE(e.grid()->columnWidth(kCodeIdColumn), 55);
+            QCOMPARE(e.model()->headerData(kCodeTextColumn, Qt::Horizontal, Qt::DisplayRole).toString(), QStringLiteral("Názov"));
+            QVERIFY(e.grid()->isColumnHidden(kCodeKeyColumn));  // the key never shows
+            e.grid()->setColumnWidth(kCodeTextColumn, 140);
+            e.reject();
+        });
+        edit_code_list(0);
+        QCOMPARE(ini().readInteger(section, QStringLiteral("grid_2"), 0), 140);
+        QCOMPARE(ini().readString(section, QStringLiteral("grid_text_1")), QStringLiteral("Por. číslo"));
+        ini().eraseSection(section);
     }
 
     void editingInItsTransaction_data()

@@ -20,6 +20,7 @@
 #include "core/settings/settings.h"
 #include "core/ui/interaction.h"
 #include "core/ui/paths.h"
+#include "core/ui/widgets/grid.h"
 #include "core/ui/widgets/help_window.h"
 #include "core/ui/widgets/modal.h"
 #include "core/ui/widgets/window_registry.h"
@@ -83,12 +84,23 @@ Qt::ItemFlags CodeListModel::flags(const QModelIndex &index) const
 
 QVariant CodeListModel::headerData(int section, Qt::Orientation orientation, int role) const
 {
+    if (orientation == Qt::Horizontal && role == kFieldNameRole) return code_list_column_name(section);
     if (orientation != Qt::Horizontal || role != Qt::DisplayRole) return QAbstractTableModel::headerData(section, orientation, role);
+    if (titles_.contains(section)) return titles_.value(section);
     switch (section) {
     case kCodeIdColumn: return QStringLiteral("Por. číslo");
     case kCodeTextColumn: return QStringLiteral("Popis");
     default: return code_list_column_name(section);
     }
+}
+
+bool CodeListModel::setHeaderData(int section, Qt::Orientation orientation, const QVariant &value, int role)
+{
+    if (orientation != Qt::Horizontal || (role != Qt::DisplayRole && role != Qt::EditRole) || section < 0 || section >= columnCount())
+        return false;
+    titles_[section] = value.toString();
+    emit headerDataChanged(orientation, section, section);
+    return true;
 }
 
 void CodeListModel::reload()
@@ -194,7 +206,12 @@ Td_ciselniky::Td_ciselniky(CodeListStore &store, QWidget *parent) : QDialog(pare
     fontButton_->setToolTip(QStringLiteral("Upraví typ písma v tabuľke."));
     fontButton_->setCursor(Qt::PointingHandCursor);
     fontButton_->setGeometry(217, 0, 40, 18);
-    connect(fontButton_, &QToolButton::clicked, this, [this] { guarded([this] { grid_->setFocus(); }); });
+    connect(fontButton_, &QToolButton::clicked, this, [this] {
+        guarded([this] {
+            grid_->setFocus();
+            change_grid_font(kWindowName, grid_);
+        });
+    });
     layout->addWidget(status);
 
     timer_ = new QTimer(this);
@@ -242,8 +259,12 @@ void Td_ciselniky::bindPage()
     showRows(0);
     grid_->setColumnHidden(kCodeKeyColumn, true);
     grid_->setColumnWidth(kCodeIdColumn, 30);
-    grid_->horizontalHeader()->setStretchLastSection(true);
-    // seam: the grid layout of this window (section d_ciselniky) is loaded here
+    model_->setHeaderData(kCodeIdColumn, Qt::Horizontal, QStringLiteral("Por. číslo"));
+    model_->setHeaderData(kCodeTextColumn, Qt::Horizontal, QStringLiteral("Popis"));
+    load_or_save_grid_layout(kWindowName, grid_, false);
+    // The key is the database's own: a layout saved with it visible (the
+    // layout's default) must not show it.
+    grid_->setColumnHidden(kCodeKeyColumn, true);
     updateCount();
 }
 
@@ -252,7 +273,7 @@ void Td_ciselniky::closeEditing()
     if (closed_) return;
     closed_ = true;
     timer_->stop();
-    // seam: the grid layout of this window is saved here
+    load_or_save_grid_layout(kWindowName, grid_, true);
     table_.close();
     close_help();
 }

@@ -27,6 +27,8 @@ public:
     bool setData(const QModelIndex &index, const QVariant &value, int role) override;
     Qt::ItemFlags flags(const QModelIndex &index) const override;
     QVariant headerData(int section, Qt::Orientation orientation, int role) const override;
+    // Titles set by the grid layout (velmora.ini) or the column dialog.
+    bool setHeaderData(int section, Qt::Orientation orientation, const QVariant &value, int role = Qt::EditRole) override;
 
     void reload();
     void rowChanged(int row);
@@ -37,6 +39,7 @@ signals:
 
 private:
     CodeListTable &table_;
+    QHash<int, QString> titles_;
 };
 
 class Td_ciselniky : public QDialog {
