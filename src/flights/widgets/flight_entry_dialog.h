@@ -1,0 +1,99 @@
+#pragma once
+// What the glider and the motor logbook dialogs share: key filters, checks
+// run when a field is left, the payer slots, the price list of an aircraft.
+// The dialogs only collect and check input; the flight is written by the
+// recording routines from the entry value the dialog hands out.
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDialog>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTimer>
+#include <array>
+#include <functional>
+
+#include "core/db/db.h"
+#include "flights/flight_recording.h"
+#include "flights/price_calc.h"
+
+namespace velmora {
+
+// The four payer slots of one leg.
+struct PayerSlotsUi {
+    std::array<QLineEdit *, 4> number{};
+    std::array<QComboBox *, 4> member{};
+    std::array<QLineEdit *, 4> percent{};
+    std::array<QLineEdit *, 4> amount{};
+    std::array<QCheckBox *, 4> zKonta{};
+
+    PayerShares shares() const;
+    void setShares(const PayerShares &s);
+    FlightPayers payers() const;
+    // The slot whose percentage field w is, or -1.
+    int percentSlot(const QObject *w) const;
+    // An amount above zero that nobody would pay.
+    bool hasAmountWithoutPayer() const;
+    void setZKonta(bool on);
+};
+
+class FlightEntryDialog : public QDialog {
+    Q_OBJECT
+public:
+    FlightEntryDialog(const Db &db, QWidget *parent);
+
+    // What a field accepts from the keyboard.
+    enum class Keys { Date, Digits, Time, Amount, None };
+
+    // Runs the check of a field as when the focus leaves it; the focus
+    // leaving a field calls it, and tests call it directly.
+    void leaveField(QWidget *field);
+    // The 500 ms refresh of enabled states, "Potvrdiť" and the totals.
+    virtual void Timer1Timer() = 0;
+
+    QTimer *Timer1;
+
+protected:
+    const Db &db() const { return db_; }
+    bool eventFilter(QObject *watched, QEvent *event) override;
+    virtual void fieldLeft(QWidget *field) = 0;
+    void setKeys(QWidget *field, Keys keys);
+
+    // A slot body that fails opens the error report instead of leaving the
+    // event loop.
+    void guarded(const QString &label, const std::function<void()> &body);
+    void refocus(QWidget *field);
+    void message(const QString &text);
+    bool question(const QString &text, const QString &caption);
+
+    // The date field's check; false (with its message, the field keeping the
+    // focus) for a text that is not a date or a day after today.
+    bool checkDate(QLineEdit *date);
+    // Information only: another flight already has the group number.
+    void checkGroupId(QLineEdit *group);
+    // The price list of an aircraft: one "typ_ceny (cena_)" item per price.
+    void refillPriceList(QComboBox *prices, QLineEdit *priceId, const QString &aircraftNumber);
+    // A time field's check; false with its message and the focus kept.
+    bool checkTime(QLineEdit *time);
+    // An instructor flight whose second person is no glider or balloon
+    // instructor: asks whether to offer instructors only (the list kind).
+    void checkInstructor(QCheckBox *instructorFlight, QLineEdit *secondNumber, QComboBox *second, int instructorsKind);
+    // Leaving a share percentage of the leg.
+    void leaveShare(PayerSlotsUi &slots, int slot, const QString &price, const QString &minutes, const QString &maxSuffix);
+
+    static QString comboText(const QComboBox *c) { return c->currentText(); }
+    static void copyItems(const QComboBox *from, const QList<QComboBox *> &to);
+    // A pick list for the dialog: items only, no typing.
+    QComboBox *makeCombo(const char *name);
+    QLineEdit *makeEdit(const char *name, Keys keys);
+    QCheckBox *makeCheck(const char *name, const QString &text);
+    QLabel *makeLabel(const char *name, const QString &text = QString());
+    QPushButton *makeSmallButton(const char *name);
+
+private:
+    Db db_;
+    QHash<const QObject *, Keys> keys_;
+    bool inLeave_ = false;
+};
+
+}  // namespace velmora
