@@ -1,0 +1,223 @@
+#include "core/db/lookups.h"
+
+#include <QSqlQuery>
+
+namespace velmora {
+
+namespace {
+
+struct CodeTableDef {
+    CodeTable table;
+    const char *name;
+    const char *idColumn;
+};
+
+// Label columns are text_ and keys kluc in every code table.
+constexpr CodeTableDef kCodeTables[] = {
+    {CodeTable::MembershipType, "typ_clenstva", "id"},
+    {CodeTable::PaymentMethod, "sposob_platby", "id"},
+    {CodeTable::PaymentType, "typ_platby", "id"},
+    {CodeTable::AircraftType, "typ_lietadla", "id"},
+    {CodeTable::TaskType, "typ_ulohy", "id"},
+    {CodeTable::LaunchType, "typ_startu", "id"},
+    {CodeTable::FlightKind, "typ_druhu_letu", "ID"},
+    {CodeTable::PriceType, "typ_ceny", "id"},
+    {CodeTable::FlightType, "typ_letu", "id"},
+    {CodeTable::OwnershipType, "typ_vlastnictva", "id"},
+    {CodeTable::FuelType, "typ_PHM", "id"},
+    {CodeTable::QualificationType, "typ_kvalifikacie", "ID"},
+    {CodeTable::NumberType, "typ_cisla", "id"},
+    {CodeTable::DateType, "typ_datumu", "id"},
+    {CodeTable::InspectionType, "typ_prehliadky", "id"},
+};
+
+const CodeTableDef &def_of(CodeTable table)
+{
+    for (const CodeTableDef &d : kCodeTables)
+        if (d.table == table) return d;
+    return kCodeTables[0];  // unreachable: every enumerator is listed
+}
+
+// Id fields accept pasted text: anything but a whole number names no row.
+std::optional<qint64> whole_number(const QString &text)
+{
+    const QString t = text.trimmed();
+    if (t.isEmpty()) return std::nullopt;
+    for (qsizetype i = 0; i < t.size(); ++i)
+        if (!t[i].isDigit() && !(i == 0 && t[i] == u'-' && t.size() > 1)) return std::nullopt;
+    bool ok = false;
+    const qint64 v = t.toLongLong(&ok);
+    if (!ok) return std::nullopt;
+    return v;
+}
+
+// The first row's columns, or nullopt when no row matches.
+std::optional<QSqlQuery> first_row(const Db &db, const QString &sql, const QVariantList &params)
+{
+    QSqlQuery q = db.exec(sql, params);
+    if (!q.next()) return std::nullopt;
+    return q;
+}
+
+std::optional<QString> first_value(const Db &db, const QString &sql, const QVariantList &params)
+{
+    const auto row = first_row(db, sql, params);
+    if (!row) return std::nullopt;
+    return row->value(0).toString();
+}
+
+QString aircraft_condition(AircraftKind kind, QVariantList &params)
+{
+    switch (kind) {
+    case AircraftKind::Glider:
+        params << QVariant(true);
+        return QStringLiteral(" AND bezmoto = ?");
+    case AircraftKind::Motor:
+        params << QVariant(false);
+        return QStringLiteral(" AND bezmoto = ?");
+    case AircraftKind::TowPlane:
+        params << QVariant(true);
+        return QStringLiteral(" AND vlecna = ?");
+    case AircraftKind::Any:
+        break;
+    }
+    return QString();
+}
+
+}  // namespace
+
+QString code_table_name(CodeTable table) { return QString::fromLatin1(def_of(table).name); }
+
+std::optional<QString> find_code_id_by_text(const Db &db, CodeTable table, const QString &text)
+{
+    if (text.isEmpty()) return std::nullopt;
+    const CodeTableDef &d = def_of(table);
+    return first_value(db,
+                       QStringLiteral("SELECT %1 FROM %2 WHERE text_ = ? ORDER BY kluc")
+                           .arg(QLatin1String(d.idColumn), QLatin1String(d.name)),
+                       {text});
+}
+
+std::optional<QString> get_code_text_by_id(const Db &db, CodeTable table, const QString &id)
+{
+    const auto number = whole_number(id);
+    if (!number) return std::nullopt;
+    const CodeTableDef &d = def_of(table);
+    return first_value(db,
+                       QStringLiteral("SELECT text_ FROM %2 WHERE %1 = ? ORDER BY kluc")
+                           .arg(QLatin1String(d.idColumn), QLatin1String(d.name)),
+                       {*number});
+}
+
+QString member_display_text(const QString &spojenePole, const QString &jik)
+{
+    return jik.isEmpty() ? spojenePole : spojenePole + u'/' + jik;
+}
+
+std::optional<QString> find_member_id_by_display_name(const Db &db, const QString &displayText)
+{
+    if (displayText.isEmpty()) return std::nullopt;
+    const qsizetype slash = displayText.indexOf(u'/');
+    const QString name = slash < 0 ? displayText : displayText.left(slash);
+    const QString jik = slash < 0 ? QString() : displayText.mid(slash + 1);
+    QString sql = QStringLiteral("SELECT ID FROM osoba WHERE spojene_pole = ?");
+    QVariantList params{name};
+    if (!jik.isEmpty()) {
+        sql += QStringLiteral(" AND JIK = ?");
+        params << jik;
+    }
+    return first_value(db, sql + QStringLiteral(" ORDER BY id_osoba"), params);
+}
+
+std::optional<QString> get_member_display_name_by_id(const Db &db, const QString &memberNumber)
+{
+    const auto number = whole_number(memberNumber);
+    if (!number) return std::nullopt;
+    const auto row = first_row(db, QStringLiteral("SELECT spojene_pole, JIK FROM osoba WHERE ID = ? ORDER BY id_osoba"), {*number});
+    if (!row) return std::nullopt;
+    return member_display_text(row->value(0).toString(), row->value(1).toString());
+}
+
+std::optional<QString> find_aircraft_id_by_registration(const Db &db, AircraftKind kind, const QString &registration)
+{
+    if (registration.isEmpty()) return std::nullopt;
+    QVariantList params{registration};
+    const QString condition = aircraft_condition(kind, params);
+    return first_value(db, QStringLiteral("SELECT ID FROM lietadlo WHERE imatrikulacia = ?") + condition + QStringLiteral(" ORDER BY id_lietadlo"),
+                       params);
+}
+
+std::optional<QString> get_aircraft_registration_by_id(const Db &db, AircraftKind kind, const QString &aircraftNumber)
+{
+    const auto number = whole_number(aircraftNumber);
+    if (!number) return std::nullopt;
+    QVariantList params{*number};
+    const QString condition = aircraft_condition(kind, params);
+    return first_value(db, QStringLiteral("SELECT imatrikulacia FROM lietadlo WHERE ID = ?") + condition + QStringLiteral(" ORDER BY id_lietadlo"),
+                       params);
+}
+
+QString price_display_text(const QString &typCeny, const QString &cena)
+{
+    return typCeny + QStringLiteral(" (") + cena + u')';
+}
+
+std::optional<QString> find_price_id_by_text(const Db &db, const QString &aircraftNumber, const QString &priceText)
+{
+    const qsizetype paren = priceText.indexOf(u'(');
+    // Without "(" the type part is empty, and an empty type names no price.
+    if (paren <= 0) return std::nullopt;
+    QString typePart = priceText.left(paren);
+    typePart.chop(1);
+    const auto aircraft = whole_number(aircraftNumber);
+    if (typePart.isEmpty() || !aircraft) return std::nullopt;
+    return first_value(db, QStringLiteral("SELECT ID FROM cena WHERE id_lietadlo = ? AND typ_ceny = ? ORDER BY id_cena"),
+                       {*aircraft, typePart});
+}
+
+std::optional<QString> get_price_text_by_id(const Db &db, const QString &aircraftNumber, const QString &priceId)
+{
+    const auto price = whole_number(priceId);
+    const auto aircraft = whole_number(aircraftNumber);
+    if (!price || !aircraft) return std::nullopt;
+    const auto row = first_row(db, QStringLiteral("SELECT typ_ceny, cena_ FROM cena WHERE id_lietadlo = ? AND ID = ? ORDER BY id_cena"),
+                               {*aircraft, *price});
+    if (!row) return std::nullopt;
+    return price_display_text(row->value(0).toString(), row->value(1).toString());
+}
+
+QString get_member_balance_text(const Db &db, const QString &memberNumber)
+{
+    QString result = QStringLiteral("0.00");
+    const auto number = whole_number(memberNumber);
+    if (!number) return result;
+    const auto row = first_row(db, QStringLiteral("SELECT konto FROM osoba WHERE ID = ? ORDER BY id_osoba"), {*number});
+    if (row) result = money_of(row->value(0)).toDisplay(2);
+    return result;
+}
+
+LookupPair code_table_lookup(const Db &db, CodeTable table)
+{
+    return {[db, table](const QString &id) { return get_code_text_by_id(db, table, id); },
+            [db, table](const QString &text) { return find_code_id_by_text(db, table, text); }};
+}
+
+LookupPair member_lookup(const Db &db)
+{
+    return {[db](const QString &id) { return get_member_display_name_by_id(db, id); },
+            [db](const QString &text) { return find_member_id_by_display_name(db, text); }};
+}
+
+LookupPair aircraft_lookup(const Db &db, AircraftKind kind)
+{
+    return {[db, kind](const QString &id) { return get_aircraft_registration_by_id(db, kind, id); },
+            [db, kind](const QString &text) { return find_aircraft_id_by_registration(db, kind, text); }};
+}
+
+LookupPair price_lookup(const Db &db, std::function<QString()> aircraftNumber)
+{
+    return {[db, aircraftNumber](const QString &id) { return get_price_text_by_id(db, aircraftNumber(), id); },
+            [db, aircraftNumber](const QString &text) { return find_price_id_by_text(db, aircraftNumber(), text); }};
+}
+
+}  // namespace velmora

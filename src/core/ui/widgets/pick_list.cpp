@@ -1,0 +1,21 @@
+#include "core/ui/widgets/pick_list.h"
+
+#include <QSignalBlocker>
+
+#include "core/ui/widgets/id_pick_pair.h"
+
+namespace velmora {
+
+void fill_pick_list(QComboBox *combo, const QStringList &texts)
+{
+    const QString shown = combo->currentText();
+    const QSignalBlocker blocker(combo);
+    combo->clear();
+    combo->addItems(texts);
+    if (combo->isEditable())
+        combo->setEditText(shown);
+    else
+        IdPickPair::setComboText(combo, shown);
+}
+
+}  // namespace velmora
