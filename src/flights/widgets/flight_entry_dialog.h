@@ -6,6 +6,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDialog>
+#include <QGridLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -43,13 +44,16 @@ public:
     FlightEntryDialog(const Db &db, QWidget *parent);
 
     // What a field accepts from the keyboard.
-    enum class Keys { Date, Digits, Time, Amount, None };
+    enum class Keys { Date, Digits, Time, Amount, None, Any };
 
     // Runs the check of a field as when the focus leaves it; the focus
     // leaving a field calls it, and tests call it directly.
     void leaveField(QWidget *field);
     // The 500 ms refresh of enabled states, "Potvrdiť" and the totals.
     virtual void Timer1Timer() = 0;
+    // Fills the pick lists; again after the code-list editor closed, each
+    // list keeping what was chosen.
+    virtual void nacitaj_KOMBA() = 0;
 
     QTimer *Timer1;
 
@@ -79,7 +83,7 @@ protected:
     // instructor: asks whether to offer instructors only (the list kind).
     void checkInstructor(QCheckBox *instructorFlight, QLineEdit *secondNumber, QComboBox *second, int instructorsKind);
     // Leaving a share percentage of the leg.
-    void leaveShare(PayerSlotsUi &slots, int slot, const QString &price, const QString &minutes, const QString &maxSuffix);
+    void leaveShare(PayerSlotsUi &leg, int slot, const QString &price, const QString &minutes, const QString &maxSuffix);
 
     static QString comboText(const QComboBox *c) { return c->currentText(); }
     static void copyItems(const QComboBox *from, const QList<QComboBox *> &to);
@@ -89,6 +93,18 @@ protected:
     QCheckBox *makeCheck(const char *name, const QString &text);
     QLabel *makeLabel(const char *name, const QString &text = QString());
     QPushButton *makeSmallButton(const char *name);
+    PayerSlotsUi makePayerSlots(const std::array<const char *, 4> &numbers, const std::array<const char *, 4> &members,
+                                const std::array<const char *, 4> &percents, const std::array<const char *, 4> &amounts,
+                                const std::array<const char *, 4> &zKonta);
+    QGridLayout *payerSlotsLayout(const PayerSlotsUi &leg);
+    // A small button beside a code-table list: opens that page of the
+    // code-list editor, then refills the lists.
+    QPushButton *codeListButton(const char *name, int page);
+    // The calendar; a chosen date goes into the field, which gets the focus.
+    void pickDate(QLineEdit *date);
+    // The prices of one aircraft (daj_cenu_lietadla).
+    void daj_cenu_lietadla(const QString &aircraftNumber);
+    void run_code_list_editor(int page);
 
 private:
     Db db_;
