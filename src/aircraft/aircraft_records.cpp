@@ -1,6 +1,7 @@
 #include "aircraft/aircraft_records.h"
 
 #include <QRegularExpression>
+#include <QSqlQuery>
 
 #include "core/settings/settings.h"
 #include "core/ui/interaction.h"
@@ -76,6 +77,28 @@ qint64 count_aircraft_with_registration(const Db &db, const QString &registratio
 }
 
 qint64 highest_aircraft_number(const Db &db) { return int_of(db.scalar(QStringLiteral("SELECT max(ID) FROM %1").arg(kTable))); }
+
+std::optional<AircraftInput> read_aircraft(const Db &db, qint64 number)
+{
+    QSqlQuery q = db.exec(QStringLiteral("SELECT imatrikulacia, id_typ_lietadla, id_typ_vlastnictva, druh_lietadla, motohodiny, "
+                                         "vlecna, bezmoto, akrobaticke, ifr, aktivny_zaznam FROM %1 WHERE ID = ?")
+                              .arg(kTable),
+                          {number});
+    if (!q.next()) return std::nullopt;
+    AircraftInput in;
+    in.number = number;
+    in.registration = q.value(0).toString();
+    in.typeId = int_of(q.value(1));
+    in.ownershipId = int_of(q.value(2));
+    in.kind = int(int_of(q.value(3)));
+    in.engineHours = q.value(4).toString();
+    in.towPlane = q.value(5).toBool();
+    in.unpowered = q.value(6).toBool();
+    in.aerobatic = q.value(7).toBool();
+    in.ifr = q.value(8).toBool();
+    in.active = q.value(9).toBool();
+    return in;
+}
 
 std::optional<qint64> add_aircraft(const AircraftInput &input, const Db &db)
 {

@@ -58,6 +58,10 @@ qint64 count_aircraft_with_registration(const Db &db, const QString &registratio
 // The highest aircraft number, 0 when there is none.
 qint64 highest_aircraft_number(const Db &db);
 
+// The stored aircraft with this number as the dialog presets it (typeText
+// is left empty: the dialog shows the type's label itself).
+std::optional<AircraftInput> read_aircraft(const Db &db, qint64 number);
+
 // Appends the aircraft in one transaction with the lock retry. A number or
 // registration taken by then is told and nothing is written. Returns the
 // number written.

@@ -1,5 +1,7 @@
 #include "aircraft/prices.h"
 
+#include <QSqlQuery>
+
 #include "aircraft/aircraft_records.h"
 #include "core/ui/interaction.h"
 #include "core/ui/value_texts.h"
@@ -31,6 +33,13 @@ void tell_refusal(const QString &refusal)
 }  // namespace
 
 bool is_valid_price_amount(const QString &text) { return !text.trimmed().isEmpty() && Money::tryParse(text).has_value(); }
+
+std::optional<PriceInput> read_price(const Db &db, qint64 priceKey)
+{
+    QSqlQuery q = db.exec(QStringLiteral("SELECT id_lietadlo, ID, typ_ceny, cena_ FROM %1 WHERE id_cena = ?").arg(kTable), {priceKey});
+    if (!q.next()) return std::nullopt;
+    return PriceInput{int_of(q.value(0)), int_of(q.value(1)), q.value(2).toString(), q.value(3).toString()};
+}
 
 QString price_amount_text(const QString &typed) { return parse_decimal_text(typed).toText(2); }
 

@@ -3,6 +3,7 @@
 // The flight dialogs price a flight from these rows, so a type is never held
 // twice by one aircraft and an amount is stored only when it reads as one.
 #include <QString>
+#include <optional>
 
 #include "core/db/db.h"
 #include "core/ui/money.h"
@@ -25,6 +26,9 @@ struct PriceInput {
     QString priceTypeText;      // typ_ceny, the label at the time of writing
     QString amountText;         // as typed ("120,5")
 };
+
+// The stored price with the key id_cena (amountText as stored, "120.50").
+std::optional<PriceInput> read_price(const Db &db, qint64 priceKey);
 
 // The amount as stored in cena_ ("120.50").
 QString price_amount_text(const QString &typed);

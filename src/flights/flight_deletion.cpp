@@ -5,6 +5,7 @@
 
 #include "core/settings/settings.h"
 #include "core/ui/interaction.h"
+#include "flights/flight_recording.h"
 #include "core/ui/value_texts.h"
 #include "members/balances.h"
 
@@ -93,7 +94,7 @@ void delete_flight_row(const Db &db, const FlightRow &row)
 DeletionOutcome delete_flight(const Db &db, qint64 flightId, bool glider)
 {
     if (!has_right(kRightFlights)) {
-        show_message_box(QStringLiteral("Nemáte oprávnenie na správu letov."), QStringLiteral("zmazanie záznamu"), kError);
+        show_message_box(missing_flights_right_text(), QStringLiteral("zmazanie záznamu"), kError);
         return DeletionOutcome::Cancelled;
     }
     if (show_message_box(kFirstQuestion, QStringLiteral("zmazanie záznamu"), kOkCancel) != kOk)

@@ -5,6 +5,7 @@
 
 #include "core/settings/settings.h"
 #include "core/ui/interaction.h"
+#include "flights/flight_recording.h"
 
 namespace velmora {
 
@@ -143,7 +144,7 @@ TestFlightKind test_flight_kind(int ratio, int launch, int motorDraw)
 bool generate_test_flights(const Db &db, const TestDataRun &run)
 {
     if (!has_right(kRightFlights)) {
-        show_message_box(QStringLiteral("Nemáte oprávnenie na správu letov."), QStringLiteral("Vloženie testovacích dát"), kError);
+        show_message_box(missing_flights_right_text(), QStringLiteral("Vloženie testovacích dát"), kError);
         return false;
     }
     auto refuse = [](const QString &text) {

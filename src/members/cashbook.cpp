@@ -2,6 +2,7 @@
 
 #include <QSqlQuery>
 
+#include "core/db/lookups.h"
 #include "core/settings/settings.h"
 #include "core/ui/interaction.h"
 #include "core/ui/value_texts.h"
@@ -59,10 +60,7 @@ bool cashbook_entry_complete(const CashbookEntryInput &in)
 
 QString cashbook_member_display(const Db &db, qint64 memberNumber)
 {
-    QSqlQuery q = db.exec(QStringLiteral("SELECT spojene_pole, JIK FROM osoba WHERE ID = ?"), {memberNumber});
-    if (!q.next()) return {};
-    const QString jik = q.value(1).toString();
-    return jik.isEmpty() ? q.value(0).toString() : q.value(0).toString() + u'/' + jik;
+    return get_member_display_name_by_id(db, QString::number(memberNumber)).value_or(QString());
 }
 
 qint64 add_cashbook_entry(const Db &db, const CashbookEntryInput &in)

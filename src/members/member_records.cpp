@@ -12,9 +12,6 @@ namespace velmora {
 namespace {
 
 const QString kServiceWindow = QStringLiteral("fHlavnyProgram");
-const QString kNotDate = QStringLiteral("Zadaná hodnota nie je dátumom.\rZadajte dátum v tvare d.m.rrrr, prosím.");
-const QString kBornLater = QStringLiteral("Člen nemôže získať členstvo v klube skôr, ako sa narodil.");
-const QString kNotAmount = QStringLiteral("Zadaná suma nie je číslom.\rZadajte sumu v tvare 150,50 alebo -150,50, prosím.");
 constexpr int kBalanceDecimals = 3;
 
 bool members_right_granted()
@@ -63,8 +60,8 @@ QList<Field> personal_fields(const MemberInput &in)
     }
     // An emptied date field keeps the stored date.
     if (!in.datumNarodenia.trimmed().isEmpty())
-        f << Field{QStringLiteral("datum_narodenia"), date_value(parse_date_text(in.datumNarodenia))};
-    if (!in.clenOd.trimmed().isEmpty()) f << Field{QStringLiteral("clen_od"), date_value(parse_date_text(in.clenOd))};
+        f << Field{QStringLiteral("datum_narodenia"), date_value(parse_date_text(in.datumNarodenia.trimmed()))};
+    if (!in.clenOd.trimmed().isEmpty()) f << Field{QStringLiteral("clen_od"), date_value(parse_date_text(in.clenOd.trimmed()))};
     return f;
 }
 
@@ -97,15 +94,23 @@ int role_choice(const QSqlQuery &q, const QString &section)
 
 QString member_display_base(const QString &priezvisko, const QString &meno) { return priezvisko + u' ' + meno; }
 
+bool member_date_ok(const QString &text) { return is_valid_date_text(text.trimmed()); }
+
+bool member_since_before_birth(const QString &birth, const QString &since)
+{
+    if (birth.trimmed().isEmpty() || since.trimmed().isEmpty() || !member_date_ok(birth) || !member_date_ok(since)) return false;
+    return parse_date_text(since.trimmed()) < parse_date_text(birth.trimmed());
+}
+
+bool member_amount_ok(const QString &text) { return text.trimmed().isEmpty() || Money::tryParse(text).has_value(); }
+
 QString check_member_input(const MemberInput &in)
 {
     if (in.meno.trimmed().isEmpty() || in.priezvisko.trimmed().isEmpty())
         return QStringLiteral("Zadajte meno a priezvisko osoby, prosím.");
-    if (!is_valid_date_text(in.datumNarodenia.trimmed()) || !is_valid_date_text(in.clenOd.trimmed())) return kNotDate;
-    if (!in.datumNarodenia.trimmed().isEmpty() && !in.clenOd.trimmed().isEmpty() &&
-        parse_date_text(in.clenOd) < parse_date_text(in.datumNarodenia))
-        return kBornLater;
-    if (!in.amount.trimmed().isEmpty() && !Money::tryParse(in.amount)) return kNotAmount;
+    if (!member_date_ok(in.datumNarodenia) || !member_date_ok(in.clenOd)) return QString::fromUtf8(kNotDateMessage);
+    if (member_since_before_birth(in.datumNarodenia, in.clenOd)) return QString::fromUtf8(kBornLaterMessage);
+    if (!member_amount_ok(in.amount)) return QString::fromUtf8(kNotAmountMessage);
     return {};
 }
 

@@ -13,6 +13,9 @@
 namespace velmora {
 
 inline constexpr const char *kOpeningBalanceNote = "úvodný stav konta";
+inline constexpr const char *kNotDateMessage = "Zadaná hodnota nie je dátumom.\rZadajte dátum v tvare d.m.rrrr, prosím.";
+inline constexpr const char *kBornLaterMessage = "Člen nemôže získať členstvo v klube skôr, ako sa narodil.";
+inline constexpr const char *kNotAmountMessage = "Zadaná suma nie je číslom.\rZadajte sumu v tvare 150,50 alebo -150,50, prosím.";
 
 // What the member dialog collects. Texts as typed; dates as "d.M.yyyy" text
 // ("" = none); role choices 0 instructor, 1 student, 2 pilot, -1 none.
@@ -37,6 +40,10 @@ QString member_display_base(const QString &priezvisko, const QString &meno);
 
 // "" when the input may be written, else the message that refuses it.
 QString check_member_input(const MemberInput &in);
+// The checks of single fields as the dialog makes them when a field is left.
+bool member_date_ok(const QString &text);
+bool member_since_before_birth(const QString &birth, const QString &since);
+bool member_amount_ok(const QString &text);
 
 // The highest member number (0 for an empty table); the dialog proposes it
 // plus one, the write draws the real number inside its transaction.

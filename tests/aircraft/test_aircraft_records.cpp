@@ -147,6 +147,13 @@ private slots:
         QCOMPARE(q.value(3).toString(), QStringLiteral("12:05"));
         QCOMPARE(q.value(4).toString(), QStringLiteral("OM-AAA Blaník"));
         QVERIFY(script.messages.isEmpty());
+        const std::optional<AircraftInput> read = read_aircraft(db, 1);
+        QVERIFY(read);
+        QCOMPARE(read->registration, QStringLiteral("OM-AAA"));
+        QCOMPARE(read->engineHours, QStringLiteral("12:05"));
+        QCOMPARE(read->ownershipId, 2);
+        QCOMPARE(read->unpowered, false);
+        QVERIFY(!read_aircraft(db, 3));
 
         // Another aircraft's registration is.
         change.registration = QStringLiteral("OM-BBB");

@@ -2,6 +2,7 @@
 
 #include "aircraft/calculator.h"
 #include "aircraft/prices.h"
+#include "core/db/lookups.h"
 #include "core/settings/settings.h"
 #include "support/test_support.h"
 
@@ -51,6 +52,11 @@ private slots:
         QCOMPARE(r[0].amount, QStringLiteral("120.50"));
         QCOMPARE(r[1].amount, QStringLiteral("100.00"));
         QVERIFY(script.messages.isEmpty());
+
+        // The flight dialogs find the price back from its display text.
+        const std::optional<QString> shown = get_price_text_by_id(club.db(), QStringLiteral("3"), QStringLiteral("1"));
+        QCOMPARE(shown, std::optional<QString>(QStringLiteral("aeroklubová (120.50)")));
+        QCOMPARE(find_price_id_by_text(club.db(), QStringLiteral("3"), *shown), std::optional<QString>(QStringLiteral("1")));
     }
 
     void amountMustRead_data()
@@ -97,6 +103,11 @@ private slots:
         QVERIFY(update_price(first, price(99, 1, kClub, QStringLiteral("110,25")), db));
         QCOMPARE(rows(db)[0].amount, QStringLiteral("110.25"));
         QCOMPARE(rows(db)[0].aircraft, 3);
+        const std::optional<PriceInput> read = read_price(db, first);
+        QVERIFY(read);
+        QCOMPARE(read->aircraftNumber, 3);
+        QCOMPARE(read->priceTypeText, kClub);
+        QCOMPARE(read->amountText, QStringLiteral("110.25"));
 
         // Another row's type is refused.
         QVERIFY(!update_price(first, price(3, 2, kCommercial, QStringLiteral("1")), db));

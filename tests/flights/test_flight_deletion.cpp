@@ -1,6 +1,7 @@
 #include "core/settings/settings.h"
 #include "flight_deletion_fixture.h"
 #include "flights/flight_deletion.h"
+#include "flights/flight_recording.h"
 #include "flights/flight_test_data.h"
 #include "support/test_support.h"
 
@@ -42,6 +43,44 @@ void add_club(const Db &db)
     add_member(db, 3, QStringLiteral("Vlekár"), QStringLiteral("30.000"));
     add_aircraft(db, 10, QStringLiteral("OM-1234"), true, false, QStringLiteral("10:00"), 7);
     add_aircraft(db, 20, QStringLiteral("OM-MAA"), false, true, QStringLiteral("100:00"));
+}
+
+GliderFlightEntry recorded_aerotow_entry()
+{
+    GliderFlightEntry e;
+    e.date = QStringLiteral("14.6.2025");
+    e.aircraftNumber = QStringLiteral("10");
+    e.registration = QStringLiteral("OM-1234");
+    e.pilotNumber = QStringLiteral("1");
+    e.pilotDisplay = QStringLiteral("Pilot Ján");
+    e.secondPersonNumber = QStringLiteral("2");
+    e.secondPersonDisplay = QStringLiteral("Druhý Ján");
+    e.aerotow = true;
+    e.starts = QStringLiteral("1");
+    e.takeoffTime = QStringLiteral("10:00");
+    e.landingTime = QStringLiteral("10:45");
+    e.minutes = QStringLiteral("45");
+    e.price = QStringLiteral("35,50");
+    e.payers[0] = {QStringLiteral("1"), QStringLiteral("20,00"), true};
+    e.payers[1] = {QStringLiteral("2"), QStringLiteral("15,50"), true};
+    TowLegEntry t;
+    t.aircraftNumber = QStringLiteral("20");
+    t.registration = QStringLiteral("OM-MAA");
+    t.pilotNumber = QStringLiteral("3");
+    t.takeoffTime = QStringLiteral("10:00");
+    t.landingTime = QStringLiteral("10:12");
+    t.minutes = QStringLiteral("12");
+    t.price = QStringLiteral("12,00");
+    t.starts = QStringLiteral("1");
+    t.payers[0] = {QStringLiteral("3"), QStringLiteral("12,00"), false};
+    e.tow = t;
+    return e;
+}
+
+QStringList without_history(QStringList rows)
+{
+    rows.removeIf([](const QString &r) { return r.startsWith(u"obraty|"); });
+    return rows;
 }
 
 }  // namespace
@@ -87,6 +126,33 @@ private slots:
         QCOMPARE(s.messages[0].caption, QStringLiteral("zmazanie záznamu"));
         QCOMPARE(s.messages[0].kind, int(kOkCancel));
         QCOMPARE(s.messages[1].caption, QStringLiteral("Potvrdenie vymazania"));
+        QVERIFY(s.errors.isEmpty());
+    }
+
+    void recordedAerotowIsUndoneCompletely()
+    {
+        TempClubDb club;
+        const Db &db = club.db();
+        add_club(db);
+        const QStringList before = snapshot(db);
+        Script s;
+        QVERIFY(add_glider_logbook_flight(db, recorded_aerotow_entry()));
+        QCOMPARE(count_rows(db, QStringLiteral("pokladna")), 2);
+        QCOMPARE(balance_of(db, 2), QStringLiteral("34.500"));
+        const qint64 glider = int_of(db.scalar(QStringLiteral("SELECT id_let FROM let WHERE kniha = 0")));
+        const QStringList recorded = snapshot(db);
+
+        s.answer(kOk).answer(kNo);
+        QCOMPARE(delete_glider_flight(db, glider), DeletionOutcome::RolledBack);
+        QCOMPARE(snapshot(db), recorded);
+
+        s.answer(kOk).answer(kYes);
+        QCOMPARE(delete_glider_flight(db, glider), DeletionOutcome::Deleted);
+        // Every row, balance and engine-hours value as before the flight;
+        // only the balance history keeps the charges and their refunds.
+        QCOMPARE(without_history(snapshot(db)), without_history(before));
+        QCOMPARE(count_rows(db, QStringLiteral("obraty"), QStringLiteral("ID IN (1, 2)")), 4);
+        QCOMPARE(count_rows(db, QStringLiteral("obraty"), QStringLiteral("ID = 3")), 0);
         QVERIFY(s.errors.isEmpty());
     }
 

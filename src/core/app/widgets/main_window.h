@@ -1,0 +1,146 @@
+#pragma once
+// The main window TfHlavnyProgram: its start-up (FormCreate), what happens on
+// activation, and the stop sequence (FormCloseQuery) with the restart and
+// the shutdown flag. Menus open the other modules' windows through the
+// window registry.
+#include <QHash>
+#include <QMainWindow>
+#include <QStringList>
+#include <functional>
+
+#include "core/settings/settings.h"
+
+class QAction;
+class QLabel;
+class QMenu;
+class QPlainTextEdit;
+class QPushButton;
+class QTimer;
+class QWidget;
+
+namespace velmora {
+
+class Tdm;
+
+class TfHlavnyProgram : public QMainWindow {
+    Q_OBJECT
+public:
+    explicit TfHlavnyProgram(Tdm &module, QWidget *parent = nullptr);
+    ~TfHlavnyProgram() override;
+
+    // The start-up in its order. false: the program ends (any message was
+    // already shown); the window must not be shown then.
+    bool FormCreate();
+    // The stop sequence; false when the user chose to stay.
+    bool FormCloseQuery();
+    void FormActivate();
+
+    // "Reštartovať program": the stop skips the question, the backup and the
+    // compaction; main starts the program again after the lock is released.
+    void request_restart();
+    // The session ends (SIGTERM, logout): the stop runs without any box.
+    void request_shutdown();
+    bool restartRequested() const { return restart_; }
+    bool shutdownRequested() const { return shutdown_; }
+    bool startupComplete() const { return started_; }
+
+    // Enabled state of the module items from the rights and the registry,
+    // "Nová" for "supervisor" only. Runs after every login.
+    void apply_rights();
+
+    // The item of the menus by its objectName (tests and the side panel).
+    QAction *action(const QString &name) const;
+    QMenu *weatherMenu() const { return mPocasie; }
+    QMenu *linksMenu() const { return mWWW; }
+    QTimer *statusTimer() const { return timerViditelnost; }
+    QTimer *inactivityTimer() const { return timerNeaktivita; }
+    QTimer *newsTimer() const { return timerNovinky; }
+    QWidget *statusBarWidget() const;
+    QWidget *infoPanel() const { return Panel1; }
+    QWidget *sidePanel() const { return panCoUrobit; }
+    QWidget *newsPanel() const { return Panel5; }
+    QPushButton *lockButton() const { return bZamknut; }
+    QPlainTextEdit *newsMemo() const { return memoNovinky; }
+
+    // How long the splash window stays (tests set 0).
+    static int &splash_milliseconds();
+
+public slots:
+    void koniec1Click();
+    void Vber1Click();
+    void NahlasenieChybyClick();
+    void timerViditelnostTimer();
+
+protected:
+    void closeEvent(QCloseEvent *event) override;
+    void showEvent(QShowEvent *event) override;
+    void changeEvent(QEvent *event) override;
+
+private:
+    struct Item {
+        QString registryId;  // empty: handled here
+        int right = -1;      // index into the rights, -1: none
+    };
+    QAction *addItem(QMenu *menu, const QString &name, const QString &text, const QString &registryId, int right = -1);
+    void build_menus();
+    void build_panels();
+    void build_status_bar();
+    void open_module(const QString &registryId, int right);
+    void show_splash();
+    void restore_placement();
+    void save_placement();
+    void refresh_database_labels();
+    void apply_visibilities();
+    void take_visibilities();
+    void list_background_pictures();
+    void load_background_picture(bool random);
+    void choose_background_picture();
+    void stop_timers();
+    // Runs a handler; a failure is shown, never thrown into the event loop.
+    void guarded(const QString &label, const std::function<void()> &body);
+
+    Tdm &dm_;
+    bool restart_ = false;
+    bool shutdown_ = false;
+    bool started_ = false;
+    bool placed_ = false;
+    bool stopped_ = false;
+    QStringList pictures_;
+    QHash<QAction *, Item> items_;
+    QHash<QPushButton *, QAction *> mirrors_;
+
+    QMenu *mPocasie = nullptr;
+    QMenu *mWWW = nullptr;
+    QMenu *Novdatabza1 = nullptr;
+    QMenu *sprvaPHM1 = nullptr;
+    QMenu *PopupMenu1 = nullptr;
+    QAction *mNahodnePozadie = nullptr;
+    QAction *mObrazok = nullptr;
+    QWidget *Panel1 = nullptr;
+    QWidget *panCoUrobit = nullptr;
+    QWidget *Panel5 = nullptr;
+    QLabel *imPozadi = nullptr;
+    QLabel *db_name = nullptr;
+    QLabel *db_DIR = nullptr;
+    QLabel *db_prihlaseny = nullptr;
+    QLabel *pNadpis = nullptr;
+    QPlainTextEdit *memoNovinky = nullptr;
+    QPushButton *panPrevziatNovinky = nullptr;
+    QPushButton *bZamknut = nullptr;
+    QLabel *infoIcon = nullptr;
+    QLabel *Label5 = nullptr;
+    QLabel *lTechPodpora = nullptr;
+    QLabel *lTechPodporaOnline = nullptr;
+    QLabel *statusDate = nullptr;
+    QLabel *statusDay = nullptr;
+    QLabel *statusTime = nullptr;
+    QTimer *timerViditelnost = nullptr;
+    QTimer *timerNeaktivita = nullptr;
+    QTimer *timerNovinky = nullptr;
+};
+
+// The program-wide instance, set by main.
+TfHlavnyProgram *fHlavnyProgram();
+void set_fHlavnyProgram(TfHlavnyProgram *window);
+
+}  // namespace velmora

@@ -1,0 +1,29 @@
+#pragma once
+// Backups and compaction of the club database. A backup never touches the
+// live file: a consistent copy is written into a private temporary file in
+// the target folder from a separate short-lived connection and then renamed
+// onto the target.
+#include <QDateTime>
+#include <QString>
+
+#include "core/db/db.h"
+
+namespace velmora {
+
+// "auto_zaloha_" + day, month, year, hour, minute, second + ".vlm", no leading zeros.
+QString stop_backup_file_name(const QDateTime &when);
+
+// Copies the SQLite club database at livePath to target. Refused (false, with
+// the reason in *error) when the target is the live file under any spelling
+// or link, or when livePath is a PostgreSQL address.
+bool backup_database(const QString &livePath, const QString &target, QString *error = nullptr);
+
+// PRAGMA integrity_check (anything but "ok" is a failure), then VACUUM in
+// place; PostgreSQL: VACUUM ANALYZE. Every statement and model on db must
+// be finished. Throws DbError.
+void compact_database(const Db &db);
+// The same on a short-lived connection of its own; failures go to the error
+// report with the window name and the label "Oprava a zhustenie". True on success.
+bool compact_and_repair_database(const QString &pathOrAddress, const QString &window);
+
+}  // namespace velmora

@@ -1,0 +1,60 @@
+#pragma once
+// "Člen": the entry dialog of one member. It only collects and checks the
+// input; add_member / update_member write it.
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDialog>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTimer>
+#include <functional>
+
+#include "members/member_records.h"
+
+namespace velmora {
+
+class Td_clen : public QDialog {
+    Q_OBJECT
+public:
+    explicit Td_clen(QWidget *parent = nullptr);
+
+    // New member: the proposed number (the hidden mode label holds "-1").
+    void setNewMember(qint64 proposedNumber);
+    // Editing: the member's stored values; the balance field is disabled.
+    void setMember(qint64 number, const MemberInput &in);
+    bool isNew() const { return modeLabel->text() == u"-1"; }
+    MemberInput input() const;
+
+    // Opens the earlier memberships of the member (set by the members
+    // module; the button stays disabled for a member not saved yet).
+    std::function<void(Td_clen *dialog, qint64 number)> openPastMemberships;
+
+    // The controls, named as the callers and tests reach them.
+    QLineEdit *numberEdit, *menoEdit, *priezviskoEdit, *jikEdit, *birthEdit, *adresaEdit, *mestoEdit, *sinceEdit;
+    QLineEdit *telefonEdit, *mobilEdit, *emailEdit, *inyEdit, *amountEdit;
+    QCheckBox *juniorBox, *motoBox, *bezmotoBox, *balonBox, *paraBox, *aeromodelBox, *zavesneBox, *vlekarBox, *aktivnyBox;
+    QComboBox *pohlavieBox, *motoRole, *bezmotoRole, *balonRole;
+    QLabel *amountLabel, *amountNote, *currencyLabel, *helpLabel, *modeLabel;
+    QPushButton *pastButton, *okButton, *cancelButton;
+    QTimer *enableTimer;
+
+public slots:
+    // The 500 ms rule: "Potvrdiť" and the role choices.
+    void updateEnabling();
+
+protected:
+    void showEvent(QShowEvent *event) override;
+    void done(int result) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    // The check made when a field is left; false keeps the focus there.
+    bool checkField(QLineEdit *field);
+    void refocus(QWidget *field);
+
+    bool shownOnce_ = false;
+    bool checking_ = false;
+};
+
+}  // namespace velmora
