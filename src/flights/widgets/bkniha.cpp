@@ -21,7 +21,6 @@ namespace velmora {
 namespace {
 
 const QString kSamePerson = QStringLiteral("Omylom ste zadali rovnakú osobu.\rZopakujte vašu voľbu, prosím.");
-const QString kTimeOrder = QStringLiteral("Zadajte čas zľava doprava od menšieho po väčší.\rSkontrolujte, či sú časy rozdielne.");
 const QString kBackground = QStringLiteral("pics/pics1.jpg");
 
 bool filled(const QLineEdit *e) { return !e->text().trimmed().isEmpty(); }
@@ -383,24 +382,15 @@ void Td_bkniha::pilotTextChanged(const QString &text)
 {
     if (text.isEmpty() || find_member_id_by_display_name(db(), text)) return;
     Edit6->clear();
-    for (PayerSlotsUi *leg : {&glider, &tow}) {
-        leg->number[0]->clear();
-        leg->member[0]->setCurrentIndex(-1);
-        leg->percent[0]->clear();
-    }
+    clearPayerOne(glider);
+    clearPayerOne(tow);
 }
 
 void Td_bkniha::pilotLeft()
 {
     if (!filled(Edit6)) return;
-    for (PayerSlotsUi *leg : {&glider, &tow}) {
-        leg->number[0]->setText(Edit6->text());
-        IdPickPair::setComboText(leg->member[0], ComboBox3->currentText());
-        leg->percent[0]->setText(QStringLiteral("100"));
-    }
-    // The whole price goes to the pilot at once, as if "100" had been typed.
-    leaveShare(glider, 0, cena_za_vetron->text(), edit19->text(), QStringLiteral(" %."));
-    leaveShare(tow, 0, cena_za_vlecnu->text(), Edit25->text(), QStringLiteral(" %"));
+    makePilotPayerOne(glider, Edit6->text(), ComboBox3->currentText(), cena_za_vetron->text(), edit19->text(), QStringLiteral(" %."));
+    makePilotPayerOne(tow, Edit6->text(), ComboBox3->currentText(), cena_za_vlecnu->text(), Edit25->text(), QStringLiteral(" %"));
 }
 
 void Td_bkniha::gliderPrice()
@@ -444,45 +434,25 @@ void Td_bkniha::takeoffLeft()
 {
     if (is_blank_time(edit8->text()) || !checkTime(edit8)) return;
     // The tow takes off with the glider; both legs' minutes follow the new time.
-    auto follow = [](const QLineEdit *from, const QLineEdit *to, auto setMinutes) {
-        if (!clock_time_minutes(to->text())) return;
-        const auto m = flight_minutes(from->text(), to->text());
-        setMinutes(m ? QString::number(*m) : QString());
-    };
     if (CheckBox11->isChecked()) {
         edit23->setText(edit8->text());
-        follow(edit23, edit24, [this](const QString &m) { Edit25->setText(m); });
+        followTakeoff(edit23, edit24, [this](const QString &m) { Edit25->setText(m); });
         towPrice();
     }
-    follow(edit8, edit18, [this](const QString &m) { edit19->setText(m); });
+    followTakeoff(edit8, edit18, [this](const QString &m) { edit19->setText(m); });
     gliderPrice();
 }
 
 void Td_bkniha::landingLeft(QLineEdit *takeoff, QLineEdit *landing, bool towLeg)
 {
-    if (is_blank_time(landing->text()) || !checkTime(landing)) return;
-    auto setMinutes = [&](const QString &m) {
-        if (towLeg)
-            Edit25->setText(m);
-        else
-            edit19->setText(m);
-    };
-    if (!is_blank_time(takeoff->text()) && clock_time_minutes(takeoff->text())) {
-        const auto m = flight_minutes(takeoff->text(), landing->text());
-        if (!m) {
-            message(kTimeOrder);
-            landing->clear();
-            setMinutes(QString());
-            if (!towLeg) Label23->setText(QStringLiteral("0:00"));
-            refocus(takeoff);
-            return;
-        }
-        setMinutes(QString::number(*m));
-    }
-    if (towLeg)
-        towPrice();
-    else
+    if (towLeg) {
+        if (leaveLanding(takeoff, landing, [this](const QString &m) { Edit25->setText(m); })) towPrice();
+    } else if (leaveLanding(takeoff, landing, [this](const QString &m) {
+                   edit19->setText(m);
+                   if (m.isEmpty()) Label23->setText(QStringLiteral("0:00"));
+               })) {
         gliderPrice();
+    }
 }
 
 void Td_bkniha::fieldLeft(QWidget *w)

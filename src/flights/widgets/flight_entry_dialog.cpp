@@ -10,6 +10,7 @@
 #include "core/ui/interaction.h"
 #include "core/ui/value_texts.h"
 #include "core/ui/widgets/calendar.h"
+#include "core/ui/widgets/id_pick_pair.h"
 #include "core/ui/widgets/pick_list.h"
 #include "members/flight_fees.h"
 
@@ -217,6 +218,45 @@ void FlightEntryDialog::leaveShare(PayerSlotsUi &leg, int slot, const QString &p
         message(refusal);
         refocus(leg.percent[slot]);
     }
+}
+
+void FlightEntryDialog::clearPayerOne(PayerSlotsUi &leg)
+{
+    leg.number[0]->clear();
+    leg.member[0]->setCurrentIndex(-1);
+    leg.percent[0]->clear();
+}
+
+void FlightEntryDialog::makePilotPayerOne(PayerSlotsUi &leg, const QString &number, const QString &display, const QString &price,
+                                          const QString &minutes, const QString &maxSuffix)
+{
+    leg.number[0]->setText(number);
+    IdPickPair::setComboText(leg.member[0], display);
+    leg.percent[0]->setText(QStringLiteral("100"));
+    leaveShare(leg, 0, price, minutes, maxSuffix);
+}
+
+void FlightEntryDialog::followTakeoff(const QLineEdit *takeoff, const QLineEdit *landing, const MinutesSetter &setMinutes)
+{
+    if (!clock_time_minutes(landing->text())) return;
+    const auto m = flight_minutes(takeoff->text(), landing->text());
+    setMinutes(m ? QString::number(*m) : QString());
+}
+
+bool FlightEntryDialog::leaveLanding(QLineEdit *takeoff, QLineEdit *landing, const MinutesSetter &setMinutes)
+{
+    if (is_blank_time(landing->text()) || !checkTime(landing)) return false;
+    if (is_blank_time(takeoff->text()) || !clock_time_minutes(takeoff->text())) return true;
+    const auto m = flight_minutes(takeoff->text(), landing->text());
+    if (!m) {
+        message(QStringLiteral("Zadajte čas zľava doprava od menšieho po väčší.\rSkontrolujte, či sú časy rozdielne."));
+        landing->clear();
+        setMinutes(QString());
+        refocus(takeoff);
+        return false;
+    }
+    setMinutes(QString::number(*m));
+    return true;
 }
 
 void FlightEntryDialog::copyItems(const QComboBox *from, const QList<QComboBox *> &to)

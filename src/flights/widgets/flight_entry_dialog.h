@@ -85,7 +85,20 @@ protected:
     // Leaving a share percentage of the leg.
     void leaveShare(PayerSlotsUi &leg, int slot, const QString &price, const QString &minutes, const QString &maxSuffix);
 
-    static QString comboText(const QComboBox *c) { return c->currentText(); }
+    // Payer 1 of the leg emptied (number, list, %), when the pilot's text
+    // names no member.
+    static void clearPayerOne(PayerSlotsUi &leg);
+    // The pilot pays the whole leg, the amount following at once.
+    void makePilotPayerOne(PayerSlotsUi &leg, const QString &number, const QString &display, const QString &price,
+                           const QString &minutes, const QString &maxSuffix);
+    using MinutesSetter = std::function<void(const QString &)>;
+    // After the take-off time changed: the leg's minutes anew when the
+    // landing is a time, emptied when it is no longer later.
+    static void followTakeoff(const QLineEdit *takeoff, const QLineEdit *landing, const MinutesSetter &setMinutes);
+    // Leaving the landing time: checks it and sets the minutes. False when
+    // there is nothing to price: a blank or wrong time, or a landing not
+    // later than the take-off (then refused with landing and minutes emptied).
+    bool leaveLanding(QLineEdit *takeoff, QLineEdit *landing, const MinutesSetter &setMinutes);
     static void copyItems(const QComboBox *from, const QList<QComboBox *> &to);
     // A pick list for the dialog: items only, no typing.
     QComboBox *makeCombo(const char *name);
