@@ -3,6 +3,7 @@
 #include <QSqlQuery>
 
 #include "core/db/lookups.h"
+#include "core/settings/date_filter.h"
 #include "core/settings/settings.h"
 #include "core/ui/interaction.h"
 #include "core/ui/value_texts.h"
@@ -17,25 +18,6 @@ qint64 number_of(const QString &text)
     bool ok = false;
     const qint64 n = text.trimmed().toLongLong(&ok);
     return ok ? n : 0;
-}
-
-// The global date filter of the dated lists as bound bounds: the current
-// year, or the years rok_od to rok_do.
-QString date_condition(QVariantList &params)
-{
-    const ProgramSettings &s = settings();
-    if (!s.filtrovat_rok && !s.filtrovat_vyber) return {};
-    const int year = current_date().year();
-    int from = year, to = year;
-    if (s.filtrovat_vyber && !s.filtrovat_rok) {
-        bool ok = false;
-        from = s.rok_od.trimmed().toInt(&ok);
-        if (!ok) from = year;
-        to = s.rok_do.trimmed().toInt(&ok);
-        if (!ok) to = year;
-    }
-    params << date_value(QDate(from - 1, 12, 31)) << date_value(QDate(to + 1, 1, 1));
-    return QStringLiteral(" AND ( (datum > ?) and (datum < ?) ) ");
 }
 
 }  // namespace
@@ -138,7 +120,7 @@ ListQuery accounts_list_query(qint64 memberNumber)
         q.sql += QStringLiteral(" and ( pokladna.ID = ? ) ");
         q.params << memberNumber;
     }
-    q.sql += date_condition(q.params);
+    append_date_filter(q.sql, q.params);
     if (settings().auto_zoradovanie) q.orderBy = QStringLiteral(" order by id_pokladna DESC ");
     return q;
 }

@@ -1,5 +1,6 @@
 #include <QSqlQuery>
 
+#include "core/settings/date_filter.h"
 #include "core/settings/settings.h"
 #include "members/balances.h"
 #include "members/cashbook.h"
@@ -275,6 +276,7 @@ private slots:
         for (const QDate &d : {QDate(2019, 12, 31), QDate(2020, 1, 1), QDate(2022, 12, 31), QDate(2023, 1, 1), QDate(2026, 1, 1)})
             db.insert(QStringLiteral("pokladna"), {{QStringLiteral("ID"), 1}, {QStringLiteral("datum"), date_value(d)}});
         const auto rows = [&] {
+            rebuild_global_date_filter();
             const ListQuery lq = accounts_list_query(0);
             QSqlQuery q = db.exec(lq.sql, lq.params);
             int n = 0;

@@ -13,25 +13,26 @@
 
 #include "core/db/db.h"
 
-namespace velmora {
+namespace velmora
+{
 
 // The code tables that have a lookup pair (the airfield list has none).
 enum class CodeTable {
-    MembershipType,     // typ_clenstva
-    PaymentMethod,      // sposob_platby
-    PaymentType,        // typ_platby
-    AircraftType,       // typ_lietadla
-    TaskType,           // typ_ulohy
-    LaunchType,         // typ_startu
-    FlightKind,         // typ_druhu_letu
-    PriceType,          // typ_ceny
-    FlightType,         // typ_letu
-    OwnershipType,      // typ_vlastnictva
-    FuelType,           // typ_PHM
-    QualificationType,  // typ_kvalifikacie
-    NumberType,         // typ_cisla
-    DateType,           // typ_datumu
-    InspectionType,     // typ_prehliadky
+    MembershipType,    // typ_clenstva
+    PaymentMethod,     // sposob_platby
+    PaymentType,       // typ_platby
+    AircraftType,      // typ_lietadla
+    TaskType,          // typ_ulohy
+    LaunchType,        // typ_startu
+    FlightKind,        // typ_druhu_letu
+    PriceType,         // typ_ceny
+    FlightType,        // typ_letu
+    OwnershipType,     // typ_vlastnictva
+    FuelType,          // typ_PHM
+    QualificationType, // typ_kvalifikacie
+    NumberType,        // typ_cisla
+    DateType,          // typ_datumu
+    InspectionType,    // typ_prehliadky
 };
 
 // Table name of a code table.
@@ -43,31 +44,126 @@ std::optional<QString> find_code_id_by_text(const Db &db, CodeTable table, const
 std::optional<QString> get_code_text_by_id(const Db &db, CodeTable table, const QString &id);
 
 // The pair of each code table under its own name.
-#define VELMORA_CODE_LOOKUP_PAIR(thing, table)                                                   \
-    inline std::optional<QString> find_##thing##_id_by_text(const Db &db, const QString &text)   \
-    {                                                                                            \
-        return find_code_id_by_text(db, CodeTable::table, text);                                 \
-    }                                                                                            \
-    inline std::optional<QString> get_##thing##_text_by_id(const Db &db, const QString &id)      \
-    {                                                                                            \
-        return get_code_text_by_id(db, CodeTable::table, id);                                    \
-    }
-VELMORA_CODE_LOOKUP_PAIR(membership_type, MembershipType)
-VELMORA_CODE_LOOKUP_PAIR(payment_method, PaymentMethod)
-VELMORA_CODE_LOOKUP_PAIR(payment_type, PaymentType)
-VELMORA_CODE_LOOKUP_PAIR(aircraft_type, AircraftType)
-VELMORA_CODE_LOOKUP_PAIR(task_type, TaskType)
-VELMORA_CODE_LOOKUP_PAIR(launch_type, LaunchType)
-VELMORA_CODE_LOOKUP_PAIR(flight_kind, FlightKind)
-VELMORA_CODE_LOOKUP_PAIR(price_type, PriceType)
-VELMORA_CODE_LOOKUP_PAIR(flight_type, FlightType)
-VELMORA_CODE_LOOKUP_PAIR(ownership_type, OwnershipType)
-VELMORA_CODE_LOOKUP_PAIR(fuel_type, FuelType)
-VELMORA_CODE_LOOKUP_PAIR(qualification_type, QualificationType)
-VELMORA_CODE_LOOKUP_PAIR(number_type, NumberType)
-VELMORA_CODE_LOOKUP_PAIR(date_type, DateType)
-VELMORA_CODE_LOOKUP_PAIR(inspection_type, InspectionType)
-#undef VELMORA_CODE_LOOKUP_PAIR
+inline std::optional<QString> find_membership_type_id_by_text(const Db &db, const QString &text)
+{
+    return find_code_id_by_text(db, CodeTable::MembershipType, text);
+}
+inline std::optional<QString> get_membership_type_text_by_id(const Db &db, const QString &id)
+{
+    return get_code_text_by_id(db, CodeTable::MembershipType, id);
+}
+inline std::optional<QString> find_payment_method_id_by_text(const Db &db, const QString &text)
+{
+    return find_code_id_by_text(db, CodeTable::PaymentMethod, text);
+}
+inline std::optional<QString> get_payment_method_text_by_id(const Db &db, const QString &id)
+{
+    return get_code_text_by_id(db, CodeTable::PaymentMethod, id);
+}
+inline std::optional<QString> find_payment_type_id_by_text(const Db &db, const QString &text)
+{
+    return find_code_id_by_text(db, CodeTable::PaymentType, text);
+}
+inline std::optional<QString> get_payment_type_text_by_id(const Db &db, const QString &id)
+{
+    return get_code_text_by_id(db, CodeTable::PaymentType, id);
+}
+inline std::optional<QString> find_aircraft_type_id_by_text(const Db &db, const QString &text)
+{
+    return find_code_id_by_text(db, CodeTable::AircraftType, text);
+}
+inline std::optional<QString> get_aircraft_type_text_by_id(const Db &db, const QString &id)
+{
+    return get_code_text_by_id(db, CodeTable::AircraftType, id);
+}
+inline std::optional<QString> find_task_type_id_by_text(const Db &db, const QString &text)
+{
+    return find_code_id_by_text(db, CodeTable::TaskType, text);
+}
+inline std::optional<QString> get_task_type_text_by_id(const Db &db, const QString &id)
+{
+    return get_code_text_by_id(db, CodeTable::TaskType, id);
+}
+inline std::optional<QString> find_launch_type_id_by_text(const Db &db, const QString &text)
+{
+    return find_code_id_by_text(db, CodeTable::LaunchType, text);
+}
+inline std::optional<QString> get_launch_type_text_by_id(const Db &db, const QString &id)
+{
+    return get_code_text_by_id(db, CodeTable::LaunchType, id);
+}
+inline std::optional<QString> find_flight_kind_id_by_text(const Db &db, const QString &text)
+{
+    return find_code_id_by_text(db, CodeTable::FlightKind, text);
+}
+inline std::optional<QString> get_flight_kind_text_by_id(const Db &db, const QString &id)
+{
+    return get_code_text_by_id(db, CodeTable::FlightKind, id);
+}
+inline std::optional<QString> find_price_type_id_by_text(const Db &db, const QString &text)
+{
+    return find_code_id_by_text(db, CodeTable::PriceType, text);
+}
+inline std::optional<QString> get_price_type_text_by_id(const Db &db, const QString &id)
+{
+    return get_code_text_by_id(db, CodeTable::PriceType, id);
+}
+inline std::optional<QString> find_flight_type_id_by_text(const Db &db, const QString &text)
+{
+    return find_code_id_by_text(db, CodeTable::FlightType, text);
+}
+inline std::optional<QString> get_flight_type_text_by_id(const Db &db, const QString &id)
+{
+    return get_code_text_by_id(db, CodeTable::FlightType, id);
+}
+inline std::optional<QString> find_ownership_type_id_by_text(const Db &db, const QString &text)
+{
+    return find_code_id_by_text(db, CodeTable::OwnershipType, text);
+}
+inline std::optional<QString> get_ownership_type_text_by_id(const Db &db, const QString &id)
+{
+    return get_code_text_by_id(db, CodeTable::OwnershipType, id);
+}
+inline std::optional<QString> find_fuel_type_id_by_text(const Db &db, const QString &text)
+{
+    return find_code_id_by_text(db, CodeTable::FuelType, text);
+}
+inline std::optional<QString> get_fuel_type_text_by_id(const Db &db, const QString &id)
+{
+    return get_code_text_by_id(db, CodeTable::FuelType, id);
+}
+inline std::optional<QString> find_qualification_type_id_by_text(const Db &db, const QString &text)
+{
+    return find_code_id_by_text(db, CodeTable::QualificationType, text);
+}
+inline std::optional<QString> get_qualification_type_text_by_id(const Db &db, const QString &id)
+{
+    return get_code_text_by_id(db, CodeTable::QualificationType, id);
+}
+inline std::optional<QString> find_number_type_id_by_text(const Db &db, const QString &text)
+{
+    return find_code_id_by_text(db, CodeTable::NumberType, text);
+}
+inline std::optional<QString> get_number_type_text_by_id(const Db &db, const QString &id)
+{
+    return get_code_text_by_id(db, CodeTable::NumberType, id);
+}
+inline std::optional<QString> find_date_type_id_by_text(const Db &db, const QString &text)
+{
+    return find_code_id_by_text(db, CodeTable::DateType, text);
+}
+inline std::optional<QString> get_date_type_text_by_id(const Db &db, const QString &id)
+{
+    return get_code_text_by_id(db, CodeTable::DateType, id);
+}
+inline std::optional<QString> find_inspection_type_id_by_text(const Db &db, const QString &text)
+{
+    return find_code_id_by_text(db, CodeTable::InspectionType, text);
+}
+inline std::optional<QString> get_inspection_type_text_by_id(const Db &db, const QString &id)
+{
+    return get_code_text_by_id(db, CodeTable::InspectionType, id);
+}
 
 // Member display text: spojene_pole, plus "/" + JIK when JIK is set.
 QString member_display_text(const QString &spojenePole, const QString &jik);
@@ -106,4 +202,4 @@ LookupPair aircraft_lookup(const Db &db, AircraftKind kind);
 // aircraft currently chosen in the dialog.
 LookupPair price_lookup(const Db &db, std::function<QString()> aircraftNumber);
 
-}  // namespace velmora
+} // namespace velmora

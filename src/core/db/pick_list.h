@@ -5,10 +5,12 @@
 
 #include "core/db/db.h"
 
-namespace velmora {
+namespace velmora
+{
 
 // The list kinds.
-namespace pick_kinds {
+namespace pick_kinds
+{
 inline constexpr int kGliders = 1;             // active gliders
 inline constexpr int kFlightKinds = 2;         // typ_druhu_letu
 inline constexpr int kFlightTypes = 3;         // typ_letu
@@ -33,7 +35,7 @@ inline constexpr int kQualificationTypes = 21; // typ_kvalifikacie
 inline constexpr int kNumberTypes = 22;        // typ_cisla
 inline constexpr int kDateTypes = 23;          // typ_datumu
 inline constexpr int kInspectionTypes = 24;    // typ_prehliadky
-}  // namespace pick_kinds
+} // namespace pick_kinds
 
 // The item texts of list kind 1..24, rows in key order, each text once
 // (compared without regard to case; the first spelling stays). Person lists
@@ -44,4 +46,4 @@ inline constexpr int kInspectionTypes = 24;    // typ_prehliadky
 //   fill_pick_list(ui.ComboBox3, pick_list_texts(db, pick_kinds::kMembers, settings().aktivny_zaznam));
 QStringList pick_list_texts(const Db &db, int kind, bool activeMembersOnly);
 
-}  // namespace velmora
+} // namespace velmora

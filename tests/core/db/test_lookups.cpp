@@ -5,7 +5,8 @@
 
 using namespace velmora;
 
-namespace {
+namespace
+{
 
 using Opt = std::optional<QString>;
 using CodeFind = Opt (*)(const Db &, const QString &);
@@ -67,24 +68,26 @@ qint64 row_count(const Db &db, const QString &table)
 // Labels that concatenated SQL would misread: quotes, "/", SQL words and a
 // column name (a double-quoted "text_" is an identifier in SQLite).
 const QStringList kTrickyLabels = {
-    QStringLiteral("he said \"hi\""),
-    QStringLiteral("it's"),
-    QStringLiteral("a/b"),
-    QStringLiteral("x\" OR \"1\"=\"1"),
-    QStringLiteral("text_"),
-    QStringLiteral("1; DELETE FROM typ_ceny; --"),
+    QStringLiteral("he said \"hi\""),     QStringLiteral("it's"),  QStringLiteral("a/b"),
+    QStringLiteral("x\" OR \"1\"=\"1"),   QStringLiteral("text_"), QStringLiteral("1; DELETE FROM typ_ceny; --"),
     QStringLiteral("Čerpadlo (š) 100%_"),
 };
 
 // Ids pasted into an id field that name no row.
-const QStringList kOddIds = {QString(), QStringLiteral("abc"), QStringLiteral("1 or 1=1"), QStringLiteral("1.0"),
-                             QStringLiteral("1;DELETE FROM osoba"), QStringLiteral("0x1"), QStringLiteral("99999999999999999999")};
+const QStringList kOddIds = {QString(),
+                             QStringLiteral("abc"),
+                             QStringLiteral("1 or 1=1"),
+                             QStringLiteral("1.0"),
+                             QStringLiteral("1;DELETE FROM osoba"),
+                             QStringLiteral("0x1"),
+                             QStringLiteral("99999999999999999999")};
 
-}  // namespace
+} // namespace
 
-class TestLookups : public QObject {
+class TestLookups : public QObject
+{
     Q_OBJECT
-private slots:
+  private slots:
     // Each named pair reads its own table: a label added to that table only
     // is found there and resolves back.
     void namedPairsResolveBothWays()
@@ -125,7 +128,8 @@ private slots:
             QCOMPARE(get_price_type_text_by_id(db, QString::number(10 + i)), Opt(kTrickyLabels[i]));
         }
         // Near misses find nothing: no case folding, no wildcards, no trimming.
-        for (const QString &miss : {QStringLiteral("TEXT_"), QStringLiteral("Čerpadlo (š) 100%"), QStringLiteral("a/b "), QStringLiteral("\"")})
+        for (const QString &miss :
+             {QStringLiteral("TEXT_"), QStringLiteral("Čerpadlo (š) 100%"), QStringLiteral("a/b "), QStringLiteral("\"")})
             QCOMPARE(find_price_type_id_by_text(db, miss), std::nullopt);
         QCOMPARE(row_count(db, QStringLiteral("typ_ceny")), kTrickyLabels.size());
     }
@@ -146,13 +150,19 @@ private slots:
     void memberDisplayTexts_data()
     {
         QTest::addColumn<QString>("number");
-        QTest::addColumn<QString>("display");  // "" for no member
-        QTest::newRow("no JIK") << "1" << "Novák Ján";
-        QTest::newRow("with JIK") << "2" << "Novák Ján/X";
-        QTest::newRow("JIK holding a slash") << "4" << "Nováková Eva/A/B";
-        QTest::newRow("quote in the name") << "3" << "O\"Brien Pat";
-        QTest::newRow("unknown number") << "99" << "";
-        QTest::newRow("blanks around the number") << " 2 " << "Novák Ján/X";
+        QTest::addColumn<QString>("display"); // "" for no member
+        QTest::newRow("no JIK") << "1"
+                                << "Novák Ján";
+        QTest::newRow("with JIK") << "2"
+                                  << "Novák Ján/X";
+        QTest::newRow("JIK holding a slash") << "4"
+                                             << "Nováková Eva/A/B";
+        QTest::newRow("quote in the name") << "3"
+                                           << "O\"Brien Pat";
+        QTest::newRow("unknown number") << "99"
+                                        << "";
+        QTest::newRow("blanks around the number") << " 2 "
+                                                  << "Novák Ján/X";
     }
     void memberDisplayTexts()
     {
@@ -167,16 +177,25 @@ private slots:
     void memberByDisplayText_data()
     {
         QTest::addColumn<QString>("display");
-        QTest::addColumn<QString>("number");  // "" for not found
-        QTest::newRow("name alone, first of the namesakes") << "Novák Ján" << "1";
-        QTest::newRow("trailing slash: name alone") << "Novák Ján/" << "1";
-        QTest::newRow("JIK X") << "Novák Ján/X" << "2";
-        QTest::newRow("unknown JIK") << "Novák Ján/Y" << "";
-        QTest::newRow("JIK holding a slash") << "Nováková Eva/A/B" << "4";
-        QTest::newRow("quote in the name") << "O\"Brien Pat" << "3";
-        QTest::newRow("quote with JIK") << "O\"Brien Pat/\" OR \"\"=\"" << "";
-        QTest::newRow("JIK only") << "/X" << "";
-        QTest::newRow("other case") << "novák ján" << "";
+        QTest::addColumn<QString>("number"); // "" for not found
+        QTest::newRow("name alone, first of the namesakes") << "Novák Ján"
+                                                            << "1";
+        QTest::newRow("trailing slash: name alone") << "Novák Ján/"
+                                                    << "1";
+        QTest::newRow("JIK X") << "Novák Ján/X"
+                               << "2";
+        QTest::newRow("unknown JIK") << "Novák Ján/Y"
+                                     << "";
+        QTest::newRow("JIK holding a slash") << "Nováková Eva/A/B"
+                                             << "4";
+        QTest::newRow("quote in the name") << "O\"Brien Pat"
+                                           << "3";
+        QTest::newRow("quote with JIK") << "O\"Brien Pat/\" OR \"\"=\""
+                                        << "";
+        QTest::newRow("JIK only") << "/X"
+                                  << "";
+        QTest::newRow("other case") << "novák ján"
+                                    << "";
     }
     void memberByDisplayText()
     {
@@ -191,14 +210,22 @@ private slots:
     {
         QTest::addColumn<QString>("number");
         QTest::addColumn<QString>("text");
-        QTest::newRow("canonical") << "1" << "12,50";
-        QTest::newRow("empty balance") << "2" << "0,00";
-        QTest::newRow("negative, three decimals") << "3" << "-7,50";
-        QTest::newRow("decimal comma stored") << "4" << "12,50";
-        QTest::newRow("half a cent rounds away from zero") << "5" << "0,13";
-        QTest::newRow("unknown member") << "99" << "0.00";
-        QTest::newRow("empty number") << "" << "0.00";
-        QTest::newRow("not a number") << "1 or 1=1" << "0.00";
+        QTest::newRow("canonical") << "1"
+                                   << "12,50";
+        QTest::newRow("empty balance") << "2"
+                                       << "0,00";
+        QTest::newRow("negative, three decimals") << "3"
+                                                  << "-7,50";
+        QTest::newRow("decimal comma stored") << "4"
+                                              << "12,50";
+        QTest::newRow("half a cent rounds away from zero") << "5"
+                                                           << "0,13";
+        QTest::newRow("unknown member") << "99"
+                                        << "0.00";
+        QTest::newRow("empty number") << ""
+                                      << "0.00";
+        QTest::newRow("not a number") << "1 or 1=1"
+                                      << "0.00";
     }
     void memberBalanceText()
     {
@@ -213,7 +240,7 @@ private slots:
     {
         QTest::addColumn<int>("kind");
         QTest::addColumn<QString>("registration");
-        QTest::addColumn<QString>("number");  // "" for not found
+        QTest::addColumn<QString>("number"); // "" for not found
         // 1 OM-G glider, 2 OM-V motor tow plane, 3 OM-M motor aircraft
         const struct {
             int kind;
@@ -265,7 +292,8 @@ private slots:
             {"1", "3", "s \"úvodzovkami\" (1.00)"},
         };
         for (const auto &p : prices) {
-            const QString aircraft = QString::fromLatin1(p.aircraft), id = QString::fromLatin1(p.id), text = QString::fromUtf8(p.text);
+            const QString aircraft = QString::fromLatin1(p.aircraft), id = QString::fromLatin1(p.id),
+                          text = QString::fromUtf8(p.text);
             QCOMPARE(get_price_text_by_id(db, aircraft, id), Opt(text));
             QCOMPARE(find_price_id_by_text(db, aircraft, text), Opt(id));
         }
@@ -275,10 +303,10 @@ private slots:
         const struct {
             const char *aircraft, *text;
         } misses[] = {
-            {"2", "komerčná (20.00)"},  // another aircraft's price type
-            {"1", "aeroklubová"},       // no "(": empty type part
+            {"2", "komerčná (20.00)"}, // another aircraft's price type
+            {"1", "aeroklubová"},      // no "(": empty type part
             {"1", "(12.50)"},
-            {"1", "aeroklubová(12.50)"},  // the character cut is not the blank
+            {"1", "aeroklubová(12.50)"}, // the character cut is not the blank
             {"", "aeroklubová (12.50)"},
             {"1 or 1=1", "aeroklubová (12.50)"},
             {"1", ""},
@@ -298,12 +326,15 @@ private slots:
         addMembers(db);
         add_aircraft(db, 1, QStringLiteral("OM-G"), true, false);
         add_price(db, 1, 1, QStringLiteral("aeroklubová"), QStringLiteral("12.50"));
-        const QStringList tables = {QStringLiteral("osoba"), QStringLiteral("lietadlo"), QStringLiteral("cena"), QStringLiteral("typ_letu")};
+        const QStringList tables = {QStringLiteral("osoba"), QStringLiteral("lietadlo"), QStringLiteral("cena"),
+                                    QStringLiteral("typ_letu")};
         QList<qint64> before;
-        for (const QString &t : tables) before << row_count(db, t);
+        for (const QString &t : tables)
+            before << row_count(db, t);
 
         for (const QString &id : kOddIds) {
-            for (const NamedPair &p : kNamedPairs) QCOMPARE(p.get(db, id), std::nullopt);
+            for (const NamedPair &p : kNamedPairs)
+                QCOMPARE(p.get(db, id), std::nullopt);
             QCOMPARE(get_member_display_name_by_id(db, id), std::nullopt);
             QCOMPARE(get_member_balance_text(db, id), QStringLiteral("0.00"));
             for (int kind = 1; kind <= 4; ++kind)
@@ -314,15 +345,17 @@ private slots:
         QStringList texts = kTrickyLabels;
         texts << QString();
         for (const QString &text : texts) {
-            for (const NamedPair &p : kNamedPairs) QCOMPARE(p.find(db, text), std::nullopt);
+            for (const NamedPair &p : kNamedPairs)
+                QCOMPARE(p.find(db, text), std::nullopt);
             QCOMPARE(find_member_id_by_display_name(db, text), std::nullopt);
             QCOMPARE(find_aircraft_id_by_registration(db, AircraftKind::Any, text), std::nullopt);
             QCOMPARE(find_price_id_by_text(db, QStringLiteral("1"), text), std::nullopt);
         }
-        for (int i = 0; i < tables.size(); ++i) QCOMPARE(row_count(db, tables[i]), before[i]);
+        for (int i = 0; i < tables.size(); ++i)
+            QCOMPARE(row_count(db, tables[i]), before[i]);
     }
 
-private:
+  private:
     static void addMembers(const Db &db)
     {
         add_member(db, 1, QStringLiteral("Novák Ján"), QString(), QStringLiteral("12.50"));

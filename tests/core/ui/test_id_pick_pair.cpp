@@ -11,11 +11,13 @@
 
 using namespace velmora;
 
-namespace {
+namespace
+{
 
 // A lookup over a fixed map that counts its calls.
 struct FakeLookups {
-    QMap<QString, QString> texts{{QStringLiteral("1"), QStringLiteral("v sóle")}, {QStringLiteral("2"), QStringLiteral("vo dvojici")}};
+    QMap<QString, QString> texts{{QStringLiteral("1"), QStringLiteral("v sóle")},
+                                 {QStringLiteral("2"), QStringLiteral("vo dvojici")}};
     int gets = 0, finds = 0;
     bool fail = false;
 
@@ -55,11 +57,12 @@ struct Fixture {
     IdPickPair *pair;
 };
 
-}  // namespace
+} // namespace
 
-class TestIdPickPair : public QObject {
+class TestIdPickPair : public QObject
+{
     Q_OBJECT
-private slots:
+  private slots:
     void eachSideUpdatesTheOtherOnce_data()
     {
         QTest::addColumn<bool>("editable");
@@ -78,7 +81,7 @@ private slots:
         QCOMPARE(f.edit.text(), QStringLiteral("2"));
         QCOMPARE(f.lookups.gets, 1);
         QCOMPARE(f.lookups.finds, 0);
-        QCOMPARE(textSpy.count(), 1);  // the dialog's own handler still hears the change
+        QCOMPARE(textSpy.count(), 1); // the dialog's own handler still hears the change
 
         IdPickPair::setComboText(&f.combo, QStringLiteral("v sóle"));
         QCOMPARE(f.edit.text(), QStringLiteral("1"));
@@ -103,7 +106,7 @@ private slots:
         QFETCH(bool, fromId);
         QFETCH(QString, value);
         Fixture f(editable);
-        f.edit.setText(QStringLiteral("2"));  // both sides hold a value first
+        f.edit.setText(QStringLiteral("2")); // both sides hold a value first
         const int gets = f.lookups.gets, finds = f.lookups.finds;
         if (fromId)
             f.edit.setText(value);
@@ -161,6 +164,14 @@ private slots:
         QCOMPARE(f.edit.text(), QStringLiteral("2"));
         QCOMPARE(textSpy.count(), 0);
         QCOMPARE(f.lookups.gets + f.lookups.finds, calls);
+        if (editable) { // a typed text does not become an item
+            QComboBox plain;
+            plain.setEditable(true);
+            fill_pick_list(&plain, {QStringLiteral("a")});
+            plain.setEditText(QStringLiteral("napísané"));
+            QTest::keyClick(plain.lineEdit(), Qt::Key_Return);
+            QCOMPARE(plain.count(), 1);
+        }
 
         fill_pick_list(&f.combo, {QStringLiteral("a")});
         QCOMPARE(f.combo.count(), 1);
@@ -174,8 +185,11 @@ private slots:
     {
         test::TempClubDb club;
         const Db &db = club.db();
-        db.insert(QStringLiteral("osoba"), {{QStringLiteral("ID"), 1}, {QStringLiteral("spojene_pole"), QStringLiteral("Novák Ján")}});
-        db.insert(QStringLiteral("osoba"), {{QStringLiteral("ID"), 2}, {QStringLiteral("spojene_pole"), QStringLiteral("Novák Ján")}, {QStringLiteral("JIK"), QStringLiteral("X")}});
+        db.insert(QStringLiteral("osoba"),
+                  {{QStringLiteral("ID"), 1}, {QStringLiteral("spojene_pole"), QStringLiteral("Novák Ján")}});
+        db.insert(QStringLiteral("osoba"), {{QStringLiteral("ID"), 2},
+                                            {QStringLiteral("spojene_pole"), QStringLiteral("Novák Ján")},
+                                            {QStringLiteral("JIK"), QStringLiteral("X")}});
         QLineEdit edit;
         QComboBox combo;
         combo.setEditable(true);
@@ -189,13 +203,16 @@ private slots:
         QCOMPARE(combo.currentText(), QString());
 
         // A price pair follows the aircraft the dialog currently holds.
-        db.insert(QStringLiteral("cena"), {{QStringLiteral("ID"), 1}, {QStringLiteral("id_lietadlo"), 5}, {QStringLiteral("typ_ceny"), QStringLiteral("aeroklubová")}, {QStringLiteral("cena_"), QStringLiteral("12.50")}});
+        db.insert(QStringLiteral("cena"), {{QStringLiteral("ID"), 1},
+                                           {QStringLiteral("id_lietadlo"), 5},
+                                           {QStringLiteral("typ_ceny"), QStringLiteral("aeroklubová")},
+                                           {QStringLiteral("cena_"), QStringLiteral("12.50")}});
         QLineEdit aircraft, priceId;
         QComboBox prices;
         prices.setEditable(true);
         new IdPickPair(&priceId, &prices, price_lookup(db, [&aircraft] { return aircraft.text(); }));
         priceId.setText(QStringLiteral("1"));
-        QCOMPARE(priceId.text(), QString());  // no aircraft chosen yet
+        QCOMPARE(priceId.text(), QString()); // no aircraft chosen yet
         aircraft.setText(QStringLiteral("5"));
         priceId.setText(QStringLiteral("1"));
         QCOMPARE(prices.currentText(), QStringLiteral("aeroklubová (12.50)"));

@@ -18,11 +18,13 @@
 #include <functional>
 #include <optional>
 
-namespace velmora {
+namespace velmora
+{
 
-class IdPickPair : public QObject {
+class IdPickPair : public QObject
+{
     Q_OBJECT
-public:
+  public:
     using Lookup = std::function<std::optional<QString>(const QString &)>;
 
     // textById: id -> shown text; idByText: shown text -> id. The pair is a
@@ -30,8 +32,7 @@ public:
     IdPickPair(QLineEdit *idEdit, QComboBox *combo, Lookup textById, Lookup idByText);
     // Any pair of lookups with members textById and idByText (LookupPair).
     template <class Pair>
-    IdPickPair(QLineEdit *idEdit, QComboBox *combo, const Pair &pair)
-        : IdPickPair(idEdit, combo, pair.textById, pair.idByText)
+    IdPickPair(QLineEdit *idEdit, QComboBox *combo, const Pair &pair) : IdPickPair(idEdit, combo, pair.textById, pair.idByText)
     {
     }
 
@@ -42,7 +43,7 @@ public:
     // otherwise by choosing the item of that text (none when missing).
     static void setComboText(QComboBox *combo, const QString &text);
 
-private:
+  private:
     void idChanged(const QString &id);
     void textChanged(const QString &text);
 
@@ -52,4 +53,4 @@ private:
     bool updating_ = false;
 };
 
-}  // namespace velmora
+} // namespace velmora

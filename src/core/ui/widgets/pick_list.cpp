@@ -4,7 +4,8 @@
 
 #include "core/ui/widgets/id_pick_pair.h"
 
-namespace velmora {
+namespace velmora
+{
 
 void fill_pick_list(QComboBox *combo, const QStringList &texts)
 {
@@ -12,10 +13,13 @@ void fill_pick_list(QComboBox *combo, const QStringList &texts)
     const QSignalBlocker blocker(combo);
     combo->clear();
     combo->addItems(texts);
+    // Qt would add a typed text as a new item on Enter; a pick list offers
+    // only what the database holds.
+    combo->setInsertPolicy(QComboBox::NoInsert);
     if (combo->isEditable())
         combo->setEditText(shown);
     else
         IdPickPair::setComboText(combo, shown);
 }
 
-}  // namespace velmora
+} // namespace velmora

@@ -1,0 +1,328 @@
+#include "members/widgets/td_konto.h"
+
+#include <QFocusEvent>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QRegularExpressionValidator>
+#include <QTimer>
+
+#include "core/db/lookups.h"
+#include "core/db/pick_list.h"
+#include "core/settings/settings.h"
+#include "core/ui/interaction.h"
+#include "core/ui/value_texts.h"
+#include "core/ui/widgets/calendar.h"
+#include "core/ui/widgets/help_window.h"
+#include "core/ui/widgets/id_pick_pair.h"
+#include "core/ui/widgets/pick_list.h"
+
+namespace velmora {
+
+namespace {
+
+const QString kNotDate = QStringLiteral("Zadaná hodnota nie je dátumom.\rZadajte dátum v tvare d.m.rrrr, prosím.");
+const QString kBadAmount = QStringLiteral("Zadaná hodnota je nesprávna.\rZadajte číslo väčšie ako 0.");
+
+QLineEdit *field(QWidget *parent, const char *name, int maxLength, const char *pattern = nullptr)
+{
+    auto *e = new QLineEdit(parent);
+    e->setObjectName(QString::fromLatin1(name));
+    e->setMaxLength(maxLength);
+    if (pattern) e->setValidator(new QRegularExpressionValidator(QRegularExpression(QString::fromLatin1(pattern)), e));
+    return e;
+}
+
+QComboBox *pick(QWidget *parent, const char *name)
+{
+    auto *c = new QComboBox(parent);
+    c->setObjectName(QString::fromLatin1(name));
+    // A choice is made from the list, never typed.
+    c->setEditable(false);
+    c->setCurrentIndex(-1);
+    return c;
+}
+
+}  // namespace
+
+Td_konto::Td_konto(const Db &db, QWidget *parent) : QDialog(parent), db_(db)
+{
+    setObjectName(QStringLiteral("d_konto"));
+    setWindowTitle(QStringLiteral("Detail obratu"));
+
+    Edit1 = field(this, "Edit1", 10, "[0-9.]*");
+    Button6 = new QPushButton(QStringLiteral("..."), this);
+    Button6->setObjectName(QStringLiteral("Button6"));
+    Button6->setVisible(settings().pomocne_tlacidla);
+    Edit2 = field(this, "Edit2", 10, "[0-9,]*");
+    Edit3 = field(this, "Edit3", 50);
+    Edit4 = field(this, "Edit4", 5, "[0-9]*");
+    ComboBox1 = pick(this, "ComboBox1");
+    Edit6 = field(this, "Edit6", 5, "[0-9]*");
+    ComboBox3 = pick(this, "ComboBox3");
+    suma_ = new QLabel(this);
+    suma_->setObjectName(QStringLiteral("suma_"));
+    suma_->setToolTip(QStringLiteral("aktuálna výška konta"));
+    Edit5 = field(this, "Edit5", 50);
+    CheckBox1 = new QCheckBox(QStringLiteral("výdaj"), this);
+    Edit7 = field(this, "Edit7", 5, "[0-9]*");
+    ComboBox2 = pick(this, "ComboBox2");
+    CheckBox3 = new QCheckBox(QStringLiteral("operácia s kontom člena"), this);
+    CheckBox3->setChecked(true);
+    CheckBox3->setEnabled(false);
+    CheckBox4 = new QCheckBox(QStringLiteral("platba je prevodom medzi kontami"), this);
+    receiverLabel = new QLabel(QStringLiteral("sumu vložiť osobe "), this);
+    Edit9 = field(this, "Edit9", 5, "[0-9]*");
+    ComboBox5 = pick(this, "ComboBox5");
+    SpeedButton2 = new QToolButton(this);
+    SpeedButton1 = new QToolButton(this);
+    for (QToolButton *b : {SpeedButton2, SpeedButton1}) {
+        b->setText(QStringLiteral("..."));
+        b->setToolTip(QStringLiteral("Spustí číselníky k programu."));
+    }
+    Button2 = new QPushButton(QStringLiteral("Potvrdiť"), this);
+    Button3 = new QPushButton(QStringLiteral("Nepotvrdiť"), this);
+    for (QPushButton *b : {Button6, Button2, Button3}) b->setAutoDefault(false);
+    Button2->setEnabled(false);
+
+    auto *grid = new QGridLayout(this);
+    int row = 0;
+    const auto line = [&](const QString &label, QWidget *a, QWidget *b = nullptr, QWidget *c = nullptr) {
+        grid->addWidget(label.isEmpty() ? static_cast<QWidget *>(new QWidget(this)) : new QLabel(label, this), row, 0, Qt::AlignRight);
+        grid->addWidget(a, row, 1);
+        if (b) grid->addWidget(b, row, 2);
+        if (c) grid->addWidget(c, row, 3);
+        ++row;
+    };
+    line(QStringLiteral("dátum "), Edit1, Button6);
+    line(QStringLiteral("suma "), Edit2);
+    line(QStringLiteral("doklad "), Edit3);
+    line(QStringLiteral("typ obratu "), Edit4, ComboBox1, SpeedButton2);
+    line(QStringLiteral("osoba "), Edit6, ComboBox3, suma_);
+    line(QStringLiteral("poznámka "), Edit5);
+    line(QString(), CheckBox1);
+    line(QStringLiteral("spôsob platby "), Edit7, ComboBox2, SpeedButton1);
+    line(QString(), CheckBox3);
+    line(QString(), CheckBox4);
+    grid->addWidget(receiverLabel, row, 0, Qt::AlignRight);
+    grid->addWidget(Edit9, row, 1);
+    grid->addWidget(ComboBox5, row++, 2);
+    auto *buttons = new QHBoxLayout;
+    buttons->addStretch();
+    buttons->addWidget(Button2);
+    buttons->addWidget(Button3);
+    grid->addLayout(buttons, row, 0, 1, 4);
+
+    new IdPickPair(Edit4, ComboBox1, code_table_lookup(db_, CodeTable::PaymentType));
+    new IdPickPair(Edit6, ComboBox3, member_lookup(db_));
+    new IdPickPair(Edit7, ComboBox2, code_table_lookup(db_, CodeTable::PaymentMethod));
+    new IdPickPair(Edit9, ComboBox5, member_lookup(db_));
+    connect(Edit6, &QLineEdit::textChanged, this, [this](const QString &id) {
+        try {
+            if (id.isEmpty()) {
+                ComboBox3->setCurrentIndex(-1);
+                suma_->clear();
+            } else {
+                suma_->setText(get_member_balance_text(db_, id));
+            }
+        } catch (const std::exception &e) {
+            report_error(objectName(), QStringLiteral("stav konta"), id, QString::fromUtf8(e.what()));
+        }
+    });
+    connect(Edit9, &QLineEdit::textChanged, this, [this](const QString &id) {
+        if (id.isEmpty()) ComboBox5->setCurrentIndex(-1);
+    });
+
+    for (QLineEdit *e : {Edit1, Edit2, Edit3, Edit4, Edit5, Edit6, Edit7, Edit9})
+        connect(e, &QLineEdit::textChanged, this, &Td_konto::Timer1Timer);
+    for (QCheckBox *b : {CheckBox1, CheckBox4}) connect(b, &QCheckBox::toggled, this, &Td_konto::Timer1Timer);
+    connect(Button2, &QPushButton::clicked, this, &QDialog::accept);
+    connect(Button3, &QPushButton::clicked, this, &QDialog::reject);
+    connect(Button6, &QPushButton::clicked, this, [this] { pickDate(); });
+    connect(SpeedButton2, &QToolButton::clicked, this, [this] { editCodeList(0); });
+    connect(SpeedButton1, &QToolButton::clicked, this, [this] { editCodeList(1); });
+
+    for (QObject *o : children())
+        if (qobject_cast<QLineEdit *>(o) || qobject_cast<QComboBox *>(o) || qobject_cast<QCheckBox *>(o)) o->installEventFilter(this);
+    Timer1Timer();
+    check_help();
+}
+
+Td_konto::~Td_konto()
+{
+    if (helpShown_) closeHelp();
+}
+
+QStringList Td_konto::helpLines()
+{
+    return {QStringLiteral("VKLAD NA KONTO"),
+            QStringLiteral("výdaj - nezaškrtnuté"),
+            QStringLiteral("platba je prevodom medzi kontami - nezaškrtnuté"),
+            QStringLiteral("ostatné polia podľa významu"),
+            QString(),
+            QStringLiteral("PLATBA Z KONTA"),
+            QStringLiteral("výdaj - zaškrtnuté"),
+            QStringLiteral("platba je prevodom medzi kontami - nezaškrtnuté"),
+            QStringLiteral("ostatné polia podľa významu"),
+            QString(),
+            QStringLiteral("PREVOD MEDZI KONTAMI"),
+            QStringLiteral("výdaj - zaškrtnuté"),
+            QStringLiteral("platba je prevodom medzi kontami - zaškrtnuté"),
+            QStringLiteral("ostatné polia podľa významu")};
+}
+
+void Td_konto::presetMember(const QString &memberNumber)
+{
+    preset_ = memberNumber.trimmed() == u"0" ? QString() : memberNumber.trimmed();
+    Edit6->setEnabled(preset_.isEmpty());
+    ComboBox3->setEnabled(preset_.isEmpty());
+    if (shownOnce_ && !preset_.isEmpty()) Edit6->setText(preset_);
+}
+
+CashbookEntryInput Td_konto::input() const
+{
+    CashbookEntryInput in;
+    in.memberNumber = Edit6->text();
+    in.date = Edit1->text().trimmed();
+    in.amount = Edit2->text();
+    in.doklad = Edit3->text();
+    in.paymentTypeId = Edit4->text();
+    in.paymentTypeText = Edit4->text().isEmpty() ? QString() : ComboBox1->currentText();
+    in.paymentMethodId = Edit7->text();
+    in.poznamka = Edit5->text();
+    in.vydaj = CheckBox1->isChecked();
+    in.transfer = CheckBox4->isChecked();
+    in.receiverNumber = in.transfer ? Edit9->text() : QString();
+    return in;
+}
+
+void Td_konto::Timer1Timer()
+{
+    const bool transfer = CheckBox4->isChecked();
+    receiverLabel->setVisible(transfer);
+    Edit9->setVisible(transfer);
+    ComboBox5->setVisible(transfer);
+    Button2->setEnabled(cashbook_entry_complete(input()));
+}
+
+void Td_konto::check_help()
+{
+    if (!settings().zobrazit_pomoc) return;
+    showHelp(helpLines());
+    helpShown_ = true;
+}
+
+void Td_konto::refillMembers()
+{
+    const QStringList members = pick_list_texts(db_, pick_kinds::kMembers, settings().aktivny_zaznam);
+    fill_pick_list(ComboBox3, members);
+    fill_pick_list(ComboBox5, members);
+}
+
+void Td_konto::showEvent(QShowEvent *event)
+{
+    QDialog::showEvent(event);
+    // Once: Qt shows the dialog again after every message box, and that
+    // must not undo the date or the choices made meanwhile.
+    if (shownOnce_) return;
+    shownOnce_ = true;
+    try {
+        Edit1->setText(format_date(current_date()));
+        refillMembers();
+        fill_pick_list(ComboBox1, pick_list_texts(db_, pick_kinds::kPaymentTypes, false));
+        fill_pick_list(ComboBox2, pick_list_texts(db_, pick_kinds::kPaymentMethods, false));
+        if (!preset_.isEmpty()) Edit6->setText(preset_);
+    } catch (const std::exception &e) {
+        report_error(objectName(), QStringLiteral("aktivácia"), QString(), QString::fromUtf8(e.what()));
+    }
+    Timer1Timer();
+}
+
+bool Td_konto::checkField(QWidget *w)
+{
+    if (w == Edit1) {
+        const QString text = Edit1->text().trimmed();
+        if (!is_valid_date_text(text)) {
+            show_message_box(kNotDate, QString(), kInformation);
+            return false;
+        }
+    } else if (w == Edit2) {
+        const QString text = Edit2->text().trimmed();
+        if (!text.isEmpty() && !cashbook_amount(text)) {
+            show_message_box(kBadAmount, QString(), kInformation);
+            return false;
+        }
+    } else if (w == ComboBox5) {
+        if (!Edit9->text().isEmpty()) Edit5->setText(QStringLiteral("prevod na účet ") + Edit9->text());
+    }
+    return true;
+}
+
+bool Td_konto::eventFilter(QObject *watched, QEvent *event)
+{
+    if (event->type() == QEvent::KeyPress) {
+        const auto *key = static_cast<QKeyEvent *>(event);
+        if (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) {
+            focusNextChild();
+            return true;
+        }
+    } else if (event->type() == QEvent::FocusOut && !checking_) {
+        auto *w = qobject_cast<QWidget *>(watched);
+        const auto reason = static_cast<QFocusEvent *>(event)->reason();
+        if (w && reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason) {
+            checking_ = true;
+            try {
+                if (!checkField(w)) QTimer::singleShot(0, w, [w] { w->setFocus(Qt::OtherFocusReason); });
+            } catch (const std::exception &e) {
+                report_error(objectName(), QStringLiteral("kontrola poľa"), w->objectName(), QString::fromUtf8(e.what()));
+            }
+            checking_ = false;
+        }
+    }
+    return QDialog::eventFilter(watched, event);
+}
+
+void Td_konto::done(int result)
+{
+    if (result == QDialog::Accepted) {
+        try {
+            for (QWidget *w : {static_cast<QWidget *>(Edit1), static_cast<QWidget *>(Edit2)}) {
+                if (!checkField(w)) {
+                    w->setFocus();
+                    return;
+                }
+            }
+            if (!cashbook_entry_complete(input())) return;
+        } catch (const std::exception &e) {
+            report_error(objectName(), QStringLiteral("zatvorenie"), QString(), QString::fromUtf8(e.what()));
+            return;
+        }
+    }
+    if (helpShown_) {
+        closeHelp();
+        helpShown_ = false;
+    }
+    QDialog::done(result);
+}
+
+void Td_konto::editCodeList(int page)
+{
+    // Filled in with the code-list editor.
+    Q_UNUSED(page);
+}
+
+void Td_konto::pickDate()
+{
+    const QString date = pick_date(this);
+    if (!date.isEmpty()) Edit1->setText(date);
+}
+
+void Td_konto::showHelp(const QStringList &lines)
+{
+    Td_help *help = show_help(lines, this);
+    help->move(1, 1);
+}
+
+void Td_konto::closeHelp() { close_help(); }
+
+}  // namespace velmora
