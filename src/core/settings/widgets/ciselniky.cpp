@@ -259,6 +259,7 @@ void Td_ciselniky::bindPage()
     showRows(0);
     grid_->setColumnHidden(kCodeKeyColumn, true);
     grid_->setColumnWidth(kCodeIdColumn, 30);
+    grid_->setColumnWidth(kCodeTextColumn, 250);
     model_->setHeaderData(kCodeIdColumn, Qt::Horizontal, QStringLiteral("Por. číslo"));
     model_->setHeaderData(kCodeTextColumn, Qt::Horizontal, QStringLiteral("Popis"));
     load_or_save_grid_layout(kWindowName, grid_, false);
