@@ -245,7 +245,7 @@ private slots:
         db.insert(QStringLiteral("pokladna"), {{QStringLiteral("ID"), 1}});  // no date: never listed
         settings().auto_zoradovanie = true;
         for (qint64 id : {1, 2, 3}) {
-            const ListQuery lq = accounts_list_query(id);
+            const AccountsQuery lq = accounts_list_query(id);
             QSqlQuery q = db.exec(lq.sql + lq.orderBy, lq.params);
             int rows = 0;
             qint64 previous = std::numeric_limits<qint64>::max();
@@ -257,7 +257,7 @@ private slots:
             }
             QCOMPARE(rows, id == 1 ? 3 : id == 2 ? 2 : 1);
         }
-        const ListQuery all = accounts_list_query(0);
+        const AccountsQuery all = accounts_list_query(0);
         QVERIFY(all.params.isEmpty());
         QSqlQuery q = db.exec(all.sql, all.params);
         int rows = 0;
@@ -277,7 +277,7 @@ private slots:
             db.insert(QStringLiteral("pokladna"), {{QStringLiteral("ID"), 1}, {QStringLiteral("datum"), date_value(d)}});
         const auto rows = [&] {
             rebuild_global_date_filter();
-            const ListQuery lq = accounts_list_query(0);
+            const AccountsQuery lq = accounts_list_query(0);
             QSqlQuery q = db.exec(lq.sql, lq.params);
             int n = 0;
             while (q.next()) ++n;

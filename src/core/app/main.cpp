@@ -6,6 +6,8 @@
 #include "core/app/widgets/main_window.h"
 #include "core/db/tdm.h"
 #include "core/settings/settings.h"
+#include "core/settings/shell_hooks.h"
+#include "members/balances.h"
 #include "core/ui/value_texts.h"
 #include "core/ui/widgets/error_report.h"
 #include "core/ui/widgets/modal.h"
@@ -35,6 +37,11 @@ int main(int argc, char **argv)
     register_members_windows();
     register_aircraft_windows();
     register_flights_windows();
+    // The balances module's steps of the start and of every activation,
+    // unless a module installed its own.
+    ShellHooks &hooks = shell_hooks();
+    if (!hooks.refreshClubTotal) hooks.refreshClubTotal = [](const Db &club) { refresh_club_total_text(club); };
+    if (!hooks.normaliseBalances) hooks.normaliseBalances = [](const Db &club) { normalise_account_balances(club); };
 
     Tdm module(settings().data);
     set_dm(&module);

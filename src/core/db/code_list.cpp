@@ -2,10 +2,10 @@
 
 #include <QCollator>
 #include <algorithm>
+#include <functional>
 #include <limits>
 #include <numeric>
 
-#include "core/ui/interaction.h"
 
 namespace velmora {
 
@@ -243,31 +243,6 @@ void CodeListTable::applySort()
         if (order[i] == wasPending) pending_ = i;
     }
     rows_ = std::move(sorted);
-}
-
-bool ask_unsaved_data()
-{
-    return show_message_box(QStringLiteral("Vkladané alebo upravované dáta neboli uložené.\rPrajete si uložiť tieto dáta teraz?\r"
-                                           "Pri voľbe Nie dôjde k ich trvalej strate."),
-                            QStringLiteral("Neuložené dáta"), kQuestion) == kYes;
-}
-
-void close_code_list_table(CodeListTable &table, const std::function<void(const QString &)> &onPostError)
-{
-    if (table.hasPending()) {
-        if (ask_unsaved_data()) {
-            try {
-                table.post();
-            } catch (const DbError &e) {
-                if (onPostError) onPostError(e.message());
-            } catch (const std::exception &e) {
-                if (onPostError) onPostError(QString::fromUtf8(e.what()));
-            }
-        } else {
-            table.cancel();
-        }
-    }
-    table.close();
 }
 
 }  // namespace velmora

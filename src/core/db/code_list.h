@@ -8,7 +8,6 @@
 #include <QString>
 #include <QStringList>
 #include <QVariant>
-#include <functional>
 #include <optional>
 
 #include "core/db/db.h"
@@ -88,7 +87,7 @@ public:
     // Loads the page's rows (in its chosen order, else key order). A pending
     // edit must have been posted or cancelled first.
     void open(int page);
-    void close();  // drops a pending edit; ask_unsaved_data first
+    void close();  // drops a pending edit: settle it first
     bool isOpen() const { return state_ != Inactive; }
     int page() const { return page_; }
 
@@ -129,14 +128,5 @@ private:
     CodeRow original_;  // the pending row as stored, for cancel
     QHash<int, int> sortColumns_;
 };
-
-// The data module's question for a pending edit before its table closes
-// ("Neuložené dáta"); true when the user wants it saved.
-bool ask_unsaved_data();
-
-// Closes the table the way the data module's close guard does: a pending
-// edit is posted on Yes and dropped on No. A failed post is handed to
-// onPostError (its row is lost, but the user is told) and the close goes on.
-void close_code_list_table(CodeListTable &table, const std::function<void(const QString &)> &onPostError);
 
 }  // namespace velmora

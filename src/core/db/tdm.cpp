@@ -92,11 +92,18 @@ void Tdm::setShownDirText(int maximum)
     if (!Db::isPostgresAddress(path_)) shownDir_ = shorten_with_ellipsis(QFileInfo(path_).absolutePath(), maximum) + u' ';
 }
 
+namespace {
+// QSqlQueryModel::clear() keeps a query made by the connection's driver,
+// which dies with the connection: a later clear() would use it. A query on
+// no connection holds nothing of the club database.
+void detach(QSqlQueryModel *m) { m->setQuery(QSqlQuery(QSqlDatabase())); }
+}  // namespace
+
 void Tdm::clear_models()
 {
-    for (QSqlQueryModel *m : std::as_const(lists_)) m->clear();
+    for (QSqlQueryModel *m : std::as_const(lists_)) detach(m);
     for (const QPointer<QSqlQueryModel> &m : std::as_const(tracked_))
-        if (m) m->clear();
+        if (m) detach(m);
     tracked_.removeAll(nullptr);
 }
 

@@ -202,41 +202,6 @@ private slots:
         t.cancel();
         QCOMPARE(t.rowCount(), 3);
     }
-
-    void closingAsksAboutAPendingEdit()
-    {
-        test::TempClubDb club;
-        const Db &db = club.db();
-        CodeListStore store(db, CodeListMode::Immediate);
-        CodeListTable t(store);
-        QStringList errors;
-        const auto onError = [&](const QString &m) { errors << m; };
-        test::Script script;
-        script.answer(kNo).answer(kYes).answer(kYes);
-        const struct {
-            const char *text;
-            const char *id;
-            qint64 stored;
-        } cases[] = {{"Bratislava", "5", 0}, {"Nitra", "6", 1}, {"Nitra 2", "6", 0}};
-        for (const auto &c : cases) {
-            t.open(page_of(QStringLiteral("letisko")));
-            const int r = t.insert(0);
-            t.setField(r, kCodeIdColumn, QString::fromLatin1(c.id));
-            t.setField(r, kCodeTextColumn, QString::fromUtf8(c.text));
-            close_code_list_table(t, onError);
-            QVERIFY(!t.isOpen());
-            QCOMPARE(rows_with_text(db, QStringLiteral("letisko"), QString::fromUtf8(c.text)), c.stored);
-        }
-        QCOMPARE(script.messages.size(), 3);
-        QCOMPARE(script.messages[0].caption, QStringLiteral("Neuložené dáta"));
-        QCOMPARE(script.messages[0].kind, int(kQuestion));
-        // Yes on a row the database refuses: the user is told, the close goes on.
-        QCOMPARE(errors.size(), 1);
-        // Nothing pending, nothing asked.
-        t.open(0);
-        close_code_list_table(t, onError);
-        QCOMPARE(script.messages.size(), 3);
-    }
 };
 
 VELMORA_TEST_MAIN(TestCodeList)

@@ -1,10 +1,13 @@
 #include <QAction>
 #include <QHeaderView>
+#include <QPlainTextEdit>
 #include <QRadioButton>
 #include <QTableView>
 
+#include "core/settings/ini_file.h"
 #include "core/settings/settings.h"
 #include "core/settings/widgets/ciselniky.h"
+#include "core/ui/widgets/help_window.h"
 #include "core/ui/widgets/modal.h"
 #include "core/ui/widgets/window_registry.h"
 #include "support/test_support.h"
@@ -95,6 +98,28 @@ private slots:
         });
         QVERIFY(!edit_code_list(13));
         QVERIFY(!d_ciselniky());
+    }
+
+    void gridLayoutComesFromTheSettingsFile()
+    {
+        test::TempClubDb club;
+        test::Script script;
+        const QString section = QStringLiteral("d_ciselniky");
+        ini().eraseSection(section);
+        ini().writeInteger(section, QStringLiteral("grid_1"), 55);
+        ini().writeString(section, QStringLiteral("grid_text_2"), QStringLiteral("Názov"));
+        ini().writeBool(section, QStringLiteral("grid_visibility_0"), true);
+        Runner runner([&](Td_ciselniky &e) {
+            QCOMPARE(e.grid()->columnWidth(kCodeIdColumn), 55);
+            QCOMPARE(e.model()->headerData(kCodeTextColumn, Qt::Horizontal, Qt::DisplayRole).toString(), QStringLiteral("Názov"));
+            QVERIFY(e.grid()->isColumnHidden(kCodeKeyColumn));  // the key never shows
+            e.grid()->setColumnWidth(kCodeTextColumn, 140);
+            e.reject();
+        });
+        edit_code_list(0);
+        QCOMPARE(ini().readInteger(section, QStringLiteral("grid_2"), 0), 140);
+        QCOMPARE(ini().readString(section, QStringLiteral("grid_text_1")), QStringLiteral("Por. číslo"));
+        ini().eraseSection(section);
     }
 
     void editingInItsTransaction_data()
@@ -198,22 +223,63 @@ private slots:
         QVERIFY(script.errors.isEmpty());
     }
 
+    void closingAsksAboutAPendingRow()
+    {
+        test::TempClubDb club;
+        const Db &db = club.db();
+        test::Script script;
+        script.answer(kNo).answer(kYes).answer(kYes);
+        Runner runner([&](Td_ciselniky &e) {
+            act(e, "Vložiť záznam");
+            type(e, kCodeIdColumn, QStringLiteral("1"));  // LZIB has 1
+            type(e, kCodeTextColumn, QStringLiteral("LZKZ"));
+            // No drops the row and the window closes.
+            e.accept();
+            QCOMPARE(e.result(), int(QDialog::Accepted));
+        });
+        QVERIFY(edit_code_list(11));
+        QCOMPARE(rows_with_text(db, QStringLiteral("letisko"), QStringLiteral("LZKZ")), 0);
+        QCOMPARE(script.messages.last().caption, QStringLiteral("Neuložené dáta"));
+
+        // Yes with a row the database refuses: reported, and the window stays
+        // open with the row as entered until the user corrects it.
+        Runner second([&](Td_ciselniky &e) {
+            act(e, "Vložiť záznam");
+            type(e, kCodeIdColumn, QStringLiteral("2"));  // LZOC has 2
+            type(e, kCodeTextColumn, QStringLiteral("LZKZ"));
+            e.setResult(-1);
+            e.accept();
+            QCOMPARE(e.result(), -1);
+            QCOMPARE(script.errors.size(), 1);
+            QCOMPARE(e.table().state(), CodeListTable::Insert);
+            type(e, kCodeIdColumn, QStringLiteral("12"));
+            e.accept();
+            QCOMPARE(e.result(), int(QDialog::Accepted));
+        });
+        QVERIFY(edit_code_list(11));
+        QCOMPARE(int_of(db.scalar(QStringLiteral("SELECT id FROM letisko WHERE text_ = ?"), {QStringLiteral("LZKZ")})), 12);
+    }
+
     void helpWindowBesideTheEditor()
     {
         test::TempClubDb club;
         test::Script script;
-        QStringList shown;
-        int released = 0;
-        code_list_help_hooks() = {[&](const QStringList &lines) { shown = lines; }, [&] { ++released; }};
-        Runner runner([&](Td_ciselniky &e) { e.reject(); });
+        bool shown = false;
+        Runner runner([&](Td_ciselniky &e) {
+            shown = help_window() && help_window()->isVisible();
+            if (shown) {
+                QCOMPARE(help_window()->memo()->toPlainText().split(u'\n'), code_list_help_lines());
+                QCOMPARE(help_window()->pos(), QPoint(1, 1));
+            }
+            e.reject();
+        });
         edit_code_list(0);
-        QVERIFY(shown.isEmpty());
-        QCOMPARE(released, 1);  // released whether or not it was shown
+        QVERIFY(!shown);
         settings().zobrazit_pomoc = true;
         edit_code_list(0);
-        QCOMPARE(shown, code_list_help_lines());
-        QCOMPARE(released, 2);
-        code_list_help_hooks() = {};
+        QVERIFY(shown);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QVERIFY(!help_window());  // released with the editor
     }
 };
 

@@ -16,9 +16,12 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include "core/db/tdm.h"
 #include "core/settings/settings.h"
 #include "core/ui/interaction.h"
 #include "core/ui/paths.h"
+#include "core/ui/widgets/grid.h"
+#include "core/ui/widgets/help_window.h"
 #include "core/ui/widgets/modal.h"
 #include "core/ui/widgets/window_registry.h"
 
@@ -33,12 +36,6 @@ const QString kErrorCaption = QStringLiteral("Velmora");
 Td_ciselniky *g_editor = nullptr;
 
 }  // namespace
-
-CodeListHelpHooks &code_list_help_hooks()
-{
-    static CodeListHelpHooks hooks;
-    return hooks;
-}
 
 Td_ciselniky *d_ciselniky() { return g_editor; }
 
@@ -87,12 +84,23 @@ Qt::ItemFlags CodeListModel::flags(const QModelIndex &index) const
 
 QVariant CodeListModel::headerData(int section, Qt::Orientation orientation, int role) const
 {
+    if (orientation == Qt::Horizontal && role == kFieldNameRole) return code_list_column_name(section);
     if (orientation != Qt::Horizontal || role != Qt::DisplayRole) return QAbstractTableModel::headerData(section, orientation, role);
+    if (titles_.contains(section)) return titles_.value(section);
     switch (section) {
     case kCodeIdColumn: return QStringLiteral("Por. číslo");
     case kCodeTextColumn: return QStringLiteral("Popis");
     default: return code_list_column_name(section);
     }
+}
+
+bool CodeListModel::setHeaderData(int section, Qt::Orientation orientation, const QVariant &value, int role)
+{
+    if (orientation != Qt::Horizontal || (role != Qt::DisplayRole && role != Qt::EditRole) || section < 0 || section >= columnCount())
+        return false;
+    titles_[section] = value.toString();
+    emit headerDataChanged(orientation, section, section);
+    return true;
 }
 
 void CodeListModel::reload()
@@ -198,7 +206,12 @@ Td_ciselniky::Td_ciselniky(CodeListStore &store, QWidget *parent) : QDialog(pare
     fontButton_->setToolTip(QStringLiteral("Upraví typ písma v tabuľke."));
     fontButton_->setCursor(Qt::PointingHandCursor);
     fontButton_->setGeometry(217, 0, 40, 18);
-    connect(fontButton_, &QToolButton::clicked, this, [this] { guarded([this] { grid_->setFocus(); }); });
+    connect(fontButton_, &QToolButton::clicked, this, [this] {
+        guarded([this] {
+            grid_->setFocus();
+            change_grid_font(kWindowName, grid_);
+        });
+    });
     layout->addWidget(status);
 
     timer_ = new QTimer(this);
@@ -212,7 +225,10 @@ Td_ciselniky::Td_ciselniky(CodeListStore &store, QWidget *parent) : QDialog(pare
         });
     });
 
-    if (settings().zobrazit_pomoc && code_list_help_hooks().show) code_list_help_hooks().show(code_list_help_lines());
+    if (settings().zobrazit_pomoc) {
+        // A child of the editor, so the modal editor leaves it usable.
+        show_help(code_list_help_lines(), this)->move(1, 1);
+    }
     g_editor = this;
 }
 
@@ -222,7 +238,7 @@ Td_ciselniky::~Td_ciselniky()
         // Released without its closing steps (an error ended the editing):
         // nothing is asked any more, the caller rolls back.
         table_.close();
-        if (code_list_help_hooks().release) code_list_help_hooks().release();
+        close_help();
     }
     if (g_editor == this) g_editor = nullptr;
 }
@@ -231,18 +247,7 @@ bool Td_ciselniky::selectPage(int page)
 {
     if (page < 0 || page >= code_list_pages().size()) return false;
     if (table_.isOpen() && page == table_.page()) return true;
-    if (table_.hasPending()) {
-        if (ask_unsaved_data()) {
-            try {
-                table_.post();
-            } catch (const DbError &e) {
-                showError(e.message());
-                return false;
-            }
-        } else {
-            table_.cancel();
-        }
-    }
+    if (!settlePending()) return false;
     table_.open(page);
     pages_->button(page)->setChecked(true);
     bindPage();
@@ -254,8 +259,13 @@ void Td_ciselniky::bindPage()
     showRows(0);
     grid_->setColumnHidden(kCodeKeyColumn, true);
     grid_->setColumnWidth(kCodeIdColumn, 30);
-    grid_->horizontalHeader()->setStretchLastSection(true);
-    // seam: the grid layout of this window (section d_ciselniky) is loaded here
+    grid_->setColumnWidth(kCodeTextColumn, 250);
+    model_->setHeaderData(kCodeIdColumn, Qt::Horizontal, QStringLiteral("Por. číslo"));
+    model_->setHeaderData(kCodeTextColumn, Qt::Horizontal, QStringLiteral("Popis"));
+    load_or_save_grid_layout(kWindowName, grid_, false);
+    // The key is the database's own: a layout saved with it visible (the
+    // layout's default) must not show it.
+    grid_->setColumnHidden(kCodeKeyColumn, true);
     updateCount();
 }
 
@@ -264,9 +274,35 @@ void Td_ciselniky::closeEditing()
     if (closed_) return;
     closed_ = true;
     timer_->stop();
-    // seam: the grid layout of this window is saved here
-    close_code_list_table(table_, [this](const QString &message) { showError(message); });
-    if (code_list_help_hooks().release) code_list_help_hooks().release();
+    load_or_save_grid_layout(kWindowName, grid_, true);
+    table_.close();
+    close_help();
+}
+
+bool Td_ciselniky::settlePending()
+{
+    return resolve_unsaved_edits([this] { return table_.hasPending(); },
+                                 [this](QString &error) {
+                                     try {
+                                         postRow();
+                                         return true;
+                                     } catch (const DbError &e) {
+                                         error = e.message();
+                                         return false;
+                                     }
+                                 },
+                                 [this] { cancelRow(); }, kWindowName);
+}
+
+void Td_ciselniky::done(int result)
+{
+    if (!closed_) {
+        bool settled = false;
+        guarded([&] { settled = settlePending(); });
+        if (!settled) return;
+        closeEditing();
+    }
+    QDialog::done(result);
 }
 
 QAction *Td_ciselniky::navigatorAction(const QString &hint) const

@@ -27,6 +27,8 @@ public:
     bool setData(const QModelIndex &index, const QVariant &value, int role) override;
     Qt::ItemFlags flags(const QModelIndex &index) const override;
     QVariant headerData(int section, Qt::Orientation orientation, int role) const override;
+    // Titles set by the grid layout (velmora.ini) or the column dialog.
+    bool setHeaderData(int section, Qt::Orientation orientation, const QVariant &value, int role = Qt::EditRole) override;
 
     void reload();
     void rowChanged(int row);
@@ -37,6 +39,7 @@ signals:
 
 private:
     CodeListTable &table_;
+    QHash<int, QString> titles_;
 };
 
 class Td_ciselniky : public QDialog {
@@ -49,8 +52,11 @@ public:
     // (posted or dropped, as the user answers); false when it stays.
     bool selectPage(int page);
     int page() const { return table_.page(); }
-    // The window's closing steps: layout saved, the table closed through the
-    // unsaved-data question, the help window released.
+    // Closing asks about a pending edit first; a refused save keeps the
+    // window open with the row as entered.
+    void done(int result) override;
+    // The window's closing steps: layout saved, the table closed, the help
+    // window released.
     void closeEditing();
 
     CodeListTable &table() { return table_; }
@@ -69,6 +75,7 @@ private:
     void postRow();
     void cancelRow();
     void showRows(int row);
+    bool settlePending();
     void showError(const QString &message);
     void guarded(const std::function<void()> &body);
     void updateCount();
@@ -99,13 +106,5 @@ bool edit_code_list(const Db &db, int page, QWidget *parent = nullptr);
 // change stored at once.
 void open_code_lists(QWidget *parent = nullptr);
 void open_code_lists(const Db &db, QWidget *parent = nullptr);
-
-// The help window beside the editor while settings().zobrazit_pomoc is set.
-// Installed by the help window's module; empty hooks show nothing.
-struct CodeListHelpHooks {
-    std::function<void(const QStringList &lines)> show;  // at the screen's top-left corner
-    std::function<void()> release;
-};
-CodeListHelpHooks &code_list_help_hooks();
 
 }  // namespace velmora

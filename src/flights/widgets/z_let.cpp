@@ -1,0 +1,570 @@
+#include "flights/widgets/z_let.h"
+
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QItemSelectionModel>
+#include <QKeyEvent>
+#include <QRadioButton>
+#include <QSqlRecord>
+#include <QVBoxLayout>
+
+#include "core/settings/date_filter.h"
+#include "core/settings/ini_file.h"
+#include "core/settings/settings.h"
+#include "core/ui/interaction.h"
+#include "core/ui/report.h"
+#include "core/ui/value_texts.h"
+#include "core/ui/widgets/calendar.h"
+#include "core/ui/widgets/grid.h"
+#include "core/ui/widgets/modal.h"
+#include "flights/flight_deletion.h"
+#include "flights/flight_recording.h"
+#include "flights/flights_list.h"
+#include "flights/widgets/flight_test_data_dialog.h"
+#include "flights/widgets/platby.h"
+
+namespace velmora {
+
+namespace {
+
+const char *const kBookTexts[] = {"Bezmotorové lety", "Motorové lety", "Všetky lety"};
+const char *const kKindTexts[] = {"1-motor. piestové", "viac-motor. piestové", "1-motor. turbo", "viac-motor. turbo",
+                                  "1-motor. jet",      "viac-motor. jet",      "vrtulník",       "vetroň",
+                                  "TMG",               "ULLA",                 "voľný balón",    "LETÚNE (1-6)",
+                                  "VŠETKY"};
+constexpr int kAeroplanes = 11;
+constexpr int kAllKinds = 12;
+constexpr int kBothRules = 2;
+
+// The panel's flags in the order "Aktivovať" joins them.
+const char *const kFlagFields[][2] = {{"id_skupina", "skupina"},     {"instruktorsky_let", "inštruktorský let"},
+                                      {"noc", "nočný let"},         {"preskusanie", "preskúšanie"},
+                                      {"navijak", "naviják"},       {"aerovlek", "aerovlek"},
+                                      {"prelet", "prelety"},        {"nehoda", "nehoda"}};
+
+const QString kInvalidDate = QStringLiteral("Zadaná hodnota nie je dátumom.\rZadajte dátum v tvare d.m.rrrr, prosím.");
+
+QString us_date(const QDate &d) { return QStringLiteral("%1/%2/%3").arg(d.month()).arg(d.day()).arg(d.year()); }
+
+// Keys that move on: Enter goes to the next control, every other key is dropped.
+class EnterOnly : public QObject {
+public:
+    using QObject::QObject;
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() != QEvent::KeyPress) return false;
+        const int key = static_cast<QKeyEvent *>(event)->key();
+        if (key == Qt::Key_Return || key == Qt::Key_Enter) {
+            if (auto *w = qobject_cast<QWidget *>(watched)) w->nextInFocusChain()->setFocus();
+            return true;
+        }
+        return key != Qt::Key_Tab && key != Qt::Key_Backtab && key != Qt::Key_Up && key != Qt::Key_Down;
+    }
+};
+
+QRadioButton *radio(QButtonGroup *group, QWidget *parent, QGridLayout *layout, int id, const QString &text, int columns)
+{
+    auto *b = new QRadioButton(text, parent);
+    group->addButton(b, id);
+    layout->addWidget(b, id / columns, id % columns);
+    return b;
+}
+
+}  // namespace
+
+FlightEntryOpeners &flight_entry_openers()
+{
+    static FlightEntryOpeners openers;
+    return openers;
+}
+
+Tz_LET::Tz_LET(const Db &db, QWidget *parent) : ListWindow(QStringLiteral("z_LET"), db, parent)
+{
+    setWindowTitle(QStringLiteral("Správa letov"));
+    setSortMode(SortMode::Append);
+    setMinimisesProgram(true);
+    editButton()->hide();
+    predefinedButton()->setVisible(true);
+
+    columnKinds_ = {{QStringLiteral("datum"), ColumnKind::Date}, {QStringLiteral("cena"), ColumnKind::Money}};
+    for (const char *f : {"instruktorsky_let", "aerovlek", "prelet", "preskusanie", "navijak", "noc", "nehoda"})
+        columnKinds_.insert(QString::fromLatin1(f), ColumnKind::Bool);
+    for (const char *f : {"id_let", "id_lietadlo", "druh_lietadla", "id", "kniha", "minuty_letu", "rulez", "id_aerovlek",
+                          "nalet_km", "id_skupina", "pocet_startov", "id_platba"})
+        columnKinds_.insert(QString::fromLatin1(f), ColumnKind::Number);
+    setColumnKinds(columnKinds_);
+    setBaseQuery(flights_list_sql());
+    const DateFilter &auto_filter = global_date_filter();
+    if (auto_filter.active) {
+        // The global filter's bounds are exclusive.
+        dateField_ = QStringLiteral("datum");
+        dateFrom_ = auto_filter.lower.addDays(1);
+        dateTo_ = auto_filter.upper.addDays(-1);
+        setDateFilter(dateField_, dateFrom_, dateTo_);
+    }
+    setPredefinedOrder({{QStringLiteral("datum"), true}, {QStringLiteral("cas_od"), true}});
+    if (settings().auto_zoradovanie)
+        setOrder({{QStringLiteral("datum"), true}, {QStringLiteral("cas_od"), false}});
+    else
+        setOrder({});
+
+    // Logbook choice " VYBRAŤ ".
+    auto *bookBox = new QGroupBox(QStringLiteral(" VYBRAŤ "), topPanel());
+    bookBox->setObjectName(QStringLiteral("RadioGroup2"));
+    auto *bookLayout = new QGridLayout(bookBox);
+    books_ = new QButtonGroup(this);
+    for (int i = 0; i < 3; ++i) radio(books_, bookBox, bookLayout, i, QString::fromUtf8(kBookTexts[i]), 3);
+    books_->button(kAllBooks)->setChecked(true);
+    topLayout()->insertWidget(0, bookBox);
+    connect(books_, &QButtonGroup::idClicked, this, [this] { guarded(QString(), [&] { applyLogbookChoice(); }); });
+
+    // Side panel buttons after "Pridať" and "Zmazať".
+    const auto button = [this](const QString &text, const char *name, int at) {
+        auto *b = new QPushButton(text, sidePanel());
+        b->setObjectName(QString::fromLatin1(name));
+        sideLayout()->insertWidget(at, b);
+        return b;
+    };
+    payments_ = button(QStringLiteral("Platby"), "platby", 3);
+    filter_ = button(QStringLiteral("Filter"), "filter", 4);
+    sums_ = button(QStringLiteral("Hodiny/Km"), "hodiny_km", 5);
+    minutes_ = button(QStringLiteral("V hodinách"), "v_hodinach", 6);
+    report_ = button(QStringLiteral("Tlačiť .html"), "tlacit_html", 7);
+    test_ = button(QStringLiteral("Test"), "test", 8);
+    test_->setToolTip(QStringLiteral("Zadá 100 testovacích dát do zoznamu."));
+    test_->setVisible(settings().test_tlacidla);
+    connect(payments_, &QPushButton::clicked, this, &Tz_LET::Platby);
+    connect(filter_, &QPushButton::clicked, this, &Tz_LET::Filter);
+    connect(sums_, &QPushButton::clicked, this, &Tz_LET::HodinyKm);
+    connect(minutes_, &QPushButton::clicked, this, &Tz_LET::VHodinach);
+    connect(report_, &QPushButton::clicked, this, [this] { TlacitHtml(); });
+    connect(test_, &QPushButton::clicked, this, &Tz_LET::Test);
+
+    // Filter panel Panel3, hidden at start.
+    panel_ = new QWidget(this);
+    panel_->setObjectName(QStringLiteral("Panel3"));
+    auto *panelLayout = new QGridLayout(panel_);
+    label15_ = new QLabel(panel_);
+    label15_->setObjectName(QStringLiteral("Label15"));
+    comboBox6_ = new QComboBox(panel_);
+    comboBox6_->setObjectName(QStringLiteral("ComboBox6"));
+    comboBox6_->setMinimumWidth(160);
+    zaradit_ = new QPushButton(QStringLiteral("Zaradiť"), panel_);
+    listBox1_ = new QListWidget(panel_);
+    listBox1_->setObjectName(QStringLiteral("ListBox1"));
+    listBox1_->setMaximumHeight(90);
+    removeCriterion_ = new QPushButton(QStringLiteral("Zmazať"), panel_);
+    auto *enterOnly = new EnterOnly(this);
+    comboBox6_->installEventFilter(enterOnly);
+    listBox1_->installEventFilter(enterOnly);
+    panelLayout->addWidget(label15_, 0, 0);
+    panelLayout->addWidget(comboBox6_, 1, 0);
+    panelLayout->addWidget(zaradit_, 2, 0);
+    panelLayout->addWidget(listBox1_, 0, 1, 3, 1);
+    panelLayout->addWidget(removeCriterion_, 3, 1);
+
+    auto *dates = new QWidget(panel_);
+    auto *datesLayout = new QGridLayout(dates);
+    const auto dateEdit = [&](const QString &label, const char *name, int row) {
+        auto *e = new QLineEdit(dates);
+        e->setObjectName(QString::fromLatin1(name));
+        e->setValidator(nullptr);
+        auto *pick = new QPushButton(QStringLiteral("..."), dates);
+        pick->setFixedWidth(28);
+        datesLayout->addWidget(new QLabel(label, dates), row, 0);
+        datesLayout->addWidget(e, row, 1);
+        datesLayout->addWidget(pick, row, 2);
+        connect(pick, &QPushButton::clicked, this, [this, e] {
+            guarded(QString(), [&] {
+                const QString d = pick_date(this);
+                if (!d.isEmpty()) e->setText(d);
+            });
+        });
+        connect(e, &QLineEdit::editingFinished, this, [this, e] { checkDateEdit(e); });
+        return e;
+    };
+    edit1_ = dateEdit(QStringLiteral("od"), "Edit1", 0);
+    edit2_ = dateEdit(QStringLiteral("do"), "Edit2", 1);
+    panelLayout->addWidget(dates, 0, 2, 2, 1);
+
+    auto *flagsBox = new QWidget(panel_);
+    auto *flagsLayout = new QGridLayout(flagsBox);
+    int n = 0;
+    for (const auto &f : kFlagFields) {
+        auto *box = new QCheckBox(QString::fromUtf8(f[1]), flagsBox);
+        flags_.append({QString::fromLatin1(f[0]), box});
+        flagsLayout->addWidget(box, n / 2, n % 2);
+        ++n;
+    }
+    panelLayout->addWidget(flagsBox, 0, 3, 4, 1);
+
+    auto *kindBox = new QGroupBox(QString(), panel_);
+    kindBox->setObjectName(QStringLiteral("RadioGroup1"));
+    auto *kindLayout = new QGridLayout(kindBox);
+    kinds_ = new QButtonGroup(this);
+    for (int i = 0; i <= kAllKinds; ++i) radio(kinds_, kindBox, kindLayout, i, QString::fromUtf8(kKindTexts[i]), 4);
+    panelLayout->addWidget(kindBox, 0, 4, 4, 1);
+
+    auto *rulesBox = new QGroupBox(QStringLiteral(" pravidlá "), panel_);
+    rulesBox->setObjectName(QStringLiteral("RadioGroup3"));
+    auto *rulesLayout = new QGridLayout(rulesBox);
+    rules_ = new QButtonGroup(this);
+    for (int i = 0; i < 3; ++i)
+        radio(rules_, rulesBox, rulesLayout, i, QString::fromLatin1(i == 0 ? "VFR" : i == 1 ? "IFR" : "OBIDVE"), 1);
+    rules_->button(kBothRules)->setChecked(true);
+    panelLayout->addWidget(rulesBox, 0, 5, 4, 1);
+
+    auto *activate = new QPushButton(QStringLiteral("Aktivovať"), panel_);
+    auto *deactivate = new QPushButton(QStringLiteral("Deaktivovať"), panel_);
+    auto *close = new QPushButton(QStringLiteral("X"), panel_);
+    panelLayout->addWidget(close, 0, 6);
+    panelLayout->addWidget(activate, 2, 6);
+    panelLayout->addWidget(deactivate, 3, 6);
+    connect(zaradit_, &QPushButton::clicked, this, &Tz_LET::Zaradit);
+    connect(removeCriterion_, &QPushButton::clicked, this, &Tz_LET::removeCriterion);
+    connect(activate, &QPushButton::clicked, this, &Tz_LET::Aktivovat);
+    connect(deactivate, &QPushButton::clicked, this, &Tz_LET::Deaktivovat);
+    connect(close, &QPushButton::clicked, this, &Tz_LET::closePanel);
+    panel_->hide();
+    if (auto *main = qobject_cast<QVBoxLayout *>(layout())) main->insertWidget(1, panel_);
+
+    autoFilter_ = addStatusPanel(QString(), 100);
+    // "Platby" follows the current flight at once, not only on the timer.
+    connect(grid()->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
+            [this] { updateControls(recordCount() > 0); });
+    connect(this, &ListWindow::titleClicked, this,
+            [this](const QString &field, const QString &caption) { guarded(QString(), [&] { fillValues(field, caption); }); });
+}
+
+int Tz_LET::logbookChoice() const { return std::max(0, books_->checkedId()); }
+
+void Tz_LET::setLogbookChoice(int choice)
+{
+    if (choice < 0 || choice > 2) choice = kAllBooks;
+    books_->button(choice)->setChecked(true);
+    applyLogbookChoice();
+}
+
+QList<FilterCondition> Tz_LET::logbookCondition() const
+{
+    const int book = logbookChoice();
+    if (book == kAllBooks) return {};
+    return {{QStringLiteral("kniha"), FilterCondition::Equal, book}};
+}
+
+void Tz_LET::applyLogbookChoice()
+{
+    if (panelFilter_) closePanel();
+    setFilter(logbookCondition());
+    requery();
+    AktivujGrid();
+}
+
+void Tz_LET::AktivujGrid() { aktivuj_grid(); }
+
+QString Tz_LET::currentListSql(QVariantList *params) const
+{
+    ListQuery q;
+    q.baseSql = baseQuery();
+    q.kinds = columnKinds_;
+    const QSqlRecord r = model()->record();
+    for (int i = 0; i < r.count(); ++i) q.fields.append(r.fieldName(i));
+    q.filter = filter();
+    q.dateField = dateField_;
+    q.dateFrom = dateFrom_;
+    q.dateTo = dateTo_;
+    return q.selectSql(params);
+}
+
+void Tz_LET::showEvent(QShowEvent *event)
+{
+    test_->setVisible(settings().test_tlacidla);
+    ListWindow::showEvent(event);
+}
+
+void Tz_LET::refreshAfterWrite()
+{
+    test_->setVisible(settings().test_tlacidla);
+    applyLogbookChoice();
+}
+
+// --- the filter panel ------------------------------------------------------------
+
+QCheckBox *Tz_LET::flagBox(const QString &field) const
+{
+    for (const auto &[f, box] : flags_)
+        if (f.compare(field, Qt::CaseInsensitive) == 0) return box;
+    return nullptr;
+}
+
+void Tz_LET::Filter()
+{
+    guarded(QString(), [&] {
+        Deaktivovat();
+        panel_->setVisible(!panel_->isVisible());
+        if (panel_->isVisible()) edit1_->setFocus();
+    });
+}
+
+void Tz_LET::closePanel()
+{
+    guarded(QString(), [&] {
+        Deaktivovat();
+        panel_->hide();
+    });
+}
+
+void Tz_LET::fillValues(const QString &field, const QString &caption)
+{
+    label16_ = field;
+    label15_->setText(caption);
+    comboBox6_->clear();
+    for (const auto &[text, value] : distinctValues(field)) comboBox6_->addItem(text, value);
+    comboBox6_->setCurrentIndex(-1);
+}
+
+void Tz_LET::Zaradit()
+{
+    guarded(QString(), [&] {
+        if (comboBox6_->currentText().isEmpty()) return;
+        QString quoted = comboBox6_->currentText();
+        quoted.replace(u'\'', QStringLiteral("''"));
+        auto *item = new QListWidgetItem(label16_ + QStringLiteral(" = '") + quoted + u'\'', listBox1_);
+        item->setData(Qt::UserRole, label16_);
+        const QVariant stored = comboBox6_->currentData();
+        item->setData(Qt::UserRole + 1, stored.isValid() ? stored : QVariant(comboBox6_->currentText()));
+        comboBox6_->setCurrentIndex(-1);
+        comboBox6_->setEditText(QString());
+    });
+}
+
+void Tz_LET::removeCriterion()
+{
+    guarded(QString(), [&] {
+        if (QListWidgetItem *item = listBox1_->currentItem(); item && item->isSelected()) delete item;
+    });
+}
+
+bool Tz_LET::checkDateEdit(QLineEdit *edit)
+{
+    if (is_valid_date_text(edit->text())) return true;
+    show_message_box(kInvalidDate, QStringLiteral("Velmora"), kInformation);
+    edit->setFocus();
+    return false;
+}
+
+void Tz_LET::Aktivovat()
+{
+    guarded(QString(), [&] {
+        if (!checkDateEdit(edit1_) || !checkDateEdit(edit2_)) return;
+        QList<FilterCondition> f;
+        for (int i = 0; i < listBox1_->count(); ++i) {
+            const QListWidgetItem *item = listBox1_->item(i);
+            f.append({item->data(Qt::UserRole).toString(), FilterCondition::Equal, item->data(Qt::UserRole + 1)});
+        }
+        const int kind = kinds_->checkedId();
+        if (kind >= 0 && kind < kAeroplanes) f.append({QStringLiteral("druh_lietadla"), FilterCondition::Equal, kind});
+        if (kind == kAeroplanes)
+            f.append({QStringLiteral("druh_lietadla"), FilterCondition::In, QVariantList{0, 1, 2, 3, 4, 5}});
+        if (!edit1_->text().isEmpty())
+            f.append({QStringLiteral("datum"), FilterCondition::GreaterOrEqual, parse_date_text(edit1_->text())});
+        if (!edit2_->text().isEmpty())
+            f.append({QStringLiteral("datum"), FilterCondition::LessOrEqual, parse_date_text(edit2_->text())});
+        for (const auto &[field, box] : flags_) {
+            if (!box->isChecked()) continue;
+            if (field == u"id_skupina")
+                f.append({field, FilterCondition::NotEqual, 0});
+            else
+                f.append({field, FilterCondition::Equal, true});
+        }
+        if (rules_->checkedId() >= 0 && rules_->checkedId() != kBothRules)
+            f.append({QStringLiteral("rulez"), FilterCondition::Equal, rules_->checkedId()});
+        f.append(logbookCondition());
+        if (f.isEmpty() || f.size() == logbookCondition().size()) {
+            // Nothing chosen beyond the logbook: the same as "Deaktivovať".
+            Deaktivovat();
+            return;
+        }
+        setFilter(f);
+        panelFilter_ = true;
+        requery();
+    });
+}
+
+void Tz_LET::Deaktivovat()
+{
+    guarded(QString(), [&] {
+        for (const auto &[field, box] : flags_) box->setChecked(false);
+        descendingBox()->setChecked(false);
+        kinds_->button(kAllKinds)->setChecked(true);
+        edit1_->clear();
+        edit2_->clear();
+        listBox1_->clear();
+        panelFilter_ = false;
+        // The list keeps showing the chosen logbook.
+        setFilter(logbookCondition());
+        requery();
+    });
+}
+
+// --- buttons -------------------------------------------------------------------
+
+void Tz_LET::addRecord()
+{
+    const int book = logbookChoice();
+    const auto &openers = flight_entry_openers();
+    const auto &open = book == kGliderBook ? openers.glider : book == kMotorBook ? openers.motor : nullptr;
+    if (!open) return;
+    open(db(), this);
+    refreshAfterWrite();
+    if (model()->rowCount() > 0) grid()->selectRow(0);
+    grid()->setFocus();
+}
+
+void Tz_LET::deleteRecord()
+{
+    grid()->setFocus();
+    if (recordCount() == 0 || logbookChoice() != kAllBooks) return;
+    const QSqlRecord r = currentRecord();
+    if (r.isEmpty()) return;
+    const qint64 id = int_of(r.value(QStringLiteral("id_let")));
+    const qint64 book = int_of(r.value(QStringLiteral("kniha")));
+    if (book == 1 && int_of(r.value(QStringLiteral("aerovlek"))) != 0) {
+        const QString refusal = tow_row_refusal(db(), id);
+        if (!refusal.isEmpty()) {
+            show_message_box(refusal, QStringLiteral("Velmora"), kInformation);
+            return;
+        }
+    }
+    const DeletionOutcome outcome = book == 0 ? delete_glider_flight(db(), id) : delete_motor_flight(db(), id);
+    if (outcome == DeletionOutcome::Cancelled) return;
+    requery();
+    AktivujGrid();
+}
+
+void Tz_LET::Platby()
+{
+    guarded(QString(), [&] {
+        const qint64 group = int_of(currentValue(QStringLiteral("id_platba")));
+        if (group <= 0) return;
+        {
+            Tz_platby payments(db(), group, this);
+            run_modal(payments);
+        }
+        refreshAfterWrite();
+    });
+}
+
+void Tz_LET::HodinyKm()
+{
+    guarded(QString(), [&] {
+        QVariantList params;
+        const QString sql = currentListSql(&params);
+        const FlightTotals t = flight_totals(db(), sql, params);
+        show_message_box(QStringLiteral("Nálet (hod.) ") + minutes_to_hhmm(QString::number(t.minutes)) + QStringLiteral("\r") +
+                             QStringLiteral("Nálet (KM) ") + QString::number(t.km),
+                         QStringLiteral("Velmora"), kInformation);
+        grid()->setFocus();
+    });
+}
+
+void Tz_LET::VHodinach()
+{
+    guarded(QString(), [&] {
+        const QVariant m = currentValue(QStringLiteral("minuty_letu"));
+        if (!m.isValid()) return;
+        const QString minutes = QString::number(int_of(m));
+        show_message_box(QStringLiteral("Vybraný let trval ") + minutes + QStringLiteral(" min. (") + minutes_to_hhmm(minutes) +
+                             QStringLiteral(" hod.)"),
+                         QStringLiteral("Velmora"), kInformation);
+    });
+}
+
+void Tz_LET::Test()
+{
+    guarded(QString(), [&] {
+        grid()->setFocus();
+        test_->setEnabled(false);
+        run_flight_test_data(db(), this);
+        test_->setEnabled(true);
+        requery();
+        AktivujGrid();
+    });
+}
+
+QString Tz_LET::TlacitHtml()
+{
+    QString path;
+    guarded(QString(), [&] {
+        grid()->setFocus();
+        if (recordCount() == 0) return;
+        QVariantList params;
+        const QString sql = currentListSql(&params);
+        HtmlReport report(QStringLiteral("lety"));
+        const QString title = panelFilter_ ? windowTitle() + QStringLiteral(" - záznamy podľa filtra")
+                                           : windowTitle() + QStringLiteral(" - ") + QString::fromUtf8(kBookTexts[logbookChoice()]);
+        if (!report.start(title)) return;
+        const FlightTotals t = flight_totals(db(), sql, params);
+        report.addHtml(QStringLiteral("<h2 class=\"h2nav\">Štatistika SNA</h2>"));
+        report.beginTable({QStringLiteral("Počet štartov"), QStringLiteral("Nálet (hod.) "), QStringLiteral("Nálet (KM) ")});
+        report.addRow({QString::number(t.starts), minutes_to_hhmm(QString::number(t.minutes)), QString::number(t.km)});
+        report.endTable();
+        report.addHtml(QStringLiteral("<br /><br />"));
+        report.addHtml(QStringLiteral("<h2 class=\"h2nav\">Nálet podľa typu lietadla</h2>"));
+        report.beginTable({QStringLiteral("Lietadlo"), QStringLiteral("Počet štartov"), QStringLiteral("Nálet (min.) "),
+                           QStringLiteral("Nálet (hod.) "), QStringLiteral("Nálet (KM) ")});
+        for (const AircraftTotals &a : aircraft_totals(db(), sql, params))
+            report.addRow({a.registration, QString::number(a.starts), QString::number(a.minutes),
+                           minutes_to_hhmm(QString::number(a.minutes)), QString::number(a.km)});
+        report.endTable();
+        report.addHtml(QStringLiteral("<br /><br />"));
+        report.addHtml(QStringLiteral("<h2 class=\"h2nav\">Zoznam letov</h2>"));
+        add_grid_table(report, grid());
+        path = report.finish(settings().auto_spustanie_tlace);
+    });
+    return path;
+}
+
+void Tz_LET::updateControls(bool hasRecords)
+{
+    const bool all = logbookChoice() == kAllBooks;
+    zaradit_->setEnabled(!comboBox6_->currentText().isEmpty());
+    removeCriterion_->setEnabled(listBox1_->currentItem() && listBox1_->currentItem()->isSelected());
+    addButton()->setEnabled(!all);
+    deleteButton()->setEnabled(hasRecords && all);
+    payments_->setEnabled(hasRecords && int_of(currentValue(QStringLiteral("id_platba"))) >= 1);
+    for (QPushButton *b : {sums_, minutes_, filter_, report_}) b->setEnabled(hasRecords);
+    autoFilter_->setText(settings().filtrovat_rok || settings().filtrovat_vyber ? QStringLiteral("AUTO-FILTER") : QString());
+}
+
+QString Tz_LET::xmlExportName() const
+{
+    static const char *const names[] = {"export_bezmotorove_lety", "export_motorove_lety", "export_lety"};
+    return QString::fromLatin1(names[logbookChoice()]);
+}
+
+QString Tz_LET::csvExportName() const { return xmlExportName(); }
+
+void Tz_LET::infoPanelClicked()
+{
+    const DateFilter &f = global_date_filter();
+    if (!f.active) return;
+    show_message_box(QStringLiteral("Text automatického filtra: \r") + QStringLiteral("(datum > ") + us_date(f.lower) +
+                         QStringLiteral(" AND datum < ") + us_date(f.upper) + QStringLiteral(")") + QStringLiteral("\r") +
+                         QStringLiteral("dátum je v tvare mesiac/deň/rok"),
+                     QStringLiteral("Velmora"), kInformation);
+}
+
+void open_flights_list(const Db &db, QWidget *parent)
+{
+    if (!has_right(kRightFlights)) {
+        show_message_box(missing_flights_right_text(), QString(), kError);
+        return;
+    }
+    Tz_LET window(db, parent);
+    window.setLogbookChoice(ini().readInteger(QStringLiteral("z_LET"), QStringLiteral("lety"), Tz_LET::kAllBooks));
+    run_modal(window);
+    ini().writeInteger(QStringLiteral("z_LET"), QStringLiteral("lety"), window.logbookChoice());
+}
+
+}  // namespace velmora

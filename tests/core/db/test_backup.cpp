@@ -1,0 +1,153 @@
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <unistd.h>
+
+#include "core/db/backup.h"
+#include "support/test_support.h"
+
+using namespace velmora;
+
+namespace {
+int members_in(const QString &path)
+{
+    const QString conn = QStringLiteral("check");
+    int n = -1;
+    {
+        Db db = Db::openSqlite(conn, path);
+        n = int(int_of(db.scalar(QStringLiteral("SELECT count(*) FROM osoba"))));
+    }
+    Db::close(conn);
+    return n;
+}
+QByteArray bytes(const QString &path)
+{
+    QFile f(path);
+    f.open(QIODevice::ReadOnly);
+    return f.readAll();
+}
+}  // namespace
+
+class TestBackup : public QObject {
+    Q_OBJECT
+private slots:
+    void stopName()
+    {
+        QCOMPARE(stop_backup_file_name(QDateTime(QDate(2026, 3, 5), QTime(9, 7, 3))), QStringLiteral("auto_zaloha_5_3_2026_9_7_3.vlm"));
+        QCOMPARE(stop_backup_file_name(QDateTime(QDate(2026, 12, 31), QTime(23, 59, 0))),
+                 QStringLiteral("auto_zaloha_31_12_2026_23_59_0.vlm"));
+    }
+
+    // The copy holds what was committed, even while a writer holds its
+    // transaction open on the live connection; it replaces an older target
+    // and is private to the user.
+    void copyOfCommittedData()
+    {
+        test::TempClubDb club;
+        QTemporaryDir out;
+        const QString target = out.filePath(QStringLiteral("zaloha/kopia.vlm"));
+        QDir().mkpath(out.filePath(QStringLiteral("zaloha")));
+        QFile old(target);
+        QVERIFY(old.open(QIODevice::WriteOnly));
+        old.write("old backup");
+        old.close();
+        club.db().exec(QStringLiteral("INSERT INTO osoba (ID, priezvisko) VALUES (1, 'Prvý')"));
+        {
+            Transaction tx(club.db());
+            club.db().exec(QStringLiteral("INSERT INTO osoba (ID, priezvisko) VALUES (2, 'Neuložený')"));
+            QString error;
+            QVERIFY2(backup_database(club.path(), target, &error), qPrintable(error));
+        }
+        QCOMPARE(members_in(target), 1);
+        QCOMPARE(members_in(club.path()), 1);
+        QCOMPARE(QFileInfo(target).permissions() & (QFileDevice::ReadGroup | QFileDevice::ReadOther), QFileDevice::Permissions());
+        // No temporary file is left beside the backup.
+        QCOMPARE(QDir(out.filePath(QStringLiteral("zaloha"))).entryList(QDir::Files | QDir::Hidden), QStringList{QStringLiteral("kopia.vlm")});
+    }
+
+    // The live file is never overwritten, whatever the spelling of the target.
+    void liveFileIsRefused_data()
+    {
+        QTest::addColumn<QString>("how");
+        QTest::newRow("same path") << "same";
+        QTest::newRow("other spelling") << "dots";
+        QTest::newRow("hard link") << "hardlink";
+        QTest::newRow("symbolic link") << "symlink";
+    }
+    void liveFileIsRefused()
+    {
+        QFETCH(QString, how);
+        test::TempClubDb club;
+        club.db().exec(QStringLiteral("INSERT INTO osoba (ID, priezvisko) VALUES (1, 'Prvý')"));
+        const QFileInfo live(club.path());
+        QString target = club.path();
+        if (how == u"dots") target = live.absolutePath() + QStringLiteral("/./../") + live.dir().dirName() + u'/' + live.fileName();
+        if (how == u"hardlink") {
+            target = live.absolutePath() + QStringLiteral("/link.vlm");
+            QCOMPARE(::link(QFile::encodeName(club.path()).constData(), QFile::encodeName(target).constData()), 0);
+        }
+        if (how == u"symlink") {
+            target = live.absolutePath() + QStringLiteral("/symlink.vlm");
+            QVERIFY(QFile::link(club.path(), target));
+        }
+        const QByteArray before = bytes(club.path());
+        QString error;
+        QVERIFY(!backup_database(club.path(), target, &error));
+        QVERIFY(!error.isEmpty());
+        QCOMPARE(bytes(club.path()), before);
+        QCOMPARE(members_in(club.path()), 1);
+    }
+
+    void failedCopyLeavesNothing()
+    {
+        QTemporaryDir dir;
+        const QString notDb = dir.filePath(QStringLiteral("text.vlm"));
+        QFile f(notDb);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write("plain text, not a database at all, long enough to fill a header.............\n");
+        f.close();
+        QDir().mkpath(dir.filePath(QStringLiteral("zaloha")));
+        QVERIFY(!backup_database(notDb, dir.filePath(QStringLiteral("zaloha/k.vlm"))));
+        QVERIFY(!backup_database(dir.filePath(QStringLiteral("missing.vlm")), dir.filePath(QStringLiteral("zaloha/k.vlm"))));
+        QVERIFY(!backup_database(QStringLiteral("postgresql://localhost/klub?user=x"), dir.filePath(QStringLiteral("zaloha/k.vlm"))));
+        QVERIFY(QDir(dir.filePath(QStringLiteral("zaloha"))).entryList(QDir::Files | QDir::Hidden).isEmpty());
+    }
+
+    void compaction()
+    {
+        test::Script script;
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("databaza.vlm"));
+        test::build_database(QStringLiteral("club"), path);
+        {
+            Db db = Db::openSqlite(QStringLiteral("fill"), path);
+            Transaction tx(db);
+            for (int i = 0; i < 300; ++i)
+                db.exec(QStringLiteral("INSERT INTO osoba (ID, priezvisko, adresa) VALUES (?, 'x', ?)"), {i, QString(400, u'a')});
+            tx.commit();
+            db.exec(QStringLiteral("DELETE FROM osoba WHERE ID > 10"));
+        }
+        Db::close(QStringLiteral("fill"));
+        const qint64 before = QFileInfo(path).size();
+        QVERIFY(compact_and_repair_database(path, QStringLiteral("fHlavnyProgram")));
+        QVERIFY(QFileInfo(path).size() < before);
+        QCOMPARE(members_in(path), 11);
+        QVERIFY(script.errors.isEmpty());
+
+        // A damaged file is reported and left where it is.
+        {
+            QFile f(path);
+            QVERIFY(f.open(QIODevice::ReadWrite));
+            f.seek(4096 * 3);
+            f.write(QByteArray(4096 * 4, '\x5a'));
+        }
+        QVERIFY(!compact_and_repair_database(path, QStringLiteral("fHlavnyProgram")));
+        QCOMPARE(script.errors.size(), 1);
+        QCOMPARE(script.errors[0].label, QStringLiteral("Oprava a zhustenie"));
+        QCOMPARE(script.errors[0].window, QStringLiteral("fHlavnyProgram"));
+        QVERIFY(QFileInfo(path).isFile());
+    }
+};
+
+VELMORA_TEST_MAIN(TestBackup)
+#include "test_backup.moc"
