@@ -24,9 +24,11 @@ qint64 number_of(const QString &text)
 
 std::optional<Money> cashbook_amount(const QString &text)
 {
+    // The cash book keeps cents: the balance moves by exactly what the row
+    // shows.
     const std::optional<Money> m = Money::tryParse(text);
-    if (!m || !m->isPositive()) return std::nullopt;
-    return m;
+    if (!m || !m->rounded(2).isPositive()) return std::nullopt;
+    return m->rounded(2);
 }
 
 bool cashbook_entry_complete(const CashbookEntryInput &in)

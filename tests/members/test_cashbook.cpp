@@ -56,6 +56,8 @@ private slots:
                                            << QStringLiteral("100.00");
         QTest::newRow("payment below zero") << QVariant(QStringLiteral("10")) << QStringLiteral("30,5") << true << QStringLiteral("-20.500")
                                             << QStringLiteral("30.50");
+        QTest::newRow("cents as the row keeps them") << QVariant(QStringLiteral("0")) << QStringLiteral("1,2351") << false
+                                                     << QStringLiteral("1.240") << QStringLiteral("1.24");
         QTest::newRow("empty balance counts 0") << QVariant(QString()) << QStringLiteral("12") << false << QStringLiteral("12.000")
                                                 << QStringLiteral("12.00");
     }
@@ -184,6 +186,7 @@ private slots:
         QTest::newRow("zero amount") << "amount=0" << false;
         QTest::newRow("zero with comma") << "amount=0,00" << false;
         QTest::newRow("negative amount") << "amount=-5" << false;
+        QTest::newRow("below a cent") << "amount=0,004" << false;
         QTest::newRow("amount not a number") << "amount=1,2,3" << false;
         QTest::newRow("no member") << "member=" << false;
         QTest::newRow("no date") << "date=" << false;
