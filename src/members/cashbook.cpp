@@ -24,9 +24,11 @@ qint64 number_of(const QString &text)
 
 std::optional<Money> cashbook_amount(const QString &text)
 {
+    // The cash book keeps cents: the balance moves by exactly what the row
+    // shows.
     const std::optional<Money> m = Money::tryParse(text);
-    if (!m || !m->isPositive()) return std::nullopt;
-    return m;
+    if (!m || !m->rounded(2).isPositive()) return std::nullopt;
+    return m->rounded(2);
 }
 
 bool cashbook_entry_complete(const CashbookEntryInput &in)
@@ -105,12 +107,12 @@ qint64 add_cashbook_entry(const Db &db, const CashbookEntryInput &in)
     return ok ? payerKey : 0;
 }
 
-ListQuery accounts_list_query(qint64 memberNumber)
+AccountsQuery accounts_list_query(qint64 memberNumber)
 {
-    ListQuery q;
+    AccountsQuery q;
     q.sql = QStringLiteral(
         "SELECT pokladna.datum, osoba.meno, osoba.priezvisko, osoba.JIK, pokladna.typ_platby, pokladna.suma, sposob_platby.text_, "
-        "typ_clenstva.text_, pokladna.osoba2, pokladna.poznamka, pokladna.doklad, pokladna.id_pokladna, pokladna.ID, pokladna.vydaj, "
+        "typ_clenstva.text_ AS typ_clenstva_text, pokladna.osoba2, pokladna.poznamka, pokladna.doklad, pokladna.id_pokladna, pokladna.ID, pokladna.vydaj, "
         "pokladna.z_konta, pokladna.je_prevod, pokladna.je_clenske, pokladna.za_let, pokladna.id_sposob_platby, pokladna.id_typ_clenstva, "
         "osoba.spojene_pole FROM ((pokladna LEFT JOIN osoba ON pokladna.ID = osoba.ID) LEFT JOIN sposob_platby ON pokladna.id_sposob_platby = "
         "sposob_platby.ID) LEFT JOIN typ_clenstva ON pokladna.id_typ_clenstva = typ_clenstva.ID ");

@@ -39,13 +39,13 @@ qint64 add_cashbook_entry(const Db &db, const CashbookEntryInput &in);
 // Member display text: spojene_pole, followed by "/" + JIK when JIK is set.
 QString cashbook_member_display(const Db &db, qint64 memberNumber);
 
-struct ListQuery {
+struct AccountsQuery {
     QString sql;             // without ORDER BY: the base of title-click sorting
     QVariantList params;
     QString orderBy;         // appended when the list opens sorted
 };
 // The accounts list: every cash-book row, or one member's rows (by number).
-ListQuery accounts_list_query(qint64 memberNumber);
+AccountsQuery accounts_list_query(qint64 memberNumber);
 // The rows of one member show in the caption.
 QString accounts_list_caption(const Db &db, qint64 memberNumber);
 

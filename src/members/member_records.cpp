@@ -24,7 +24,8 @@ bool members_right_granted()
 // The dialog leaves an empty amount as "0".
 Money amount_of(const MemberInput &in)
 {
-    return in.amount.trimmed().isEmpty() ? Money() : Money::tryParse(in.amount).value_or(Money());
+    // Cents, as the opening row keeps them, so balance and cash book agree.
+    return in.amount.trimmed().isEmpty() ? Money() : Money::tryParse(in.amount).value_or(Money()).rounded(2);
 }
 
 QList<Field> personal_fields(const MemberInput &in)

@@ -1,4 +1,5 @@
 // The flights list and the flight payments list on a small club database.
+#include <QElapsedTimer>
 #include <QFile>
 #include <QHeaderView>
 #include <QRadioButton>
@@ -154,6 +155,9 @@ private slots:
         Tz_LET w(club.db());
         w.setLogbookChoice(Tz_LET::kAllBooks);
         Script s;
+        // Only digits and "." reach the date edits.
+        QTest::keyClicks(w.dateFrom(), QStringLiteral("1a.2/"));
+        QCOMPARE(w.dateFrom()->text(), QStringLiteral("1.2"));
         w.dateFrom()->setText(QStringLiteral("31.2.2026"));
         w.Aktivovat();
         QCOMPARE(s.texts().last(), QStringLiteral("Zadaná hodnota nie je dátumom.\rZadajte dátum v tvare d.m.rrrr, prosím."));
@@ -282,6 +286,46 @@ private slots:
         QCOMPARE(seen, 2);
         QCOMPARE(ini().readInteger(QStringLiteral("z_LET"), QStringLiteral("lety"), 2), 1);
         ini().deleteKey(QStringLiteral("z_LET"), QStringLiteral("lety"));
+    }
+
+    // Not a timed test: the figures of opening, sorting, filtering and summing
+    // twenty years of flights, for the record.
+    void benchmarkTwoHundredThousandFlights()
+    {
+        TempClubDb club;
+        const Db &db = club.db();
+        fill(db);
+        QElapsedTimer t;
+        t.start();
+        db.exec(QStringLiteral("BEGIN"));
+        db.exec(QStringLiteral(
+            "INSERT INTO let (datum, kniha, ID, id_lietadlo, minuty_letu, pocet_startov, nalet_km, id_platba) "
+            "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 200000) "
+            "SELECT date('2006-01-01', '+' || (i % 7300) || ' days'), i % 2, 1 + i % 2, CASE i % 3 WHEN 0 THEN 10 "
+            "WHEN 1 THEN 20 ELSE 30 END, i % 300, 1 + i % 3, i % 50, i FROM n"));
+        db.exec(QStringLiteral("COMMIT"));
+        const qint64 generate = t.restart();
+        Tz_LET w(db);
+        w.setLogbookChoice(Tz_LET::kAllBooks);
+        const qint64 open = t.restart();
+        QCOMPARE(w.recordCount(), 200005);
+        emit w.grid()->horizontalHeader()->sectionClicked(w.model()->record().indexOf(QStringLiteral("imatrikulacia")));
+        const qint64 sortJoined = t.restart();
+        w.descendingBox()->setChecked(true);
+        emit w.grid()->horizontalHeader()->sectionClicked(w.model()->record().indexOf(QStringLiteral("minuty_letu")));
+        const qint64 sortMinutes = t.restart();
+        w.kindGroup()->button(11)->setChecked(true);
+        w.Aktivovat();
+        const qint64 filter = t.restart();
+        QCOMPARE(w.recordCount(), 66669);
+        Script s;
+        w.HodinyKm();
+        const qint64 sums = t.restart();
+        w.setLogbookChoice(Tz_LET::kGliderBook);
+        const qint64 book = t.restart();
+        qInfo("200000 flights: generated %lld ms, opened %lld ms, sorted by registration %lld ms, then by minutes %lld ms, "
+              "kind filter %lld ms, Hodiny/Km %lld ms, logbook choice %lld ms",
+              generate, open, sortJoined, sortMinutes, filter, sums, book);
     }
 
     // --- the payments list ---------------------------------------------------

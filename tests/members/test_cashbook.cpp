@@ -56,6 +56,8 @@ private slots:
                                            << QStringLiteral("100.00");
         QTest::newRow("payment below zero") << QVariant(QStringLiteral("10")) << QStringLiteral("30,5") << true << QStringLiteral("-20.500")
                                             << QStringLiteral("30.50");
+        QTest::newRow("cents as the row keeps them") << QVariant(QStringLiteral("0")) << QStringLiteral("1,2351") << false
+                                                     << QStringLiteral("1.240") << QStringLiteral("1.24");
         QTest::newRow("empty balance counts 0") << QVariant(QString()) << QStringLiteral("12") << false << QStringLiteral("12.000")
                                                 << QStringLiteral("12.00");
     }
@@ -184,6 +186,7 @@ private slots:
         QTest::newRow("zero amount") << "amount=0" << false;
         QTest::newRow("zero with comma") << "amount=0,00" << false;
         QTest::newRow("negative amount") << "amount=-5" << false;
+        QTest::newRow("below a cent") << "amount=0,004" << false;
         QTest::newRow("amount not a number") << "amount=1,2,3" << false;
         QTest::newRow("no member") << "member=" << false;
         QTest::newRow("no date") << "date=" << false;
@@ -245,7 +248,7 @@ private slots:
         db.insert(QStringLiteral("pokladna"), {{QStringLiteral("ID"), 1}});  // no date: never listed
         settings().auto_zoradovanie = true;
         for (qint64 id : {1, 2, 3}) {
-            const ListQuery lq = accounts_list_query(id);
+            const AccountsQuery lq = accounts_list_query(id);
             QSqlQuery q = db.exec(lq.sql + lq.orderBy, lq.params);
             int rows = 0;
             qint64 previous = std::numeric_limits<qint64>::max();
@@ -257,7 +260,7 @@ private slots:
             }
             QCOMPARE(rows, id == 1 ? 3 : id == 2 ? 2 : 1);
         }
-        const ListQuery all = accounts_list_query(0);
+        const AccountsQuery all = accounts_list_query(0);
         QVERIFY(all.params.isEmpty());
         QSqlQuery q = db.exec(all.sql, all.params);
         int rows = 0;
@@ -277,7 +280,7 @@ private slots:
             db.insert(QStringLiteral("pokladna"), {{QStringLiteral("ID"), 1}, {QStringLiteral("datum"), date_value(d)}});
         const auto rows = [&] {
             rebuild_global_date_filter();
-            const ListQuery lq = accounts_list_query(0);
+            const AccountsQuery lq = accounts_list_query(0);
             QSqlQuery q = db.exec(lq.sql, lq.params);
             int n = 0;
             while (q.next()) ++n;

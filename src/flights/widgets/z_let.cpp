@@ -4,6 +4,7 @@
 #include <QHBoxLayout>
 #include <QItemSelectionModel>
 #include <QKeyEvent>
+#include <QMenu>
 #include <QRadioButton>
 #include <QSqlRecord>
 #include <QVBoxLayout>
@@ -47,19 +48,30 @@ const QString kInvalidDate = QStringLiteral("Zadaná hodnota nie je dátumom.\rZ
 QString us_date(const QDate &d) { return QStringLiteral("%1/%2/%3").arg(d.month()).arg(d.day()).arg(d.year()); }
 
 // Keys that move on: Enter goes to the next control, every other key is dropped.
+// With dateKeys, digits, "." and backspace pass as well (the date edits).
 class EnterOnly : public QObject {
 public:
-    using QObject::QObject;
+    EnterOnly(bool dateKeys, QObject *parent) : QObject(parent), dateKeys_(dateKeys) {}
     bool eventFilter(QObject *watched, QEvent *event) override
     {
         if (event->type() != QEvent::KeyPress) return false;
-        const int key = static_cast<QKeyEvent *>(event)->key();
+        const auto *k = static_cast<QKeyEvent *>(event);
+        const int key = k->key();
         if (key == Qt::Key_Return || key == Qt::Key_Enter) {
             if (auto *w = qobject_cast<QWidget *>(watched)) w->nextInFocusChain()->setFocus();
             return true;
         }
-        return key != Qt::Key_Tab && key != Qt::Key_Backtab && key != Qt::Key_Up && key != Qt::Key_Down;
+        if (key == Qt::Key_Tab || key == Qt::Key_Backtab || key == Qt::Key_Up || key == Qt::Key_Down) return false;
+        if (dateKeys_) {
+            const QString t = k->text();
+            if (key == Qt::Key_Backspace || key == Qt::Key_Left || key == Qt::Key_Right) return false;
+            if (t.size() == 1 && (t[0].isDigit() || t[0] == u'.')) return false;
+        }
+        return true;
     }
+
+private:
+    bool dateKeys_;
 };
 
 QRadioButton *radio(QButtonGroup *group, QWidget *parent, QGridLayout *layout, int id, const QString &text, int columns)
@@ -154,7 +166,8 @@ Tz_LET::Tz_LET(const Db &db, QWidget *parent) : ListWindow(QStringLiteral("z_LET
     listBox1_->setObjectName(QStringLiteral("ListBox1"));
     listBox1_->setMaximumHeight(90);
     removeCriterion_ = new QPushButton(QStringLiteral("Zmazať"), panel_);
-    auto *enterOnly = new EnterOnly(this);
+    auto *enterOnly = new EnterOnly(false, this);
+    auto *dateKeys = new EnterOnly(true, this);
     comboBox6_->installEventFilter(enterOnly);
     listBox1_->installEventFilter(enterOnly);
     panelLayout->addWidget(label15_, 0, 0);
@@ -168,7 +181,7 @@ Tz_LET::Tz_LET(const Db &db, QWidget *parent) : ListWindow(QStringLiteral("z_LET
     const auto dateEdit = [&](const QString &label, const char *name, int row) {
         auto *e = new QLineEdit(dates);
         e->setObjectName(QString::fromLatin1(name));
-        e->setValidator(nullptr);
+        e->installEventFilter(dateKeys);
         auto *pick = new QPushButton(QStringLiteral("..."), dates);
         pick->setFixedWidth(28);
         datesLayout->addWidget(new QLabel(label, dates), row, 0);
@@ -227,6 +240,17 @@ Tz_LET::Tz_LET(const Db &db, QWidget *parent) : ListWindow(QStringLiteral("z_LET
     connect(close, &QPushButton::clicked, this, &Tz_LET::closePanel);
     panel_->hide();
     if (auto *main = qobject_cast<QVBoxLayout *>(layout())) main->insertWidget(1, panel_);
+
+    // The grid's popup menu repeats the buttons, each item following its button.
+    grid()->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(grid(), &QWidget::customContextMenuRequested, this, [this](const QPoint &at) {
+        QMenu menu(this);
+        for (QPushButton *b : {addButton(), deleteButton(), filter_, payments_, report_, sums_, minutes_, closeButton()}) {
+            QAction *a = menu.addAction(b->text(), b, &QPushButton::click);
+            a->setEnabled(b->isEnabled() && b->isVisible());
+        }
+        menu.exec(grid()->viewport()->mapToGlobal(at));
+    });
 
     autoFilter_ = addStatusPanel(QString(), 100);
     // "Platby" follows the current flight at once, not only on the timer.

@@ -10,6 +10,7 @@
 #include "core/db/lookups.h"
 #include "core/db/pick_list.h"
 #include "core/settings/settings.h"
+#include "core/settings/widgets/ciselniky.h"
 #include "core/ui/interaction.h"
 #include "core/ui/value_texts.h"
 #include "core/ui/widgets/calendar.h"
@@ -307,8 +308,16 @@ void Td_konto::done(int result)
 
 void Td_konto::editCodeList(int page)
 {
-    // Filled in with the code-list editor.
-    Q_UNUSED(page);
+    try {
+        edit_code_list(db_, page, this);
+        if (page == 0)
+            fill_pick_list(ComboBox1, pick_list_texts(db_, pick_kinds::kPaymentTypes, false));
+        else
+            fill_pick_list(ComboBox2, pick_list_texts(db_, pick_kinds::kPaymentMethods, false));
+        check_help();
+    } catch (const std::exception &e) {
+        report_error(objectName(), QStringLiteral("číselníky"), QString::number(page), QString::fromUtf8(e.what()));
+    }
 }
 
 void Td_konto::pickDate()
