@@ -205,6 +205,34 @@ private slots:
         QCOMPARE(club.db().scalar(QStringLiteral("SELECT COUNT(*) FROM pokladna")).toInt(), 5);
     }
 
+    void slovakLettersMatchInAnyCase_data()
+    {
+        QTest::addColumn<int>("op");
+        QTest::addColumn<QString>("value");
+        QTest::addColumn<int>("matches");
+        QTest::newRow("starts č") << int(FilterCondition::StartsWithNoCase) << QStringLiteral("č") << 2;
+        QTest::newRow("starts NOV") << int(FilterCondition::StartsWithNoCase) << QStringLiteral("NOV") << 2;
+        QTest::newRow("contains ÁK") << int(FilterCondition::ContainsNoCase) << QStringLiteral("ÁK") << 2;
+        QTest::newRow("starts Ľ") << int(FilterCondition::StartsWithNoCase) << QStringLiteral("Ľ") << 1;
+        QTest::newRow("percent literal") << int(FilterCondition::ContainsNoCase) << QStringLiteral("%") << 0;
+        QTest::newRow("case kept when asked") << int(FilterCondition::StartsWith) << QStringLiteral("č") << 1;
+    }
+    void slovakLettersMatchInAnyCase()
+    {
+        QFETCH(int, op);
+        QFETCH(QString, value);
+        QFETCH(int, matches);
+        test::TempClubDb club;
+        for (const QString &n : {QStringLiteral("Čierny"), QStringLiteral("čížik"), QStringLiteral("Nováková"),
+                                 QStringLiteral("novák"), QStringLiteral("ľahký"), QString()})
+            add_row(club.db(), QDate(2026, 1, 1), QStringLiteral("1.00"), false, n);
+        CashList w(club.db());
+        w.setFilter({{QStringLiteral("poznamka"), FilterCondition::Op(op), value}});
+        w.requery();
+        QCOMPARE(w.recordCount(), matches);
+        QCOMPARE(w.model()->rowCount(), matches);
+    }
+
     void displayTextsAndDistinctValues()
     {
         test::TempClubDb club;

@@ -7,9 +7,11 @@
 #include <QLocale>
 #include <QRegularExpression>
 #include <QSet>
+#include <QSqlDriver>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QVBoxLayout>
+#include <dlfcn.h>
 #include <exception>
 
 #include "core/ui/interaction.h"
@@ -65,7 +67,78 @@ QVariant bound_value(const QVariant &v, ColumnKind kind)
     return v.isNull() ? QVariant(QString()) : QVariant(v.toString());
 }
 
+// The few SQLite entry points the fold function needs, taken from the
+// library the Qt driver has already loaded (the same SQLite instance), so
+// the build needs no SQLite headers.
+extern "C" {
+struct sqlite3;
+struct sqlite3_context;
+struct sqlite3_value;
+}
+using SqliteFn = void (*)(sqlite3_context *, int, sqlite3_value **);
+struct SqliteApi {
+    int (*create)(sqlite3 *, const char *, int, int, void *, SqliteFn, SqliteFn, void (*)(sqlite3_context *),
+                  void (*)(void *)) = nullptr;
+    int (*valueType)(sqlite3_value *) = nullptr;
+    const void *(*valueText16)(sqlite3_value *) = nullptr;
+    int (*valueBytes16)(sqlite3_value *) = nullptr;
+    void (*resultText16)(sqlite3_context *, const void *, int, void (*)(void *)) = nullptr;
+    void (*resultNull)(sqlite3_context *) = nullptr;
+    bool ok = false;
+};
+
+const SqliteApi &sqlite_api()
+{
+    static const SqliteApi api = [] {
+        SqliteApi a;
+        void *lib = dlopen("libsqlite3.so.0", RTLD_NOW | RTLD_NOLOAD);
+        if (!lib) lib = dlopen("libsqlite3.so.0", RTLD_NOW);
+        if (!lib) return a;
+        a.create = reinterpret_cast<decltype(a.create)>(dlsym(lib, "sqlite3_create_function_v2"));
+        a.valueType = reinterpret_cast<decltype(a.valueType)>(dlsym(lib, "sqlite3_value_type"));
+        a.valueText16 = reinterpret_cast<decltype(a.valueText16)>(dlsym(lib, "sqlite3_value_text16"));
+        a.valueBytes16 = reinterpret_cast<decltype(a.valueBytes16)>(dlsym(lib, "sqlite3_value_bytes16"));
+        a.resultText16 = reinterpret_cast<decltype(a.resultText16)>(dlsym(lib, "sqlite3_result_text16"));
+        a.resultNull = reinterpret_cast<decltype(a.resultNull)>(dlsym(lib, "sqlite3_result_null"));
+        a.ok = a.create && a.valueType && a.valueText16 && a.valueBytes16 && a.resultText16 && a.resultNull;
+        return a;
+    }();
+    return api;
+}
+
+void fold_function(sqlite3_context *ctx, int argc, sqlite3_value **argv)
+{
+    const SqliteApi &api = sqlite_api();
+    constexpr int kSqliteNull = 5;
+    if (argc != 1 || api.valueType(argv[0]) == kSqliteNull) {
+        api.resultNull(ctx);
+        return;
+    }
+    const auto *text = static_cast<const char16_t *>(api.valueText16(argv[0]));
+    const int bytes = api.valueBytes16(argv[0]);
+    const QString folded = QString::fromUtf16(text, bytes / 2).toCaseFolded();
+    const auto transient = reinterpret_cast<void (*)(void *)>(intptr_t(-1));  // SQLITE_TRANSIENT
+    api.resultText16(ctx, folded.utf16(), int(folded.size() * 2), transient);
+}
+
 }  // namespace
+
+bool register_fold_function(const Db &db)
+{
+    if (db.dialect() != Dialect::SQLite) return true;
+    try {
+        db.scalar(QStringLiteral("SELECT velmora_fold('A')"));
+        return true;
+    } catch (const DbError &) {
+    }
+    const SqliteApi &api = sqlite_api();
+    const QVariant handle = db.database().driver()->handle();
+    if (!api.ok || !handle.isValid() || qstrcmp(handle.typeName(), "sqlite3*") != 0) return false;
+    sqlite3 *h = *static_cast<sqlite3 *const *>(handle.constData());
+    if (!h) return false;
+    constexpr int kUtf16 = 4, kDeterministic = 0x800;
+    return api.create(h, "velmora_fold", 1, kUtf16 | kDeterministic, nullptr, fold_function, nullptr, nullptr, nullptr) == 0;
+}
 
 // --- ListModel ---------------------------------------------------------------
 
@@ -183,6 +256,15 @@ QString ListQuery::condition(const FilterCondition &c, QVariantList *params) con
     case FilterCondition::Contains:
         params->append(u'%' + like_pattern(c.value.toString()) + u'%');
         return col + QStringLiteral(" LIKE ? ESCAPE '\\'");
+    case FilterCondition::StartsWithNoCase:
+    case FilterCondition::ContainsNoCase: {
+        const QString folded = like_pattern(c.value.toString().toCaseFolded());
+        params->append(c.op == FilterCondition::StartsWithNoCase ? folded + u'%' : u'%' + folded + u'%');
+        const QString expr = dialect == Dialect::PostgreSQL ? QStringLiteral("LOWER(%1)").arg(col)
+                             : foldFunction                 ? QStringLiteral("velmora_fold(%1)").arg(col)
+                                                            : col;
+        return expr + QStringLiteral(" LIKE ? ESCAPE '\\'");
+    }
     case FilterCondition::In: {
         const QVariantList values = c.value.toList();
         if (values.isEmpty()) return QStringLiteral("1 = 0");
@@ -436,6 +518,7 @@ void ListWindow::applyLayout(const Layout &l)
 void ListWindow::requery()
 {
     query_.dialect = db_.dialect();
+    if (!query_.foldFunction) query_.foldFunction = register_fold_function(db_);
     if (query_.fields.isEmpty()) {
         const QSqlRecord r = db_.exec(query_.fieldsSql(), query_.baseParams).record();
         for (int i = 0; i < r.count(); ++i) query_.fields.append(r.fieldName(i));
@@ -507,6 +590,7 @@ QList<std::pair<QString, QVariant>> ListWindow::distinctValues(const QString &fi
     QVariantList params;
     ListQuery q = query_;
     q.dialect = db_.dialect();
+    q.foldFunction = register_fold_function(db_);
     const QString col = q.column(field);
     const QString all = q.selectSql(&params);
     // The same rows in the same order, only the one column.

@@ -48,7 +48,12 @@ struct SortKey {
 // One condition of a list's filter: a column of the base query, an
 // operator and a bound value. Conditions are joined with AND.
 struct FilterCondition {
-    enum Op { Equal, NotEqual, Less, LessOrEqual, Greater, GreaterOrEqual, StartsWith, Contains, In, IsNull, IsNotNull };
+    enum Op {
+        Equal, NotEqual, Less, LessOrEqual, Greater, GreaterOrEqual,
+        StartsWith, Contains,              // text as typed, "%" and "_" literal
+        StartsWithNoCase, ContainsNoCase,  // letters of any case, Slovak ones too
+        In, IsNull, IsNotNull
+    };
     QString field;
     Op op = Equal;
     QVariant value;  // In: a QVariantList; Date: a QDate; Bool: a bool
@@ -96,6 +101,7 @@ public:
     // Only the output columns: "SELECT * FROM (base) q WHERE 1 = 0".
     QString fieldsSql() const;
     Dialect dialect = Dialect::SQLite;
+    bool foldFunction = false;  // velmora_fold is known to the connection
 
 private:
     QString from() const;
@@ -104,6 +110,11 @@ private:
     QString sortExpression(const QString &field) const;
     QString condition(const FilterCondition &c, QVariantList *params) const;
 };
+
+// Makes the fold function of the case-insensitive conditions known to an
+// SQLite connection (SQLite's own LIKE folds only ASCII letters). Idempotent;
+// false when it could not be registered (matching then folds ASCII only).
+bool register_fold_function(const Db &db);
 
 class ListWindow : public QDialog {
     Q_OBJECT
