@@ -116,13 +116,6 @@ QVariant group_or_null(bool charged, qint64 group)
     return charged ? QVariant(group) : QVariant(QMetaType::fromType<qint64>());
 }
 
-bool check_flights_right()
-{
-    if (has_right(kRightFlights)) return true;
-    show_message_box(missing_flights_right_text(), QString(), kError);
-    return false;
-}
-
 // The columns every logbook row of a leg shares with its flight row.
 struct LegRow {
     QDate date;
@@ -292,6 +285,13 @@ void write_motor_flight(const Db &db, const MotorFlightEntry &e)
 
 QString missing_flights_right_text() { return QStringLiteral("Nemáte oprávnenie na správu letov."); }
 
+bool ensure_flights_right()
+{
+    if (has_right(kRightFlights)) return true;
+    show_message_box(missing_flights_right_text(), QString(), kError);
+    return false;
+}
+
 qint64 add_flight_payment(const Db &db, bool zKonta, qint64 group, const QString &payer, const QString &amount, const QString &note)
 {
     if (payer.trimmed().isEmpty() || amount.trimmed().isEmpty()) return 0;
@@ -306,14 +306,14 @@ qint64 add_flight_payment(const Db &db, bool zKonta, qint64 group, const QString
 
 bool add_glider_logbook_flight(const Db &db, const GliderFlightEntry &entry)
 {
-    if (!check_flights_right()) return false;
+    if (!ensure_flights_right()) return false;
     const WriteContext ctx{QString::fromLatin1(kMainWindowName), QString::fromLatin1(kGliderWriteLabel), QString(), true};
     return run_write(db, ctx, [&] { write_glider_flight(db, entry); });
 }
 
 bool add_motor_logbook_flight(const Db &db, const MotorFlightEntry &entry)
 {
-    if (!check_flights_right()) return false;
+    if (!ensure_flights_right()) return false;
     const WriteContext ctx{QString::fromLatin1(kMainWindowName), QString::fromLatin1(kMotorWriteLabel), QString(), true};
     return run_write(db, ctx, [&] { write_motor_flight(db, entry); });
 }

@@ -114,5 +114,7 @@ qint64 add_flight_payment(const Db &db, bool zKonta, qint64 group, const QString
 
 // The message shown when the flights right is missing.
 QString missing_flights_right_text();
+// True with the flights right; otherwise tells the user and gives false.
+bool ensure_flights_right();
 
 }  // namespace velmora

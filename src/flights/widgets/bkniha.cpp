@@ -1,0 +1,601 @@
+#include "flights/widgets/bkniha.h"
+
+#include <QFile>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QMouseEvent>
+#include <QPixmap>
+#include <QVBoxLayout>
+
+#include "core/db/lookups.h"
+#include "core/db/pick_list.h"
+#include "core/settings/settings.h"
+#include "core/ui/interaction.h"
+#include "core/ui/paths.h"
+#include "core/ui/value_texts.h"
+#include "core/ui/widgets/id_pick_pair.h"
+#include "core/ui/widgets/pick_list.h"
+
+namespace velmora {
+
+namespace {
+
+const QString kSamePerson = QStringLiteral("Omylom ste zadali rovnakú osobu.\rZopakujte vašu voľbu, prosím.");
+const QString kBackground = QStringLiteral("pics/pics1.jpg");
+
+bool filled(const QLineEdit *e) { return !e->text().trimmed().isEmpty(); }
+bool filled(const QLabel *l) { return !l->text().trimmed().isEmpty(); }
+
+}  // namespace
+
+Td_bkniha::Td_bkniha(const Db &db, QWidget *parent) : FlightEntryDialog(db, parent)
+{
+    setObjectName(QStringLiteral("d_bkniha"));
+    setWindowTitle(QStringLiteral("Bezmotorový let"));
+
+    Edit1 = makeEdit("Edit1", Keys::Date);
+    Button6 = makeSmallButton("Button6");
+    Edit2 = makeEdit("Edit2", Keys::Digits);
+    ComboBox1 = makeCombo("ComboBox1");
+    Edit6 = makeEdit("Edit6", Keys::Digits);
+    ComboBox3 = makeCombo("ComboBox3");
+    Edit3 = makeEdit("Edit3", Keys::Digits);
+    ComboBox2 = makeCombo("ComboBox2");
+    CheckBox1 = makeCheck("CheckBox1", QStringLiteral("inštruktorský let"));
+    Edit37 = makeEdit("Edit37", Keys::Digits);
+    ComboBox18 = makeCombo("ComboBox18");
+    Edit38 = makeEdit("Edit38", Keys::Digits);
+    ComboBox19 = makeCombo("ComboBox19");
+    Label22 = makeLabel("Label22", QStringLiteral("spôsob letu 2. pilota"));
+    Edit40 = makeEdit("Edit40", Keys::Digits);
+    ComboBox21 = makeCombo("ComboBox21");
+    Edit4 = makeEdit("Edit4", Keys::Digits);
+    ComboBox4 = makeCombo("ComboBox4");
+    Edit36 = makeEdit("Edit36", Keys::Digits);
+    ComboBox17 = makeCombo("ComboBox17");
+    Edit5 = makeEdit("Edit5", Keys::Digits);
+    Edit7 = makeEdit("Edit7", Keys::Digits);
+    Edit17 = makeEdit("Edit17", Keys::Any);
+    edit8 = makeEdit("edit8", Keys::Time);
+    ComboBox22 = makeCombo("ComboBox22");
+    edit18 = makeEdit("edit18", Keys::Time);
+    ComboBox23 = makeCombo("ComboBox23");
+    edit19 = makeLabel("edit19");
+    edit19->hide();
+    Label23 = makeLabel("Label23", QStringLiteral("0:00"));
+    Edit20 = makeEdit("Edit20", Keys::Digits);
+    ComboBox9 = makeCombo("ComboBox9");
+    cena_za_vetron = makeLabel("cena_za_vetron");
+    CheckBox2 = makeCheck("CheckBox2", QStringLiteral("prelet"));
+    CheckBox13 = makeCheck("CheckBox13", QStringLiteral("periodické preskúšanie"));
+    CheckBox15 = makeCheck("CheckBox15", QStringLiteral("nočný let"));
+    CheckBox11 = makeCheck("CheckBox11", QStringLiteral("štart aerovlekom"));
+    CheckBox12 = makeCheck("CheckBox12", QStringLiteral("štart navijákom"));
+    CheckBox14 = makeCheck("CheckBox14", QStringLiteral("štart vlastnou silou"));
+    cena_za_navijak = makeEdit("cena_za_navijak", Keys::Amount);
+    CheckBox18 = makeCheck("CheckBox18", QStringLiteral("bezmotorového lietadla"));
+    CheckBox19 = makeCheck("CheckBox19", QStringLiteral("motorového lietadla"));
+    Edit39 = makeEdit("Edit39", Keys::Digits);
+    Label48 = makeLabel("Label48", QStringLiteral("0,00"));
+    Label53 = makeLabel("Label53");
+    Image1 = makeLabel("Image1");
+    Image1->installEventFilter(this);
+    glider = makePayerSlots({"Edit10", "Edit9", "Edit12", "Edit11"}, {"ComboBox6", "ComboBox5", "ComboBox8", "ComboBox7"},
+                              {"Edit14", "Edit13", "Edit16", "Edit15"}, {"cena_1_1", "cena_1_2", "cena_1_3", "cena_1_4"},
+                              {"CheckBox3", "CheckBox4", "CheckBox5", "CheckBox6"});
+
+    Panel1 = new QGroupBox(QStringLiteral("VLEČNÉ LIETADLO "), this);
+    Panel1->setObjectName(QStringLiteral("Panel1"));
+    Edit21 = makeEdit("Edit21", Keys::Digits);
+    ComboBox10 = makeCombo("ComboBox10");
+    Edit22 = makeEdit("Edit22", Keys::Digits);
+    ComboBox11 = makeCombo("ComboBox11");
+    Edit25 = makeEdit("Edit25", Keys::Digits);
+    edit23 = makeEdit("edit23", Keys::Time);
+    ComboBox24 = makeCombo("ComboBox24");
+    edit24 = makeEdit("edit24", Keys::Time);
+    ComboBox25 = makeCombo("ComboBox25");
+    Edit26 = makeEdit("Edit26", Keys::Digits);
+    ComboBox12 = makeCombo("ComboBox12");
+    cena_za_vlecnu = makeLabel("cena_za_vlecnu");
+    Edit27 = makeEdit("Edit27", Keys::Any);
+    Edit41 = makeEdit("Edit41", Keys::Digits);
+    CheckBox17 = makeCheck("CheckBox17", QStringLiteral("nočný let"));
+    tow = makePayerSlots({"Edit29", "Edit28", "Edit31", "Edit30"}, {"ComboBox14", "ComboBox13", "ComboBox16", "ComboBox15"},
+                           {"Edit33", "Edit32", "Edit35", "Edit34"}, {"cena_2_1", "cena_2_2", "cena_2_3", "cena_2_4"},
+                           {"CheckBox7", "CheckBox8", "CheckBox9", "CheckBox10"});
+
+    Button2 = new QPushButton(QStringLiteral("Potvrdiť"), this);
+    Button2->setObjectName(QStringLiteral("Button2"));
+    Button3 = new QPushButton(QStringLiteral("Nepotvrdiť"), this);
+    Button3->setObjectName(QStringLiteral("Button3"));
+    gliderPricesButton = makeSmallButton("gliderPricesButton");
+    towPricesButton = makeSmallButton("towPricesButton");
+
+    // Layout: the glider leg on the left, the tow leg (or the picture) on the right.
+    auto *form = new QGridLayout;
+    int r = 0;
+    auto row = [&](const QString &caption, QWidget *a, QWidget *b = nullptr, QWidget *c = nullptr) {
+        form->addWidget(new QLabel(caption, this), r, 0);
+        form->addWidget(a, r, 1);
+        if (b) form->addWidget(b, r, 2);
+        if (c) form->addWidget(c, r, 3);
+        ++r;
+    };
+    row(QStringLiteral("dátum"), Edit1, Button6);
+    row(QStringLiteral("lietadlo"), Edit2, ComboBox1);
+    row(QStringLiteral("pilot"), Edit6, ComboBox3);
+    row(QStringLiteral("druhý pilot/inštruktor"), Edit3, ComboBox2);
+    form->addWidget(CheckBox1, r++, 2);
+    row(QStringLiteral("typ letu"), Edit37, ComboBox18, codeListButton("typLetuButton", 4));
+    row(QStringLiteral("spôsob letu pilota"), Edit38, ComboBox19, codeListButton("druhLetuButton", 8));
+    form->addWidget(Label22, r, 0);
+    form->addWidget(Edit40, r, 1);
+    form->addWidget(ComboBox21, r++, 2);
+    row(QStringLiteral("úloha"), Edit4, ComboBox4, codeListButton("ulohaButton", 7));
+    row(QStringLiteral("spôsob štartu"), Edit36, ComboBox17, codeListButton("startButton", 5));
+    row(QStringLiteral("počet štartov"), Edit5);
+    row(QStringLiteral("nálet km"), Edit7);
+    row(QStringLiteral("poznámka"), Edit17);
+    row(QStringLiteral("čas a miesto vzletu"), edit8, ComboBox22, codeListButton("letiskoButton", 11));
+    row(QStringLiteral("čas a miesto pristátia"), edit18, ComboBox23);
+    row(QStringLiteral("trvanie letu (hod.)"), Label23, edit19);
+    row(QStringLiteral("cena"), Edit20, ComboBox9, gliderPricesButton);
+    row(QStringLiteral("cena za vetroň"), cena_za_vetron);
+
+    auto *flags = new QGridLayout;
+    flags->addWidget(CheckBox2, 0, 0);
+    flags->addWidget(CheckBox13, 1, 0);
+    flags->addWidget(CheckBox15, 2, 0);
+    flags->addWidget(CheckBox11, 0, 1);
+    flags->addWidget(CheckBox12, 1, 1);
+    flags->addWidget(CheckBox14, 2, 1);
+    flags->addWidget(new QLabel(QStringLiteral("cena za navijákový štart"), this), 3, 0);
+    flags->addWidget(cena_za_navijak, 3, 1);
+    auto *accident = new QGroupBox(QStringLiteral(" Došlo k nehode "), this);
+    auto *accidentLayout = new QVBoxLayout(accident);
+    accidentLayout->addWidget(CheckBox18);
+    accidentLayout->addWidget(CheckBox19);
+    flags->addWidget(accident, 4, 0);
+    auto *group = new QVBoxLayout;
+    group->addWidget(new QLabel(QStringLiteral("ID skupiny"), this));
+    group->addWidget(Edit39);
+    group->addWidget(new QLabel(QStringLiteral("vyplňte, ak ide o skupinový let\n(číslo identifikuje skupinu)"), this));
+    flags->addLayout(group, 4, 1);
+
+    auto *total = new QGroupBox(QStringLiteral(" Suma celkovo - informácia "), this);
+    auto *totalLayout = new QHBoxLayout(total);
+    totalLayout->addWidget(Label48);
+    totalLayout->addWidget(Label53);
+    totalLayout->addStretch();
+
+    auto *left = new QVBoxLayout;
+    left->addLayout(form);
+    left->addLayout(flags);
+    left->addLayout(payerSlotsLayout(glider));
+    left->addWidget(total);
+
+    auto *towForm = new QGridLayout(Panel1);
+    r = 0;
+    auto towRow = [&](const QString &caption, QWidget *a, QWidget *b = nullptr, QWidget *c = nullptr) {
+        towForm->addWidget(new QLabel(caption, Panel1), r, 0);
+        towForm->addWidget(a, r, 1);
+        if (b) towForm->addWidget(b, r, 2);
+        if (c) towForm->addWidget(c, r, 3);
+        ++r;
+    };
+    towRow(QStringLiteral("vlečné lietadlo"), Edit21, ComboBox10);
+    towRow(QStringLiteral("pilot"), Edit22, ComboBox11);
+    towRow(QStringLiteral("čas a miesto vzletu"), edit23, ComboBox24);
+    towRow(QStringLiteral("čas a miesto pristátia"), edit24, ComboBox25);
+    towRow(QStringLiteral("trvanie letu v min."), Edit25);
+    towRow(QStringLiteral("cena"), Edit26, ComboBox12, towPricesButton);
+    towRow(QStringLiteral("cena za vlečnú"), cena_za_vlecnu);
+    towRow(QStringLiteral("poznámka"), Edit27);
+    towRow(QStringLiteral("počet štartov"), Edit41);
+    towForm->addWidget(CheckBox17, r++, 1);
+    towForm->addLayout(payerSlotsLayout(tow), r++, 0, 1, 4);
+
+    auto *right = new QVBoxLayout;
+    right->addWidget(Panel1);
+    right->addWidget(Image1);
+    right->addStretch();
+
+    auto *buttons = new QHBoxLayout;
+    buttons->addStretch();
+    buttons->addWidget(Button2);
+    buttons->addWidget(Button3);
+
+    auto *columns = new QHBoxLayout;
+    columns->addLayout(left);
+    columns->addLayout(right);
+    auto *outer = new QVBoxLayout(this);
+    outer->addLayout(columns);
+    outer->addLayout(buttons);
+    Panel1->hide();
+
+    // Ids and their pick lists.
+    new IdPickPair(Edit2, ComboBox1, aircraft_lookup(db, AircraftKind::Glider));
+    new IdPickPair(Edit6, ComboBox3, member_lookup(db));
+    new IdPickPair(Edit3, ComboBox2, member_lookup(db));
+    new IdPickPair(Edit37, ComboBox18, code_table_lookup(db, CodeTable::FlightType));
+    new IdPickPair(Edit38, ComboBox19, code_table_lookup(db, CodeTable::FlightKind));
+    new IdPickPair(Edit40, ComboBox21, code_table_lookup(db, CodeTable::FlightKind));
+    new IdPickPair(Edit4, ComboBox4, code_table_lookup(db, CodeTable::TaskType));
+    new IdPickPair(Edit36, ComboBox17, code_table_lookup(db, CodeTable::LaunchType));
+    new IdPickPair(Edit20, ComboBox9, price_lookup(db, [this] { return Edit2->text(); }));
+    new IdPickPair(Edit21, ComboBox10, aircraft_lookup(db, AircraftKind::TowPlane));
+    new IdPickPair(Edit22, ComboBox11, member_lookup(db));
+    new IdPickPair(Edit26, ComboBox12, price_lookup(db, [this] { return Edit21->text(); }));
+    for (const PayerSlotsUi *leg : {&glider, &tow})
+        for (int i = 0; i < 4; ++i) new IdPickPair(leg->number[i], leg->member[i], member_lookup(db));
+
+    connect(ComboBox3, &QComboBox::currentTextChanged, this, [this](const QString &t) {
+        guarded(QStringLiteral("ComboBox3Change"), [&] { pilotTextChanged(t); });
+    });
+    for (QCheckBox *box : {CheckBox11, CheckBox12, CheckBox14})
+        connect(box, &QCheckBox::clicked, this, [this, box] { guarded(box->objectName(), [&] { launchClicked(box); }); });
+    connect(CheckBox11, &QCheckBox::toggled, this, [this](bool on) {
+        Panel1->setVisible(on);
+        Image1->setVisible(!on);
+    });
+    connect(CheckBox1, &QCheckBox::clicked, this, [this] {
+        guarded(QStringLiteral("CheckBox1Click"), [&] { checkInstructor(CheckBox1, Edit3, ComboBox2, pick_kinds::kGliderInstructors); });
+    });
+    connect(CheckBox2, &QCheckBox::clicked, this, [this] { guarded(QStringLiteral("CheckBox2Click"), [&] { gliderPrice(); }); });
+    connect(Button6, &QPushButton::clicked, this, [this] {
+        guarded(QStringLiteral("Button6Click"), [&] { pickDate(Edit1); });
+    });
+    connect(gliderPricesButton, &QPushButton::clicked, this, [this] { guarded(QStringLiteral("ceny"), [&] { pricesButton(false); }); });
+    connect(towPricesButton, &QPushButton::clicked, this, [this] { guarded(QStringLiteral("ceny"), [&] { pricesButton(true); }); });
+    connect(Button2, &QPushButton::clicked, this, &QDialog::accept);
+    connect(Button3, &QPushButton::clicked, this, &QDialog::reject);
+    Button2->setDefault(false);
+    Button2->setAutoDefault(false);
+    Button3->setAutoDefault(false);
+
+    // One-time set-up: what the user then changes stays as chosen however
+    // often the dialog is reactivated.
+    nacitaj_KOMBA();
+    cena_za_navijak->setText(settings().cena_za_navijak_);
+    glider.setZKonta(settings().platba_z_konta);
+    tow.setZKonta(settings().platba_z_konta);
+    Edit5->setText(QStringLiteral("1"));
+    Edit41->setText(QStringLiteral("1"));
+    Button6->setVisible(settings().pomocne_tlacidla);
+    loadBackground();
+    Timer1Timer();
+}
+
+void Td_bkniha::nacitaj_KOMBA()
+{
+    const bool active = settings().aktivny_zaznam;
+    fill_pick_list(ComboBox1, pick_list_texts(db(), pick_kinds::kGliders, active));
+    fill_pick_list(ComboBox19, pick_list_texts(db(), pick_kinds::kFlightKinds, active));
+    fill_pick_list(ComboBox18, pick_list_texts(db(), pick_kinds::kFlightTypes, active));
+    fill_pick_list(ComboBox10, pick_list_texts(db(), pick_kinds::kTowPlanes, active));
+    fill_pick_list(ComboBox11, pick_list_texts(db(), pick_kinds::kTowPilots, active));
+    fill_pick_list(ComboBox17, pick_list_texts(db(), pick_kinds::kLaunchTypes, active));
+    fill_pick_list(ComboBox2, pick_list_texts(db(), pick_kinds::kMembers, active));
+    fill_pick_list(ComboBox4, pick_list_texts(db(), pick_kinds::kTaskTypes, active));
+    fill_pick_list(ComboBox22, pick_list_texts(db(), pick_kinds::kAirfields, active));
+    copyItems(ComboBox22, {ComboBox23, ComboBox24, ComboBox25});
+    QList<QComboBox *> members = {ComboBox3};
+    for (const PayerSlotsUi *leg : {&glider, &tow})
+        for (QComboBox *c : leg->member) members << c;
+    copyItems(ComboBox2, members);
+    copyItems(ComboBox19, {ComboBox21});
+}
+
+bool Td_bkniha::requiredFilled() const
+{
+    const bool base = filled(Edit1) && filled(Edit2) && filled(Edit6) && filled(Edit20) && filled(glider.number[0]) &&
+                      filled(edit19) && filled(Edit37) && filled(Edit38) && filled(Edit7) && filled(Edit36) &&
+                      filled(glider.amount[0]) && !glider.hasAmountWithoutPayer();
+    if (!base || Panel1->isHidden()) return base;
+    return filled(Edit21) && filled(Edit22) && filled(Edit25) && filled(tow.number[0]) && filled(tow.amount[0]) &&
+           !tow.hasAmountWithoutPayer();
+}
+
+void Td_bkniha::Timer1Timer()
+{
+    Label23->setText(edit19->text().isEmpty() ? QStringLiteral("0:00") : minutes_to_hhmm(edit19->text()));
+    const bool second = !ComboBox2->currentText().isEmpty();
+    Label22->setEnabled(second);
+    Edit40->setEnabled(second);
+    ComboBox21->setEnabled(second);
+    cena_za_navijak->setEnabled(CheckBox12->isChecked());
+    Edit20->setEnabled(filled(Edit2));
+    ComboBox9->setEnabled(filled(Edit2));
+    Edit26->setEnabled(filled(Edit21));
+    ComboBox12->setEnabled(filled(Edit21));
+    Button2->setEnabled(requiredFilled());
+    Money total = parse_decimal_text(cena_za_vetron->text());
+    if (!Panel1->isHidden()) total += parse_decimal_text(cena_za_vlecnu->text());
+    Label48->setText(total.toDisplay(2));
+    Label53->setText(settings().symbol_meny);
+}
+
+GliderFlightEntry Td_bkniha::entry() const
+{
+    GliderFlightEntry e;
+    e.date = Edit1->text().trimmed();
+    e.aircraftNumber = Edit2->text();
+    e.registration = ComboBox1->currentText();
+    e.pilotNumber = Edit6->text();
+    e.pilotDisplay = ComboBox3->currentText();
+    e.secondPersonNumber = Edit3->text();
+    e.secondPersonDisplay = ComboBox2->currentText();
+    e.instructorFlight = CheckBox1->isChecked();
+    e.crossCountry = CheckBox2->isChecked();
+    e.aerotow = CheckBox11->isChecked();
+    e.winch = CheckBox12->isChecked();
+    e.periodicCheck = CheckBox13->isChecked();
+    e.night = CheckBox15->isChecked();
+    e.accident = CheckBox18->isChecked();
+    e.flightTypeId = Edit37->text();
+    e.pilotFlightKindId = Edit38->text();
+    e.secondFlightKindId = ComboBox2->currentText().isEmpty() ? QString() : Edit40->text();
+    e.taskId = Edit4->text();
+    e.launchMethodId = Edit36->text();
+    e.starts = Edit5->text();
+    e.distanceKm = Edit7->text();
+    e.note = Edit17->text();
+    e.takeoffTime = edit8->text();
+    e.takeoffPlace = ComboBox22->currentText();
+    e.landingTime = edit18->text();
+    e.landingPlace = ComboBox23->currentText();
+    e.minutes = edit19->text();
+    e.price = cena_za_vetron->text();
+    e.groupId = Edit39->text();
+    e.payers = glider.payers();
+    if (!Panel1->isHidden()) {
+        TowLegEntry t;
+        t.aircraftNumber = Edit21->text();
+        t.registration = ComboBox10->currentText();
+        t.pilotNumber = Edit22->text();
+        t.takeoffTime = edit23->text();
+        t.takeoffPlace = ComboBox24->currentText();
+        t.landingTime = edit24->text();
+        t.landingPlace = ComboBox25->currentText();
+        t.minutes = Edit25->text();
+        t.note = Edit27->text();
+        t.price = cena_za_vlecnu->text();
+        t.starts = Edit41->text();
+        t.night = CheckBox17->isChecked();
+        t.accident = CheckBox19->isChecked();
+        t.payers = tow.payers();
+        e.tow = t;
+    }
+    return e;
+}
+
+void Td_bkniha::launchClicked(QCheckBox *box)
+{
+    if (box->isChecked())
+        for (QCheckBox *other : {CheckBox11, CheckBox12, CheckBox14})
+            if (other != box) other->setChecked(false);
+    gliderPrice();
+}
+
+void Td_bkniha::pilotTextChanged(const QString &text)
+{
+    if (text.isEmpty() || find_member_id_by_display_name(db(), text)) return;
+    Edit6->clear();
+    clearPayerOne(glider);
+    clearPayerOne(tow);
+}
+
+void Td_bkniha::pilotLeft()
+{
+    if (!filled(Edit6)) return;
+    makePilotPayerOne(glider, Edit6->text(), ComboBox3->currentText(), cena_za_vetron->text(), edit19->text(), QStringLiteral(" %."));
+    makePilotPayerOne(tow, Edit6->text(), ComboBox3->currentText(), cena_za_vlecnu->text(), Edit25->text(), QStringLiteral(" %"));
+}
+
+void Td_bkniha::gliderPrice()
+{
+    if (ComboBox9->currentText().isEmpty()) {
+        cena_za_vetron->clear();
+        return;
+    }
+    if (edit19->text().isEmpty()) return;
+    GliderPriceInput in;
+    in.minutes = edit19->text().toInt();
+    in.hourly = hourly_price_of_item(ComboBox9->currentText()).value_or(Money());
+    in.crossCountry = CheckBox2->isChecked();
+    in.crossCountryDiscount = settings().uplatnovat_zlavu_pri_prelete;
+    in.capHours = settings().pocet_hodin_bmoto;
+    in.winch = CheckBox12->isChecked();
+    in.winchPrice = parse_decimal_text(cena_za_navijak->text());
+    in.starts = Edit5->text().toInt();
+    cena_za_vetron->setText(glider_leg_price(in).toDisplay(2));
+    // The payers' amounts follow the new price.
+    PayerShares s = glider.shares();
+    recompute_share_amounts(s, cena_za_vetron->text());
+    glider.setShares(s);
+}
+
+void Td_bkniha::towPrice()
+{
+    if (ComboBox12->currentText().isEmpty()) {
+        cena_za_vlecnu->clear();
+        return;
+    }
+    if (Edit25->text().isEmpty()) return;
+    const Money hourly = hourly_price_of_item(ComboBox12->currentText()).value_or(Money());
+    cena_za_vlecnu->setText(time_price(Edit25->text().toInt(), hourly).toDisplay(2));
+    PayerShares s = tow.shares();
+    recompute_share_amounts(s, cena_za_vlecnu->text());
+    tow.setShares(s);
+}
+
+void Td_bkniha::takeoffLeft()
+{
+    if (is_blank_time(edit8->text()) || !checkTime(edit8)) return;
+    // The tow takes off with the glider; both legs' minutes follow the new time.
+    if (CheckBox11->isChecked()) {
+        edit23->setText(edit8->text());
+        followTakeoff(edit23, edit24, [this](const QString &m) { Edit25->setText(m); });
+        towPrice();
+    }
+    followTakeoff(edit8, edit18, [this](const QString &m) { edit19->setText(m); });
+    gliderPrice();
+}
+
+void Td_bkniha::landingLeft(QLineEdit *takeoff, QLineEdit *landing, bool towLeg)
+{
+    if (towLeg) {
+        if (leaveLanding(takeoff, landing, [this](const QString &m) { Edit25->setText(m); })) towPrice();
+    } else if (leaveLanding(takeoff, landing, [this](const QString &m) {
+                   edit19->setText(m);
+                   if (m.isEmpty()) Label23->setText(QStringLiteral("0:00"));
+               })) {
+        gliderPrice();
+    }
+}
+
+void Td_bkniha::fieldLeft(QWidget *w)
+{
+    if (w == Edit1) {
+        checkDate(Edit1);
+    } else if (w == ComboBox3) {
+        pilotLeft();
+    } else if (w == ComboBox2) {
+        if (filled(Edit3) && Edit3->text().trimmed() == Edit6->text().trimmed()) {
+            refocus(Edit3);
+            message(kSamePerson);
+        }
+    } else if (w == ComboBox11) {
+        const QString p = Edit6->text().trimmed(), s = Edit3->text().trimmed(), t = Edit22->text().trimmed();
+        if (!p.isEmpty() && !s.isEmpty() && !t.isEmpty() && (p == s || p == t || s == t)) {
+            message(kSamePerson);
+            refocus(Edit22);
+        }
+    } else if (w == Edit39) {
+        checkGroupId(Edit39);
+    } else if (w == ComboBox1) {
+        if (!ComboBox1->currentText().isEmpty()) refillPriceList(ComboBox9, Edit20, Edit2->text());
+    } else if (w == ComboBox10) {
+        if (!ComboBox10->currentText().isEmpty()) refillPriceList(ComboBox12, Edit26, Edit21->text());
+    } else if (w == ComboBox9 || w == Edit5) {
+        gliderPrice();
+    } else if (w == ComboBox12 || w == Edit25) {
+        towPrice();
+    } else if (w == cena_za_navijak) {
+        const Money typed = parse_decimal_text(cena_za_navijak->text());
+        if (typed.isPositive() && typed != parse_decimal_text(settings().cena_za_navijak_) &&
+            question(QStringLiteral("Prajete si nastaviť túto cenu ako štandardnú cenu za navijákový štart?"), QStringLiteral("Zmenila sa cena")))
+            settings().cena_za_navijak_ = cena_za_navijak->text();
+        gliderPrice();
+    } else if (w == edit8) {
+        takeoffLeft();
+    } else if (w == edit18) {
+        landingLeft(edit8, edit18, false);
+    } else if (w == edit23) {
+        if (!is_blank_time(edit23->text())) checkTime(edit23);
+    } else if (w == edit24) {
+        landingLeft(edit23, edit24, true);
+    } else if (const int g = glider.percentSlot(w); g >= 0) {
+        leaveShare(glider, g, cena_za_vetron->text(), edit19->text(), QStringLiteral(" %."));
+    } else if (const int t = tow.percentSlot(w); t >= 0) {
+        leaveShare(tow, t, cena_za_vlecnu->text(), Edit25->text(), QStringLiteral(" %"));
+    }
+}
+
+QString Td_bkniha::closingRefusal() const
+{
+    const bool aerotow = CheckBox11->isChecked(), winch = CheckBox12->isChecked(), self = CheckBox14->isChecked();
+    if (aerotow && winch) return QStringLiteral("Nie je možné zadať dva typy štartu súčasne.");
+    if (self && (aerotow || winch))
+        return QStringLiteral("Omylom ste zvolili štart vlastnou silou a aj štart s cudzou pomocou.\rZvoľte, prosím, buď štart vlastnou "
+                              "silou \ralebo niektorý zo štartov s cudzou pomocou (aerovlekom alebo navijákom).");
+    if (!aerotow && !winch && !self)
+        return QStringLiteral("Omylom ste nezvolili žiaden spôsob štartu bezmotorového lietadla.\rVyberte si, prosím, či bol štart "
+                              "aerovlekom, štart navijákom alebo štart vlastnou silou.");
+    if (!filled(cena_za_vetron) || (aerotow && !filled(cena_za_vlecnu)))
+        return QStringLiteral("Nie je zadaná cena za vetroň alebo vlečné lietadlo, hoci ide o aerovlek.");
+    QStringList persons;
+    for (const QLineEdit *e : {Edit6, Edit3, aerotow ? Edit22 : nullptr})
+        if (e && filled(e)) persons << e->text().trimmed();
+    if (persons.removeDuplicates() > 0)
+        return QStringLiteral("Zadali ste rovnaké osoby na viacej pozícií v lete.\rJedna osoba môže obsadiť iba jednu pozíciu.");
+    Money total = parse_decimal_text(cena_za_vetron->text());
+    if (aerotow) total += parse_decimal_text(cena_za_vlecnu->text());
+    if (total.isZero())
+        return QStringLiteral("Výpočet letu prebehol s cenou 0,00. \rPrejdite všetky polia formulára klávesou TAB a prepočítajte, "
+                              "prosím, formulár.");
+    return {};
+}
+
+void Td_bkniha::done(int result)
+{
+    if (result == QDialog::Accepted) {
+        bool refused = true;
+        guarded(QStringLiteral("FormCloseQuery"), [&] {
+            // The date is checked again: a mistyped date is never recorded.
+            if (!requiredFilled() || !checkDate(Edit1)) return;
+            const QString refusal = closingRefusal();
+            if (!refusal.isEmpty()) {
+                message(refusal);
+                return;
+            }
+            refused = false;
+        });
+        if (refused) return;
+    }
+    Timer1->stop();
+    FlightEntryDialog::done(result);
+}
+
+void Td_bkniha::showEvent(QShowEvent *event)
+{
+    FlightEntryDialog::showEvent(event);
+    if (firstShow_) {
+        firstShow_ = false;
+        Timer1->start();
+    }
+}
+
+bool Td_bkniha::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == Image1 && event->type() == QEvent::MouseButtonDblClick) {
+        guarded(QStringLiteral("Image1DblClick"), [&] { changeBackground(); });
+        return true;
+    }
+    return FlightEntryDialog::eventFilter(watched, event);
+}
+
+void Td_bkniha::loadBackground()
+{
+    Image1->clear();
+    const QString path = program_path(kBackground);
+    if (QFile::exists(path)) Image1->setPixmap(QPixmap(path));
+}
+
+void Td_bkniha::changeBackground()
+{
+    if (show_message_box(QStringLiteral("Prajete si zmeniť obrázok na pozadí?"), QStringLiteral("Zmena pozadia"), kQuestion) == kNo) return;
+    FileRequest request;
+    request.title = QStringLiteral("Zmena pozadia");
+    request.directory = program_path(QStringLiteral("pics"));
+    request.filter = QStringLiteral("obrázky (*.jpg *.jpeg *.bmp *.png)");
+    const QString file = choose_file(request);
+    if (file.isEmpty()) return;
+    const QPixmap picture(file);
+    if (picture.isNull()) {
+        if (question(QStringLiteral("Chyba pri načítaní obrázku. Prajete si načítať preddefinovaný?"), QString())) loadBackground();
+        return;
+    }
+    Image1->setPixmap(picture);
+    picture.save(program_path(kBackground), "JPG");
+}
+
+void Td_bkniha::pricesButton(bool towLeg)
+{
+    QLineEdit *aircraft = towLeg ? Edit21 : Edit2;
+    if (filled(aircraft)) daj_cenu_lietadla(aircraft->text());
+    refillPriceList(towLeg ? ComboBox12 : ComboBox9, towLeg ? Edit26 : Edit20, aircraft->text());
+}
+
+}  // namespace velmora

@@ -1,0 +1,62 @@
+#include "flights/widgets/flight_entry.h"
+
+#include "core/settings/ini_file.h"
+#include "core/settings/settings.h"
+#include "core/ui/interaction.h"
+#include "core/ui/value_texts.h"
+#include "core/ui/widgets/id_pick_pair.h"
+#include "core/ui/widgets/modal.h"
+#include "flights/flight_recording.h"
+#include "flights/widgets/bkniha.h"
+#include "flights/widgets/mkniha.h"
+
+namespace velmora {
+
+namespace {
+
+const QString kDateKey = QStringLiteral("datum");
+
+// Shows the dialog, records a confirmed entry, and remembers the typed date
+// also when the dialog was cancelled or the recording failed.
+template <class Dialog, class Record>
+bool run_entry(Dialog &dialog, const QString &section, Record record)
+{
+    dialog.Edit1->setText(ini().readString(section, kDateKey, format_date(current_date())));
+    struct RememberDate {
+        Dialog &dialog;
+        const QString &section;
+        ~RememberDate() { ini().writeString(section, kDateKey, dialog.Edit1->text()); }
+    } remember{dialog, section};
+    if (run_modal(dialog) != QDialog::Accepted) return false;
+    return record(dialog.entry());
+}
+
+}  // namespace
+
+bool open_glider_book_entry(const Db &db, QWidget *parent)
+{
+    if (!ensure_flights_right()) return false;
+    Td_bkniha dialog(db, parent);
+    IdPickPair::setComboText(dialog.ComboBox22, settings().default_vzlet);
+    IdPickPair::setComboText(dialog.ComboBox24, settings().default_vzlet);
+    IdPickPair::setComboText(dialog.ComboBox23, settings().default_pristatie);
+    IdPickPair::setComboText(dialog.ComboBox25, settings().default_pristatie);
+    return run_entry(dialog, QString::fromLatin1(kGliderDateSection),
+                     [&](const GliderFlightEntry &e) { return add_glider_logbook_flight(db, e); });
+}
+
+bool open_motor_book_entry(const Db &db, QWidget *parent)
+{
+    if (!ensure_flights_right()) return false;
+    Td_mkniha dialog(db, parent);
+    IdPickPair::setComboText(dialog.ComboBox22, settings().default_vzlet);
+    IdPickPair::setComboText(dialog.ComboBox23, settings().default_pristatie);
+    return run_entry(dialog, QString::fromLatin1(kMotorDateSection),
+                     [&](const MotorFlightEntry &e) { return add_motor_logbook_flight(db, e); });
+}
+
+bool open_glider_book_entry(QWidget *parent) { return open_glider_book_entry(Db(QString::fromLatin1(kClubConnection)), parent); }
+
+bool open_motor_book_entry(QWidget *parent) { return open_motor_book_entry(Db(QString::fromLatin1(kClubConnection)), parent); }
+
+}  // namespace velmora

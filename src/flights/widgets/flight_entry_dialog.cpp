@@ -1,0 +1,371 @@
+#include "flights/widgets/flight_entry_dialog.h"
+
+#include <QFocusEvent>
+#include <QKeyEvent>
+#include <QSqlQuery>
+
+#include "core/db/lookups.h"
+#include "core/db/pick_list.h"
+#include "core/settings/settings.h"
+#include "core/ui/interaction.h"
+#include "core/ui/value_texts.h"
+#include "core/ui/widgets/calendar.h"
+#include "core/ui/widgets/id_pick_pair.h"
+#include "core/ui/widgets/pick_list.h"
+#include "members/flight_fees.h"
+
+namespace velmora {
+
+PayerShares PayerSlotsUi::shares() const
+{
+    PayerShares s;
+    for (int i = 0; i < 4; ++i) {
+        s.percent[i] = percent[i]->text();
+        s.amount[i] = amount[i]->text();
+    }
+    return s;
+}
+
+void PayerSlotsUi::setShares(const PayerShares &s)
+{
+    for (int i = 0; i < 4; ++i) {
+        percent[i]->setText(s.percent[i]);
+        amount[i]->setText(s.amount[i]);
+    }
+}
+
+FlightPayers PayerSlotsUi::payers() const
+{
+    FlightPayers p;
+    for (int i = 0; i < 4; ++i) p[i] = {number[i]->text().trimmed(), amount[i]->text().trimmed(), zKonta[i]->isChecked()};
+    return p;
+}
+
+int PayerSlotsUi::percentSlot(const QObject *w) const
+{
+    for (int i = 0; i < 4; ++i)
+        if (percent[i] == w) return i;
+    return -1;
+}
+
+bool PayerSlotsUi::hasAmountWithoutPayer() const
+{
+    for (int i = 0; i < 4; ++i)
+        if (number[i]->text().trimmed().isEmpty() && parse_decimal_text(amount[i]->text()).isPositive()) return true;
+    return false;
+}
+
+void PayerSlotsUi::setZKonta(bool on)
+{
+    for (QCheckBox *c : zKonta) c->setChecked(on);
+}
+
+FlightEntryDialog::FlightEntryDialog(const Db &db, QWidget *parent) : QDialog(parent), db_(db)
+{
+    Timer1 = new QTimer(this);
+    Timer1->setObjectName(QStringLiteral("Timer1"));
+    Timer1->setInterval(500);
+    connect(Timer1, &QTimer::timeout, this, [this] { guarded(QStringLiteral("Timer1Timer"), [this] { Timer1Timer(); }); });
+}
+
+void FlightEntryDialog::setKeys(QWidget *field, Keys keys)
+{
+    keys_.insert(field, keys);
+    field->installEventFilter(this);
+}
+
+namespace {
+
+bool key_allowed(FlightEntryDialog::Keys keys, QChar c)
+{
+    const bool digit = c >= u'0' && c <= u'9';
+    switch (keys) {
+    case FlightEntryDialog::Keys::Date: return digit || c == u'.';
+    case FlightEntryDialog::Keys::Digits: return digit;
+    case FlightEntryDialog::Keys::Time: return digit || c == u':';
+    case FlightEntryDialog::Keys::Amount: return digit || c == u',';
+    case FlightEntryDialog::Keys::None: return false;
+    case FlightEntryDialog::Keys::Any: return true;
+    }
+    return false;
+}
+
+}  // namespace
+
+bool FlightEntryDialog::eventFilter(QObject *watched, QEvent *event)
+{
+    const auto it = keys_.constFind(watched);
+    if (it != keys_.constEnd()) {
+        if (event->type() == QEvent::KeyPress) {
+            auto *ke = static_cast<QKeyEvent *>(event);
+            if (ke->key() == Qt::Key_Return || ke->key() == Qt::Key_Enter) {
+                focusNextChild();
+                return true;
+            }
+            const QString text = ke->text();
+            if (!text.isEmpty() && text.at(0).isPrint() && !key_allowed(it.value(), text.at(0))) return true;
+        } else if (event->type() == QEvent::FocusOut) {
+            const auto reason = static_cast<QFocusEvent *>(event)->reason();
+            // A message box or a list's popup takes the focus without the
+            // field being left.
+            if (reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason)
+                leaveField(static_cast<QWidget *>(watched));
+        }
+    }
+    return QDialog::eventFilter(watched, event);
+}
+
+void FlightEntryDialog::leaveField(QWidget *field)
+{
+    if (inLeave_) return;
+    inLeave_ = true;
+    guarded(field->objectName(), [&] { fieldLeft(field); });
+    inLeave_ = false;
+}
+
+void FlightEntryDialog::guarded(const QString &label, const std::function<void()> &body)
+{
+    try {
+        body();
+    } catch (const DbError &e) {
+        report_error(objectName(), label, QString(), e.message());
+    } catch (const std::exception &e) {
+        report_error(objectName(), label, QString(), QString::fromUtf8(e.what()));
+    }
+}
+
+void FlightEntryDialog::refocus(QWidget *field)
+{
+    QTimer::singleShot(0, field, [field] { field->setFocus(); });
+}
+
+void FlightEntryDialog::message(const QString &text) { show_message_box(text, QString(), kInformation); }
+
+bool FlightEntryDialog::question(const QString &text, const QString &caption)
+{
+    return show_message_box(text, caption, kQuestion) == kYes;
+}
+
+bool FlightEntryDialog::checkDate(QLineEdit *date)
+{
+    const QString text = date->text().trimmed();
+    if (text.isEmpty()) return true;
+    if (!is_valid_date_text(text)) {
+        message(QStringLiteral("Zadaná hodnota nie je dátumom.\rZadajte dátum v tvare d.m.rrrr, prosím."));
+        refocus(date);
+        return false;
+    }
+    if (parse_date_text(text) > current_date()) {
+        message(QStringLiteral("Nemôžete zadať dátum letu, ktorý je neskôr, ako dnešný deň."));
+        refocus(date);
+        return false;
+    }
+    return true;
+}
+
+void FlightEntryDialog::checkGroupId(QLineEdit *group)
+{
+    const QVariant id = int_or_null(group->text());
+    if (id.isNull()) return;
+    if (int_of(db().scalar(QStringLiteral("SELECT count(*) FROM let WHERE id_skupina = ?"), {id})) == 0) return;
+    message(QStringLiteral("Pozor: \rZadané ID skupiny už existuje.\rAk pridávate lietadlo ako ďalšie do tejto skupiny, "
+                           "\rpovažujte toto upozornenie za bezpredmetné.\r\rAk pridávate lietadlo do novej skupiny,"
+                           "\rzmeňte ID skupiny, aby nedošlo k miešaniu dát medzi skupinami."));
+}
+
+void FlightEntryDialog::refillPriceList(QComboBox *prices, QLineEdit *priceId, const QString &aircraftNumber)
+{
+    prices->clear();
+    priceId->clear();
+    const QVariant id = int_or_null(aircraftNumber);
+    if (id.isNull()) return;
+    QStringList items;
+    QSqlQuery q = db().exec(QStringLiteral("SELECT typ_ceny, cena_ FROM cena WHERE id_lietadlo = ? ORDER BY id_cena"), {id});
+    while (q.next()) items << price_display_text(q.value(0).toString(), q.value(1).toString());
+    fill_pick_list(prices, items);
+}
+
+bool FlightEntryDialog::checkTime(QLineEdit *time)
+{
+    if (is_blank_time(time->text()) || clock_time_minutes(time->text())) return true;
+    message(QStringLiteral("Nesprávne zadaný čas. \rČas má formát h:MM. \rSkúste znovu."));
+    refocus(time);
+    return false;
+}
+
+void FlightEntryDialog::checkInstructor(QCheckBox *instructorFlight, QLineEdit *secondNumber, QComboBox *second, int instructorsKind)
+{
+    if (!instructorFlight->isChecked()) return;
+    // No second person counts as no instructor.
+    if (!secondNumber->text().trimmed().isEmpty() && is_member_glider_or_balloon_instructor(db(), secondNumber->text().trimmed()))
+        return;
+    if (question(QStringLiteral("Osoba na druhom mieste nie je inštruktor alebo ste nezadali osobu inštruktora a určili ste let ako "
+                                "inštruktorský.\rPrajete si načítať iba zoznam inštruktorov?"),
+                 QStringLiteral("Načítanie zoznamu"))) {
+        secondNumber->clear();
+        second->setCurrentIndex(-1);
+        fill_pick_list(second, pick_list_texts(db(), instructorsKind, settings().aktivny_zaznam));
+    }
+    refocus(secondNumber);
+}
+
+void FlightEntryDialog::leaveShare(PayerSlotsUi &leg, int slot, const QString &price, const QString &minutes, const QString &maxSuffix)
+{
+    PayerShares s = leg.shares();
+    const QString refusal = leave_share_percent(s, slot, price, minutes, maxSuffix);
+    leg.setShares(s);
+    if (!refusal.isEmpty()) {
+        message(refusal);
+        refocus(leg.percent[slot]);
+    }
+}
+
+void FlightEntryDialog::clearPayerOne(PayerSlotsUi &leg)
+{
+    leg.number[0]->clear();
+    leg.member[0]->setCurrentIndex(-1);
+    leg.percent[0]->clear();
+}
+
+void FlightEntryDialog::makePilotPayerOne(PayerSlotsUi &leg, const QString &number, const QString &display, const QString &price,
+                                          const QString &minutes, const QString &maxSuffix)
+{
+    leg.number[0]->setText(number);
+    IdPickPair::setComboText(leg.member[0], display);
+    leg.percent[0]->setText(QStringLiteral("100"));
+    leaveShare(leg, 0, price, minutes, maxSuffix);
+}
+
+void FlightEntryDialog::followTakeoff(const QLineEdit *takeoff, const QLineEdit *landing, const MinutesSetter &setMinutes)
+{
+    if (!clock_time_minutes(landing->text())) return;
+    const auto m = flight_minutes(takeoff->text(), landing->text());
+    setMinutes(m ? QString::number(*m) : QString());
+}
+
+bool FlightEntryDialog::leaveLanding(QLineEdit *takeoff, QLineEdit *landing, const MinutesSetter &setMinutes)
+{
+    if (is_blank_time(landing->text()) || !checkTime(landing)) return false;
+    if (is_blank_time(takeoff->text()) || !clock_time_minutes(takeoff->text())) return true;
+    const auto m = flight_minutes(takeoff->text(), landing->text());
+    if (!m) {
+        message(QStringLiteral("Zadajte čas zľava doprava od menšieho po väčší.\rSkontrolujte, či sú časy rozdielne."));
+        landing->clear();
+        setMinutes(QString());
+        refocus(takeoff);
+        return false;
+    }
+    setMinutes(QString::number(*m));
+    return true;
+}
+
+void FlightEntryDialog::copyItems(const QComboBox *from, const QList<QComboBox *> &to)
+{
+    QStringList items;
+    for (int i = 0; i < from->count(); ++i) items << from->itemText(i);
+    for (QComboBox *c : to) fill_pick_list(c, items);
+}
+
+QComboBox *FlightEntryDialog::makeCombo(const char *name)
+{
+    auto *c = new QComboBox(this);
+    c->setObjectName(QString::fromLatin1(name));
+    c->setEditable(false);
+    c->setMinimumContentsLength(14);
+    c->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+    setKeys(c, Keys::None);
+    return c;
+}
+
+QLineEdit *FlightEntryDialog::makeEdit(const char *name, Keys keys)
+{
+    auto *e = new QLineEdit(this);
+    e->setObjectName(QString::fromLatin1(name));
+    setKeys(e, keys);
+    return e;
+}
+
+QCheckBox *FlightEntryDialog::makeCheck(const char *name, const QString &text)
+{
+    auto *c = new QCheckBox(text, this);
+    c->setObjectName(QString::fromLatin1(name));
+    return c;
+}
+
+QLabel *FlightEntryDialog::makeLabel(const char *name, const QString &text)
+{
+    auto *l = new QLabel(text, this);
+    l->setObjectName(QString::fromLatin1(name));
+    return l;
+}
+
+QPushButton *FlightEntryDialog::makeSmallButton(const char *name)
+{
+    auto *b = new QPushButton(QStringLiteral("..."), this);
+    b->setObjectName(QString::fromLatin1(name));
+    b->setAutoDefault(false);
+    b->setFixedWidth(28);
+    return b;
+}
+
+PayerSlotsUi FlightEntryDialog::makePayerSlots(const std::array<const char *, 4> &numbers, const std::array<const char *, 4> &members,
+                                               const std::array<const char *, 4> &percents, const std::array<const char *, 4> &amounts,
+                                               const std::array<const char *, 4> &zKonta)
+{
+    PayerSlotsUi leg;
+    for (int i = 0; i < 4; ++i) {
+        leg.number[i] = makeEdit(numbers[i], Keys::Digits);
+        leg.member[i] = makeCombo(members[i]);
+        leg.percent[i] = makeEdit(percents[i], Keys::Digits);
+        leg.amount[i] = makeEdit(amounts[i], Keys::Amount);
+        leg.zKonta[i] = makeCheck(zKonta[i], QStringLiteral("z konta"));
+    }
+    // The last share is whatever the others leave.
+    leg.percent[3]->setReadOnly(true);
+    setKeys(leg.percent[3], Keys::None);
+    return leg;
+}
+
+QGridLayout *FlightEntryDialog::payerSlotsLayout(const PayerSlotsUi &leg)
+{
+    auto *grid = new QGridLayout;
+    grid->addWidget(new QLabel(QStringLiteral("%"), this), 0, 3);
+    for (int i = 0; i < 4; ++i) {
+        grid->addWidget(new QLabel(QStringLiteral("za let platí ") + QString::number(i + 1) + QStringLiteral(". "), this), i + 1, 0);
+        grid->addWidget(leg.number[i], i + 1, 1);
+        grid->addWidget(leg.member[i], i + 1, 2);
+        grid->addWidget(leg.percent[i], i + 1, 3);
+        grid->addWidget(leg.amount[i], i + 1, 4);
+        grid->addWidget(leg.zKonta[i], i + 1, 5);
+        leg.number[i]->setMaximumWidth(60);
+        leg.percent[i]->setMaximumWidth(40);
+        leg.amount[i]->setMaximumWidth(80);
+    }
+    return grid;
+}
+
+QPushButton *FlightEntryDialog::codeListButton(const char *name, int page)
+{
+    QPushButton *b = makeSmallButton(name);
+    connect(b, &QPushButton::clicked, this, [this, page] {
+        guarded(QStringLiteral("edit_code_list"), [&] {
+            run_code_list_editor(page);
+            nacitaj_KOMBA();
+        });
+    });
+    return b;
+}
+
+void FlightEntryDialog::pickDate(QLineEdit *date)
+{
+    const QString chosen = pick_date(this);
+    if (chosen.isEmpty()) return;
+    date->setText(chosen);
+    date->setFocus();
+}
+
+void FlightEntryDialog::run_code_list_editor(int page) { (void)page; }
+
+void FlightEntryDialog::daj_cenu_lietadla(const QString &aircraftNumber) { (void)aircraftNumber; }
+
+}  // namespace velmora

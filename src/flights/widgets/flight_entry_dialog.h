@@ -1,0 +1,128 @@
+#pragma once
+// What the glider and the motor logbook dialogs share: key filters, checks
+// run when a field is left, the payer slots, the price list of an aircraft.
+// The dialogs only collect and check input; the flight is written by the
+// recording routines from the entry value the dialog hands out.
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDialog>
+#include <QGridLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTimer>
+#include <array>
+#include <functional>
+
+#include "core/db/db.h"
+#include "flights/flight_recording.h"
+#include "flights/price_calc.h"
+
+namespace velmora {
+
+// The four payer slots of one leg.
+struct PayerSlotsUi {
+    std::array<QLineEdit *, 4> number{};
+    std::array<QComboBox *, 4> member{};
+    std::array<QLineEdit *, 4> percent{};
+    std::array<QLineEdit *, 4> amount{};
+    std::array<QCheckBox *, 4> zKonta{};
+
+    PayerShares shares() const;
+    void setShares(const PayerShares &s);
+    FlightPayers payers() const;
+    // The slot whose percentage field w is, or -1.
+    int percentSlot(const QObject *w) const;
+    // An amount above zero that nobody would pay.
+    bool hasAmountWithoutPayer() const;
+    void setZKonta(bool on);
+};
+
+class FlightEntryDialog : public QDialog {
+    Q_OBJECT
+public:
+    FlightEntryDialog(const Db &db, QWidget *parent);
+
+    // What a field accepts from the keyboard.
+    enum class Keys { Date, Digits, Time, Amount, None, Any };
+
+    // Runs the check of a field as when the focus leaves it; the focus
+    // leaving a field calls it, and tests call it directly.
+    void leaveField(QWidget *field);
+    // The 500 ms refresh of enabled states, "Potvrdiť" and the totals.
+    virtual void Timer1Timer() = 0;
+    // Fills the pick lists; again after the code-list editor closed, each
+    // list keeping what was chosen.
+    virtual void nacitaj_KOMBA() = 0;
+
+    QTimer *Timer1;
+
+protected:
+    const Db &db() const { return db_; }
+    bool eventFilter(QObject *watched, QEvent *event) override;
+    virtual void fieldLeft(QWidget *field) = 0;
+    void setKeys(QWidget *field, Keys keys);
+
+    // A slot body that fails opens the error report instead of leaving the
+    // event loop.
+    void guarded(const QString &label, const std::function<void()> &body);
+    void refocus(QWidget *field);
+    void message(const QString &text);
+    bool question(const QString &text, const QString &caption);
+
+    // The date field's check; false (with its message, the field keeping the
+    // focus) for a text that is not a date or a day after today.
+    bool checkDate(QLineEdit *date);
+    // Information only: another flight already has the group number.
+    void checkGroupId(QLineEdit *group);
+    // The price list of an aircraft: one "typ_ceny (cena_)" item per price.
+    void refillPriceList(QComboBox *prices, QLineEdit *priceId, const QString &aircraftNumber);
+    // A time field's check; false with its message and the focus kept.
+    bool checkTime(QLineEdit *time);
+    // An instructor flight whose second person is no glider or balloon
+    // instructor: asks whether to offer instructors only (the list kind).
+    void checkInstructor(QCheckBox *instructorFlight, QLineEdit *secondNumber, QComboBox *second, int instructorsKind);
+    // Leaving a share percentage of the leg.
+    void leaveShare(PayerSlotsUi &leg, int slot, const QString &price, const QString &minutes, const QString &maxSuffix);
+
+    // Payer 1 of the leg emptied (number, list, %), when the pilot's text
+    // names no member.
+    static void clearPayerOne(PayerSlotsUi &leg);
+    // The pilot pays the whole leg, the amount following at once.
+    void makePilotPayerOne(PayerSlotsUi &leg, const QString &number, const QString &display, const QString &price,
+                           const QString &minutes, const QString &maxSuffix);
+    using MinutesSetter = std::function<void(const QString &)>;
+    // After the take-off time changed: the leg's minutes anew when the
+    // landing is a time, emptied when it is no longer later.
+    static void followTakeoff(const QLineEdit *takeoff, const QLineEdit *landing, const MinutesSetter &setMinutes);
+    // Leaving the landing time: checks it and sets the minutes. False when
+    // there is nothing to price: a blank or wrong time, or a landing not
+    // later than the take-off (then refused with landing and minutes emptied).
+    bool leaveLanding(QLineEdit *takeoff, QLineEdit *landing, const MinutesSetter &setMinutes);
+    static void copyItems(const QComboBox *from, const QList<QComboBox *> &to);
+    // A pick list for the dialog: items only, no typing.
+    QComboBox *makeCombo(const char *name);
+    QLineEdit *makeEdit(const char *name, Keys keys);
+    QCheckBox *makeCheck(const char *name, const QString &text);
+    QLabel *makeLabel(const char *name, const QString &text = QString());
+    QPushButton *makeSmallButton(const char *name);
+    PayerSlotsUi makePayerSlots(const std::array<const char *, 4> &numbers, const std::array<const char *, 4> &members,
+                                const std::array<const char *, 4> &percents, const std::array<const char *, 4> &amounts,
+                                const std::array<const char *, 4> &zKonta);
+    QGridLayout *payerSlotsLayout(const PayerSlotsUi &leg);
+    // A small button beside a code-table list: opens that page of the
+    // code-list editor, then refills the lists.
+    QPushButton *codeListButton(const char *name, int page);
+    // The calendar; a chosen date goes into the field, which gets the focus.
+    void pickDate(QLineEdit *date);
+    // The prices of one aircraft (daj_cenu_lietadla).
+    void daj_cenu_lietadla(const QString &aircraftNumber);
+    void run_code_list_editor(int page);
+
+private:
+    Db db_;
+    QHash<const QObject *, Keys> keys_;
+    bool inLeave_ = false;
+};
+
+}  // namespace velmora

@@ -1,0 +1,349 @@
+#include "flights/widgets/mkniha.h"
+
+#include <QApplication>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QSqlQuery>
+#include <QVBoxLayout>
+
+#include "core/db/lookups.h"
+#include "core/db/pick_list.h"
+#include "core/settings/settings.h"
+#include "core/ui/interaction.h"
+#include "core/ui/value_texts.h"
+#include "core/ui/widgets/id_pick_pair.h"
+#include "core/ui/widgets/pick_list.h"
+
+namespace velmora {
+
+namespace {
+
+bool filled(const QLineEdit *e) { return !e->text().trimmed().isEmpty(); }
+
+}  // namespace
+
+Td_mkniha::Td_mkniha(const Db &db, QWidget *parent) : FlightEntryDialog(db, parent)
+{
+    setObjectName(QStringLiteral("d_mkniha"));
+    setWindowTitle(QStringLiteral("Motorová kniha"));
+
+    Edit1 = makeEdit("Edit1", Keys::Date);
+    Button6 = makeSmallButton("Button6");
+    Edit2 = makeEdit("Edit2", Keys::Digits);
+    ComboBox1 = makeCombo("ComboBox1");
+    Edit6 = makeEdit("Edit6", Keys::Digits);
+    ComboBox3 = makeCombo("ComboBox3");
+    Edit3 = makeEdit("Edit3", Keys::Digits);
+    ComboBox2 = makeCombo("ComboBox2");
+    CheckBox1 = makeCheck("CheckBox1", QStringLiteral("inštruktorský let"));
+    Edit37 = makeEdit("Edit37", Keys::Digits);
+    ComboBox18 = makeCombo("ComboBox18");
+    Edit38 = makeEdit("Edit38", Keys::Digits);
+    ComboBox19 = makeCombo("ComboBox19");
+    Label22 = makeLabel("Label22", QStringLiteral("sp. letu 2. pilota"));
+    Edit5 = makeEdit("Edit5", Keys::Digits);
+    ComboBox10 = makeCombo("ComboBox10");
+    Edit4 = makeEdit("Edit4", Keys::Digits);
+    ComboBox4 = makeCombo("ComboBox4");
+    Edit17 = makeEdit("Edit17", Keys::Any);
+    edit8 = makeEdit("edit8", Keys::Time);
+    ComboBox22 = makeCombo("ComboBox22");
+    edit18 = makeEdit("edit18", Keys::Time);
+    ComboBox23 = makeCombo("ComboBox23");
+    Edit19 = makeEdit("Edit19", Keys::Digits);
+    Edit19->hide();
+    Label8 = makeLabel("Label8");
+    Edit20 = makeEdit("Edit20", Keys::Digits);
+    ComboBox9 = makeCombo("ComboBox9");
+    cena = makeLabel("cena");
+    CheckBox2 = makeCheck("CheckBox2", QStringLiteral("periodické preskúšanie"));
+    CheckBox15 = makeCheck("CheckBox15", QStringLiteral("nočný let"));
+    CheckBox18 = makeCheck("CheckBox18", QStringLiteral("došlo k nehode lietadla"));
+    RadioGroup1 = new QGroupBox(QStringLiteral("pravidlá"), this);
+    RadioGroup1->setObjectName(QStringLiteral("RadioGroup1"));
+    VFR = new QRadioButton(QStringLiteral("VFR"), RadioGroup1);
+    VFR->setObjectName(QStringLiteral("VFR"));
+    IFR = new QRadioButton(QStringLiteral("IFR"), RadioGroup1);
+    IFR->setObjectName(QStringLiteral("IFR"));
+    VFR->setChecked(true);
+    setKeys(VFR, Keys::Any);
+    setKeys(IFR, Keys::Any);
+    auto *rules = new QHBoxLayout(RadioGroup1);
+    rules->addWidget(VFR);
+    rules->addWidget(IFR);
+    Edit7 = makeEdit("Edit7", Keys::Digits);
+    Edit21 = makeEdit("Edit21", Keys::Digits);
+    payers = makePayerSlots({"Edit10", "Edit9", "Edit12", "Edit11"}, {"ComboBox6", "ComboBox5", "ComboBox8", "ComboBox7"},
+                            {"Edit14", "Edit13", "Edit16", "Edit15"}, {"cena_1_1", "cena_1_2", "cena_1_3", "cena_1_4"},
+                            {"CheckBox3", "CheckBox4", "CheckBox5", "CheckBox6"});
+    Button2 = new QPushButton(QStringLiteral("Potvrdiť"), this);
+    Button2->setObjectName(QStringLiteral("Button2"));
+    Button3 = new QPushButton(QStringLiteral("Nepotvrdiť"), this);
+    Button3->setObjectName(QStringLiteral("Button3"));
+    pricesButton = makeSmallButton("pricesButton");
+
+    auto *form = new QGridLayout;
+    int r = 0;
+    auto row = [&](QWidget *caption, QWidget *a, QWidget *b = nullptr, QWidget *c = nullptr) {
+        form->addWidget(caption, r, 0);
+        form->addWidget(a, r, 1);
+        if (b) form->addWidget(b, r, 2);
+        if (c) form->addWidget(c, r, 3);
+        ++r;
+    };
+    auto caption = [this](const QString &t) { return new QLabel(t, this); };
+    row(caption(QStringLiteral("dátum")), Edit1, Button6);
+    row(caption(QStringLiteral("lietadlo")), Edit2, ComboBox1);
+    row(caption(QStringLiteral("pilot")), Edit6, ComboBox3);
+    row(caption(QStringLiteral("druhý pilot/inštruktor")), Edit3, ComboBox2);
+    form->addWidget(CheckBox1, r++, 2);
+    row(caption(QStringLiteral("typ letu")), Edit37, ComboBox18, codeListButton("typLetuButton", 4));
+    row(caption(QStringLiteral("spôs. letu pilota")), Edit38, ComboBox19, codeListButton("druhLetuButton", 8));
+    row(Label22, Edit5, ComboBox10);
+    row(caption(QStringLiteral("úloha")), Edit4, ComboBox4, codeListButton("ulohaButton", 7));
+    row(caption(QStringLiteral("poznámka")), Edit17);
+    row(caption(QStringLiteral("čas a miesto vzletu")), edit8, ComboBox22, codeListButton("letiskoButton", 11));
+    row(caption(QStringLiteral("čas a miesto pristátia")), edit18, ComboBox23);
+    row(caption(QStringLiteral("trvanie letu")), Label8, Edit19);
+    row(caption(QStringLiteral("cena")), Edit20, ComboBox9, pricesButton);
+    row(caption(QStringLiteral("cena letu")), cena);
+    row(caption(QStringLiteral("počet štartov")), Edit21);
+    row(caption(QStringLiteral("ID skupiny")), Edit7, caption(QStringLiteral("vyplňte, ak ide o skupinový let (číslo identifikuje skupinu)")));
+
+    auto *flags = new QHBoxLayout;
+    flags->addWidget(CheckBox2);
+    flags->addWidget(CheckBox15);
+    flags->addWidget(CheckBox18);
+    flags->addWidget(RadioGroup1);
+
+    auto *buttons = new QHBoxLayout;
+    buttons->addStretch();
+    buttons->addWidget(Button2);
+    buttons->addWidget(Button3);
+
+    auto *outer = new QVBoxLayout(this);
+    outer->addLayout(form);
+    outer->addLayout(flags);
+    outer->addLayout(payerSlotsLayout(payers));
+    outer->addLayout(buttons);
+
+    new IdPickPair(Edit2, ComboBox1, aircraft_lookup(db, AircraftKind::Motor));
+    new IdPickPair(Edit6, ComboBox3, member_lookup(db));
+    new IdPickPair(Edit3, ComboBox2, member_lookup(db));
+    new IdPickPair(Edit37, ComboBox18, code_table_lookup(db, CodeTable::FlightType));
+    new IdPickPair(Edit38, ComboBox19, code_table_lookup(db, CodeTable::FlightKind));
+    new IdPickPair(Edit5, ComboBox10, code_table_lookup(db, CodeTable::FlightKind));
+    new IdPickPair(Edit4, ComboBox4, code_table_lookup(db, CodeTable::TaskType));
+    new IdPickPair(Edit20, ComboBox9, price_lookup(db, [this] { return Edit2->text(); }));
+    for (int i = 0; i < 4; ++i) new IdPickPair(payers.number[i], payers.member[i], member_lookup(db));
+
+    connect(ComboBox3, &QComboBox::currentTextChanged, this, [this](const QString &t) {
+        guarded(QStringLiteral("ComboBox3Change"), [&] { pilotTextChanged(t); });
+    });
+    connect(Edit19, &QLineEdit::textChanged, this, [this](const QString &m) {
+        guarded(QStringLiteral("Edit19Change"), [&] { Label8->setText(minutes_to_hhmm(m)); });
+    });
+    connect(CheckBox1, &QCheckBox::clicked, this, [this] {
+        guarded(QStringLiteral("CheckBox1Click"), [&] { checkInstructor(CheckBox1, Edit3, ComboBox2, pick_kinds::kMotorInstructors); });
+    });
+    connect(Button6, &QPushButton::clicked, this, [this] { guarded(QStringLiteral("Button6Click"), [&] { pickDate(Edit1); }); });
+    connect(pricesButton, &QPushButton::clicked, this, [this] {
+        guarded(QStringLiteral("ceny"), [&] {
+            if (filled(Edit2)) daj_cenu_lietadla(Edit2->text());
+            refillPriceList(ComboBox9, Edit20, Edit2->text());
+        });
+    });
+    connect(Button2, &QPushButton::clicked, this, &QDialog::accept);
+    connect(Button3, &QPushButton::clicked, this, &QDialog::reject);
+    Button2->setAutoDefault(false);
+    Button3->setAutoDefault(false);
+
+    // One-time set-up, kept however often the dialog is reactivated.
+    nacitaj_KOMBA();
+    payers.setZKonta(settings().platba_z_konta);
+    Label8->clear();
+    Edit21->setText(QStringLiteral("1"));
+    Button6->setVisible(settings().pomocne_tlacidla);
+    Timer1Timer();
+}
+
+void Td_mkniha::nacitaj_KOMBA()
+{
+    const bool active = settings().aktivny_zaznam;
+    fill_pick_list(ComboBox1, pick_list_texts(db(), pick_kinds::kMotorAircraft, active));
+    fill_pick_list(ComboBox19, pick_list_texts(db(), pick_kinds::kFlightKinds, active));
+    fill_pick_list(ComboBox18, pick_list_texts(db(), pick_kinds::kFlightTypes, active));
+    fill_pick_list(ComboBox3, pick_list_texts(db(), pick_kinds::kMembers, active));
+    fill_pick_list(ComboBox4, pick_list_texts(db(), pick_kinds::kTaskTypes, active));
+    fill_pick_list(ComboBox22, pick_list_texts(db(), pick_kinds::kAirfields, active));
+    copyItems(ComboBox22, {ComboBox23});
+    copyItems(ComboBox3, {ComboBox2, payers.member[0], payers.member[1], payers.member[2], payers.member[3]});
+    copyItems(ComboBox19, {ComboBox10});
+}
+
+bool Td_mkniha::requiredFilled() const
+{
+    return filled(Edit1) && filled(Edit2) && filled(Edit6) && filled(Edit37) && filled(Edit38) && filled(Edit19) &&
+           !cena->text().trimmed().isEmpty() && filled(payers.amount[0]) && !payers.hasAmountWithoutPayer();
+}
+
+void Td_mkniha::secondPilotKindEnabled()
+{
+    const bool second = !ComboBox2->currentText().isEmpty();
+    Label22->setEnabled(second);
+    Edit5->setEnabled(second);
+    ComboBox10->setEnabled(second);
+}
+
+void Td_mkniha::Timer1Timer()
+{
+    secondPilotKindEnabled();
+    Edit20->setEnabled(filled(Edit2));
+    ComboBox9->setEnabled(filled(Edit2));
+    Button2->setEnabled(requiredFilled());
+}
+
+MotorFlightEntry Td_mkniha::entry() const
+{
+    MotorFlightEntry e;
+    e.date = Edit1->text().trimmed();
+    e.aircraftNumber = Edit2->text();
+    e.registration = ComboBox1->currentText();
+    e.pilotNumber = Edit6->text();
+    e.pilotDisplay = ComboBox3->currentText();
+    e.secondPersonNumber = Edit3->text();
+    e.secondPersonDisplay = ComboBox2->currentText();
+    e.instructorFlight = CheckBox1->isChecked();
+    e.periodicCheck = CheckBox2->isChecked();
+    e.night = CheckBox15->isChecked();
+    e.accident = CheckBox18->isChecked();
+    e.rules = rulesIndex();
+    e.flightTypeId = Edit37->text();
+    e.pilotFlightKindId = Edit38->text();
+    e.secondFlightKindId = ComboBox2->currentText().isEmpty() ? QString() : Edit5->text();
+    e.taskId = Edit4->text();
+    e.note = Edit17->text();
+    e.takeoffTime = edit8->text();
+    e.takeoffPlace = ComboBox22->currentText();
+    e.landingTime = edit18->text();
+    e.landingPlace = ComboBox23->currentText();
+    e.minutes = Edit19->text();
+    e.price = cena->text();
+    e.groupId = Edit7->text();
+    e.starts = Edit21->text();
+    e.payers = payers.payers();
+    return e;
+}
+
+void Td_mkniha::pilotTextChanged(const QString &text)
+{
+    if (text.isEmpty() || find_member_id_by_display_name(db(), text)) return;
+    Edit6->clear();
+    clearPayerOne(payers);
+}
+
+void Td_mkniha::pilotLeft()
+{
+    if (!filled(Edit6)) return;
+    makePilotPayerOne(payers, Edit6->text(), ComboBox3->currentText(), cena->text(), Edit19->text(), QStringLiteral(" %"));
+}
+
+void Td_mkniha::price()
+{
+    if (ComboBox9->currentText().isEmpty()) {
+        cena->clear();
+        return;
+    }
+    if (Edit19->text().isEmpty()) return;
+    const Money hourly = hourly_price_of_item(ComboBox9->currentText()).value_or(Money());
+    cena->setText(time_price(Edit19->text().toInt(), hourly).toDisplay(2));
+    // A new price leaves no amount of the old one behind; the % fields give
+    // them again.
+    for (QLineEdit *a : payers.amount) a->clear();
+}
+
+void Td_mkniha::rulesLeft()
+{
+    const QString registration = ComboBox1->currentText();
+    if (!IFR->isChecked() || registration.isEmpty()) return;
+    if (int_of(db().scalar(QStringLiteral("SELECT count(*) FROM lietadlo WHERE imatrikulacia = ? AND ifr = ?"), {registration, true})) > 0)
+        return;
+    if (!question(QStringLiteral("Nezvolili ste lietadlo s výbavou IFR a zvolili ste pravidlá letu IFR.\rPrajete si načítať iba lietadlá s "
+                                 "výbavou IFR?"),
+                  QStringLiteral("Konflikt typu lietadla a letu"))) {
+        setRulesIndex(0);
+        return;
+    }
+    QStringList ifrAircraft;
+    QSqlQuery q = db().exec(QStringLiteral("SELECT DISTINCT imatrikulacia FROM lietadlo WHERE ifr = ? ORDER BY imatrikulacia"), {true});
+    while (q.next()) ifrAircraft << q.value(0).toString();
+    if (ifrAircraft.isEmpty()) {
+        setRulesIndex(0);
+        message(QStringLiteral("Neboli nájdené žiadne lietadlá s výbavou IFR."));
+        return;
+    }
+    Edit2->clear();
+    ComboBox1->setCurrentIndex(-1);
+    fill_pick_list(ComboBox1, ifrAircraft);
+    refocus(ComboBox1);
+}
+
+void Td_mkniha::fieldLeft(QWidget *w)
+{
+    if (w == Edit1) {
+        checkDate(Edit1);
+    } else if (w == ComboBox3) {
+        pilotLeft();
+    } else if (w == ComboBox2) {
+        secondPilotKindEnabled();
+    } else if (w == Edit7) {
+        checkGroupId(Edit7);
+    } else if (w == ComboBox1) {
+        if (ComboBox1->currentText().isEmpty()) return;
+        refillPriceList(ComboBox9, Edit20, Edit2->text());
+        for (QLineEdit *a : payers.amount) a->clear();
+    } else if (w == ComboBox9) {
+        price();
+    } else if (w == edit8) {
+        if (is_blank_time(edit8->text()) || !checkTime(edit8)) return;
+        followTakeoff(edit8, edit18, [this](const QString &m) { Edit19->setText(m); });
+        price();
+    } else if (w == edit18) {
+        if (leaveLanding(edit8, edit18, [this](const QString &m) { Edit19->setText(m); })) price();
+    } else if (w == VFR || w == IFR) {
+        // Moving between the two buttons does not leave the group.
+        const QWidget *next = QApplication::focusWidget();
+        if (next != VFR && next != IFR) rulesLeft();
+    } else if (const int slot = payers.percentSlot(w); slot >= 0) {
+        leaveShare(payers, slot, cena->text(), Edit19->text(), QStringLiteral(" %"));
+    }
+}
+
+void Td_mkniha::done(int result)
+{
+    if (result == QDialog::Accepted) {
+        bool refused = true;
+        guarded(QStringLiteral("FormCloseQuery"), [&] {
+            if (!requiredFilled() || !checkDate(Edit1)) return;
+            if (filled(Edit6) && filled(Edit3) && Edit6->text().trimmed() == Edit3->text().trimmed()) {
+                message(QStringLiteral("Zadali ste rovnaké osoby na viacej pozícií v lete.\rJedna osoba môže obsadiť iba jednu pozíciu."));
+                return;
+            }
+            refused = false;
+        });
+        if (refused) return;
+    }
+    Timer1->stop();
+    FlightEntryDialog::done(result);
+}
+
+void Td_mkniha::showEvent(QShowEvent *event)
+{
+    FlightEntryDialog::showEvent(event);
+    if (firstShow_) {
+        firstShow_ = false;
+        Timer1->start();
+    }
+}
+
+}  // namespace velmora

@@ -1,0 +1,585 @@
+// The glider and motor logbook dialogs driven without a screen: the fields a
+// user fills, the checks when a field is left, "Potvrdiť" and the closing
+// checks, and the entry routines that record what the dialog collected.
+#include <QSqlQuery>
+
+#include "core/settings/ini_file.h"
+#include "core/settings/settings.h"
+#include "core/ui/widgets/modal.h"
+#include "flights/widgets/bkniha.h"
+#include "flights/widgets/flight_entry.h"
+#include "flights/widgets/mkniha.h"
+#include "support/test_support.h"
+
+using namespace velmora;
+using namespace velmora::test;
+
+namespace {
+
+void seed(const Db &db)
+{
+    struct M { int id; const char *name; bool tow, instructor; };
+    for (const M &m : {M{1, "Horák Peter", false, false}, M{2, "Kováč Ján", false, true}, M{3, "Vlekár Igor", true, false},
+                       M{4, "Malá Eva", false, false}})
+        db.insert(QStringLiteral("osoba"), {{QStringLiteral("ID"), m.id},
+                                            {QStringLiteral("spojene_pole"), QString::fromUtf8(m.name)},
+                                            {QStringLiteral("konto"), QStringLiteral("100.000")},
+                                            {QStringLiteral("aktivny_zaznam"), true},
+                                            {QStringLiteral("vlekar"), m.tow},
+                                            {QStringLiteral("i_bmoto"), m.instructor},
+                                            {QStringLiteral("i_moto"), m.instructor}});
+    struct A { int id; const char *reg; bool glider, tow, ifr; const char *price; };
+    for (const A &a : {A{10, "OM-1234", true, false, false, "30.00"}, A{20, "OM-MAA", false, true, false, "60.00"},
+                       A{30, "OM-ZZZ", false, false, false, "120.00"}, A{40, "OM-IFR", false, false, true, "150.00"}}) {
+        db.insert(QStringLiteral("lietadlo"), {{QStringLiteral("ID"), a.id},
+                                               {QStringLiteral("imatrikulacia"), QString::fromLatin1(a.reg)},
+                                               {QStringLiteral("bezmoto"), a.glider},
+                                               {QStringLiteral("vlecna"), a.tow},
+                                               {QStringLiteral("ifr"), a.ifr},
+                                               {QStringLiteral("aktivny_zaznam"), true},
+                                               {QStringLiteral("motohodiny"), QStringLiteral("1:00")}});
+        db.insert(QStringLiteral("cena"), {{QStringLiteral("ID"), 1},
+                                           {QStringLiteral("id_lietadlo"), a.id},
+                                           {QStringLiteral("typ_ceny"), QStringLiteral("aeroklubová")},
+                                           {QStringLiteral("cena_"), QString::fromLatin1(a.price)}});
+    }
+}
+
+void reset_settings()
+{
+    settings() = ProgramSettings();
+    settings().cena_za_navijak_ = QStringLiteral("8");
+    settings().default_vzlet = QStringLiteral("LZIB");
+    settings().default_pristatie = QStringLiteral("LZOC");
+    program_state().rights[kRightFlights] = true;
+}
+
+void set_time(FlightEntryDialog &d, QLineEdit *field, const char *time)
+{
+    field->setText(QString::fromLatin1(time));
+    d.leaveField(field);
+}
+
+// A complete glider flight as a user enters it: 10:00 to 10:40 at 30.00 an
+// hour (20,00); with aerotow the tow plane flies 12 minutes at 60.00 (12,00).
+void fill_glider(Td_bkniha &d, bool aerotow)
+{
+    d.Edit1->setText(QStringLiteral("14.6.2025"));
+    d.leaveField(d.Edit1);
+    d.Edit2->setText(QStringLiteral("10"));
+    d.leaveField(d.ComboBox1);
+    d.Edit6->setText(QStringLiteral("1"));
+    d.leaveField(d.ComboBox3);
+    d.Edit37->setText(QStringLiteral("1"));
+    d.Edit38->setText(QStringLiteral("1"));
+    d.Edit4->setText(QStringLiteral("1"));
+    d.Edit7->setText(QStringLiteral("0"));
+    (aerotow ? d.CheckBox11 : d.CheckBox12)->click();
+    d.Edit36->setText(aerotow ? QStringLiteral("1") : QStringLiteral("2"));
+    if (aerotow) {
+        d.Edit21->setText(QStringLiteral("20"));
+        d.leaveField(d.ComboBox10);
+        d.Edit22->setText(QStringLiteral("3"));
+        d.Edit26->setText(QStringLiteral("1"));
+        d.leaveField(d.ComboBox12);
+    }
+    set_time(d, d.edit8, "10:00");
+    set_time(d, d.edit18, "10:40");
+    if (aerotow) set_time(d, d.edit24, "10:12");
+    d.Edit20->setText(QStringLiteral("1"));
+    d.leaveField(d.ComboBox9);
+    d.Timer1Timer();
+}
+
+void fill_motor(Td_mkniha &d)
+{
+    d.Edit1->setText(QStringLiteral("2.6.2025"));
+    d.leaveField(d.Edit1);
+    d.Edit2->setText(QStringLiteral("30"));
+    d.leaveField(d.ComboBox1);
+    d.Edit6->setText(QStringLiteral("4"));
+    d.leaveField(d.ComboBox3);
+    d.Edit37->setText(QStringLiteral("2"));
+    d.Edit38->setText(QStringLiteral("1"));
+    set_time(d, d.edit8, "8:00");
+    set_time(d, d.edit18, "9:30");
+    d.Edit20->setText(QStringLiteral("1"));
+    d.leaveField(d.ComboBox9);
+    d.leaveField(d.payers.percent[0]);
+    d.Timer1Timer();
+}
+
+// Installs a modal runner for the test's life.
+class ModalScript {
+public:
+    explicit ModalScript(ModalRunner runner) : saved_(modal_runner()) { modal_runner() = std::move(runner); }
+    ~ModalScript() { modal_runner() = saved_; }
+
+private:
+    ModalRunner saved_;
+};
+
+qint64 count(const Db &db, const QString &sql) { return int_of(db.scalar(sql)); }
+
+}  // namespace
+
+class TestLogbookDialogs : public QObject {
+    Q_OBJECT
+private slots:
+    void init() { reset_settings(); }
+
+    void gliderIdsAndListsFollowEachOther()
+    {
+        TempClubDb club;
+        seed(club.db());
+        Script script;
+        Td_bkniha d(club.db());
+        QCOMPARE(d.objectName(), QStringLiteral("d_bkniha"));
+        QCOMPARE(d.ComboBox1->count(), 1);  // gliders only
+        QCOMPARE(d.ComboBox10->itemText(0), QStringLiteral("OM-MAA"));
+        QCOMPARE(d.ComboBox11->count(), 1);  // tow pilots only
+        QCOMPARE(d.ComboBox23->count(), d.ComboBox22->count());
+        QCOMPARE(d.tow.member[3]->count(), 4);
+        QCOMPARE(d.Edit5->text(), QStringLiteral("1"));
+        QCOMPARE(d.Edit41->text(), QStringLiteral("1"));
+        QCOMPARE(d.cena_za_navijak->text(), QStringLiteral("8"));
+        QVERIFY(d.glider.zKonta[2]->isChecked() && d.tow.zKonta[0]->isChecked());
+        d.Edit2->setText(QStringLiteral("10"));
+        QCOMPARE(d.ComboBox1->currentText(), QStringLiteral("OM-1234"));
+        d.Edit2->setText(QStringLiteral("20"));  // a tow plane is no glider
+        QVERIFY(d.Edit2->text().isEmpty());
+        d.Edit3->setText(QStringLiteral("2"));
+        QCOMPARE(d.ComboBox2->currentText(), QStringLiteral("Kováč Ján"));
+    }
+
+    // Leaving the pilot's list makes the pilot payer 1 of both legs; once the
+    // price is known the whole of it is the pilot's.
+    void pilotPaysBothLegs()
+    {
+        TempClubDb club;
+        seed(club.db());
+        Script script;
+        Td_bkniha d(club.db());
+        fill_glider(d, true);
+        QCOMPARE(d.glider.number[0]->text(), QStringLiteral("1"));
+        QCOMPARE(d.glider.member[0]->currentText(), QStringLiteral("Horák Peter"));
+        QCOMPARE(d.tow.percent[0]->text(), QStringLiteral("100"));
+        QCOMPARE(d.cena_za_vetron->text(), QStringLiteral("20,00"));
+        QCOMPARE(d.cena_za_vlecnu->text(), QStringLiteral("12,00"));
+        QCOMPARE(d.glider.amount[0]->text(), QStringLiteral("20,00"));
+        QCOMPARE(d.tow.amount[0]->text(), QStringLiteral("12,00"));
+        QCOMPARE(d.edit23->text(), QStringLiteral("10:00"));  // the tow took off with the glider
+        QCOMPARE(d.Edit25->text(), QStringLiteral("12"));
+        QCOMPARE(d.Label48->text(), QStringLiteral("32,00"));
+        QVERIFY(d.Button2->isEnabled());
+        QVERIFY(script.messages.isEmpty());
+    }
+
+    void sharesAndTheirMessages()
+    {
+        TempClubDb club;
+        seed(club.db());
+        Script script;
+        Td_bkniha d(club.db());
+        fill_glider(d, false);  // winch: 20,00 + 8 × 1 start = 28,00
+        QCOMPARE(d.cena_za_vetron->text(), QStringLiteral("28,00"));
+        d.glider.percent[0]->setText(QStringLiteral("60"));
+        d.leaveField(d.glider.percent[0]);
+        QCOMPARE(d.glider.percent[1]->text(), QStringLiteral("40"));
+        QCOMPARE(d.glider.amount[1]->text(), QStringLiteral("11,20"));  // at once, without leaving slot 2
+        d.glider.percent[1]->setText(QStringLiteral("50"));
+        d.leaveField(d.glider.percent[1]);
+        QCOMPARE(script.texts().value(0), QStringLiteral("Omylom ste zadali nesprávny údaj. \rMôžete zadať maximálne 40 %."));
+        // Payer 2 has an amount but no member: nobody would pay it.
+        d.glider.percent[1]->setText(QStringLiteral("40"));
+        d.leaveField(d.glider.percent[1]);
+        d.Timer1Timer();
+        QVERIFY(!d.Button2->isEnabled());
+        d.glider.number[1]->setText(QStringLiteral("4"));
+        d.Timer1Timer();
+        QVERIFY(d.Button2->isEnabled());
+        // More starts on the winch: the price and both amounts follow.
+        d.Edit5->setText(QStringLiteral("2"));
+        d.leaveField(d.Edit5);
+        QCOMPARE(d.cena_za_vetron->text(), QStringLiteral("36,00"));
+        QCOMPARE(d.glider.amount[0]->text(), QStringLiteral("21,60"));
+        QCOMPARE(d.glider.amount[1]->text(), QStringLiteral("14,40"));
+    }
+
+    void timesAndMinutes()
+    {
+        TempClubDb club;
+        seed(club.db());
+        Script script;
+        Td_bkniha d(club.db());
+        fill_glider(d, false);
+        set_time(d, d.edit8, "9:05");
+        QCOMPARE(d.edit19->text(), QStringLiteral("95"));  // to the landing at 10:40
+        set_time(d, d.edit18, "10:20");
+        QCOMPARE(d.edit19->text(), QStringLiteral("75"));
+        d.Timer1Timer();
+        QCOMPARE(d.Label23->text(), QStringLiteral("01:15"));
+        QCOMPARE(d.cena_za_vetron->text(), QStringLiteral("45,50"));  // 37,50 + winch 8
+        QCOMPARE(d.glider.amount[0]->text(), QStringLiteral("45,50"));
+        set_time(d, d.edit18, "9:05");
+        QCOMPARE(script.texts().value(0), QStringLiteral("Zadajte čas zľava doprava od menšieho po väčší.\rSkontrolujte, či sú časy rozdielne."));
+        QVERIFY(d.edit18->text().isEmpty());
+        QVERIFY(d.edit19->text().isEmpty());
+        d.Timer1Timer();
+        QCOMPARE(d.Label23->text(), QStringLiteral("0:00"));
+        QVERIFY(!d.Button2->isEnabled());
+        set_time(d, d.edit18, "24:00");
+        QCOMPARE(script.texts().value(1), QStringLiteral("Nesprávne zadaný čas. \rČas má formát h:MM. \rSkúste znovu."));
+    }
+
+    void dates_data()
+    {
+        QTest::addColumn<QString>("date");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("today") << "20.6.2025" << "";
+        QTest::newRow("tomorrow") << "21.6.2025" << "Nemôžete zadať dátum letu, ktorý je neskôr, ako dnešný deň.";
+        QTest::newRow("next year") << "1.1.2026" << "Nemôžete zadať dátum letu, ktorý je neskôr, ako dnešný deň.";
+        QTest::newRow("day 32") << "32.1.2025" << "Zadaná hodnota nie je dátumom.\rZadajte dátum v tvare d.m.rrrr, prosím.";
+        QTest::newRow("31 February") << "31.2.2025" << "Zadaná hodnota nie je dátumom.\rZadajte dátum v tvare d.m.rrrr, prosím.";
+    }
+    void dates()
+    {
+        QFETCH(QString, date);
+        QFETCH(QString, message);
+        TempClubDb club;
+        seed(club.db());
+        Script script;
+        script.setNow(QDateTime(QDate(2025, 6, 20), QTime(12, 0)));
+        Td_bkniha d(club.db());
+        d.Edit1->setText(date);
+        d.leaveField(d.Edit1);
+        QCOMPARE(script.texts().value(0), message);
+        // The motor dialog checks its date alike, and closing checks it again.
+        Td_mkniha m(club.db());
+        fill_motor(m);
+        m.Edit1->setText(date);
+        m.Button2->click();
+        QCOMPARE(m.result() == QDialog::Accepted, message.isEmpty());
+    }
+
+    void closingChecks_data()
+    {
+        QTest::addColumn<int>("change");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("no launch") << 0 << "Omylom ste nezvolili žiaden spôsob štartu bezmotorového lietadla.\rVyberte si, prosím, či bol štart aerovlekom, štart navijákom alebo štart vlastnou silou.";
+        QTest::newRow("aerotow and winch") << 1 << "Nie je možné zadať dva typy štartu súčasne.";
+        QTest::newRow("self launch and winch") << 2 << "Omylom ste zvolili štart vlastnou silou a aj štart s cudzou pomocou.\rZvoľte, prosím, buď štart vlastnou silou \ralebo niektorý zo štartov s cudzou pomocou (aerovlekom alebo navijákom).";
+        QTest::newRow("no tow price") << 3 << "Nie je zadaná cena za vetroň alebo vlečné lietadlo, hoci ide o aerovlek.";
+        QTest::newRow("second person is the tow pilot") << 4 << "Zadali ste rovnaké osoby na viacej pozícií v lete.\rJedna osoba môže obsadiť iba jednu pozíciu.";
+        QTest::newRow("price 0,00") << 5 << "Výpočet letu prebehol s cenou 0,00. \rPrejdite všetky polia formulára klávesou TAB a prepočítajte, prosím, formulár.";
+        QTest::newRow("all fine") << 6 << "";
+    }
+    void closingChecks()
+    {
+        QFETCH(int, change);
+        QFETCH(QString, message);
+        TempClubDb club;
+        seed(club.db());
+        Script script;
+        Td_bkniha d(club.db());
+        fill_glider(d, true);
+        switch (change) {
+        case 0: d.CheckBox11->setChecked(false); break;
+        case 1: d.CheckBox12->setChecked(true); break;
+        case 2:
+            d.CheckBox11->setChecked(false);
+            d.CheckBox12->setChecked(true);
+            d.CheckBox14->setChecked(true);
+            break;
+        case 3: d.cena_za_vlecnu->clear(); break;
+        case 4: d.Edit3->setText(QStringLiteral("3")); break;
+        case 5:
+            d.cena_za_vetron->setText(QStringLiteral("0,00"));
+            d.cena_za_vlecnu->setText(QStringLiteral("0,00"));
+            break;
+        default: break;
+        }
+        d.Button2->click();
+        QCOMPARE(script.texts().value(0), message);
+        QCOMPARE(d.result() == QDialog::Accepted, message.isEmpty());
+    }
+
+    // "Potvrdiť" needs every required field; each row empties one.
+    void confirmNeedsRequiredFields_data()
+    {
+        QTest::addColumn<QString>("field");
+        QTest::addColumn<bool>("towLeg");
+        for (const char *f : {"Edit1", "Edit2", "Edit6", "Edit20", "Edit10", "Edit37", "Edit38", "Edit7", "Edit36", "cena_1_1"})
+            QTest::newRow(f) << QString::fromLatin1(f) << false;
+        for (const char *f : {"Edit21", "Edit22", "Edit25", "Edit29", "cena_2_1"}) QTest::newRow(f) << QString::fromLatin1(f) << true;
+    }
+    void confirmNeedsRequiredFields()
+    {
+        QFETCH(QString, field);
+        QFETCH(bool, towLeg);
+        TempClubDb club;
+        seed(club.db());
+        Script script;
+        Td_bkniha d(club.db());
+        fill_glider(d, true);
+        QVERIFY(d.Button2->isEnabled());
+        auto *edit = d.findChild<QLineEdit *>(field);
+        QVERIFY(edit);
+        edit->clear();
+        d.Timer1Timer();
+        QVERIFY(!d.Button2->isEnabled());
+        if (towLeg) {
+            // Without the tow panel the tow fields are not needed.
+            d.CheckBox12->click();
+            d.Timer1Timer();
+            QVERIFY(d.Button2->isEnabled());
+        }
+    }
+
+    // What the user chose stays when the dialog is activated again (after a
+    // message box, the calendar or the code-list editor).
+    void reactivationKeepsChoices()
+    {
+        TempClubDb club;
+        seed(club.db());
+        Script script;
+        Td_bkniha d(club.db());
+        d.glider.zKonta[0]->setChecked(false);
+        d.Edit5->setText(QStringLiteral("3"));
+        d.cena_za_navijak->setText(QStringLiteral("9"));
+        d.show();
+        QEvent activate(QEvent::WindowActivate);
+        QApplication::sendEvent(&d, &activate);
+        d.nacitaj_KOMBA();
+        QVERIFY(!d.glider.zKonta[0]->isChecked());
+        QCOMPARE(d.Edit5->text(), QStringLiteral("3"));
+        QCOMPARE(d.cena_za_navijak->text(), QStringLiteral("9"));
+    }
+
+    void instructorQuestion()
+    {
+        TempClubDb club;
+        seed(club.db());
+        Script script;
+        script.answer(kYes);
+        Td_bkniha d(club.db());
+        d.Edit3->setText(QStringLiteral("4"));  // no instructor
+        d.CheckBox1->click();
+        QCOMPARE(script.messages.value(0).caption, QStringLiteral("Načítanie zoznamu"));
+        QVERIFY(d.Edit3->text().isEmpty());
+        QCOMPARE(d.ComboBox2->count(), 1);
+        QCOMPARE(d.ComboBox2->itemText(0), QStringLiteral("Kováč Ján"));
+        d.CheckBox1->click();  // unticked: nothing asked
+        d.Edit3->setText(QStringLiteral("2"));
+        d.CheckBox1->click();
+        QCOMPARE(script.messages.size(), 1);
+    }
+
+    void samePersonAndGroupMessages()
+    {
+        TempClubDb club;
+        seed(club.db());
+        club.db().insert(QStringLiteral("let"), {{QStringLiteral("id_skupina"), 7}});
+        Script script;
+        Td_bkniha d(club.db());
+        d.Edit6->setText(QStringLiteral("1"));
+        d.Edit3->setText(QStringLiteral("1"));
+        d.leaveField(d.ComboBox2);
+        d.Edit39->setText(QStringLiteral("8"));
+        d.leaveField(d.Edit39);
+        d.Edit39->setText(QStringLiteral("7"));
+        d.leaveField(d.Edit39);
+        QCOMPARE(script.messages.size(), 2);
+        QCOMPARE(script.texts()[0], QStringLiteral("Omylom ste zadali rovnakú osobu.\rZopakujte vašu voľbu, prosím."));
+        QVERIFY(script.texts()[1].startsWith(QStringLiteral("Pozor: \rZadané ID skupiny už existuje.")));
+    }
+
+    void winchPriceBecomesStandardOnYes()
+    {
+        TempClubDb club;
+        seed(club.db());
+        Script script;
+        script.answer(kNo).answer(kYes);
+        Td_bkniha d(club.db());
+        d.cena_za_navijak->setText(QStringLiteral("9,50"));
+        d.leaveField(d.cena_za_navijak);
+        QCOMPARE(settings().cena_za_navijak_, QStringLiteral("8"));
+        d.leaveField(d.cena_za_navijak);
+        QCOMPARE(settings().cena_za_navijak_, QStringLiteral("9,50"));
+        d.leaveField(d.cena_za_navijak);  // the standard now: nothing asked
+        QCOMPARE(script.messages.size(), 2);
+        QCOMPARE(script.messages[0].caption, QStringLiteral("Zmenila sa cena"));
+    }
+
+    void motorPriceEmptiesAmounts()
+    {
+        TempClubDb club;
+        seed(club.db());
+        Script script;
+        Td_mkniha d(club.db());
+        QCOMPARE(d.objectName(), QStringLiteral("d_mkniha"));
+        fill_motor(d);
+        QCOMPARE(d.cena->text(), QStringLiteral("180,00"));
+        QCOMPARE(d.payers.amount[0]->text(), QStringLiteral("180,00"));
+        QCOMPARE(d.Label8->text(), QStringLiteral("01:30"));
+        QVERIFY(d.Button2->isEnabled());
+        set_time(d, d.edit18, "9:00");
+        QCOMPARE(d.cena->text(), QStringLiteral("120,00"));
+        QVERIFY(d.payers.amount[0]->text().isEmpty());
+        d.Timer1Timer();
+        QVERIFY(!d.Button2->isEnabled());
+        d.leaveField(d.payers.percent[0]);
+        QCOMPARE(d.payers.amount[0]->text(), QStringLiteral("120,00"));
+        // An amount with no payer keeps "Potvrdiť" disabled.
+        d.payers.number[0]->clear();
+        d.Timer1Timer();
+        QVERIFY(!d.Button2->isEnabled());
+        d.payers.amount[0]->setText(QStringLiteral("0,00"));
+        d.Timer1Timer();
+        QVERIFY(d.Button2->isEnabled());
+    }
+
+    void motorRules_data()
+    {
+        QTest::addColumn<bool>("ifrAircraftExist");
+        QTest::addColumn<int>("answer");
+        QTest::addColumn<int>("rules");
+        QTest::addColumn<QString>("aircraft");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("No") << true << int(kNo) << 0 << "30" << "";
+        QTest::newRow("Yes, none with IFR") << false << int(kYes) << 0 << "30" << "Neboli nájdené žiadne lietadlá s výbavou IFR.";
+        QTest::newRow("Yes, IFR list") << true << int(kYes) << 1 << "" << "";
+    }
+    void motorRules()
+    {
+        QFETCH(bool, ifrAircraftExist);
+        QFETCH(int, answer);
+        QFETCH(int, rules);
+        QFETCH(QString, aircraft);
+        QFETCH(QString, message);
+        TempClubDb club;
+        seed(club.db());
+        if (!ifrAircraftExist) club.db().exec(QStringLiteral("UPDATE lietadlo SET ifr = 0"));
+        Script script;
+        script.answer(answer);
+        Td_mkniha d(club.db());
+        d.Edit2->setText(QStringLiteral("30"));
+        d.setRulesIndex(1);
+        d.leaveField(d.IFR);
+        QCOMPARE(script.messages.value(0).caption, QStringLiteral("Konflikt typu lietadla a letu"));
+        QCOMPARE(d.rulesIndex(), rules);
+        QCOMPARE(d.Edit2->text(), aircraft);
+        QCOMPARE(script.messages.size() > 1 ? script.messages[1].text : QString(), message);
+        if (rules == 1) {
+            QCOMPARE(d.ComboBox1->count(), 1);
+            QCOMPARE(d.ComboBox1->itemText(0), QStringLiteral("OM-IFR"));
+        }
+    }
+
+    void motorSamePersonRefused()
+    {
+        TempClubDb club;
+        seed(club.db());
+        Script script;
+        Td_mkniha d(club.db());
+        fill_motor(d);
+        d.Edit3->setText(QStringLiteral("4"));
+        d.Button2->click();
+        QVERIFY(d.result() != QDialog::Accepted);
+        QCOMPARE(script.texts().value(0), QStringLiteral("Zadali ste rovnaké osoby na viacej pozícií v lete.\rJedna osoba môže obsadiť iba jednu pozíciu."));
+    }
+
+    // From "Pridať" to the rows: the dialog filled and confirmed, the
+    // flight recorded, the date remembered.
+    void gliderEntryRecordsTheFlight()
+    {
+        TempClubDb club;
+        const Db &db = club.db();
+        seed(db);
+        Script script;
+        ModalScript modal([](QDialog &dialog) {
+            auto &d = static_cast<Td_bkniha &>(dialog);
+            if (d.ComboBox22->currentText() != u"LZIB" || d.ComboBox25->currentText() != u"LZOC") return int(QDialog::Rejected);
+            fill_glider(d, true);
+            d.ComboBox2->setCurrentText(QStringLiteral("Kováč Ján"));
+            d.Edit40->setText(QStringLiteral("2"));
+            d.tow.zKonta[0]->setChecked(false);  // the tow in cash
+            d.Button2->click();
+            return d.result();
+        });
+        QVERIFY(open_glider_book_entry(db));
+        QVERIFY(script.errors.isEmpty());
+        QCOMPARE(count(db, QStringLiteral("SELECT count(*) FROM let")), 2);
+        QCOMPARE(count(db, QStringLiteral("SELECT count(*) FROM zapisnik")), 3);
+        QCOMPARE(count(db, QStringLiteral("SELECT count(*) FROM platba_za_let")), 2);
+        QCOMPARE(count(db, QStringLiteral("SELECT count(*) FROM pokladna")), 1);
+        QCOMPARE(db.scalar(QStringLiteral("SELECT konto FROM osoba WHERE ID = 1")).toString(), QStringLiteral("80.000"));
+        QCOMPARE(db.scalar(QStringLiteral("SELECT miesto_vzletu FROM let WHERE kniha = 1")).toString(), QStringLiteral("LZIB"));
+        QCOMPARE(db.scalar(QStringLiteral("SELECT cena FROM let WHERE kniha = 0")).toString(), QStringLiteral("20.00"));
+        QCOMPARE(ini().readString(QStringLiteral("bkniha"), QStringLiteral("datum")), QStringLiteral("14.6.2025"));
+    }
+
+    void motorEntryWithIfr()
+    {
+        TempClubDb club;
+        const Db &db = club.db();
+        seed(db);
+        db.exec(QStringLiteral("UPDATE lietadlo SET ifr = 1 WHERE ID = 30"));
+        Script script;
+        ini().writeString(QStringLiteral("d_mkniha"), QStringLiteral("datum"), QStringLiteral("1.6.2025"));
+        ModalScript modal([](QDialog &dialog) {
+            auto &d = static_cast<Td_mkniha &>(dialog);
+            if (d.Edit1->text() != u"1.6.2025") return int(QDialog::Rejected);
+            fill_motor(d);
+            d.setRulesIndex(1);
+            d.leaveField(d.IFR);
+            d.Button2->click();
+            return d.result();
+        });
+        QVERIFY(open_motor_book_entry(db));
+        QVERIFY(script.messages.isEmpty());
+        QCOMPARE(count(db, QStringLiteral("SELECT count(*) FROM let WHERE rulez = 1 AND kniha = 1")), 1);
+        QCOMPARE(count(db, QStringLiteral("SELECT count(*) FROM zapisnik WHERE rulez = 1")), 1);
+        QCOMPARE(db.scalar(QStringLiteral("SELECT konto FROM osoba WHERE ID = 4")).toString(), QStringLiteral("-80.000"));
+        QCOMPARE(db.scalar(QStringLiteral("SELECT motohodiny FROM lietadlo WHERE ID = 30")).toString(), QStringLiteral("02:30"));
+        QCOMPARE(ini().readString(QStringLiteral("d_mkniha"), QStringLiteral("datum")), QStringLiteral("2.6.2025"));
+    }
+
+    void cancelWritesNothingButTheDate()
+    {
+        TempClubDb club;
+        const Db &db = club.db();
+        seed(db);
+        Script script;
+        ModalScript modal([](QDialog &dialog) {
+            auto &d = static_cast<Td_bkniha &>(dialog);
+            fill_glider(d, false);
+            d.Edit1->setText(QStringLiteral("13.6.2025"));
+            d.Button3->click();
+            return d.result();
+        });
+        QVERIFY(!open_glider_book_entry(db));
+        QCOMPARE(count(db, QStringLiteral("SELECT count(*) FROM let")), 0);
+        QCOMPARE(ini().readString(QStringLiteral("bkniha"), QStringLiteral("datum")), QStringLiteral("13.6.2025"));
+    }
+
+    void entryNeedsTheFlightsRight()
+    {
+        TempClubDb club;
+        seed(club.db());
+        Script script;
+        bool opened = false;
+        ModalScript modal([&](QDialog &) {
+            opened = true;
+            return int(QDialog::Rejected);
+        });
+        program_state().rights[kRightFlights] = false;
+        QVERIFY(!open_glider_book_entry(club.db()));
+        QVERIFY(!open_motor_book_entry(club.db()));
+        QVERIFY(!opened);
+        QCOMPARE(script.messages.size(), 2);
+    }
+};
+
+VELMORA_TEST_MAIN(TestLogbookDialogs)
+#include "test_logbook_dialogs.moc"
