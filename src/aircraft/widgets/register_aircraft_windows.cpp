@@ -1,7 +1,11 @@
+#include "aircraft/widgets/z_lietadlo.h"
 #include "core/ui/widgets/window_registry.h"
 
 namespace velmora {
 
-void register_aircraft_windows() {}
+void register_aircraft_windows()
+{
+    register_window(QString::fromLatin1(window_ids::kAircraft), [](QWidget *parent) { open_aircraft_list(parent); });
+}
 
 }  // namespace velmora

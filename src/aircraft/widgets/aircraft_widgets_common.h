@@ -1,0 +1,57 @@
+#pragma once
+// Small pieces the aircraft windows share.
+#include <QComboBox>
+#include <QDialog>
+#include <QLayout>
+#include <QMenu>
+#include <QPushButton>
+#include <QLineEdit>
+#include <QTableView>
+#include <QString>
+#include <QStringList>
+#include <QWidget>
+#include <exception>
+
+#include "core/db/db.h"
+#include "core/ui/interaction.h"
+
+namespace velmora {
+
+// Runs a slot body; nothing may leave a Qt slot, so a failure goes to the
+// error report under the window's name.
+template <class Body>
+void guarded(const QWidget *window, const QString &label, Body &&body)
+{
+    try {
+        body();
+    } catch (const DbError &e) {
+        report_error(window ? window->objectName() : QString(), label, QString(), e.message());
+    } catch (const std::exception &e) {
+        report_error(window ? window->objectName() : QString(), label, QString(), QString::fromUtf8(e.what()));
+    }
+}
+
+// Fills a pick list in the Slovak alphabetical order, keeping what it shows.
+void fill_sorted_pick_list(QComboBox *combo, QStringList texts);
+
+// Enter in any of the fields moves the focus to the next control, as in
+// every entry dialog of the program.
+void enter_moves_focus(QWidget *dialog, const QList<QWidget *> &fields);
+
+// The dialog's body: its fields above, "Potvrdiť" and "Nepotvrdiť" at the
+// bottom right.
+void lay_out_dialog(QDialog *dialog, QLayout *fields, QPushButton *confirm, QPushButton *cancel);
+
+// The grid's popup menu: one item per button, each enabled as its button is
+// and doing what it does.
+QMenu *grid_popup_menu(QTableView *grid, const QList<std::pair<QString, QPushButton *>> &items);
+
+// A reopened list stands on its first row when it has no current one, so
+// "Upraviť" and "Zmazať" always act on the row the grid shows as chosen.
+void ensure_current_row(QTableView *grid);
+
+// Only what the pattern allows may be typed ("[0-9]*" for the id fields);
+// maxLength 0 leaves the length free.
+void allow_only(QLineEdit *edit, const QString &pattern, int maxLength);
+
+}  // namespace velmora

@@ -1,0 +1,108 @@
+#include "aircraft/widgets/d_cena.h"
+
+#include <QEvent>
+#include <QGridLayout>
+#include <QLabel>
+
+#include "aircraft/calculator.h"
+#include "aircraft/widgets/aircraft_widgets_common.h"
+#include "core/db/lookups.h"
+#include "core/db/pick_list.h"
+#include "core/settings/settings.h"
+#include "core/ui/value_texts.h"
+#include "core/settings/widgets/ciselniky.h"
+#include "core/ui/widgets/id_pick_pair.h"
+
+namespace velmora {
+
+namespace {
+constexpr int kPriceTypePage = 2;
+}
+
+Td_cena::Td_cena(const Db &db, QWidget *parent) : QDialog(parent), db_(db)
+{
+    setObjectName(QStringLiteral("d_cena"));
+    setWindowTitle(QStringLiteral("Cena za letovú hodinu"));
+
+    Edit8 = new QLineEdit(this);
+    allow_only(Edit8, QStringLiteral("[0-9]*"), 5);
+    Edit8->setMaximumWidth(60);
+    ComboBox4 = new QComboBox(this);
+    codeListButton = new QToolButton(this);
+    codeListButton->setText(QStringLiteral("…"));
+    codeListButton->setToolTip(QStringLiteral("Spustí číselníky k programu."));
+    Edit2 = new QLineEdit(this);
+    allow_only(Edit2, QStringLiteral("[0-9,]*"), 10);
+    calculatorButton = new QToolButton(this);
+    calculatorButton->setText(QStringLiteral("="));
+    calculatorButton->setToolTip(QStringLiteral("Otvoriť systémovú kalkulačku."));
+    Button2 = new QPushButton(QStringLiteral("Potvrdiť"), this);
+    Button3 = new QPushButton(QStringLiteral("Nepotvrdiť"), this);
+
+    auto *form = new QGridLayout;
+    form->addWidget(new QLabel(QStringLiteral("typ ceny "), this), 0, 0);
+    form->addWidget(Edit8, 0, 1);
+    form->addWidget(ComboBox4, 0, 2);
+    form->addWidget(codeListButton, 0, 3);
+    form->addWidget(new QLabel(QStringLiteral("suma "), this), 1, 0);
+    form->addWidget(Edit2, 1, 1, 1, 2);
+    form->addWidget(calculatorButton, 1, 3);
+    lay_out_dialog(this, form, Button2, Button3);
+
+    enter_moves_focus(this, {Edit8, ComboBox4, Edit2});
+    refillPickList();
+    new IdPickPair(Edit8, ComboBox4, code_table_lookup(db_, CodeTable::PriceType));
+    calculatorButton->setVisible(settings().pomocne_tlacidla);
+
+    connect(codeListButton, &QToolButton::clicked, this, [this] {
+        guarded(this, QStringLiteral("číselníky"), [this] {
+            edit_code_list(db_, kPriceTypePage, this);
+            refillPickList();
+        });
+    });
+    connect(calculatorButton, &QToolButton::clicked, this, [] { open_calculator(); });
+    connect(Button2, &QPushButton::clicked, this, [this] {
+        Timer1Timer();
+        if (Button2->isEnabled()) accept();
+    });
+    connect(Button3, &QPushButton::clicked, this, &QDialog::reject);
+
+    Timer1 = new QTimer(this);
+    Timer1->setInterval(100);
+    connect(Timer1, &QTimer::timeout, this, &Td_cena::Timer1Timer);
+    Timer1->start();
+    Timer1Timer();
+}
+
+void Td_cena::presetChange(const PriceInput &price)
+{
+    IdPickPair::setComboText(ComboBox4, price.priceTypeText);
+    Edit2->setText(amount_text(parse_decimal_text(price.amountText)));
+    Timer1Timer();
+}
+
+PriceInput Td_cena::input(qint64 aircraftNumber) const
+{
+    return PriceInput{aircraftNumber, Edit8->text().toLongLong(), ComboBox4->currentText(), Edit2->text()};
+}
+
+void Td_cena::Timer1Timer()
+{
+    Button2->setEnabled(!Edit8->text().isEmpty() && is_valid_price_amount(Edit2->text()));
+}
+
+void Td_cena::refillPickList()
+{
+    fill_sorted_pick_list(ComboBox4, pick_list_texts(db_, pick_kinds::kPriceTypes, false));
+}
+
+bool Td_cena::event(QEvent *e)
+{
+    if (e->type() == QEvent::WindowActivate) {
+        guarded(this, QStringLiteral("FormActivate"), [this] { refillPickList(); });
+        calculatorButton->setVisible(settings().pomocne_tlacidla);
+    }
+    return QDialog::event(e);
+}
+
+}  // namespace velmora

@@ -1,0 +1,114 @@
+#include "aircraft/widgets/z_lietadlo.h"
+
+#include <QLabel>
+#include <QVBoxLayout>
+
+#include "aircraft/aircraft_records.h"
+#include "aircraft/widgets/aircraft_routines.h"
+#include "aircraft/widgets/aircraft_widgets_common.h"
+#include "aircraft/widgets/z_cena.h"
+#include "core/settings/settings.h"
+#include "core/ui/widgets/modal.h"
+
+namespace velmora {
+
+namespace {
+const QString kNumber = QStringLiteral("ID");
+}
+
+Tz_lietadlo::Tz_lietadlo(const Db &db, QWidget *parent) : ListWindow(QStringLiteral("z_lietadlo"), db, parent)
+{
+    setWindowTitle(QStringLiteral("Správa lietadiel"));
+    // The two labels share the column name text_: each gets its own.
+    setBaseQuery(QStringLiteral(
+        "SELECT lietadlo.imatrikulacia, typ_lietadla.text_ AS typ_lietadla, typ_vlastnictva.text_ AS typ_vlastnictva, "
+        "lietadlo.motohodiny, lietadlo.id_typ_vlastnictva, lietadlo.druh_lietadla, lietadlo.id_lietadlo, lietadlo.ID, "
+        "lietadlo.id_typ_lietadla, lietadlo.vlecna, lietadlo.bezmoto, lietadlo.spojene_pole, lietadlo.akrobaticke, lietadlo.ifr, "
+        "lietadlo.aktivny_zaznam FROM (lietadlo LEFT JOIN typ_lietadla ON lietadlo.id_typ_lietadla = typ_lietadla.id) "
+        "LEFT JOIN typ_vlastnictva ON lietadlo.id_typ_vlastnictva = typ_vlastnictva.id"));
+    setColumnKinds({{QStringLiteral("id_typ_vlastnictva"), ColumnKind::Number}, {QStringLiteral("druh_lietadla"), ColumnKind::Number},
+                    {QStringLiteral("id_lietadlo"), ColumnKind::Number},        {QStringLiteral("ID"), ColumnKind::Number},
+                    {QStringLiteral("id_typ_lietadla"), ColumnKind::Number},    {QStringLiteral("vlecna"), ColumnKind::Bool},
+                    {QStringLiteral("bezmoto"), ColumnKind::Bool},              {QStringLiteral("akrobaticke"), ColumnKind::Bool},
+                    {QStringLiteral("ifr"), ColumnKind::Bool},                  {QStringLiteral("aktivny_zaznam"), ColumnKind::Bool}});
+    const QList<SortKey> predefined{{QStringLiteral("imatrikulacia"), false}};
+    setPredefinedOrder(predefined);
+    setOrder(settings().auto_zoradovanie ? predefined : QList<SortKey>{});
+    setExportNames(QStringLiteral("zoznam_lietadiel"), QStringLiteral("zoznam_lietadiel"));
+    setMinimisesProgram(true);
+    setMinimumSize(1000, 600);
+
+    addButton()->setToolTip(QStringLiteral("Pridá nové lietadlo do zoznamu."));
+    editButton()->setToolTip(QStringLiteral("Upraví údaje zvoleného lietadla."));
+    deleteButton()->setToolTip(QStringLiteral("Zmaže záznam lietadla z databázy."));
+    // Under the write buttons, above the stretch that keeps "Zavrieť" low.
+    const int below = sideLayout()->indexOf(deleteButton()) + 1;
+    sideLayout()->insertSpacing(below, 12);
+    sideLayout()->insertWidget(below + 1, new QLabel(QStringLiteral("Ceny"), this));
+    Button5 = new QPushButton(QStringLiteral("Zoznam"), this);
+    Button5->setObjectName(QStringLiteral("Button5"));
+    Button5->setToolTip(QStringLiteral("Zobrazí formulár pre správu cien k lietadlu."));
+    sideLayout()->insertWidget(below + 2, Button5);
+    connect(Button5, &QPushButton::clicked, this, [this] { guarded(QStringLiteral("Ceny - Zoznam"), [this] { openPrices(); }); });
+
+    PopupMenu1 = grid_popup_menu(grid(), {{QStringLiteral("Pridať"), addButton()},
+                                          {QStringLiteral("Upraviť"), editButton()},
+                                          {QStringLiteral("Zmazať"), deleteButton()},
+                                          {QStringLiteral("Ceny - Zoznam"), Button5},
+                                          {QStringLiteral("Zavrieť"), closeButton()}});
+}
+
+qint64 Tz_lietadlo::currentNumber() const { return int_of(currentValue(kNumber)); }
+
+void Tz_lietadlo::addRecord()
+{
+    const qint64 before = currentNumber();
+    const std::optional<qint64> written = add_aircraft_dialog(db(), highest_aircraft_number(db()), this);
+    // Reopened also when nothing was written: another PC may have added.
+    reopenAt(kNumber, written.value_or(before));
+    ensure_current_row(grid());
+}
+
+void Tz_lietadlo::editRecord()
+{
+    const qint64 number = currentNumber();
+    if (number <= 0) return;
+    if (update_aircraft_dialog(db(), number, this)) reopenAt(kNumber, number);
+    ensure_current_row(grid());
+    aktivuj_grid();
+}
+
+void Tz_lietadlo::deleteRecord()
+{
+    const qint64 number = currentNumber();
+    if (number <= 0) return;
+    // The list's filter is part of its query, so reopening keeps it.
+    delete_aircraft_with_questions(db(), number);
+    reopen();
+    ensure_current_row(grid());
+    aktivuj_grid();
+}
+
+void Tz_lietadlo::updateControls(bool hasRecords)
+{
+    ListWindow::updateControls(hasRecords);
+    Button5->setEnabled(hasRecords);
+}
+
+void Tz_lietadlo::openPrices()
+{
+    const qint64 number = currentNumber();
+    if (number > 0) open_price_list(db(), number, this);
+    aktivuj_grid();
+}
+
+void open_aircraft_list(QWidget *parent)
+{
+    if (!aircraft_right_granted()) return;
+    Tz_lietadlo w(Db(QString::fromLatin1(kClubConnection)), parent);
+    w.reopen();
+    ensure_current_row(w.grid());
+    run_modal(w);
+}
+
+}  // namespace velmora
