@@ -160,7 +160,7 @@ Tz_LET::Tz_LET(const Db &db, QWidget *parent) : ListWindow(QStringLiteral("z_LET
     label15_->setObjectName(QStringLiteral("Label15"));
     comboBox6_ = new QComboBox(panel_);
     comboBox6_->setObjectName(QStringLiteral("ComboBox6"));
-    comboBox6_->setMinimumWidth(160);
+    comboBox6_->setMinimumWidth(140);
     zaradit_ = new QPushButton(QStringLiteral("Zaradiť"), panel_);
     listBox1_ = new QListWidget(panel_);
     listBox1_->setObjectName(QStringLiteral("ListBox1"));
@@ -182,6 +182,7 @@ Tz_LET::Tz_LET(const Db &db, QWidget *parent) : ListWindow(QStringLiteral("z_LET
         auto *e = new QLineEdit(dates);
         e->setObjectName(QString::fromLatin1(name));
         e->installEventFilter(dateKeys);
+        e->setFixedWidth(90);
         auto *pick = new QPushButton(QStringLiteral("..."), dates);
         pick->setFixedWidth(28);
         datesLayout->addWidget(new QLabel(label, dates), row, 0);
@@ -215,8 +216,8 @@ Tz_LET::Tz_LET(const Db &db, QWidget *parent) : ListWindow(QStringLiteral("z_LET
     kindBox->setObjectName(QStringLiteral("RadioGroup1"));
     auto *kindLayout = new QGridLayout(kindBox);
     kinds_ = new QButtonGroup(this);
-    for (int i = 0; i <= kAllKinds; ++i) radio(kinds_, kindBox, kindLayout, i, QString::fromUtf8(kKindTexts[i]), 4);
-    panelLayout->addWidget(kindBox, 0, 4, 4, 1);
+    for (int i = 0; i <= kAllKinds; ++i) radio(kinds_, kindBox, kindLayout, i, QString::fromUtf8(kKindTexts[i]), 7);
+    panelLayout->addWidget(kindBox, 4, 0, 1, 7);
 
     auto *rulesBox = new QGroupBox(QStringLiteral(" pravidlá "), panel_);
     rulesBox->setObjectName(QStringLiteral("RadioGroup3"));
@@ -225,14 +226,14 @@ Tz_LET::Tz_LET(const Db &db, QWidget *parent) : ListWindow(QStringLiteral("z_LET
     for (int i = 0; i < 3; ++i)
         radio(rules_, rulesBox, rulesLayout, i, QString::fromLatin1(i == 0 ? "VFR" : i == 1 ? "IFR" : "OBIDVE"), 1);
     rules_->button(kBothRules)->setChecked(true);
-    panelLayout->addWidget(rulesBox, 0, 5, 4, 1);
+    panelLayout->addWidget(rulesBox, 0, 4, 4, 1);
 
     auto *activate = new QPushButton(QStringLiteral("Aktivovať"), panel_);
     auto *deactivate = new QPushButton(QStringLiteral("Deaktivovať"), panel_);
     auto *close = new QPushButton(QStringLiteral("X"), panel_);
-    panelLayout->addWidget(close, 0, 6);
-    panelLayout->addWidget(activate, 2, 6);
-    panelLayout->addWidget(deactivate, 3, 6);
+    panelLayout->addWidget(close, 0, 5);
+    panelLayout->addWidget(activate, 2, 5);
+    panelLayout->addWidget(deactivate, 3, 5);
     connect(zaradit_, &QPushButton::clicked, this, &Tz_LET::Zaradit);
     connect(removeCriterion_, &QPushButton::clicked, this, &Tz_LET::removeCriterion);
     connect(activate, &QPushButton::clicked, this, &Tz_LET::Aktivovat);
