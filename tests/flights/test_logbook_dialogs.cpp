@@ -381,6 +381,29 @@ private slots:
         QVERIFY(script.errors.isEmpty());
     }
 
+    // The price list of the aircraft; prices added there are offered at once.
+    void priceListButtons()
+    {
+        TempClubDb club;
+        const Db &db = club.db();
+        seed(db);
+        Script script;
+        Td_bkniha d(db);
+        QString shown;
+        ModalScript modal([&](QDialog &w) {
+            shown = w.objectName();
+            db.insert(QStringLiteral("cena"), {{QStringLiteral("ID"), 2}, {QStringLiteral("id_lietadlo"), 20},
+                                               {QStringLiteral("typ_ceny"), QStringLiteral("komerčná")}, {QStringLiteral("cena_"), QStringLiteral("80.00")}});
+            return int(QDialog::Rejected);
+        });
+        d.Edit21->setText(QStringLiteral("20"));
+        d.towPricesButton->click();
+        QCOMPARE(shown, QStringLiteral("z_cena"));
+        QCOMPARE(d.ComboBox12->count(), 2);
+        QCOMPARE(d.ComboBox12->itemText(1), QStringLiteral("komerčná (80.00)"));
+        QVERIFY(script.errors.isEmpty());
+    }
+
     void backgroundPicture()
     {
         TempProgramDir dir;
