@@ -111,7 +111,7 @@ std::optional<qint64> add_aircraft(const AircraftInput &input, const Db &db)
         qint64 number = input.number;
         if (input.numberProposed) {
             number = db.nextNumber(kTable, QStringLiteral("ID"));
-        } else if (number <= 0 || count_aircraft_with_number(db, number) > 0) {
+        } else if (count_aircraft_with_number(db, number) > 0) {
             refusal = QString::fromUtf8(kDuplicateAircraftNumber);
             throw ReportedFailure("duplicate aircraft number");
         }

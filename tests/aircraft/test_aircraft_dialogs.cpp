@@ -6,6 +6,7 @@
 #include "aircraft/widgets/d_cena.h"
 #include "aircraft/widgets/d_lietadlo.h"
 #include "core/settings/settings.h"
+#include "core/settings/widgets/ciselniky.h"
 #include "core/ui/widgets/modal.h"
 #include "modal_script.h"
 #include "support/test_support.h"
@@ -109,6 +110,34 @@ private slots:
         QCOMPARE(QApplication::focusWidget(), d.Edit1);
         QCOMPARE(d.result(), int(QDialog::Rejected));  // Enter does not close the dialog
         QVERIFY(d.isVisible());
+    }
+
+    void codeListButtonsEditTheirListAndRefill()
+    {
+        test::TempClubDb club;
+        test::TempProgramDir dir;
+        test::Script script;
+        const Db &db = club.db();
+        Td_lietadlo d(db);
+        d.presetNew(0);
+        d.Edit2->setText(QStringLiteral("1"));
+        QList<int> pages;
+        test::ModalScript r([&](QDialog &dialog) {
+            auto *editor = qobject_cast<Td_ciselniky *>(&dialog);
+            if (!editor) return int(QDialog::Rejected);
+            pages << editor->page();
+            const QString table = editor->page() == 6 ? QStringLiteral("typ_lietadla") : QStringLiteral("typ_vlastnictva");
+            db.exec(QStringLiteral("INSERT INTO %1 (id, text_) VALUES (9, 'Nový')").arg(table));
+            return int(QDialog::Accepted);
+        });
+        d.SpeedButton1->click();
+        d.SpeedButton2->click();
+        QCOMPARE(pages, (QList<int>{6, 9}));
+        QVERIFY(d.ComboBox1->findText(QStringLiteral("Nový")) >= 0);
+        QVERIFY(d.ComboBox2->findText(QStringLiteral("Nový")) >= 0);
+        // The choice made before stays.
+        QCOMPARE(d.ComboBox1->currentText(), QStringLiteral("Zlín Z-43"));
+        QCOMPARE(d.Edit2->text(), QStringLiteral("1"));
     }
 
     void leavingTheKindSetsTheGliderBox()

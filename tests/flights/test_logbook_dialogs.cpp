@@ -356,6 +356,29 @@ private slots:
         QCOMPARE(d.cena_za_navijak->text(), QStringLiteral("9"));
     }
 
+    // A label added in the code-list editor shows at once; the chosen
+    // entries stay chosen.
+    void codeListEditorRefillsLists()
+    {
+        TempClubDb club;
+        const Db &db = club.db();
+        seed(db);
+        Script script;
+        Td_bkniha d(db);
+        d.Edit37->setText(QStringLiteral("2"));
+        d.Edit4->setText(QStringLiteral("1"));
+        ModalScript modal([&](QDialog &) {
+            db.exec(QStringLiteral("INSERT INTO typ_letu (id, text_) VALUES (3, 'akrobatický')"));
+            return int(QDialog::Accepted);
+        });
+        d.findChild<QPushButton *>(QStringLiteral("typLetuButton"))->click();
+        QCOMPARE(d.ComboBox18->count(), 3);
+        QCOMPARE(d.ComboBox18->currentText(), QStringLiteral("navigačný"));
+        QCOMPARE(d.Edit37->text(), QStringLiteral("2"));
+        QCOMPARE(d.ComboBox4->currentText(), QStringLiteral("okruh"));
+        QVERIFY(script.errors.isEmpty());
+    }
+
     void instructorQuestion()
     {
         TempClubDb club;
@@ -474,6 +497,34 @@ private slots:
             QCOMPARE(d.ComboBox1->count(), 1);
             QCOMPARE(d.ComboBox1->itemText(0), QStringLiteral("OM-IFR"));
         }
+    }
+
+    // Typed keys: each field takes only its characters; Enter moves on and
+    // the field left is checked.
+    void keysAndLeavingByKeyboard()
+    {
+        TempClubDb club;
+        seed(club.db());
+        Script script;
+        Td_mkniha d(club.db());
+        d.show();
+        QVERIFY(QTest::qWaitForWindowActive(&d));
+        d.Edit1->setFocus();
+        QTest::keyClicks(d.Edit1, QStringLiteral("1a.6.2025x"));
+        QCOMPARE(d.Edit1->text(), QStringLiteral("1.6.2025"));
+        d.edit8->setFocus();
+        QTest::keyClicks(d.edit8, QStringLiteral("8:00"));
+        d.edit18->setFocus();
+        QTest::keyClicks(d.edit18, QStringLiteral("9x:3.0"));
+        QCOMPARE(d.edit18->text(), QStringLiteral("9:30"));
+        QTest::keyClick(d.edit18, Qt::Key_Return);
+        QVERIFY(d.focusWidget() != d.edit18);
+        QCOMPARE(d.Edit19->text(), QStringLiteral("90"));
+        QTest::keyClicks(d.payers.amount[1], QStringLiteral("12.5,0a"));
+        QCOMPARE(d.payers.amount[1]->text(), QStringLiteral("125,0"));
+        QTest::keyClicks(d.payers.percent[3], QStringLiteral("50"));
+        QVERIFY(d.payers.percent[3]->text().isEmpty());
+        QVERIFY(script.messages.isEmpty());
     }
 
     void motorSamePersonRefused()

@@ -24,10 +24,14 @@ void guarded(const QWidget *window, const QString &label, Body &&body)
 {
     try {
         body();
+    } catch (const ReportedFailure &) {
+        // Already told.
     } catch (const DbError &e) {
         report_error(window ? window->objectName() : QString(), label, QString(), e.message());
     } catch (const std::exception &e) {
         report_error(window ? window->objectName() : QString(), label, QString(), QString::fromUtf8(e.what()));
+    } catch (...) {
+        report_error(window ? window->objectName() : QString(), label, QString(), QStringLiteral("Neznáma chyba."));
     }
 }
 

@@ -7,6 +7,7 @@
 #include "core/db/lookups.h"
 #include "core/db/pick_list.h"
 #include "core/settings/settings.h"
+#include "core/settings/widgets/ciselniky.h"
 #include "core/ui/interaction.h"
 #include "core/ui/value_texts.h"
 #include "core/ui/widgets/calendar.h"
@@ -364,7 +365,7 @@ void FlightEntryDialog::pickDate(QLineEdit *date)
     date->setFocus();
 }
 
-void FlightEntryDialog::run_code_list_editor(int page) { (void)page; }
+void FlightEntryDialog::run_code_list_editor(int page) { edit_code_list(db(), page, this); }
 
 void FlightEntryDialog::daj_cenu_lietadla(const QString &aircraftNumber) { (void)aircraftNumber; }
 

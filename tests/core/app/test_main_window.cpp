@@ -15,6 +15,7 @@
 #include "core/settings/settings.h"
 #include "core/settings/shell_hooks.h"
 #include "core/ui/paths.h"
+#include "core/ui/widgets/modal.h"
 #include "core/ui/widgets/window_registry.h"
 #include "support/test_support.h"
 
@@ -42,6 +43,7 @@ public:
     }
     ~Installation()
     {
+        modal_runner() = savedRunner;
         window.reset();
         module.reset();
         Db::close(QString::fromLatin1(kProgramConnection));
@@ -84,6 +86,7 @@ public:
     QStringList backups() const { return QDir(dir.file(QStringLiteral("zaloha"))).entryList(QDir::Files | QDir::Hidden); }
 
     test::TempProgramDir dir;
+    ModalRunner savedRunner = modal_runner();
     std::unique_ptr<Tdm> module;
     std::unique_ptr<TfHlavnyProgram> window;
 };
@@ -294,6 +297,22 @@ private slots:
         QVERIFY(!inst.window->isVisible());
         QVERIFY(script.messages.isEmpty());
         QCOMPARE(inst.backups().size(), 1);
+    }
+
+    // A box left open when the session ends is cancelled ("Nie"), and the
+    // stop still runs.
+    void shutdownCancelsAnOpenBox()
+    {
+        Installation inst;
+        test::Script script;
+        install_widget_interaction();
+        QVERIFY(inst.start());
+        inst.window->show();
+        QTimer::singleShot(200, inst.window.get(), [&] { inst.window->request_shutdown(); });
+        QCOMPARE(show_message_box(QStringLiteral("Zmazať?"), QStringLiteral("Otázka"), kQuestion), int(kNo));
+        QTRY_VERIFY(!inst.window->isVisible());
+        QCOMPARE(inst.backups().size(), 1);
+        QVERIFY(inst.iniText().contains(QStringLiteral("[fHlavnyProgram]")));
     }
 
     void shutdownDuringTheStartIsKept()

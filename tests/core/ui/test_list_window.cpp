@@ -265,6 +265,7 @@ private slots:
         ini().writeInteger(QStringLiteral("z_pokladna_test"), QStringLiteral("grid_4"), 333);
         ini().writeString(QStringLiteral("z_pokladna_test"), QStringLiteral("grid_text_4"), QStringLiteral("Poznámka"));
         ini().writeBool(QStringLiteral("z_pokladna_test"), QStringLiteral("grid_visibility_0"), false);
+        ini().writeInteger(QStringLiteral("z_pokladna_test"), QStringLiteral("grid_0"), 77);
         {
             CashList w(club.db());
             w.requery();
@@ -283,6 +284,10 @@ private slots:
             QCOMPARE(w.grid()->columnWidth(2), 155);
             QCOMPARE(grid_caption(w.grid(), 4), QStringLiteral("Poznámka"));
             QVERIFY(!w.locate(QStringLiteral("id_pokladna"), 9999));
+            // A hidden column keeps its width through the requery.
+            w.grid()->setColumnHidden(0, false);
+            QCOMPARE(w.grid()->columnWidth(0), 77);
+            w.grid()->setColumnHidden(0, true);
 
             // Closing saves the layout.
             w.reject();

@@ -28,6 +28,7 @@
 #include "core/ui/paths.h"
 #include "core/ui/value_texts.h"
 #include "core/ui/widgets/error_report.h"
+#include "core/ui/widgets/modal.h"
 #include "core/ui/widgets/window_registry.h"
 
 namespace velmora {
@@ -712,7 +713,25 @@ void TfHlavnyProgram::request_restart()
 void TfHlavnyProgram::request_shutdown()
 {
     shutdown_ = true;
-    if (started_) close();
+    // Nobody is there to answer any more: from now on no box is shown (a
+    // question counts as "Nie"), no report and no dialog waits.
+    interaction().messageBox = [](const QString &, const QString &, int) { return int(kNone); };
+    interaction().reportError = nullptr;
+    modal_runner() = [](QDialog &) { return int(QDialog::Rejected); };
+    if (!started_) return;  // main closes the window once the start is done
+    // A box or dialog already open is cancelled as if by its close button;
+    // the close waits until its caller has unwound.
+    bool cancelled = false;
+    for (int i = 0; i < 8; ++i) {
+        QWidget *modal = QApplication::activeModalWidget();
+        if (!modal || modal == this) break;
+        modal->close();
+        cancelled = true;
+    }
+    if (cancelled)
+        QTimer::singleShot(100, this, [this] { close(); });
+    else
+        close();
 }
 
 void TfHlavnyProgram::Vber1Click()

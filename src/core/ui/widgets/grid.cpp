@@ -63,19 +63,6 @@ QFont explicit_font(const QFont &f) { return explicit_font(f.family(), point_siz
 
 QColor from_bgr(int bgr) { return QColor(bgr & 0xFF, (bgr >> 8) & 0xFF, (bgr >> 16) & 0xFF); }
 
-int current_width(const QTableView *grid, int column)
-{
-    const QHeaderView *h = grid->horizontalHeader();
-    if (!h->isSectionHidden(column)) return h->sectionSize(column);
-    // Qt reports 0 for a hidden column; its width comes back when shown.
-    auto *header = const_cast<QHeaderView *>(h);
-    const QSignalBlocker block(header);
-    header->showSection(column);
-    const int w = header->sectionSize(column);
-    header->hideSection(column);
-    return w;
-}
-
 class WheelRule : public QObject {
 public:
     WheelRule(QTableView *grid) : QObject(grid), grid_(grid) {}
@@ -111,6 +98,19 @@ void run_export(QTableView *grid, bool account, const std::function<QString(cons
 }
 
 }  // namespace
+
+int grid_column_width(const QTableView *grid, int column)
+{
+    const QHeaderView *h = grid->horizontalHeader();
+    if (!h->isSectionHidden(column)) return h->sectionSize(column);
+    // Qt reports 0 for a hidden column; its width comes back when shown.
+    auto *header = const_cast<QHeaderView *>(h);
+    const QSignalBlocker block(header);
+    header->showSection(column);
+    const int w = header->sectionSize(column);
+    header->hideSection(column);
+    return w;
+}
 
 QString grid_field_name(const QTableView *grid, int column)
 {
@@ -149,7 +149,7 @@ void load_column_layout(const QString &section, QTableView *grid)
     const int n = grid->model()->columnCount();
     for (int i = 0; i < n; ++i) {
         const QString idx = QString::number(i);
-        const int width = f.readInteger(section, QStringLiteral("grid_") + idx, current_width(grid, i));
+        const int width = f.readInteger(section, QStringLiteral("grid_") + idx, grid_column_width(grid, i));
         const QString caption = f.readString(section, QStringLiteral("grid_text_") + idx, grid_caption(grid, i));
         const bool visible = f.readBool(section, QStringLiteral("grid_visibility_") + idx, true);
         grid->setColumnHidden(i, false);
@@ -166,7 +166,7 @@ void save_column_layout(const QString &section, QTableView *grid)
     const int n = grid->model()->columnCount();
     for (int i = 0; i < n; ++i) {
         const QString idx = QString::number(i);
-        f.writeInteger(section, QStringLiteral("grid_") + idx, current_width(grid, i));
+        f.writeInteger(section, QStringLiteral("grid_") + idx, grid_column_width(grid, i));
         f.writeString(section, QStringLiteral("grid_text_") + idx, grid_caption(grid, i));
         f.writeBool(section, QStringLiteral("grid_visibility_") + idx, !grid->isColumnHidden(i));
     }

@@ -25,6 +25,8 @@ inline constexpr int kFieldNameRole = Qt::UserRole + 64;
 // The field name behind a grid column ("" when the model has none).
 QString grid_field_name(const QTableView *grid, int column);
 QString grid_caption(const QTableView *grid, int column);
+// The column's width, also while it is hidden (the width it gets back).
+int grid_column_width(const QTableView *grid, int column);
 void set_grid_caption(QTableView *grid, int column, const QString &caption);
 
 // save: write the column layout and both fonts; else read and apply them.

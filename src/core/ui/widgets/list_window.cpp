@@ -498,7 +498,7 @@ ListWindow::Layout ListWindow::captureLayout() const
     const int n = model_->columnCount();
     for (int i = 0; i < n; ++i) {
         l.hidden.append(grid_->isColumnHidden(i));
-        l.widths.append(grid_->horizontalHeader()->sectionSize(i));
+        l.widths.append(grid_column_width(grid_, i));
         l.captions.append(grid_caption(grid_, i));
     }
     return l;
@@ -509,7 +509,7 @@ void ListWindow::applyLayout(const Layout &l)
     if (l.widths.size() != model_->columnCount()) return;
     for (int i = 0; i < l.widths.size(); ++i) {
         grid_->setColumnHidden(i, false);
-        if (!l.hidden[i] && l.widths[i] > 0) grid_->setColumnWidth(i, l.widths[i]);
+        if (l.widths[i] > 0) grid_->setColumnWidth(i, l.widths[i]);
         if (l.captions[i] != grid_caption(grid_, i)) set_grid_caption(grid_, i, l.captions[i]);
         grid_->setColumnHidden(i, l.hidden[i]);
     }
