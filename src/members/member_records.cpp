@@ -273,7 +273,7 @@ bool add_past_membership(const Db &db, qint64 memberNumber, const QString &year,
 {
     bool ok = false;
     const int y = year.trimmed().toInt(&ok);
-    if (!ok || memberNumber <= 0 || typeText.isEmpty()) return false;
+    if (!ok || memberNumber <= 0 || typeText.isEmpty() || !members_right_granted()) return false;
     // A membership for a number nobody holds yet would attach to whoever
     // is added next.
     if (int_of(db.scalar(QStringLiteral("SELECT count(*) FROM osoba WHERE ID = ?"), {memberNumber})) == 0) {

@@ -71,8 +71,8 @@ void Tz_lietadlo::addRecord()
 
 void Tz_lietadlo::editRecord()
 {
+    if (!currentValue(kNumber).isValid()) return;
     const qint64 number = currentNumber();
-    if (number <= 0) return;
     if (update_aircraft_dialog(db(), number, this)) reopenAt(kNumber, number);
     ensure_current_row(grid());
     aktivuj_grid();
@@ -80,8 +80,8 @@ void Tz_lietadlo::editRecord()
 
 void Tz_lietadlo::deleteRecord()
 {
+    if (!currentValue(kNumber).isValid()) return;
     const qint64 number = currentNumber();
-    if (number <= 0) return;
     // The list's filter is part of its query, so reopening keeps it.
     delete_aircraft_with_questions(db(), number);
     reopen();
@@ -97,8 +97,7 @@ void Tz_lietadlo::updateControls(bool hasRecords)
 
 void Tz_lietadlo::openPrices()
 {
-    const qint64 number = currentNumber();
-    if (number > 0) open_price_list(db(), number, this);
+    if (currentValue(kNumber).isValid()) open_price_list(db(), currentNumber(), this);
     aktivuj_grid();
 }
 

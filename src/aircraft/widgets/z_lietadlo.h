@@ -13,7 +13,7 @@ class Tz_lietadlo : public ListWindow {
 public:
     Tz_lietadlo(const Db &db, QWidget *parent = nullptr);
 
-    // The current row's aircraft number; 0 when there is none.
+    // The current row's aircraft number; 0 when no row is current.
     qint64 currentNumber() const;
 
     QPushButton *Button5;  // "Zoznam" under "Ceny"

@@ -41,6 +41,7 @@ QComboBox *pick(QWidget *parent, const char *name)
     // A choice is made from the list, never typed.
     c->setEditable(false);
     c->setCurrentIndex(-1);
+    c->setMinimumWidth(240);
     return c;
 }
 
@@ -114,6 +115,7 @@ Td_konto::Td_konto(const Db &db, QWidget *parent) : QDialog(parent), db_(db)
     buttons->addWidget(Button3);
     grid->addLayout(buttons, row, 0, 1, 4);
 
+    for (QLineEdit *id : {Edit4, Edit6, Edit7, Edit9}) id->setMaximumWidth(70);
     new IdPickPair(Edit4, ComboBox1, code_table_lookup(db_, CodeTable::PaymentType));
     new IdPickPair(Edit6, ComboBox3, member_lookup(db_));
     new IdPickPair(Edit7, ComboBox2, code_table_lookup(db_, CodeTable::PaymentMethod));

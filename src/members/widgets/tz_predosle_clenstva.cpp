@@ -6,6 +6,7 @@
 #include <QRegularExpressionValidator>
 
 #include "core/db/pick_list.h"
+#include "core/settings/settings.h"
 #include "core/settings/widgets/ciselniky.h"
 #include "core/ui/interaction.h"
 #include "core/ui/widgets/modal.h"
@@ -97,6 +98,10 @@ void Tz_predosle_clenstva::deleteRecord()
 {
     const qint64 key = int_of(currentValue(QStringLiteral("id_clenstvo")));
     if (key <= 0) return;
+    if (!has_right(kRightMembers)) {
+        show_message_box(QStringLiteral("Nemáte oprávnenie na správu členov."), QStringLiteral("Správa členov"), kError);
+        return;
+    }
     if (show_message_box(QStringLiteral("Vymazať záznam?"), QStringLiteral("Potvrdenie"), kOkCancel) != kOk) return;
     delete_membership_row(db(), key);
     if (reopen()) aktivuj_grid();
