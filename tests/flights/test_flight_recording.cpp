@@ -6,6 +6,7 @@
 #include <QSqlRecord>
 
 #include "core/settings/settings.h"
+#include "flights/flight_deletion.h"
 #include "flights/flight_recording.h"
 #include "support/test_support.h"
 
@@ -494,6 +495,32 @@ private slots:
         QSqlQuery q = db.exec(QStringLiteral("SELECT suma FROM pokladna"));
         while (q.next()) booked += money_of(q.value(0));
         QCOMPARE(booked.toText(), charged.toText());
+    }
+
+    // What recording charged, deleting the flight gives back: also the charge
+    // of a payer other than payer 1, whose payment row exists only because
+    // any amount above zero opens the leg's payments.
+    void deletionUndoesTheRecording()
+    {
+        TempClubDb club;
+        const Db &db = club.db();
+        seed(db);
+        Script script;
+        GliderFlightEntry e = aerotow_flight();
+        e.payers[0] = {QStringLiteral("1"), QStringLiteral("0,00"), true};
+        e.payers[1] = {QStringLiteral("2"), QStringLiteral("40,00"), true};
+        e.tow->payers[0] = {QStringLiteral("1"), QStringLiteral("0,00"), true};
+        e.tow->payers[1] = {QStringLiteral("4"), QStringLiteral("12,00"), false};
+        QVERIFY(add_glider_logbook_flight(db, e));
+        const qint64 gliderLet = count(db, QStringLiteral("SELECT id_let FROM let WHERE kniha = 0"));
+        script.answer(kOk).answer(kYes);
+        QCOMPARE(delete_glider_flight(db, gliderLet), DeletionOutcome::Deleted);
+        QVERIFY(script.errors.isEmpty());
+        for (const QString &table : {QStringLiteral("let"), QStringLiteral("zapisnik"), QStringLiteral("platba_za_let"), QStringLiteral("pokladna")})
+            QCOMPARE(count(db, QStringLiteral("SELECT count(*) FROM ") + table), 0);
+        QCOMPARE(text(db, QStringLiteral("SELECT konto FROM osoba WHERE ID = 2")), QStringLiteral("100.000"));
+        QCOMPARE(text(db, QStringLiteral("SELECT motohodiny FROM lietadlo WHERE ID = 10")), QStringLiteral("100:50"));
+        QCOMPARE(text(db, QStringLiteral("SELECT motohodiny FROM lietadlo WHERE ID = 20")), QStringLiteral("10:00"));
     }
 
     // Not a timed test: prints the time per flight when asked for.

@@ -1,6 +1,8 @@
 // The glider and motor logbook dialogs driven without a screen: the fields a
 // user fills, the checks when a field is left, "Potvrdiť" and the closing
 // checks, and the entry routines that record what the dialog collected.
+#include <QFile>
+#include <QImage>
 #include <QSqlQuery>
 
 #include "core/settings/ini_file.h"
@@ -377,6 +379,61 @@ private slots:
         QCOMPARE(d.Edit37->text(), QStringLiteral("2"));
         QCOMPARE(d.ComboBox4->currentText(), QStringLiteral("okruh"));
         QVERIFY(script.errors.isEmpty());
+    }
+
+    // The price list of the aircraft; prices added there are offered at once.
+    void priceListButtons()
+    {
+        TempClubDb club;
+        const Db &db = club.db();
+        seed(db);
+        Script script;
+        Td_bkniha d(db);
+        QString shown;
+        ModalScript modal([&](QDialog &w) {
+            shown = w.objectName();
+            db.insert(QStringLiteral("cena"), {{QStringLiteral("ID"), 2}, {QStringLiteral("id_lietadlo"), 20},
+                                               {QStringLiteral("typ_ceny"), QStringLiteral("komerčná")}, {QStringLiteral("cena_"), QStringLiteral("80.00")}});
+            return int(QDialog::Rejected);
+        });
+        d.Edit21->setText(QStringLiteral("20"));
+        d.towPricesButton->click();
+        QCOMPARE(shown, QStringLiteral("z_cena"));
+        QCOMPARE(d.ComboBox12->count(), 2);
+        QCOMPARE(d.ComboBox12->itemText(1), QStringLiteral("komerčná (80.00)"));
+        QVERIFY(script.errors.isEmpty());
+    }
+
+    void backgroundPicture()
+    {
+        TempProgramDir dir;
+        TempClubDb club;
+        Script script;
+        QImage image(4, 4, QImage::Format_RGB32);
+        image.fill(Qt::blue);
+        const QString chosen = dir.file(QStringLiteral("modra.png"));
+        QVERIFY(image.save(chosen));
+        QFile::copy(chosen, dir.file(QStringLiteral("nie_obrazok.png")));
+        QFile broken(dir.file(QStringLiteral("nie_obrazok.png")));
+        QVERIFY(broken.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        broken.write("text");
+        broken.close();
+        Td_bkniha d(club.db());
+        QVERIFY(d.Image1->pixmap().isNull());
+        script.answer(kYes).file(chosen);
+        QTest::mouseDClick(d.Image1, Qt::LeftButton);
+        QVERIFY(!d.Image1->pixmap().isNull());
+        QVERIFY(QFile::exists(dir.file(QStringLiteral("pics/pics1.jpg"))));
+        // A file that is no picture: asked whether to load the saved one.
+        script.answer(kYes).answer(kNo).file(dir.file(QStringLiteral("nie_obrazok.png")));
+        QTest::mouseDClick(d.Image1, Qt::LeftButton);
+        QCOMPARE(script.messages.last().text, QStringLiteral("Chyba pri načítaní obrázku. Prajete si načítať preddefinovaný?"));
+        // The picture shows only while the tow panel is hidden.
+        d.CheckBox11->click();
+        QVERIFY(d.Image1->isHidden() && !d.Panel1->isHidden());
+        d.CheckBox14->click();
+        QVERIFY(!d.Image1->isHidden() && d.Panel1->isHidden());
+        QVERIFY(!d.Image1->pixmap().isNull());  // loaded from the new pics1.jpg
     }
 
     void instructorQuestion()

@@ -237,6 +237,7 @@ Td_bkniha::Td_bkniha(const Db &db, QWidget *parent) : FlightEntryDialog(db, pare
         connect(box, &QCheckBox::clicked, this, [this, box] { guarded(box->objectName(), [&] { launchClicked(box); }); });
     connect(CheckBox11, &QCheckBox::toggled, this, [this](bool on) {
         Panel1->setVisible(on);
+        if (!on) loadBackground();
         Image1->setVisible(!on);
     });
     connect(CheckBox1, &QCheckBox::clicked, this, [this] {

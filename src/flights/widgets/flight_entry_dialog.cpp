@@ -4,6 +4,7 @@
 #include <QKeyEvent>
 #include <QSqlQuery>
 
+#include "aircraft/widgets/z_cena.h"
 #include "core/db/lookups.h"
 #include "core/db/pick_list.h"
 #include "core/settings/settings.h"
@@ -367,6 +368,10 @@ void FlightEntryDialog::pickDate(QLineEdit *date)
 
 void FlightEntryDialog::run_code_list_editor(int page) { edit_code_list(db(), page, this); }
 
-void FlightEntryDialog::daj_cenu_lietadla(const QString &aircraftNumber) { (void)aircraftNumber; }
+void FlightEntryDialog::daj_cenu_lietadla(const QString &aircraftNumber)
+{
+    const QVariant number = int_or_null(aircraftNumber);
+    if (!number.isNull()) open_price_list(db(), number.toLongLong(), this);
+}
 
 }  // namespace velmora
