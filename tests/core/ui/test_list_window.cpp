@@ -1,7 +1,10 @@
 #include <QHeaderView>
 #include <QSignalSpy>
 
+#include <QFile>
+
 #include "core/settings/ini_file.h"
+#include "core/ui/report.h"
 #include "core/ui/widgets/grid.h"
 #include "core/ui/widgets/list_window.h"
 #include "support/test_support.h"
@@ -338,6 +341,14 @@ private slots:
         QVERIFY(f.open(QIODevice::ReadOnly));
         QCOMPARE(f.readAll(), QByteArray("datum;suma;poznamka;\r\n5.3.2026;-12,50;\"a;b\";\r\n6.3.2026;3,00;c;\r\n"));
         QCOMPARE(script.urls, QList<QUrl>{QUrl::fromLocalFile(path)});
+
+        // The same rows as a report table: values escaped, amounts right.
+        HtmlReport report(QStringLiteral("pokladna_export"));
+        QVERIFY(report.start(QStringLiteral("Správa kont")));
+        add_grid_to_report(report, w.grid());
+        const QByteArray html = report.bytes();
+        QVERIFY(html.contains("<tr class=\"zahlavie\">\r\n<th>datum</th>\r\n<th>suma</th>\r\n<th>poznamka</th>\r\n</tr>\r\n"));
+        QVERIFY(html.contains("<tr>\r\n<td>5.3.2026</td>\r\n<td align=\"right\">12,50</td>\r\n<td>a;b</td>\r\n</tr>\r\n"));
     }
 };
 

@@ -405,6 +405,28 @@ void export_account_csv(const QString &baseName, QTableView *grid)
     run_export(grid, true, [&](const ExportTable &t) { return export_account_csv(baseName, t); });
 }
 
+void add_grid_to_report(HtmlReport &report, QTableView *grid)
+{
+    const ExportTable table = grid_export_table(grid);
+    QStringList captions;
+    for (const ExportColumn &c : table.columns) captions.append(c.caption);
+    QList<bool> right;
+    const QHeaderView *header = grid->horizontalHeader();
+    for (int v = 0; v < header->count(); ++v) {
+        const int c = header->logicalIndex(v);
+        if (grid->isColumnHidden(c)) continue;
+        const QVariant a = grid->model()->rowCount() ? grid->model()->index(0, c).data(Qt::TextAlignmentRole) : QVariant();
+        right.append((a.toInt() & Qt::AlignRight) != 0);
+    }
+    report.beginTable(captions);
+    for (const QStringList &row : table.rows) {
+        QList<ReportCell> cells;
+        for (int i = 0; i < row.size(); ++i) cells.append({row[i], i < right.size() && right[i]});
+        report.addRow(cells);
+    }
+    report.endTable();
+}
+
 void install_grid_wheel_rule(QTableView *grid) { grid->viewport()->installEventFilter(new WheelRule(grid)); }
 
 }  // namespace velmora

@@ -15,6 +15,7 @@
 #include <optional>
 
 #include "core/ui/export.h"
+#include "core/ui/report.h"
 
 namespace velmora {
 
@@ -85,6 +86,10 @@ void export_grid_xml(const QString &baseName, QTableView *grid);
 void export_grid_csv(const QString &baseName, QTableView *grid);
 void export_account_xml(const QString &baseName, QTableView *grid);
 void export_account_csv(const QString &baseName, QTableView *grid);
+
+// A report table of what the grid shows: the visible columns' titles, then
+// every row's display texts (amount and number columns right-aligned).
+void add_grid_to_report(HtmlReport &report, QTableView *grid);
 
 // A wheel notch over the grid moves the current row one record (forward
 // notches to prior records); deltas below a notch move nothing and the grid
