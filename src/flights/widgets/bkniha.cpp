@@ -117,7 +117,9 @@ Td_bkniha::Td_bkniha(const Db &db, QWidget *parent) : FlightEntryDialog(db, pare
     int r = 0;
     auto row = [&](const QString &caption, QWidget *a, QWidget *b = nullptr, QWidget *c = nullptr) {
         form->addWidget(new QLabel(caption, this), r, 0);
-        form->addWidget(a, r, 1);
+        const bool note = a == Edit17 || a == Edit27;
+        form->addWidget(a, r, 1, 1, note ? 3 : 1);
+        if (auto *e = qobject_cast<QLineEdit *>(a); e && !note) e->setFixedWidth(70);
         if (b) form->addWidget(b, r, 2);
         if (c) form->addWidget(c, r, 3);
         ++r;
@@ -131,6 +133,7 @@ Td_bkniha::Td_bkniha(const Db &db, QWidget *parent) : FlightEntryDialog(db, pare
     row(QStringLiteral("spôsob letu pilota"), Edit38, ComboBox19, codeListButton("druhLetuButton", 8));
     form->addWidget(Label22, r, 0);
     form->addWidget(Edit40, r, 1);
+    Edit40->setFixedWidth(70);
     form->addWidget(ComboBox21, r++, 2);
     row(QStringLiteral("úloha"), Edit4, ComboBox4, codeListButton("ulohaButton", 7));
     row(QStringLiteral("spôsob štartu"), Edit36, ComboBox17, codeListButton("startButton", 5));
@@ -179,7 +182,9 @@ Td_bkniha::Td_bkniha(const Db &db, QWidget *parent) : FlightEntryDialog(db, pare
     r = 0;
     auto towRow = [&](const QString &caption, QWidget *a, QWidget *b = nullptr, QWidget *c = nullptr) {
         towForm->addWidget(new QLabel(caption, Panel1), r, 0);
-        towForm->addWidget(a, r, 1);
+        const bool note = a == Edit17 || a == Edit27;
+        towForm->addWidget(a, r, 1, 1, note ? 3 : 1);
+        if (auto *e = qobject_cast<QLineEdit *>(a); e && !note) e->setFixedWidth(70);
         if (b) towForm->addWidget(b, r, 2);
         if (c) towForm->addWidget(c, r, 3);
         ++r;

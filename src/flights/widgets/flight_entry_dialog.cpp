@@ -339,9 +339,9 @@ QGridLayout *FlightEntryDialog::payerSlotsLayout(const PayerSlotsUi &leg)
         grid->addWidget(leg.percent[i], i + 1, 3);
         grid->addWidget(leg.amount[i], i + 1, 4);
         grid->addWidget(leg.zKonta[i], i + 1, 5);
-        leg.number[i]->setMaximumWidth(60);
-        leg.percent[i]->setMaximumWidth(40);
-        leg.amount[i]->setMaximumWidth(80);
+        leg.number[i]->setFixedWidth(60);
+        leg.percent[i]->setFixedWidth(45);
+        leg.amount[i]->setFixedWidth(80);
     }
     return grid;
 }

@@ -86,7 +86,9 @@ Td_mkniha::Td_mkniha(const Db &db, QWidget *parent) : FlightEntryDialog(db, pare
     int r = 0;
     auto row = [&](QWidget *caption, QWidget *a, QWidget *b = nullptr, QWidget *c = nullptr) {
         form->addWidget(caption, r, 0);
-        form->addWidget(a, r, 1);
+        const bool note = a == Edit17;
+        form->addWidget(a, r, 1, 1, note ? 3 : 1);
+        if (auto *e = qobject_cast<QLineEdit *>(a); e && !note) e->setFixedWidth(70);
         if (b) form->addWidget(b, r, 2);
         if (c) form->addWidget(c, r, 3);
         ++r;
