@@ -95,11 +95,12 @@ private slots:
         QCOMPARE(w.xmlExportName(), QStringList({"export_bezmotorove_lety", "export_motorove_lety", "export_lety"})[choice]);
         // With "Všetky lety", "Pridať" opens nothing.
         int opened = 0;
+        const FlightEntryOpeners saved = flight_entry_openers();
         flight_entry_openers() = {[&](const Db &, QWidget *) { ++opened; return true; },
                                   [&](const Db &, QWidget *) { opened += 10; return true; }};
         w.addButton()->click();
         QCOMPARE(opened, QList<int>({1, 10, 0})[choice]);
-        flight_entry_openers() = {};
+        flight_entry_openers() = saved;
     }
 
     void panelFilter()

@@ -21,6 +21,7 @@
 #include "flights/flight_deletion.h"
 #include "flights/flight_recording.h"
 #include "flights/flights_list.h"
+#include "flights/widgets/flight_entry.h"
 #include "flights/widgets/flight_test_data_dialog.h"
 #include "flights/widgets/platby.h"
 
@@ -86,7 +87,8 @@ QRadioButton *radio(QButtonGroup *group, QWidget *parent, QGridLayout *layout, i
 
 FlightEntryOpeners &flight_entry_openers()
 {
-    static FlightEntryOpeners openers;
+    static FlightEntryOpeners openers{[](const Db &db, QWidget *parent) { return open_glider_book_entry(db, parent); },
+                                      [](const Db &db, QWidget *parent) { return open_motor_book_entry(db, parent); }};
     return openers;
 }
 

@@ -15,8 +15,8 @@
 
 namespace velmora {
 
-// The entry dialogs that "Pridať" opens (glider, motor); the flights module
-// installs them. True when a flight was recorded.
+// The entry dialogs that "Pridať" opens (glider, motor), replaceable so a
+// test need not fill a dialog. True when a flight was recorded.
 struct FlightEntryOpeners {
     std::function<bool(const Db &, QWidget *)> glider;
     std::function<bool(const Db &, QWidget *)> motor;
