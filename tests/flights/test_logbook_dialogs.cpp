@@ -671,6 +671,15 @@ private slots:
         QCOMPARE(ini().readString(QStringLiteral("bkniha"), QStringLiteral("datum")), QStringLiteral("13.6.2025"));
     }
 
+    void entryWithoutTheDatabaseIsReported()
+    {
+        Script script;
+        ModalScript modal([](QDialog &) { return int(QDialog::Rejected); });
+        QVERIFY(!open_glider_book_entry(Db(QStringLiteral("nowhere"))));
+        QCOMPARE(script.errors.size(), 1);
+        QCOMPARE(script.errors[0].label, QStringLiteral("open_glider_book_entry"));
+    }
+
     void entryNeedsTheFlightsRight()
     {
         TempClubDb club;

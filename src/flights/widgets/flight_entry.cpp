@@ -1,5 +1,7 @@
 #include "flights/widgets/flight_entry.h"
 
+#include <functional>
+
 #include "core/settings/ini_file.h"
 #include "core/settings/settings.h"
 #include "core/ui/interaction.h"
@@ -31,28 +33,46 @@ bool run_entry(Dialog &dialog, const QString &section, Record record)
     return record(dialog.entry());
 }
 
+// The list's "Pridať" runs this from a slot: a dialog that cannot even be
+// set up (the club database gone) is reported, never thrown at the caller.
+bool reported(const QString &label, const std::function<bool()> &body)
+{
+    try {
+        return body();
+    } catch (const DbError &e) {
+        report_error(QString::fromLatin1(kMainWindowName), label, QString(), e.message());
+    } catch (const std::exception &e) {
+        report_error(QString::fromLatin1(kMainWindowName), label, QString(), QString::fromUtf8(e.what()));
+    }
+    return false;
+}
+
 }  // namespace
 
 bool open_glider_book_entry(const Db &db, QWidget *parent)
 {
     if (!ensure_flights_right()) return false;
-    Td_bkniha dialog(db, parent);
-    IdPickPair::setComboText(dialog.ComboBox22, settings().default_vzlet);
-    IdPickPair::setComboText(dialog.ComboBox24, settings().default_vzlet);
-    IdPickPair::setComboText(dialog.ComboBox23, settings().default_pristatie);
-    IdPickPair::setComboText(dialog.ComboBox25, settings().default_pristatie);
-    return run_entry(dialog, QString::fromLatin1(kGliderDateSection),
-                     [&](const GliderFlightEntry &e) { return add_glider_logbook_flight(db, e); });
+    return reported(QStringLiteral("open_glider_book_entry"), [&] {
+        Td_bkniha dialog(db, parent);
+        IdPickPair::setComboText(dialog.ComboBox22, settings().default_vzlet);
+        IdPickPair::setComboText(dialog.ComboBox24, settings().default_vzlet);
+        IdPickPair::setComboText(dialog.ComboBox23, settings().default_pristatie);
+        IdPickPair::setComboText(dialog.ComboBox25, settings().default_pristatie);
+        return run_entry(dialog, QString::fromLatin1(kGliderDateSection),
+                         [&](const GliderFlightEntry &e) { return add_glider_logbook_flight(db, e); });
+    });
 }
 
 bool open_motor_book_entry(const Db &db, QWidget *parent)
 {
     if (!ensure_flights_right()) return false;
-    Td_mkniha dialog(db, parent);
-    IdPickPair::setComboText(dialog.ComboBox22, settings().default_vzlet);
-    IdPickPair::setComboText(dialog.ComboBox23, settings().default_pristatie);
-    return run_entry(dialog, QString::fromLatin1(kMotorDateSection),
-                     [&](const MotorFlightEntry &e) { return add_motor_logbook_flight(db, e); });
+    return reported(QStringLiteral("open_motor_book_entry"), [&] {
+        Td_mkniha dialog(db, parent);
+        IdPickPair::setComboText(dialog.ComboBox22, settings().default_vzlet);
+        IdPickPair::setComboText(dialog.ComboBox23, settings().default_pristatie);
+        return run_entry(dialog, QString::fromLatin1(kMotorDateSection),
+                         [&](const MotorFlightEntry &e) { return add_motor_logbook_flight(db, e); });
+    });
 }
 
 bool open_glider_book_entry(QWidget *parent) { return open_glider_book_entry(Db(QString::fromLatin1(kClubConnection)), parent); }
