@@ -4,11 +4,23 @@
 
 namespace velmora {
 
+namespace {
+
+// Clock times are kept as typed ("9:05"); with the hour padded the list
+// orders a day's flights by time.
+QString clock_time(const QString &column)
+{
+    return QStringLiteral("CASE WHEN length(%1) = 4 THEN '0' || %1 ELSE %1 END").arg(column);
+}
+
+}  // namespace
+
 QString flights_list_sql()
 {
-    return QStringLiteral(
-        "SELECT let.id_let, let.datum, let.cas_od, let.miesto_vzletu, let.cas_do, let.miesto_pristatia, let.id_lietadlo, "
-        "lietadlo.imatrikulacia, lietadlo.druh_lietadla, typ_lietadla.text_ AS typ_lietadla_text_, let.ID, osoba.meno, "
+    return QStringLiteral("SELECT let.id_let, let.datum, ") + clock_time(QStringLiteral("let.cas_od")) +
+           QStringLiteral(" AS cas_od, let.miesto_vzletu, ") + clock_time(QStringLiteral("let.cas_do")) +
+           QStringLiteral(
+        " AS cas_do, let.miesto_pristatia, let.id_lietadlo, lietadlo.imatrikulacia, lietadlo.druh_lietadla, typ_lietadla.text_ AS typ_lietadla_text_, let.ID, osoba.meno, "
         "osoba.priezvisko, osoba.JIK, let.osoba2, let.instruktorsky_let, let.aerovlek, let.prelet, let.preskusanie, "
         "let.navijak, let.noc, let.nehoda, let.kniha, let.minuty_letu, let.rulez, typ_letu.text_ AS typ_letu_text_, "
         "typ_druhu_letu.text_ AS typ_druhu_letu_text_, typ_ulohy.text_ AS typ_ulohy_text_, let.id_aerovlek, "

@@ -43,6 +43,20 @@ private slots:
         QVERIFY(!q.next());
     }
 
+    void flightsOfADayOrderByTheirTime()
+    {
+        TempClubDb club;
+        const Db &db = club.db();
+        for (const char *t : {"10:00", "9:05", "13:30"}) {
+            const qint64 id = add_flight(db, leg(0, 1, 10, 30));
+            db.exec(QStringLiteral("UPDATE let SET cas_od = ? WHERE id_let = ?"), {QString::fromLatin1(t), id});
+        }
+        QSqlQuery q = db.exec(QStringLiteral("SELECT cas_od FROM (") + flights_list_sql() + QStringLiteral(") f ORDER BY cas_od"));
+        QStringList times;
+        while (q.next()) times << q.value(0).toString();
+        QCOMPARE(times, QStringList({"09:05", "10:00", "13:30"}));
+    }
+
     void totalsOverTheFilteredList()
     {
         TempClubDb club;
