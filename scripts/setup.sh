@@ -8,7 +8,7 @@ PACKAGES=(
   g++ cmake ninja-build pkg-config
   qt6-base-dev qt6-base-dev-tools libqt6sql6 libqt6sql6-sqlite libqt6sql6-psql
   libgl-dev libxkbcommon-dev
-  sqlite3
+  sqlite3 libsqlite3-dev
 )
 
 missing=()

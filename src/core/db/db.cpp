@@ -8,6 +8,7 @@
 #include <QUrl>
 #include <QUrlQuery>
 
+#include "core/db/sql_functions.h"
 #include "core/ui/interaction.h"
 
 namespace velmora {
@@ -92,6 +93,7 @@ Db Db::openSqlite(const QString &connectionName, const QString &path)
     try {
         db.exec(QStringLiteral("PRAGMA foreign_keys = ON"));
         db.exec(QStringLiteral("PRAGMA busy_timeout = 3000"));
+        if (!register_fold_function(db)) throw DbError(QStringLiteral("open"), QStringLiteral("velmora_fold"));
         // Reading the catalogue tells a database from any other file.
         db.scalar(QStringLiteral("SELECT count(*) FROM sqlite_master"));
     } catch (...) {

@@ -11,7 +11,6 @@
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QVBoxLayout>
-#include <dlfcn.h>
 #include <exception>
 
 #include "core/ui/interaction.h"
@@ -67,78 +66,7 @@ QVariant bound_value(const QVariant &v, ColumnKind kind)
     return v.isNull() ? QVariant(QString()) : QVariant(v.toString());
 }
 
-// The few SQLite entry points the fold function needs, taken from the
-// library the Qt driver has already loaded (the same SQLite instance), so
-// the build needs no SQLite headers.
-extern "C" {
-struct sqlite3;
-struct sqlite3_context;
-struct sqlite3_value;
-}
-using SqliteFn = void (*)(sqlite3_context *, int, sqlite3_value **);
-struct SqliteApi {
-    int (*create)(sqlite3 *, const char *, int, int, void *, SqliteFn, SqliteFn, void (*)(sqlite3_context *),
-                  void (*)(void *)) = nullptr;
-    int (*valueType)(sqlite3_value *) = nullptr;
-    const void *(*valueText16)(sqlite3_value *) = nullptr;
-    int (*valueBytes16)(sqlite3_value *) = nullptr;
-    void (*resultText16)(sqlite3_context *, const void *, int, void (*)(void *)) = nullptr;
-    void (*resultNull)(sqlite3_context *) = nullptr;
-    bool ok = false;
-};
-
-const SqliteApi &sqlite_api()
-{
-    static const SqliteApi api = [] {
-        SqliteApi a;
-        void *lib = dlopen("libsqlite3.so.0", RTLD_NOW | RTLD_NOLOAD);
-        if (!lib) lib = dlopen("libsqlite3.so.0", RTLD_NOW);
-        if (!lib) return a;
-        a.create = reinterpret_cast<decltype(a.create)>(dlsym(lib, "sqlite3_create_function_v2"));
-        a.valueType = reinterpret_cast<decltype(a.valueType)>(dlsym(lib, "sqlite3_value_type"));
-        a.valueText16 = reinterpret_cast<decltype(a.valueText16)>(dlsym(lib, "sqlite3_value_text16"));
-        a.valueBytes16 = reinterpret_cast<decltype(a.valueBytes16)>(dlsym(lib, "sqlite3_value_bytes16"));
-        a.resultText16 = reinterpret_cast<decltype(a.resultText16)>(dlsym(lib, "sqlite3_result_text16"));
-        a.resultNull = reinterpret_cast<decltype(a.resultNull)>(dlsym(lib, "sqlite3_result_null"));
-        a.ok = a.create && a.valueType && a.valueText16 && a.valueBytes16 && a.resultText16 && a.resultNull;
-        return a;
-    }();
-    return api;
-}
-
-void fold_function(sqlite3_context *ctx, int argc, sqlite3_value **argv)
-{
-    const SqliteApi &api = sqlite_api();
-    constexpr int kSqliteNull = 5;
-    if (argc != 1 || api.valueType(argv[0]) == kSqliteNull) {
-        api.resultNull(ctx);
-        return;
-    }
-    const auto *text = static_cast<const char16_t *>(api.valueText16(argv[0]));
-    const int bytes = api.valueBytes16(argv[0]);
-    const QString folded = QString::fromUtf16(text, bytes / 2).toCaseFolded();
-    const auto transient = reinterpret_cast<void (*)(void *)>(intptr_t(-1));  // SQLITE_TRANSIENT
-    api.resultText16(ctx, folded.utf16(), int(folded.size() * 2), transient);
-}
-
 }  // namespace
-
-bool register_fold_function(const Db &db)
-{
-    if (db.dialect() != Dialect::SQLite) return true;
-    try {
-        db.scalar(QStringLiteral("SELECT velmora_fold('A')"));
-        return true;
-    } catch (const DbError &) {
-    }
-    const SqliteApi &api = sqlite_api();
-    const QVariant handle = db.database().driver()->handle();
-    if (!api.ok || !handle.isValid() || qstrcmp(handle.typeName(), "sqlite3*") != 0) return false;
-    sqlite3 *h = *static_cast<sqlite3 *const *>(handle.constData());
-    if (!h) return false;
-    constexpr int kUtf16 = 4, kDeterministic = 0x800;
-    return api.create(h, "velmora_fold", 1, kUtf16 | kDeterministic, nullptr, fold_function, nullptr, nullptr, nullptr) == 0;
-}
 
 // --- ListModel ---------------------------------------------------------------
 

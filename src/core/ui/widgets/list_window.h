@@ -27,6 +27,7 @@
 #include <functional>
 
 #include "core/db/db.h"
+#include "core/db/sql_functions.h"
 
 class QHBoxLayout;
 class QVBoxLayout;
@@ -113,10 +114,6 @@ private:
     QString condition(const FilterCondition &c, QVariantList *params) const;
 };
 
-// Makes the fold function of the case-insensitive conditions known to an
-// SQLite connection (SQLite's own LIKE folds only ASCII letters). Idempotent;
-// false when it could not be registered (matching then folds ASCII only).
-bool register_fold_function(const Db &db);
 
 class ListWindow : public QDialog {
     Q_OBJECT
