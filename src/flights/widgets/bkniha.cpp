@@ -509,6 +509,12 @@ void Td_bkniha::fieldLeft(QWidget *w)
     }
 }
 
+QString Td_bkniha::leaveLabel(const QWidget *field) const
+{
+    if (field == edit18 || field == edit24) return QStringLiteral("nespravny cas bezmoto ") + field->objectName();
+    return FlightEntryDialog::leaveLabel(field);
+}
+
 QString Td_bkniha::closingRefusal() const
 {
     const bool aerotow = CheckBox11->isChecked(), winch = CheckBox12->isChecked(), self = CheckBox14->isChecked();

@@ -96,6 +96,7 @@ public slots:
 
 protected:
     void fieldLeft(QWidget *field) override;
+    QString leaveLabel(const QWidget *field) const override;
     void showEvent(QShowEvent *event) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
 

@@ -121,7 +121,7 @@ void FlightEntryDialog::leaveField(QWidget *field)
 {
     if (inLeave_) return;
     inLeave_ = true;
-    guarded(field->objectName(), [&] { fieldLeft(field); });
+    guarded(leaveLabel(field), [&] { fieldLeft(field); });
     inLeave_ = false;
 }
 

@@ -61,6 +61,8 @@ protected:
     const Db &db() const { return db_; }
     bool eventFilter(QObject *watched, QEvent *event) override;
     virtual void fieldLeft(QWidget *field) = 0;
+    // The operation named in the error report when a field's check fails.
+    virtual QString leaveLabel(const QWidget *field) const { return field->objectName(); }
     void setKeys(QWidget *field, Keys keys);
 
     // A slot body that fails opens the error report instead of leaving the
