@@ -304,14 +304,21 @@ private slots:
         test::TempClubDb club;
         test::Script script;
         CashList w(club.db());
+        QPushButton report(QStringLiteral("Tlačiť .html"));
+        QAction filter(QStringLiteral("Filter"));
+        w.enableWithRecords(&report);
+        w.enableWithRecords(&filter);
         w.requery();
         QCOMPARE(w.recordCount(), 0);
         QVERIFY(!w.editButton()->isEnabled());
+        QVERIFY(!report.isEnabled());
+        QVERIFY(!filter.isEnabled());
         QVERIFY(!w.csvButton()->isEnabled());
         QCOMPARE(w.controls.last(), false);
         add_row(club.db(), QDate(2026, 1, 1), QStringLiteral("1.00"), false, QStringLiteral("a"));
         w.requery();
         QVERIFY(w.editButton()->isEnabled());
+        QVERIFY(report.isEnabled() && filter.isEnabled());
         QCOMPARE(w.controls.last(), true);
         // A failing slot body is reported, never thrown out of the slot.
         w.editButton()->click();

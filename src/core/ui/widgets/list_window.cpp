@@ -704,6 +704,10 @@ void ListWindow::onTimer()
     csvButton_->setEnabled(hasRecords);
     editButton_->setEnabled(hasRecords);
     deleteButton_->setEnabled(hasRecords);
+    for (const QPointer<QWidget> &w : recordControls_)
+        if (w) w->setEnabled(hasRecords);
+    for (const QPointer<QAction> &a : recordActions_)
+        if (a) a->setEnabled(hasRecords);
     updateControls(hasRecords);
 }
 

@@ -10,10 +10,12 @@
 // columns of that output; anything else is refused before it reaches SQL.
 #include <QCheckBox>
 #include <QDate>
+#include <QAction>
 #include <QDialog>
 #include <QHash>
 #include <QLabel>
 #include <QList>
+#include <QPointer>
 #include <QPushButton>
 #include <QSqlQueryModel>
 #include <QSqlRecord>
@@ -183,6 +185,11 @@ public:
     QToolButton *columnsButton() const { return columnsButton_; }
     QTimer *timer() const { return timer_; }
 
+    // Controls the timer enables only while the list has records (a report
+    // button, "Filter", popup items), besides edit, delete and the exports.
+    void enableWithRecords(QWidget *control) { recordControls_.append(control); }
+    void enableWithRecords(QAction *action) { recordActions_.append(action); }
+
     // --- behaviour switches ----------------------------------------------
     enum class SortMode {
         Replace,  // a title click sorts by that column alone
@@ -265,6 +272,8 @@ private:
     QCheckBox *descendingBox_;
     QToolButton *xmlButton_, *csvButton_, *fontButton_, *columnsButton_;
     QTimer *timer_;
+    QList<QPointer<QWidget>> recordControls_;
+    QList<QPointer<QAction>> recordActions_;
     int count_ = 0;
     bool open_ = false;
     bool layoutLoaded_ = false;
