@@ -107,6 +107,7 @@ private slots:
     {
         TempClubDb club;
         const Club c = fill(club.db());
+        settings().auto_zoradovanie = false;  // no column sorted yet
         Tz_LET w(club.db());
         w.setLogbookChoice(Tz_LET::kAllBooks);
         w.Filter();
@@ -139,13 +140,21 @@ private slots:
         w.Aktivovat();
         QCOMPARE(w.recordCount(), 2);
 
+        // A date criterion compares dates.
+        w.Deaktivovat();
+        club.db().exec(QStringLiteral("UPDATE let SET datum = ? WHERE id_let = ?"), {date_value(QDate(2026, 5, 2)), c.motor});
+        emit w.grid()->horizontalHeader()->sectionClicked(w.model()->record().indexOf(QStringLiteral("datum")));
+        w.valueBox()->setCurrentIndex(w.valueBox()->findText(QStringLiteral("2.5.2026")));
+        w.Zaradit();
+        w.Aktivovat();
+        QCOMPARE(w.recordCount(), 1);
+
         // Choosing a logbook drops the panel filter and keeps only the logbook.
         w.setLogbookChoice(Tz_LET::kMotorBook);
         QVERIFY(!w.filterPanel()->isVisibleTo(&w));
         QVERIFY(!w.panelFilterActive());
         QCOMPARE(w.criteriaList()->count(), 0);
         QCOMPARE(w.recordCount(), 3);
-        (void)c;
     }
 
     void datesTypedInThePanel()

@@ -358,8 +358,11 @@ void Tz_LET::Zaradit()
         quoted.replace(u'\'', QStringLiteral("''"));
         auto *item = new QListWidgetItem(label16_ + QStringLiteral(" = '") + quoted + u'\'', listBox1_);
         item->setData(Qt::UserRole, label16_);
-        const QVariant stored = comboBox6_->currentData();
-        item->setData(Qt::UserRole + 1, stored.isValid() ? stored : QVariant(comboBox6_->currentText()));
+        QVariant stored = comboBox6_->currentData();
+        if (!stored.isValid()) stored = comboBox6_->currentText();
+        // A date comes back from the database as ISO text; compare it as a date.
+        if (columnKinds_.value(label16_.toLower()) == ColumnKind::Date) stored = date_of(stored);
+        item->setData(Qt::UserRole + 1, stored);
         comboBox6_->setCurrentIndex(-1);
         comboBox6_->setEditText(QString());
     });
