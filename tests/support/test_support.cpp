@@ -2,6 +2,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QUrl>
 
 #include "core/db/schema.h"
 #include "core/ui/paths.h"
@@ -25,14 +26,68 @@ void build_database(const QString &kind, const QString &path)
     Db::close(conn);
 }
 
-TempClubDb::TempClubDb(const QString &connection)
+QString postgres_test_address()
 {
-    path_ = dir_.filePath(QStringLiteral("databaza.vlm"));
-    build_database(QStringLiteral("club"), path_);
-    db_ = Db::openSqlite(connection, path_);
+    const QString a = qEnvironmentVariable("VELMORA_TEST_PG");
+    return Db::isPostgresAddress(a) ? a : QString();
 }
 
-TempClubDb::~TempClubDb() { Db::close(db_.connectionName()); }
+bool postgres_mode() { return !postgres_test_address().isEmpty(); }
+
+namespace {
+
+const QString kPgAdmin = QStringLiteral("velmora_test_admin");
+
+// The server connection that creates and drops the test databases; it stays
+// on the database named in VELMORA_TEST_PG.
+Db pg_admin()
+{
+    Db admin(kPgAdmin);
+    if (!admin.isOpen()) admin = Db::openPostgres(kPgAdmin, postgres_test_address());
+    return admin;
+}
+
+QString pg_database_address(const QString &database)
+{
+    QUrl url(postgres_test_address());
+    url.setPath(u'/' + database);
+    return url.toString();
+}
+
+}  // namespace
+
+TempClubDb::TempClubDb(const QString &connection)
+{
+    if (!postgres_mode()) {
+        path_ = dir_.filePath(QStringLiteral("databaza.vlm"));
+        build_database(QStringLiteral("club"), path_);
+        db_ = Db::openSqlite(connection, path_);
+        return;
+    }
+    static int serial = 0;
+    // Only our own digits: the name is no bound value.
+    pgName_ = QStringLiteral("velmora_t_%1_%2").arg(QCoreApplication::applicationPid()).arg(++serial);
+    try {
+        pg_admin().exec(QStringLiteral("CREATE DATABASE %1").arg(pgName_));
+        path_ = pg_database_address(pgName_);
+        db_ = Db::openPostgres(connection, path_);
+        create_schema(db_, read_text_file(data_dir() + QStringLiteral("/schema/club.schema")),
+                      read_text_file(data_dir() + QStringLiteral("/schema/club_seed.sql")));
+    } catch (const std::exception &e) {
+        qFatal("PostgreSQL test database %s: %s", qPrintable(pgName_), e.what());
+    }
+}
+
+TempClubDb::~TempClubDb()
+{
+    Db::close(db_.connectionName());
+    if (pgName_.isEmpty()) return;
+    try {
+        pg_admin().exec(QStringLiteral("DROP DATABASE IF EXISTS %1 WITH (FORCE)").arg(pgName_));
+    } catch (const std::exception &e) {
+        qWarning("PostgreSQL test database %s not dropped: %s", qPrintable(pgName_), e.what());
+    }
+}
 
 TempProgramDb::TempProgramDb(const QString &connection)
 {

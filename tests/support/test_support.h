@@ -18,18 +18,36 @@ namespace velmora::test {
 
 QString data_dir();  // the source tree's data/
 
-// A fresh club database (schema and shipped code labels) in a temporary file,
-// opened on the given connection name.
+// The PostgreSQL address in VELMORA_TEST_PG ("" when the suite runs on
+// SQLite only). With it set, every TempClubDb is a fresh database on that
+// server, so the same tests check that every statement is portable.
+QString postgres_test_address();
+bool postgres_mode();
+
+// Skips the running test in PostgreSQL mode: for what only an SQLite file has.
+#define VELMORA_SQLITE_ONLY(reason)                                      \
+    do {                                                                \
+        if (velmora::test::postgres_mode()) QSKIP("SQLite only: " reason); \
+    } while (false)
+
+// A fresh club database (schema and shipped code labels), opened on the given
+// connection name: a temporary file, or in PostgreSQL mode a new database on
+// the test server that is dropped again at the end.
 class TempClubDb {
 public:
     explicit TempClubDb(const QString &connection = QString::fromLatin1(kClubConnection));
     ~TempClubDb();
     const Db &db() const { return db_; }
+    // What Db::open takes: the file path, or the database's postgresql:// address.
     QString path() const { return path_; }
+    bool isPostgres() const { return !pgName_.isEmpty(); }
+    // A second connection to the same database, as another PC would open it.
+    Db openOther(const QString &connection) const { return Db::open(connection, path_); }
 
 private:
     QTemporaryDir dir_;
     QString path_;
+    QString pgName_;
     Db db_;
 };
 

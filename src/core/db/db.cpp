@@ -189,9 +189,17 @@ QSqlQuery Db::exec(const QString &sql, const QVariantList &params) const
     if (!isOpen()) throw DbError(sql, QStringLiteral("Databáza nie je pripojená."));
     QSqlQuery q(database());
     q.setForwardOnly(true);
-    if (!q.prepare(sql)) fail(sql, q.lastError(), dialect());
+    const Dialect d = dialect();
+    // QPSQL prepares through the server's PREPARE, which takes only SELECT,
+    // INSERT, UPDATE, DELETE and VALUES: BEGIN, SET, LOCK or CREATE without
+    // values run directly.
+    if (d == Dialect::PostgreSQL && params.isEmpty()) {
+        if (!q.exec(sql)) fail(sql, q.lastError(), d);
+        return q;
+    }
+    if (!q.prepare(sql)) fail(sql, q.lastError(), d);
     for (const QVariant &p : params) q.addBindValue(p);
-    if (!q.exec()) fail(sql, q.lastError(), dialect());
+    if (!q.exec()) fail(sql, q.lastError(), d);
     return q;
 }
 

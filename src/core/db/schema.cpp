@@ -121,7 +121,7 @@ SchemaDef parse_schema(const QString &text)
 
 QStringList ddl_statements(const SchemaDef &schema, Dialect dialect)
 {
-    QStringList out;
+    QStringList out, links;
     for (const TableDef &t : schema.tables) {
         QStringList cols;
         for (const ColumnDef &c : t.columns) {
@@ -129,12 +129,21 @@ QStringList ddl_statements(const SchemaDef &schema, Dialect dialect)
             if (c.notNull && c.type != ColumnDef::Type::Bool && c.type != ColumnDef::Type::Key) s += QStringLiteral(" NOT NULL");
             if (c.unique) s += QStringLiteral(" UNIQUE");
             if (!c.defaultValue.isEmpty()) s += QStringLiteral(" DEFAULT ") + c.defaultValue;
-            if (!c.refTable.isEmpty())
-                s += QStringLiteral(" REFERENCES %1(%2) ON DELETE SET NULL").arg(c.refTable, c.refColumn);
+            if (!c.refTable.isEmpty()) {
+                const QString ref = QStringLiteral("REFERENCES %1(%2) ON DELETE SET NULL").arg(c.refTable, c.refColumn);
+                // PostgreSQL checks a reference when it is declared, so a link to
+                // a table later in the list is added once every table exists
+                // (SQLite resolves references only when rows are written).
+                if (dialect == Dialect::PostgreSQL)
+                    links << QStringLiteral("ALTER TABLE %1 ADD FOREIGN KEY (%2) ").arg(t.name, c.name) + ref;
+                else
+                    s += u' ' + ref;
+            }
             cols << s;
         }
         out << QStringLiteral("CREATE TABLE %1 (%2)").arg(t.name, cols.join(QStringLiteral(", ")));
     }
+    out << links;
     for (const IndexDef &i : schema.indexes)
         out << QStringLiteral("CREATE INDEX ix_%1_%2 ON %1 (%3)")
                    .arg(i.table, i.columns.join(u'_'), i.columns.join(QStringLiteral(", ")));
@@ -166,6 +175,16 @@ void create_schema(const Db &db, const QString &schemaText, const QString &seedT
     Transaction tx(db);
     for (const QString &s : ddl_statements(schema, db.dialect())) db.exec(s);
     for (const QString &s : split_sql_statements(seedText)) db.exec(s);
+    if (db.dialect() == Dialect::PostgreSQL) {
+        // Seed rows carry their own keys, which an identity column does not
+        // count: move each counter past the highest key, or the first new row
+        // would collide with a seeded one.
+        for (const TableDef &t : schema.tables)
+            for (const ColumnDef &c : t.columns)
+                if (c.type == ColumnDef::Type::Key)
+                    db.exec(QStringLiteral("SELECT setval(pg_get_serial_sequence('%1', '%2'), coalesce(max(%2), 0) + 1, false) FROM %1")
+                                .arg(t.name.toLower(), c.name.toLower()));
+    }
     tx.commit();
 }
 
