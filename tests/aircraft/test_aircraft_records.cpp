@@ -210,14 +210,14 @@ private slots:
         QVERIFY(aircraft_relations_text(r).endsWith(QStringLiteral("- prehliadky: 1\r\rSkutočne si prajete vymazať zvolený záznam?")));
 
         // An injected failure after the related rows went removes nothing.
-        db.exec(QStringLiteral("CREATE TRIGGER refuse BEFORE DELETE ON lietadlo BEGIN SELECT RAISE(ABORT, 'injected'); END"));
+        test::inject_failure(db, QStringLiteral("BEFORE DELETE ON lietadlo"));
         QVERIFY(!delete_aircraft(1, db));
         QCOMPARE(script.errors.size(), 1);
         QCOMPARE(script.errors[0].label, QStringLiteral("zmazanie lietadla"));
         QVERIFY(script.messages.isEmpty());  // no lock question here
         QCOMPARE(rows_of(db, 1), 5);
 
-        db.exec(QStringLiteral("DROP TRIGGER refuse"));
+        test::remove_injected_failure(db, QStringLiteral("lietadlo"));
         QVERIFY(delete_aircraft(1, db));
         QCOMPARE(rows_of(db, 1), 0);
         QCOMPARE(rows_of(db, 2), 5);
@@ -227,16 +227,14 @@ private slots:
     {
         test::TempClubDb club;
         const Db &db = club.db();
-        db.exec(QStringLiteral("PRAGMA busy_timeout = 0"));
-        Db other = Db::openSqlite(QStringLiteral("other_pc"), club.path());
-        other.exec(QStringLiteral("BEGIN IMMEDIATE"));
+        test::OtherWriter other(club, QStringLiteral("other_pc"));
         test::Script script;
         int asked = 0;
         interaction().messageBox = [&](const QString &, const QString &, int kind) {
             ++asked;
             if (kind != kQuestion) return int(kNone);
             if (asked == 1) {
-                other.exec(QStringLiteral("COMMIT"));  // the other PC finishes: Yes retries
+                other.commit();  // the other PC finishes: Yes retries
                 return int(kYes);
             }
             return int(kNo);
@@ -247,14 +245,13 @@ private slots:
         QCOMPARE(asked, 1);
 
         // No ends it with nothing written.
-        other.exec(QStringLiteral("BEGIN IMMEDIATE"));
+        other.begin();
         asked = 1;
         in.registration = QStringLiteral("OM-LOCK2");
         QCOMPARE(add_aircraft(in, db), std::nullopt);
         QCOMPARE(asked, 2);
-        other.exec(QStringLiteral("ROLLBACK"));
+        other.rollback();
         QCOMPARE(count(db, QStringLiteral("SELECT count(*) FROM lietadlo")), 1);
-        Db::close(QStringLiteral("other_pc"));
     }
 
     void writesNeedTheAircraftRight()

@@ -24,12 +24,15 @@ QStringList snapshot(const Db &db)
 {
     QStringList rows;
     for (const QString &t : kTables) {
-        QSqlQuery q = db.exec(QStringLiteral("SELECT * FROM ") + t + QStringLiteral(" ORDER BY rowid"));
+        QSqlQuery q = db.exec(QStringLiteral("SELECT * FROM ") + t);
+        QStringList tableRows;
         while (q.next()) {
             QStringList values;
             for (int i = 0; i < q.record().count(); ++i) values << q.value(i).toString();
-            rows << t + u':' + values.join(u'|');
+            tableRows << t + u':' + values.join(u'|');
         }
+        tableRows.sort();  // rows in no particular order: compared as a set
+        rows << tableRows;
     }
     return rows;
 }
@@ -336,27 +339,29 @@ private slots:
     // A failure at each write step of the aerotow leaves every table as it was.
     void failureAtEachStepRollsBack_data()
     {
-        QTest::addColumn<QString>("trigger");
-        QTest::newRow("tow let row") << "BEFORE INSERT ON let WHEN NEW.kniha = 1";
-        QTest::newRow("tow payment") << "AFTER INSERT ON platba_za_let WHEN NEW.poznamka LIKE 'aerovlek%'";
-        QTest::newRow("glider let row") << "AFTER INSERT ON let WHEN NEW.kniha = 0";
-        QTest::newRow("glider payment") << "AFTER INSERT ON platba_za_let WHEN NEW.id_osoba = 2";
-        QTest::newRow("pilot logbook") << "AFTER INSERT ON zapisnik WHEN NEW.ID = 1";
-        QTest::newRow("second person logbook") << "AFTER INSERT ON zapisnik WHEN NEW.ID = 2";
-        QTest::newRow("tow pilot logbook") << "AFTER INSERT ON zapisnik WHEN NEW.ID = 3";
-        QTest::newRow("first cash-book row") << "AFTER INSERT ON pokladna";
-        QTest::newRow("second balance") << "AFTER UPDATE ON osoba WHEN NEW.ID = 2";
-        QTest::newRow("balance history") << "AFTER INSERT ON obraty WHEN NEW.ID = 3";
-        QTest::newRow("glider engine hours") << "AFTER UPDATE ON lietadlo WHEN NEW.ID = 10";
-        QTest::newRow("tow engine hours") << "AFTER UPDATE ON lietadlo WHEN NEW.ID = 20";
+        QTest::addColumn<QString>("event");
+        QTest::addColumn<QString>("condition");
+        QTest::newRow("tow let row") << "BEFORE INSERT ON let" << "NEW.kniha = 1";
+        QTest::newRow("tow payment") << "AFTER INSERT ON platba_za_let" << "NEW.poznamka LIKE 'aerovlek%'";
+        QTest::newRow("glider let row") << "AFTER INSERT ON let" << "NEW.kniha = 0";
+        QTest::newRow("glider payment") << "AFTER INSERT ON platba_za_let" << "NEW.id_osoba = 2";
+        QTest::newRow("pilot logbook") << "AFTER INSERT ON zapisnik" << "NEW.ID = 1";
+        QTest::newRow("second person logbook") << "AFTER INSERT ON zapisnik" << "NEW.ID = 2";
+        QTest::newRow("tow pilot logbook") << "AFTER INSERT ON zapisnik" << "NEW.ID = 3";
+        QTest::newRow("first cash-book row") << "AFTER INSERT ON pokladna" << "";
+        QTest::newRow("second balance") << "AFTER UPDATE ON osoba" << "NEW.ID = 2";
+        QTest::newRow("balance history") << "AFTER INSERT ON obraty" << "NEW.ID = 3";
+        QTest::newRow("glider engine hours") << "AFTER UPDATE ON lietadlo" << "NEW.ID = 10";
+        QTest::newRow("tow engine hours") << "AFTER UPDATE ON lietadlo" << "NEW.ID = 20";
     }
     void failureAtEachStepRollsBack()
     {
-        QFETCH(QString, trigger);
+        QFETCH(QString, event);
+        QFETCH(QString, condition);
         TempClubDb club;
         const Db &db = club.db();
         seed(db);
-        db.exec(QStringLiteral("CREATE TRIGGER injected ") + trigger + QStringLiteral(" BEGIN SELECT RAISE(ABORT, 'injected'); END"));
+        test::inject_failure(db, event, condition);
         Script script;
         GliderFlightEntry e = aerotow_flight();
         e.payers[1] = {QStringLiteral("2"), QStringLiteral("5,00"), true};
@@ -391,14 +396,11 @@ private slots:
         TempClubDb club;
         const Db &db = club.db();
         seed(db);
-        db.exec(QStringLiteral("PRAGMA busy_timeout = 50"));
-        Db other = Db::openSqlite(QStringLiteral("other"), club.path());
-        other.exec(QStringLiteral("PRAGMA busy_timeout = 50"));
-        other.exec(QStringLiteral("BEGIN IMMEDIATE"));
+        test::OtherWriter other(club);
         Script script;
         int asked = 0;
         interaction().messageBox = [&](const QString &, const QString &caption, int) {
-            if (caption == u"Tabuľka zamknutá" && ++asked == 2) other.exec(QStringLiteral("ROLLBACK"));
+            if (caption == u"Tabuľka zamknutá" && ++asked == 2) other.rollback();
             return int(kYes);
         };
         QVERIFY(add_glider_logbook_flight(db, aerotow_flight()));
@@ -409,7 +411,6 @@ private slots:
         QCOMPARE(count(db, QStringLiteral("SELECT count(*) FROM platba_za_let WHERE ID = 1")), 2);
         QCOMPARE(count(db, QStringLiteral("SELECT count(*) FROM zapisnik WHERE id_platba = 1")), 3);
         QCOMPARE(count(db, QStringLiteral("SELECT count(*) FROM pokladna")), 2);
-        Db::close(QStringLiteral("other"));
     }
 
     void lockAnsweredNoWritesNothing()
@@ -417,16 +418,13 @@ private slots:
         TempClubDb club;
         const Db &db = club.db();
         seed(db);
-        db.exec(QStringLiteral("PRAGMA busy_timeout = 50"));
-        Db other = Db::openSqlite(QStringLiteral("other"), club.path());
-        other.exec(QStringLiteral("BEGIN IMMEDIATE"));
+        test::OtherWriter other(club);
         Script script;  // answers "Nie"
         QVERIFY(!add_motor_logbook_flight(db, motor_flight()));
-        other.exec(QStringLiteral("ROLLBACK"));
+        other.rollback();
         QCOMPARE(script.messages.size(), 1);
         QCOMPARE(script.messages[0].caption, QStringLiteral("Tabuľka zamknutá"));
         QCOMPARE(count(db, QStringLiteral("SELECT count(*) FROM let")), 0);
-        Db::close(QStringLiteral("other"));
     }
 
     void flightsRightIsChecked()

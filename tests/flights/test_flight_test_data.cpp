@@ -80,12 +80,12 @@ private slots:
         QCOMPARE(count_rows(db, QStringLiteral("let")), 100);
         QCOMPARE(count_rows(db, QStringLiteral("zapisnik")), 100);
         if (r == 0) {
-            QCOMPARE(count_rows(db, QStringLiteral("let"), QStringLiteral("kniha = 0 AND navijak = 1 AND aerovlek = 0")), 100);
+            QCOMPARE(count_rows(db, QStringLiteral("let"), QStringLiteral("kniha = 0 AND navijak = TRUE AND aerovlek = FALSE")), 100);
             QCOMPARE(count_rows(db, QStringLiteral("let"), QStringLiteral("nalet_km BETWEEN 2 AND 29 AND pocet_startov BETWEEN 1 AND 6 "
                                                                          "AND minuty_letu BETWEEN 5 * pocet_startov AND 29 * pocet_startov")),
                      100);
         } else {
-            QCOMPARE(count_rows(db, QStringLiteral("let"), QStringLiteral("kniha = 1 AND navijak = 0 AND aerovlek = 0")), 100);
+            QCOMPARE(count_rows(db, QStringLiteral("let"), QStringLiteral("kniha = 1 AND navijak = FALSE AND aerovlek = FALSE")), 100);
             QCOMPARE(count_rows(db, QStringLiteral("let"), QStringLiteral("minuty_letu BETWEEN 6 AND 299 AND pocet_startov BETWEEN 1 AND 6 "
                                                                          "AND id_lietadlo IN (20, 30)")),
                      100);
@@ -112,13 +112,13 @@ private slots:
             return ++phase == 2 ? record - 1 : 0;
         };
         QVERIFY(generate_test_flights(db, ratio(37)));
-        QCOMPARE(count_rows(db, QStringLiteral("let"), QStringLiteral("kniha = 1 AND aerovlek = 0")), 37);
-        QCOMPARE(count_rows(db, QStringLiteral("let"), QStringLiteral("kniha = 0 AND aerovlek = 1")), 63);
+        QCOMPARE(count_rows(db, QStringLiteral("let"), QStringLiteral("kniha = 1 AND aerovlek = FALSE")), 37);
+        QCOMPARE(count_rows(db, QStringLiteral("let"), QStringLiteral("kniha = 0 AND aerovlek = TRUE")), 63);
         // An aerotow writes its tow leg as a flight and a logbook row of its own.
-        QCOMPARE(count_rows(db, QStringLiteral("let"), QStringLiteral("kniha = 1 AND aerovlek = 1 AND id_lietadlo = 20")), 63);
+        QCOMPARE(count_rows(db, QStringLiteral("let"), QStringLiteral("kniha = 1 AND aerovlek = TRUE AND id_lietadlo = 20")), 63);
         QCOMPARE(count_rows(db, QStringLiteral("zapisnik")), 163);
         // The first 37 records are the motor flights.
-        QCOMPARE(int_of(db.scalar(QStringLiteral("SELECT max(id_let) FROM let WHERE kniha = 1 AND aerovlek = 0"))), 37);
+        QCOMPARE(int_of(db.scalar(QStringLiteral("SELECT max(id_let) FROM let WHERE kniha = 1 AND aerovlek = FALSE"))), 37);
     }
 
     void recordsReferToExistingRowsOfTheRightKindAndTouchNothingElse()
@@ -145,18 +145,18 @@ private slots:
         QCOMPARE(after, untouched);
 
         const qint64 flights = count_rows(db, QStringLiteral("let"));
-        const qint64 aerotows = count_rows(db, QStringLiteral("let"), QStringLiteral("kniha = 0 AND aerovlek = 1"));
+        const qint64 aerotows = count_rows(db, QStringLiteral("let"), QStringLiteral("kniha = 0 AND aerovlek = TRUE"));
         QVERIFY(aerotows > 0);
         QCOMPARE(flights, 100 + aerotows);
         QCOMPARE(count_rows(db, QStringLiteral("let"), QStringLiteral("ID NOT IN (SELECT ID FROM osoba)")), 0);
-        QCOMPARE(count_rows(db, QStringLiteral("let"), QStringLiteral("kniha = 0 AND id_lietadlo NOT IN (SELECT ID FROM lietadlo WHERE bezmoto = 1)")), 0);
-        QCOMPARE(count_rows(db, QStringLiteral("let"), QStringLiteral("kniha = 1 AND aerovlek = 1 AND (minuty_letu NOT BETWEEN 5 AND 11 "
-                                                                     "OR id_lietadlo NOT IN (SELECT ID FROM lietadlo WHERE vlecna = 1))")),
+        QCOMPARE(count_rows(db, QStringLiteral("let"), QStringLiteral("kniha = 0 AND id_lietadlo NOT IN (SELECT ID FROM lietadlo WHERE bezmoto = TRUE)")), 0);
+        QCOMPARE(count_rows(db, QStringLiteral("let"), QStringLiteral("kniha = 1 AND aerovlek = TRUE AND (minuty_letu NOT BETWEEN 5 AND 11 "
+                                                                     "OR id_lietadlo NOT IN (SELECT ID FROM lietadlo WHERE vlecna = TRUE))")),
                  0);
-        QCOMPARE(count_rows(db, QStringLiteral("let"), QStringLiteral("kniha = 1 AND aerovlek = 0 AND id_lietadlo NOT IN "
-                                                                     "(SELECT ID FROM lietadlo WHERE bezmoto = 0)")),
+        QCOMPARE(count_rows(db, QStringLiteral("let"), QStringLiteral("kniha = 1 AND aerovlek = FALSE AND id_lietadlo NOT IN "
+                                                                     "(SELECT ID FROM lietadlo WHERE bezmoto = FALSE)")),
                  0);
-        QCOMPARE(count_rows(db, QStringLiteral("let"), QStringLiteral("kniha = 0 AND aerovlek = 1 AND (minuty_letu NOT BETWEEN 6 AND 299 "
+        QCOMPARE(count_rows(db, QStringLiteral("let"), QStringLiteral("kniha = 0 AND aerovlek = TRUE AND (minuty_letu NOT BETWEEN 6 AND 299 "
                                                                      "OR nalet_km NOT BETWEEN 2 AND 499)")),
                  0);
         QCOMPARE(count_rows(db, QStringLiteral("let"), QStringLiteral("id_aerovlek IS NOT NULL OR id_platba IS NOT NULL")), 0);
@@ -243,7 +243,7 @@ private slots:
         int progress = 0;
         QVERIFY(generate_test_flights(db, {[] { return -1; }, [&](int n) { progress = n; }}));
         QCOMPARE(progress, 100);
-        QCOMPARE(count_rows(db, QStringLiteral("let"), QStringLiteral("navijak = 1")), 100);
+        QCOMPARE(count_rows(db, QStringLiteral("let"), QStringLiteral("navijak = TRUE")), 100);
     }
 };
 

@@ -40,7 +40,7 @@ Club fill(const Db &db)
     c.glider = add_flight(db, leg(0, 1, 10, 45, c.tow, 7, true));
     c.helicopter = add_flight(db, leg(1, 1, 30, 30));
     db.exec(QStringLiteral("UPDATE let SET nalet_km = 10 WHERE kniha = 0"));
-    db.exec(QStringLiteral("UPDATE let SET navijak = 1 WHERE id_let = ?"), {c.winch});
+    db.exec(QStringLiteral("UPDATE let SET navijak = TRUE WHERE id_let = ?"), {c.winch});
     add_payment(db, 7, 1, QStringLiteral("20.00"), true);
     add_payment(db, 7, 2, QStringLiteral("12.00"), false);
     add_payment(db, 7, 99, QStringLiteral("3.00"), false);  // a payer no longer in the club
@@ -307,12 +307,14 @@ private slots:
         fill(db);
         QElapsedTimer t;
         t.start();
+        const QString day = club.isPostgres() ? QStringLiteral("DATE '2006-01-01' + (i % 7300)")
+                                              : QStringLiteral("date('2006-01-01', '+' || (i % 7300) || ' days')");
         db.exec(QStringLiteral("BEGIN"));
         db.exec(QStringLiteral(
             "INSERT INTO let (datum, kniha, ID, id_lietadlo, minuty_letu, pocet_startov, nalet_km, id_platba) "
             "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 200000) "
-            "SELECT date('2006-01-01', '+' || (i % 7300) || ' days'), i % 2, 1 + i % 2, CASE i % 3 WHEN 0 THEN 10 "
-            "WHEN 1 THEN 20 ELSE 30 END, i % 300, 1 + i % 3, i % 50, i FROM n"));
+            "SELECT %1, i % 2, 1 + i % 2, CASE i % 3 WHEN 0 THEN 10 "
+            "WHEN 1 THEN 20 ELSE 30 END, i % 300, 1 + i % 3, i % 50, i FROM n").arg(day));
         db.exec(QStringLiteral("COMMIT"));
         const qint64 generate = t.restart();
         Tz_LET w(db);

@@ -539,7 +539,7 @@ private slots:
         QFETCH(QString, message);
         TempClubDb club;
         seed(club.db());
-        if (!ifrAircraftExist) club.db().exec(QStringLiteral("UPDATE lietadlo SET ifr = 0"));
+        if (!ifrAircraftExist) club.db().exec(QStringLiteral("UPDATE lietadlo SET ifr = FALSE"));
         Script script;
         script.answer(answer);
         Td_mkniha d(club.db());
@@ -632,7 +632,7 @@ private slots:
         TempClubDb club;
         const Db &db = club.db();
         seed(db);
-        db.exec(QStringLiteral("UPDATE lietadlo SET ifr = 1 WHERE ID = 30"));
+        db.exec(QStringLiteral("UPDATE lietadlo SET ifr = TRUE WHERE ID = 30"));
         Script script;
         ini().writeString(QStringLiteral("d_mkniha"), QStringLiteral("datum"), QStringLiteral("1.6.2025"));
         ModalScript modal([](QDialog &dialog) {

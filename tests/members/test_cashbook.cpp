@@ -147,25 +147,21 @@ private slots:
     void failedTransferLeavesEverythingAsItWas_data()
     {
         QTest::addColumn<QString>("receiver");
-        QTest::addColumn<QString>("trigger");
+        QTest::addColumn<QString>("failingInsert");
         QTest::newRow("receiver has no member row") << QStringLiteral("9") << QString();
-        QTest::newRow("second history row fails")
-            << QStringLiteral("7")
-            << QStringLiteral("CREATE TRIGGER injected BEFORE INSERT ON obraty WHEN NEW.ID = 7 BEGIN SELECT RAISE(ABORT, 'injected'); END");
-        QTest::newRow("receiver row fails")
-            << QStringLiteral("7")
-            << QStringLiteral("CREATE TRIGGER injected BEFORE INSERT ON pokladna WHEN NEW.ID = 7 BEGIN SELECT RAISE(ABORT, 'injected'); END");
+        QTest::newRow("second history row fails") << QStringLiteral("7") << QStringLiteral("BEFORE INSERT ON obraty");
+        QTest::newRow("receiver row fails") << QStringLiteral("7") << QStringLiteral("BEFORE INSERT ON pokladna");
     }
     void failedTransferLeavesEverythingAsItWas()
     {
         QFETCH(QString, receiver);
-        QFETCH(QString, trigger);
+        QFETCH(QString, failingInsert);
         test::TempClubDb club;
         test::Script script;
         const Db &db = club.db();
         member(db, 3, QStringLiteral("A"), QStringLiteral("A"), QStringLiteral("10.000"));
         member(db, 7, QStringLiteral("B"), QStringLiteral("B"), QStringLiteral("5.000"));
-        if (!trigger.isEmpty()) db.exec(trigger);
+        if (!failingInsert.isEmpty()) test::inject_failure(db, failingInsert, QStringLiteral("NEW.ID = 7"));
         CashbookEntryInput in = entry(3, QStringLiteral("50"), true);
         in.transfer = true;
         in.receiverNumber = receiver;

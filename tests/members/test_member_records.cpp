@@ -154,7 +154,7 @@ private slots:
         test::TempClubDb club;
         test::Script script;
         const Db &db = club.db();
-        db.exec(QStringLiteral("CREATE TRIGGER injected BEFORE INSERT ON %1 BEGIN SELECT RAISE(ABORT, 'injected'); END").arg(table));
+        test::inject_failure(db, QStringLiteral("BEFORE INSERT ON ") + table);
         QCOMPARE(add_member(db, person(QStringLiteral("Kráľ"), QStringLiteral("Ján"), QStringLiteral("12"))), 0);
         for (const char *t : {"osoba", "obraty", "pokladna"}) QCOMPARE(count(db, QString::fromLatin1(t)), 0);
         QCOMPARE(script.errors.size(), 1);
@@ -167,15 +167,12 @@ private slots:
         test::TempClubDb club;
         test::Script script;
         const Db &db = club.db();
-        db.exec(QStringLiteral("PRAGMA busy_timeout = 0"));
-        const Db other = Db::openSqlite(QStringLiteral("other"), club.path());
-        other.exec(QStringLiteral("PRAGMA busy_timeout = 0"));
-        other.exec(QStringLiteral("BEGIN IMMEDIATE"));
+        test::OtherWriter other(club);
         int questions = 0;
         interaction().messageBox = [&](const QString &text, const QString &caption, int) {
             script.messages.append({text, caption, kQuestion});
             // The other PC finishes after the second retry was asked for.
-            if (++questions == 2) other.exec(QStringLiteral("ROLLBACK"));
+            if (++questions == 2) other.rollback();
             return int(kYes);
         };
         QCOMPARE(add_member(db, person(QStringLiteral("Kráľ"), QStringLiteral("Ján"))), 1);
@@ -185,7 +182,6 @@ private slots:
         QCOMPARE(count(db, QStringLiteral("pokladna")), 1);
         QCOMPARE(count(db, QStringLiteral("obraty")), 1);
         QVERIFY(script.errors.isEmpty());
-        Db::close(QStringLiteral("other"));
     }
 
     void numbersAreDrawnWhenWriting()

@@ -109,7 +109,7 @@ private slots:
         test::Script script;
         const Db &db = club.db();
         db.insert(QStringLiteral("osoba"), {{QStringLiteral("ID"), 1}, {QStringLiteral("priezvisko"), QStringLiteral("A")}});
-        db.exec(QStringLiteral("CREATE TRIGGER injected BEFORE INSERT ON obraty BEGIN SELECT RAISE(ABORT, 'injected'); END"));
+        test::inject_failure(db, QStringLiteral("BEFORE INSERT ON obraty"));
         Runner runner;
         runner.handlers[QStringLiteral("d_clen")] = [](QDialog &dlg) {
             auto &d = static_cast<Td_clen &>(dlg);

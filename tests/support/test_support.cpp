@@ -83,10 +83,85 @@ TempClubDb::~TempClubDb()
     Db::close(db_.connectionName());
     if (pgName_.isEmpty()) return;
     try {
-        pg_admin().exec(QStringLiteral("DROP DATABASE IF EXISTS %1 WITH (FORCE)").arg(pgName_));
+        try {
+            // FORCE ends connections the test left open, but may not end an
+            // autovacuum worker; a plain DROP stops that one itself.
+            pg_admin().exec(QStringLiteral("DROP DATABASE IF EXISTS %1 WITH (FORCE)").arg(pgName_));
+        } catch (const DbError &) {
+            pg_admin().exec(QStringLiteral("DROP DATABASE IF EXISTS %1").arg(pgName_));
+        }
     } catch (const std::exception &e) {
         qWarning("PostgreSQL test database %s not dropped: %s", qPrintable(pgName_), e.what());
     }
+}
+
+OtherWriter::OtherWriter(const TempClubDb &club, const QString &connection) : db_(club.openOther(connection))
+{
+    if (club.isPostgres()) {
+        club.db().exec(QStringLiteral("SET lock_timeout = '50ms'"));
+        const SchemaDef schema = parse_schema(read_text_file(data_dir() + QStringLiteral("/schema/club.schema")));
+        for (const TableDef &t : schema.tables) tables_ << t.name;
+    } else {
+        club.db().exec(QStringLiteral("PRAGMA busy_timeout = 0"));
+        db_.exec(QStringLiteral("PRAGMA busy_timeout = 0"));
+    }
+    begin();
+}
+
+OtherWriter::~OtherWriter()
+{
+    try {
+        if (open_) rollback();
+    } catch (const std::exception &) {
+    }
+    Db::close(db_.connectionName());
+}
+
+void OtherWriter::begin()
+{
+    if (tables_.isEmpty()) {
+        db_.exec(QStringLiteral("BEGIN IMMEDIATE"));
+    } else {
+        // EXCLUSIVE lets others read, as SQLite's reserved lock does.
+        db_.exec(QStringLiteral("BEGIN"));
+        db_.exec(QStringLiteral("LOCK TABLE %1 IN EXCLUSIVE MODE").arg(tables_.join(QStringLiteral(", "))));
+    }
+    open_ = true;
+}
+
+void OtherWriter::commit()
+{
+    open_ = false;
+    db_.exec(QStringLiteral("COMMIT"));
+}
+
+void OtherWriter::rollback()
+{
+    open_ = false;
+    db_.exec(QStringLiteral("ROLLBACK"));
+}
+
+void inject_failure(const Db &db, const QString &event, const QString &condition)
+{
+    if (db.dialect() == Dialect::SQLite) {
+        const QString when = condition.isEmpty() ? QString() : QStringLiteral(" WHEN ") + condition;
+        db.exec(QStringLiteral("CREATE TRIGGER injected %1%2 BEGIN SELECT RAISE(ABORT, 'injected'); END").arg(event, when));
+        return;
+    }
+    const QString test = condition.isEmpty() ? QStringLiteral("TRUE") : condition;
+    db.exec(QStringLiteral("CREATE OR REPLACE FUNCTION injected() RETURNS trigger LANGUAGE plpgsql AS $$ BEGIN "
+                           "IF %1 THEN RAISE EXCEPTION 'injected'; END IF; "
+                           "IF TG_OP = 'DELETE' THEN RETURN OLD; END IF; RETURN NEW; END $$")
+                .arg(test));
+    db.exec(QStringLiteral("CREATE TRIGGER injected %1 FOR EACH ROW EXECUTE FUNCTION injected()").arg(event));
+}
+
+void remove_injected_failure(const Db &db, const QString &table)
+{
+    if (db.dialect() == Dialect::SQLite)
+        db.exec(QStringLiteral("DROP TRIGGER injected"));
+    else
+        db.exec(QStringLiteral("DROP TRIGGER injected ON %1").arg(table));
 }
 
 TempProgramDb::TempProgramDb(const QString &connection)

@@ -51,6 +51,32 @@ private:
     Db db_;
 };
 
+// Another PC's write transaction on a TempClubDb: while it is open, a writer
+// on club.db() finds the database locked at once instead of waiting (SQLite:
+// BEGIN IMMEDIATE; PostgreSQL: every table locked against writes).
+class OtherWriter {
+public:
+    explicit OtherWriter(const TempClubDb &club, const QString &connection = QStringLiteral("other"));
+    ~OtherWriter();  // rolls back what is still open and closes the connection
+    OtherWriter(const OtherWriter &) = delete;
+    OtherWriter &operator=(const OtherWriter &) = delete;
+    void begin();  // takes the write lock again
+    void commit();
+    void rollback();
+    const Db &db() const { return db_; }
+
+private:
+    Db db_;
+    QStringList tables_;
+    bool open_ = false;
+};
+
+// Makes the writes that event names ("BEFORE INSERT ON obraty") fail with
+// the message "injected", only for rows matching condition ("NEW.ID = 7") when
+// one is given: a trigger in either dialect.
+void inject_failure(const Db &db, const QString &event, const QString &condition = QString());
+void remove_injected_failure(const Db &db, const QString &table);
+
 // A fresh program database "access_".
 class TempProgramDb {
 public:

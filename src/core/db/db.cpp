@@ -67,6 +67,8 @@ QDate date_of(const QVariant &v)
 qint64 int_of(const QVariant &v)
 {
     if (v.isNull()) return 0;
+    // PostgreSQL returns a boolean column as bool, whose text is "true".
+    if (v.metaType().id() == QMetaType::Bool) return v.toBool() ? 1 : 0;
     bool ok = false;
     const qint64 r = v.toString().trimmed().toLongLong(&ok);
     return ok ? r : 0;
@@ -187,9 +189,12 @@ Dialect Db::dialect() const
 QSqlQuery Db::exec(const QString &sql, const QVariantList &params) const
 {
     if (!isOpen()) throw DbError(sql, QStringLiteral("Databáza nie je pripojená."));
-    QSqlQuery q(database());
-    q.setForwardOnly(true);
     const Dialect d = dialect();
+    QSqlQuery q(database());
+    // A forward-only QPSQL query streams its rows one by one, and the next
+    // statement on the connection discards the rest: a loop that writes while
+    // it reads would silently stop early. PostgreSQL results come whole.
+    q.setForwardOnly(d == Dialect::SQLite);
     // QPSQL prepares through the server's PREPARE, which takes only SELECT,
     // INSERT, UPDATE, DELETE and VALUES: BEGIN, SET, LOCK or CREATE without
     // values run directly.

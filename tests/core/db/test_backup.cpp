@@ -43,6 +43,7 @@ private slots:
     // and is private to the user.
     void copyOfCommittedData()
     {
+        VELMORA_SQLITE_ONLY("a copy of the database file");
         test::TempClubDb club;
         QTemporaryDir out;
         const QString target = out.filePath(QStringLiteral("zaloha/kopia.vlm"));
@@ -77,6 +78,7 @@ private slots:
     void liveFileIsRefused()
     {
         QFETCH(QString, how);
+        VELMORA_SQLITE_ONLY("the live database file");
         test::TempClubDb club;
         club.db().exec(QStringLiteral("INSERT INTO osoba (ID, priezvisko) VALUES (1, 'Prvý')"));
         const QFileInfo live(club.path());

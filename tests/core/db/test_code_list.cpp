@@ -113,7 +113,7 @@ private slots:
     void visibilityToOthersFollowsTheMode()
     {
         test::TempClubDb club;
-        Db other = Db::openSqlite(QStringLiteral("other_pc"), club.path());
+        Db other = club.openOther(QStringLiteral("other_pc"));
         for (const CodeListMode mode : {CodeListMode::Immediate, CodeListMode::InTransaction}) {
             CodeListStore store(club.db(), mode);
             CodeListTable t(store);

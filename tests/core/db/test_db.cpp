@@ -115,16 +115,13 @@ private slots:
         test::TempClubDb club;
         const Db &db = club.db();
         // A second connection holds the write lock until the first answer.
-        Db other = Db::openSqlite(QStringLiteral("other"), club.path());
-        other.exec(QStringLiteral("PRAGMA busy_timeout = 0"));
-        db.exec(QStringLiteral("PRAGMA busy_timeout = 0"));
-        other.exec(QStringLiteral("BEGIN IMMEDIATE"));
+        test::OtherWriter other(club);
         test::Script s;
         int runs = 0;
         s.answer(kYes);
         interaction().messageBox = [&](const QString &, const QString &caption, int) {
             s.messages.append({QString(), caption, kQuestion});
-            other.exec(QStringLiteral("COMMIT"));  // the other PC finishes
+            other.commit();  // the other PC finishes
             return int(kYes);
         };
         const bool ok = run_write(db, {QStringLiteral("d"), QStringLiteral("l"), QString(), true}, [&] {
@@ -134,24 +131,25 @@ private slots:
         QVERIFY(ok);
         QCOMPARE(s.messages.size(), 1);
         QCOMPARE(s.messages[0].caption, QStringLiteral("Tabuľka zamknutá"));
-        QCOMPARE(runs, 1);
+        // SQLite refuses at BEGIN IMMEDIATE, before the body; PostgreSQL at the
+        // body's first write, and the retry reruns the whole body after the
+        // rollback.
+        QCOMPARE(runs, club.isPostgres() ? 2 : 1);
         QCOMPARE(int_of(db.scalar(QStringLiteral("SELECT count(*) FROM obraty"))), 1);
-        Db::close(QStringLiteral("other"));
     }
     void lockDeclinedIsReported()
     {
         test::TempClubDb club;
         const Db &db = club.db();
-        Db other = Db::openSqlite(QStringLiteral("other"), club.path());
-        db.exec(QStringLiteral("PRAGMA busy_timeout = 0"));
-        other.exec(QStringLiteral("BEGIN IMMEDIATE"));
+        test::OtherWriter other(club);
         test::Script s;
         s.answer(kNo);
-        QVERIFY(!run_write(db, {QStringLiteral("d"), QStringLiteral("l"), QString(), true}, [] {}));
+        QVERIFY(!run_write(db, {QStringLiteral("d"), QStringLiteral("l"), QString(), true},
+                           [&] { db.insert(QStringLiteral("obraty"), {{QStringLiteral("ID"), 1}}); }));
         QCOMPARE(s.messages.size(), 1);
         QCOMPARE(s.errors.size(), 1);
-        other.exec(QStringLiteral("ROLLBACK"));
-        Db::close(QStringLiteral("other"));
+        other.rollback();
+        QCOMPARE(int_of(db.scalar(QStringLiteral("SELECT count(*) FROM obraty"))), 0);
     }
     void missingOrForeignFileIsRefused()
     {

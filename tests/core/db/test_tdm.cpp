@@ -110,7 +110,8 @@ private slots:
         QVERIFY(dm.connect_database_or_ask(false));
         QVERIFY(script.messages.isEmpty());
         QVERIFY(dm.touch_all_tables());
-        QCOMPARE(dm.shownFileName(), QStringLiteral("databaza.vlm"));
+        // A server database is shown by its address.
+        QCOMPARE(dm.shownFileName(), club.isPostgres() ? club.path() : QStringLiteral("databaza.vlm"));
         script.answer(kCancel);
         QVERIFY(dm.connect_database_or_ask(true));
         script.answer(kOk);  // no file chosen

@@ -169,7 +169,7 @@ private slots:
     void menuPathStoresEachPostAtOnce()
     {
         test::TempClubDb club;
-        Db other = Db::openSqlite(QStringLiteral("other_pc"), club.path());
+        Db other = club.openOther(QStringLiteral("other_pc"));
         test::Script script;
         register_core_windows();
         QVERIFY(window_registered(QString::fromLatin1(window_ids::kCodeLists)));

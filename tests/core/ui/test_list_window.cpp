@@ -150,7 +150,9 @@ private slots:
         CashList w(club.db());
         w.requery();
         QCOMPARE(w.recordCount(), 600);
-        QVERIFY(w.model()->rowCount() < 600);
+        // SQLite results are fetched in parts; QPSQL knows a result's size and
+        // the model shows it whole.
+        if (!club.isPostgres()) QVERIFY(w.model()->rowCount() < 600);
 
         w.setFilter({{QStringLiteral("vydaj"), FilterCondition::Equal, true}});
         w.requery();
@@ -206,6 +208,43 @@ private slots:
         w.requery();
         QCOMPARE(w.recordCount(), matches);
         QCOMPARE(club.db().scalar(QStringLiteral("SELECT COUNT(*) FROM pokladna")).toInt(), 5);
+    }
+
+    // Text conditions on columns that hold numbers or dates, and an amount
+    // that is no number, work alike in both databases.
+    void textConditionsOnAnyColumn_data()
+    {
+        QTest::addColumn<QString>("field");
+        QTest::addColumn<int>("op");
+        QTest::addColumn<QString>("value");
+        QTest::addColumn<int>("matches");
+        QTest::newRow("key starts with") << "id_pokladna" << int(FilterCondition::StartsWith) << "1" << 1;
+        QTest::newRow("key contains") << "id_pokladna" << int(FilterCondition::ContainsNoCase) << "2" << 1;
+        QTest::newRow("key empty") << "id_pokladna" << int(FilterCondition::IsNull) << "" << 0;
+        QTest::newRow("key not empty") << "id_pokladna" << int(FilterCondition::IsNotNull) << "" << 3;
+        QTest::newRow("date as stored") << "datum" << int(FilterCondition::StartsWith) << "2026-01" << 2;
+        QTest::newRow("amount empty") << "suma" << int(FilterCondition::IsNull) << "" << 1;
+        QTest::newRow("amount above zero") << "suma" << int(FilterCondition::Greater) << "0" << 1;
+    }
+    void textConditionsOnAnyColumn()
+    {
+        QFETCH(QString, field);
+        QFETCH(int, op);
+        QFETCH(QString, value);
+        QFETCH(int, matches);
+        test::TempClubDb club;
+        add_row(club.db(), QDate(2026, 1, 1), QStringLiteral("5.00"), false, QStringLiteral("a"));
+        add_row(club.db(), QDate(2026, 1, 2), QString(), false, QStringLiteral("b"));
+        add_row(club.db(), QDate(2025, 1, 3), QStringLiteral("x"), false, QStringLiteral("c"));
+        CashList w(club.db());
+        w.setFilter({{field, FilterCondition::Op(op), value}});
+        w.requery();
+        QCOMPARE(w.recordCount(), matches);
+        // The amount that is no number sorts as 0, with the empty one.
+        w.clearFilter();
+        w.setOrder({{QStringLiteral("suma"), true}});
+        w.requery();
+        QCOMPARE(column_texts(w, QStringLiteral("poznamka")).first(), QStringLiteral("a"));
     }
 
     void slovakLettersMatchInAnyCase_data()

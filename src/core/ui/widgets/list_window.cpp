@@ -155,8 +155,20 @@ QString ListQuery::sortExpression(const QString &field) const
     const QString c = column(field);
     if (kindOf(field) != ColumnKind::Money) return c;
     // Amounts are texts; ordering them as texts would put "9.00" after "10.00".
-    return dialect == Dialect::PostgreSQL ? QStringLiteral("CAST(NULLIF(TRIM(%1), '') AS NUMERIC)").arg(c)
-                                          : QStringLiteral("CAST(%1 AS REAL)").arg(c);
+    // SQLite's CAST takes "" (and any text that is no number) as 0; PostgreSQL
+    // refuses such a text, which would fail the whole list, so it gets the
+    // same 0 explicitly.
+    return dialect == Dialect::PostgreSQL
+               ? QStringLiteral("CASE WHEN TRIM(%1) ~ '^[-+]?([0-9]+[.]?[0-9]*|[.][0-9]+)$' THEN CAST(TRIM(%1) AS NUMERIC) ELSE 0 END")
+                     .arg(c)
+               : QStringLiteral("CAST(%1 AS REAL)").arg(c);
+}
+
+QString ListQuery::textExpression(const QString &field) const
+{
+    // PostgreSQL has no LIKE or comparison with '' on a number or a date.
+    const QString c = column(field);
+    return dialect == Dialect::PostgreSQL && kindOf(field) != ColumnKind::Money ? QStringLiteral("CAST(%1 AS TEXT)").arg(c) : c;
 }
 
 QString ListQuery::condition(const FilterCondition &c, QVariantList *params) const
@@ -180,15 +192,15 @@ QString ListQuery::condition(const FilterCondition &c, QVariantList *params) con
     case FilterCondition::GreaterOrEqual: return compare(">=");
     case FilterCondition::StartsWith:
         params->append(like_pattern(c.value.toString()) + u'%');
-        return col + QStringLiteral(" LIKE ? ESCAPE '\\'");
+        return textExpression(c.field) + QStringLiteral(" LIKE ? ESCAPE '\\'");
     case FilterCondition::Contains:
         params->append(u'%' + like_pattern(c.value.toString()) + u'%');
-        return col + QStringLiteral(" LIKE ? ESCAPE '\\'");
+        return textExpression(c.field) + QStringLiteral(" LIKE ? ESCAPE '\\'");
     case FilterCondition::StartsWithNoCase:
     case FilterCondition::ContainsNoCase: {
         const QString folded = like_pattern(c.value.toString().toCaseFolded());
         params->append(c.op == FilterCondition::StartsWithNoCase ? folded + u'%' : u'%' + folded + u'%');
-        const QString expr = dialect == Dialect::PostgreSQL ? QStringLiteral("LOWER(%1)").arg(col)
+        const QString expr = dialect == Dialect::PostgreSQL ? QStringLiteral("LOWER(%1)").arg(textExpression(c.field))
                              : foldFunction                 ? QStringLiteral("velmora_fold(%1)").arg(col)
                                                             : col;
         return expr + QStringLiteral(" LIKE ? ESCAPE '\\'");
@@ -205,11 +217,11 @@ QString ListQuery::condition(const FilterCondition &c, QVariantList *params) con
     }
     case FilterCondition::IsNull:
         if (kind == ColumnKind::Text || kind == ColumnKind::Money)
-            return QStringLiteral("(%1 IS NULL OR %1 = '')").arg(col);
+            return QStringLiteral("(%1 IS NULL OR %2 = '')").arg(col, textExpression(c.field));
         return col + QStringLiteral(" IS NULL");
     case FilterCondition::IsNotNull:
         if (kind == ColumnKind::Text || kind == ColumnKind::Money)
-            return QStringLiteral("(%1 IS NOT NULL AND %1 <> '')").arg(col);
+            return QStringLiteral("(%1 IS NOT NULL AND %2 <> '')").arg(col, textExpression(c.field));
         return col + QStringLiteral(" IS NOT NULL");
     }
     return QStringLiteral("1 = 1");

@@ -111,6 +111,7 @@ private:
     QString whereSql(QVariantList *params) const;
     QString orderSql() const;
     QString sortExpression(const QString &field) const;
+    QString textExpression(const QString &field) const;
     QString condition(const FilterCondition &c, QVariantList *params) const;
 };
 
