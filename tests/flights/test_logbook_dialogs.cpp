@@ -584,6 +584,19 @@ private slots:
         QVERIFY(script.messages.isEmpty());
     }
 
+    // A two-digit day and month were cut off in the date field.
+    void dateFieldShowsAWholeDate()
+    {
+        TempClubDb club;
+        seed(club.db());
+        Td_bkniha glider(club.db());
+        Td_mkniha motor(club.db());
+        for (const QLineEdit *date : {glider.Edit1, motor.Edit1}) {
+            const int text = date->fontMetrics().horizontalAdvance(QStringLiteral("28.12.2026"));
+            QVERIFY2(date->width() >= text + 12, qPrintable(QStringLiteral("%1 < %2").arg(date->width()).arg(text + 12)));
+        }
+    }
+
     void motorSamePersonRefused()
     {
         TempClubDb club;

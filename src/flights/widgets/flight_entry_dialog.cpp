@@ -4,6 +4,7 @@
 #include <QGridLayout>
 #include <QKeyEvent>
 #include <QSqlQuery>
+#include <algorithm>
 
 #include "aircraft/widgets/z_cena.h"
 #include "core/db/pick_list.h"
@@ -436,7 +437,13 @@ void FlightEntryDialog::addFormRow(QGridLayout *form, int &row, QWidget *caption
     auto *edit = qobject_cast<QLineEdit *>(a);
     const bool freeText = edit && keys_.value(edit) == Keys::Any;
     form->addWidget(a, row, 1, 1, freeText ? 3 : 1);
-    if (edit && !freeText) edit->setFixedWidth(70);
+    if (edit && !freeText) {
+        // A date as long as "28.12.2026" shows whole, with the frame and margins.
+        const int width = keys_.value(edit) == Keys::Date
+                              ? edit->fontMetrics().horizontalAdvance(QStringLiteral("28.12.2026")) + 16
+                              : 70;
+        edit->setFixedWidth(std::max(70, width));
+    }
     if (b) form->addWidget(b, row, 2);
     if (c) form->addWidget(c, row, 3);
     ++row;
