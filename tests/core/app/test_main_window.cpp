@@ -356,6 +356,30 @@ private slots:
         QCOMPARE(back.readInteger(QStringLiteral("fHlavnyProgram"), QStringLiteral("top"), 0), 30);
     }
 
+    // A window that fails to open is reported once and the program goes on;
+    // a failure its opener has already told the user about is not repeated.
+    void failingModuleWindowIsReportedOnce()
+    {
+        Installation inst;
+        test::Script script;
+        QVERIFY(inst.start());
+        register_window(QString::fromLatin1(window_ids::kStatistics),
+                        [](QWidget *) { throw DbError(QStringLiteral("SELECT"), QStringLiteral("disk I/O error")); });
+        register_window(QString::fromLatin1(window_ids::kSnaPilots), [](QWidget *) { throw ReportedFailure("already shown"); });
+        register_window(QString::fromLatin1(window_ids::kSnaAircraft), [](QWidget *) { throw 42; });
+        inst.window->apply_rights();
+        inst.window->action(QStringLiteral("Veobecn1"))->trigger();
+        inst.window->action(QStringLiteral("HlsenieSNApiloti1"))->trigger();
+        inst.window->action(QStringLiteral("HlsenieSNAlietadl1"))->trigger();
+        QCOMPARE(script.errors.size(), 2);
+        QCOMPARE(script.errors[0].window, QStringLiteral("fHlavnyProgram"));
+        QCOMPARE(script.errors[0].label, QString::fromLatin1(window_ids::kStatistics));
+        QCOMPARE(script.errors[0].message, QStringLiteral("disk I/O error"));
+        QCOMPARE(script.errors[1].label, QString::fromLatin1(window_ids::kSnaAircraft));
+        QVERIFY(script.messages.isEmpty());
+        QVERIFY(inst.module->connected());
+    }
+
     void relativeDatabasePathCountsFromTheProgramDirectory()
     {
         test::TempProgramDir dir;
