@@ -4,21 +4,13 @@
 #include "core/settings/settings.h"
 #include "members/balances.h"
 #include "members/cashbook.h"
+#include "support/club_fixtures.h"
 #include "support/test_support.h"
 
 using namespace velmora;
+using velmora::test::add_member;
 
 namespace {
-
-void member(const Db &db, qint64 id, const QString &priezvisko, const QString &meno, const QVariant &konto, const QString &jik = QString())
-{
-    db.insert(QStringLiteral("osoba"), {{QStringLiteral("ID"), id},
-                                        {QStringLiteral("priezvisko"), priezvisko},
-                                        {QStringLiteral("meno"), meno},
-                                        {QStringLiteral("JIK"), jik},
-                                        {QStringLiteral("spojene_pole"), priezvisko + u' ' + meno},
-                                        {QStringLiteral("konto"), konto}});
-}
 
 CashbookEntryInput entry(qint64 member, const QString &amount, bool vydaj)
 {
@@ -71,7 +63,7 @@ private slots:
         test::TempClubDb club;
         test::Script script;
         const Db &db = club.db();
-        member(db, 4, QStringLiteral("Kráľ"), QStringLiteral("Ján"), start);
+        add_member(db, 4, QStringLiteral("Kráľ"), start, QStringLiteral("Ján"));
         const qint64 key = add_cashbook_entry(db, entry(4, amount, vydaj));
         QVERIFY(key > 0);
         QSqlQuery q = db.exec(QStringLiteral("SELECT ID, datum, suma, vydaj, z_konta, je_prevod, typ_platby, ID_sposob_platby, osoba2, poznamka, "
@@ -102,8 +94,8 @@ private slots:
         test::TempClubDb club;
         test::Script script;
         const Db &db = club.db();
-        member(db, 3, QStringLiteral("O'Brien"), QStringLiteral("Pat"), QStringLiteral("10"), QStringLiteral("st"));
-        member(db, 7, QStringLiteral("Nová"), QStringLiteral("Ema"), QStringLiteral("5"));
+        add_member(db, 3, QStringLiteral("O'Brien"), QStringLiteral("10"), QStringLiteral("Pat"), QStringLiteral("st"));
+        add_member(db, 7, QStringLiteral("Nová"), QStringLiteral("5"), QStringLiteral("Ema"));
         const Money total = get_total_of_member_balances(db);
         CashbookEntryInput in = entry(3, QStringLiteral("50"), true);
         in.transfer = true;
@@ -163,8 +155,8 @@ private slots:
         test::TempClubDb club;
         test::Script script;
         const Db &db = club.db();
-        member(db, 3, QStringLiteral("A"), QStringLiteral("A"), QStringLiteral("10.000"));
-        member(db, 7, QStringLiteral("B"), QStringLiteral("B"), QStringLiteral("5.000"));
+        add_member(db, 3, QStringLiteral("A"), QStringLiteral("10.000"), QStringLiteral("A"));
+        add_member(db, 7, QStringLiteral("B"), QStringLiteral("5.000"), QStringLiteral("B"));
         if (!trigger.isEmpty()) db.exec(trigger);
         CashbookEntryInput in = entry(3, QStringLiteral("50"), true);
         in.transfer = true;
@@ -219,8 +211,8 @@ private slots:
         QCOMPARE(cashbook_entry_complete(in), complete);
         test::TempClubDb club;
         test::Script script;
-        member(club.db(), 3, QStringLiteral("A"), QStringLiteral("A"), QStringLiteral("0"));
-        member(club.db(), 7, QStringLiteral("B"), QStringLiteral("B"), QStringLiteral("0"));
+        add_member(club.db(), 3, QStringLiteral("A"), QStringLiteral("0"), QStringLiteral("A"));
+        add_member(club.db(), 7, QStringLiteral("B"), QStringLiteral("0"), QStringLiteral("B"));
         QCOMPARE(add_cashbook_entry(club.db(), in) > 0, complete);
     }
 
@@ -228,7 +220,7 @@ private slots:
     {
         test::TempClubDb club;
         test::Script script;
-        member(club.db(), 3, QStringLiteral("A"), QStringLiteral("A"), QStringLiteral("0"));
+        add_member(club.db(), 3, QStringLiteral("A"), QStringLiteral("0"), QStringLiteral("A"));
         program_state().rights[kRightAccounts] = false;
         QCOMPARE(add_cashbook_entry(club.db(), entry(3, QStringLiteral("5"), false)), 0);
         QCOMPARE(count(club.db(), QStringLiteral("pokladna")), 0);
@@ -241,9 +233,9 @@ private slots:
         test::Script script;
         const Db &db = club.db();
         // Namesakes, a quote and a "/" in the names.
-        member(db, 1, QStringLiteral("O\"Neil"), QStringLiteral("Ján"), QStringLiteral("0"), QStringLiteral("a/b"));
-        member(db, 2, QStringLiteral("O\"Neil"), QStringLiteral("Ján"), QStringLiteral("0"));
-        member(db, 3, QStringLiteral("O\"Neil"), QStringLiteral("Ján"), QStringLiteral("0"), QStringLiteral("ml"));
+        add_member(db, 1, QStringLiteral("O\"Neil"), QStringLiteral("0"), QStringLiteral("Ján"), QStringLiteral("a/b"));
+        add_member(db, 2, QStringLiteral("O\"Neil"), QStringLiteral("0"), QStringLiteral("Ján"));
+        add_member(db, 3, QStringLiteral("O\"Neil"), QStringLiteral("0"), QStringLiteral("Ján"), QStringLiteral("ml"));
         for (qint64 id : {1, 2, 3, 2, 1, 1}) QVERIFY(add_cashbook_entry(db, entry(id, QStringLiteral("1"), false)) > 0);
         db.insert(QStringLiteral("pokladna"), {{QStringLiteral("ID"), 1}});  // no date: never listed
         settings().auto_zoradovanie = true;
