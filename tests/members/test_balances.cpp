@@ -152,6 +152,9 @@ private slots:
         QCOMPARE(get_total_of_member_balances(db), Money::fromRaw(137498));
         refresh_club_total_text(db);
         QCOMPARE(program_state().club_total_text, QStringLiteral("13,750"));
+        // At the start and in the members list: two decimals.
+        refresh_club_total_text(db, 2);
+        QCOMPARE(program_state().club_total_text, QStringLiteral("13,75"));
         // A direct history row shows the total with two decimals.
         append_balance_history(db, 2, Money::parse(QStringLiteral("10.5")));
         QCOMPARE(program_state().club_total_text, QStringLiteral("13,75"));

@@ -178,6 +178,32 @@ private slots:
         QCOMPARE(program_state().club_total_text, QStringLiteral("15,000"));
     }
 
+    void lockedEntryIsRetriedOnYes()
+    {
+        test::TempClubDb club;
+        test::Script script;
+        const Db &db = club.db();
+        member(db, 3, QStringLiteral("A"), QStringLiteral("A"), QStringLiteral("0"));
+        db.exec(QStringLiteral("PRAGMA busy_timeout = 0"));
+        const Db other = Db::openSqlite(QStringLiteral("other"), club.path());
+        other.exec(QStringLiteral("BEGIN IMMEDIATE"));
+        int questions = 0;
+        interaction().messageBox = [&](const QString &text, const QString &caption, int) {
+            script.messages.append({text, caption, kQuestion});
+            other.exec(QStringLiteral("ROLLBACK"));  // the other PC finishes
+            ++questions;
+            return int(kYes);
+        };
+        QVERIFY(add_cashbook_entry(db, entry(3, QStringLiteral("5"), false)) > 0);
+        QCOMPARE(questions, 1);
+        QCOMPARE(script.messages.first().caption, QStringLiteral("Tabuľka zamknutá"));
+        QCOMPARE(count(db, QStringLiteral("pokladna")), 1);
+        QCOMPARE(count(db, QStringLiteral("obraty")), 1);
+        QCOMPARE(konto(db, 3), QStringLiteral("5.000"));
+        QVERIFY(script.errors.isEmpty());
+        Db::close(QStringLiteral("other"));
+    }
+
     void confirmRule_data()
     {
         QTest::addColumn<QString>("change");

@@ -163,6 +163,24 @@ private slots:
         QCOMPARE(script.messages.size(), 2);
     }
 
+    void memberDialogLeavesTheShownBalanceUnchecked()
+    {
+        test::Script script;
+        MemberInput stored;
+        stored.meno = QStringLiteral("Ján");
+        stored.priezvisko = QStringLiteral("Kráľ");
+        stored.aktivny = true;
+        stored.amount = QStringLiteral("12x");  // a stored balance that is no number
+        Td_clen d;
+        d.setMember(4, stored);
+        d.show();
+        leave(d.amountEdit);
+        d.accept();
+        QVERIFY(!d.isVisible());
+        QCOMPARE(d.result(), int(QDialog::Accepted));
+        QVERIFY(script.messages.isEmpty());
+    }
+
     void memberDialogDefaultsOnFirstShowingOnly()
     {
         test::Script script;

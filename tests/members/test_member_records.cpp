@@ -321,6 +321,26 @@ private slots:
         QCOMPARE(script.errors.size(), 1);
     }
 
+    void storedBalanceThatIsNoNumberDoesNotBlockAnEdit()
+    {
+        test::TempClubDb club;
+        test::Script script;
+        const Db &db = club.db();
+        db.insert(QStringLiteral("osoba"), {{QStringLiteral("ID"), 6}, {QStringLiteral("priezvisko"), QStringLiteral("X")},
+                                           {QStringLiteral("meno"), QStringLiteral("Y")}, {QStringLiteral("konto"), QStringLiteral("12x")}});
+        MemberInput edit = *load_member(db, 6);
+        QCOMPARE(edit.amount, QStringLiteral("12x"));
+        edit.priezvisko = QStringLiteral("Z");
+        QVERIFY(update_member(db, 6, edit));
+        QCOMPARE(db.scalar(QStringLiteral("SELECT spojene_pole FROM osoba WHERE ID = 6")).toString(), QStringLiteral("Z Y"));
+        QCOMPARE(db.scalar(QStringLiteral("SELECT konto FROM osoba WHERE ID = 6")).toString(), QStringLiteral("12x"));
+        QCOMPARE(count(db, QStringLiteral("obraty")), 0);
+        QVERIFY(script.messages.isEmpty());
+        // A new member's opening balance is still checked.
+        QCOMPARE(add_member(db, person(QStringLiteral("A"), QStringLiteral("B"), QStringLiteral("12x"))), 0);
+        QCOMPARE(script.messages.size(), 1);
+    }
+
     void openingRowIsTheNewestOfTheMember()
     {
         test::TempClubDb club;

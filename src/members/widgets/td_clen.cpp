@@ -289,7 +289,8 @@ bool Td_clen::checkField(QLineEdit *field)
             return false;
         }
     } else if (field == amountEdit) {
-        if (!member_amount_ok(text)) {
+        // Only the opening balance of a new member is typed here.
+        if (amountEdit->isEnabled() && !member_amount_ok(text)) {
             show_message_box(QString::fromUtf8(kNotAmountMessage), QString(), kInformation);
             return false;
         }
