@@ -10,18 +10,11 @@ namespace {
 
 void add_member(const Db &db, qint64 id, const QVariant &konto)
 {
-    db.insert(QStringLiteral("osoba"), {{QStringLiteral("ID"), id},
-                                        {QStringLiteral("priezvisko"), QStringLiteral("Člen")},
-                                        {QStringLiteral("meno"), QString::number(id)},
-                                        {QStringLiteral("konto"), konto}});
+    test::insert_member(db, id, QStringLiteral("Člen"), QString::number(id), konto);
 }
 
 QVariant konto_of(const Db &db, qint64 id) { return db.scalar(QStringLiteral("SELECT konto FROM osoba WHERE ID = ?"), {id}); }
 bool minus_of(const Db &db, qint64 id) { return db.scalar(QStringLiteral("SELECT v_minuse FROM osoba WHERE ID = ?"), {id}).toBool(); }
-qint64 count(const Db &db, const QString &table)
-{
-    return int_of(db.scalar(QStringLiteral("SELECT count(*) FROM %1").arg(table)));
-}
 
 }  // namespace
 
@@ -77,7 +70,7 @@ private slots:
         for (int i = 0; i < 10; ++i) change_member_balance(db, 1, Money::parse(QStringLiteral("0.1")), true);
         change_member_balance(db, QStringLiteral("2"), QStringLiteral("1,25"), true);
         QCOMPARE(konto_of(db, 1).toString(), QStringLiteral("1.000"));
-        QCOMPARE(count(db, QStringLiteral("obraty")), 11);
+        QCOMPARE(test::row_count(db, QStringLiteral("obraty")), 11);
         // Every change leaves its own row holding the balance after it.
         QSqlQuery q = db.exec(QStringLiteral("SELECT suma FROM obraty WHERE ID = 1 ORDER BY id_obraty"));
         for (int i = 1; i <= 10; ++i) {
@@ -118,8 +111,8 @@ private slots:
             change_member_balance(db, number, QStringLiteral("5"), true);
         });
         QVERIFY(!committed);
-        QCOMPARE(count(db, QStringLiteral("pokladna")), 0);
-        QCOMPARE(count(db, QStringLiteral("obraty")), 0);
+        QCOMPARE(test::row_count(db, QStringLiteral("pokladna")), 0);
+        QCOMPARE(test::row_count(db, QStringLiteral("obraty")), 0);
         QCOMPARE(konto_of(db, 1).toString(), QStringLiteral("10.000"));
         // Told once: either the message or the error report, never both.
         QCOMPARE(script.messages.size(), messages);
@@ -194,8 +187,8 @@ private slots:
         delete_cashbook_rows_by_id(db, a);
         QCOMPARE(int_of(db.scalar(QStringLiteral("SELECT ID_konto FROM clenstvo"))), b);
         QCOMPARE(int_of(db.scalar(QStringLiteral("SELECT id_pokladna FROM pokladna"))), b);
-        QCOMPARE(count(db, QStringLiteral("clenstvo")), 1);
-        QCOMPARE(count(db, QStringLiteral("pokladna")), 1);
+        QCOMPARE(test::row_count(db, QStringLiteral("clenstvo")), 1);
+        QCOMPARE(test::row_count(db, QStringLiteral("pokladna")), 1);
     }
 };
 

@@ -9,6 +9,7 @@
 #include "members/widgets/member_flows.h"
 #include "members/widgets/td_clen.h"
 #include "members/widgets/td_konto.h"
+#include "support/modal_script.h"
 #include "support/test_support.h"
 
 using namespace velmora;
@@ -25,31 +26,20 @@ void leave(QWidget *w)
 // dialog instead of a human, and its result is returned.
 class Runner {
 public:
-    explicit Runner(std::function<int(QDialog &)> fill) : saved_(modal_runner())
+    explicit Runner(std::function<int(QDialog &)> fill)
+        : script_([this, fill](QDialog &d) {
+              ++runs;
+              d.show();
+              return fill(d);
+          })
     {
-        modal_runner() = [this, fill](QDialog &d) {
-            ++runs;
-            d.show();
-            return fill(d);
-        };
     }
-    ~Runner() { modal_runner() = saved_; }
     int runs = 0;
 
 private:
-    ModalRunner saved_;
+    test::ModalScript script_;
 };
 
-void member(const Db &db, qint64 id, const QString &priezvisko, const QString &meno, const QString &konto)
-{
-    db.insert(QStringLiteral("osoba"), {{QStringLiteral("ID"), id},
-                                        {QStringLiteral("priezvisko"), priezvisko},
-                                        {QStringLiteral("meno"), meno},
-                                        {QStringLiteral("spojene_pole"), priezvisko + u' ' + meno},
-                                        {QStringLiteral("konto"), konto}});
-}
-
-qint64 count(const Db &db, const QString &table) { return int_of(db.scalar(QStringLiteral("SELECT count(*) FROM %1").arg(table))); }
 
 }  // namespace
 
@@ -203,7 +193,7 @@ private slots:
         test::TempClubDb club;
         test::Script script;
         const Db &db = club.db();
-        member(db, 4, QStringLiteral("Starý"), QStringLiteral("Ján"), QStringLiteral("2.000"));
+        test::insert_member(db, 4, QStringLiteral("Starý"), QStringLiteral("Ján"), QStringLiteral("2.000"));
         {
             Runner runner([](QDialog &dlg) {
                 auto &d = static_cast<Td_clen &>(dlg);
@@ -236,8 +226,8 @@ private slots:
             QVERIFY(!run_update_member(db, 4, nullptr));
             QCOMPARE(runner.runs, 2);
         }
-        QCOMPARE(count(db, QStringLiteral("osoba")), 2);
-        QCOMPARE(count(db, QStringLiteral("pokladna")), 1);
+        QCOMPARE(test::row_count(db, QStringLiteral("osoba")), 2);
+        QCOMPARE(test::row_count(db, QStringLiteral("pokladna")), 1);
         QVERIFY(script.errors.isEmpty());
     }
 
@@ -246,8 +236,8 @@ private slots:
         test::TempClubDb club;
         test::Script script;
         script.setNow(QDateTime(QDate(2026, 2, 3), QTime(12, 0)));
-        member(club.db(), 3, QStringLiteral("A"), QStringLiteral("Anna"), QStringLiteral("-20"));
-        member(club.db(), 7, QStringLiteral("B"), QStringLiteral("Boris"), QStringLiteral("0"));
+        test::insert_member(club.db(), 3, QStringLiteral("A"), QStringLiteral("Anna"), QStringLiteral("-20"));
+        test::insert_member(club.db(), 7, QStringLiteral("B"), QStringLiteral("Boris"), QStringLiteral("0"));
         Td_konto d(club.db());
         QCOMPARE(d.objectName(), QStringLiteral("d_konto"));
         d.presetMember(QStringLiteral("3"));
@@ -272,8 +262,8 @@ private slots:
     {
         test::TempClubDb club;
         test::Script script;
-        member(club.db(), 3, QStringLiteral("A"), QStringLiteral("Anna"), QStringLiteral("0"));
-        member(club.db(), 7, QStringLiteral("B"), QStringLiteral("Boris"), QStringLiteral("0"));
+        test::insert_member(club.db(), 3, QStringLiteral("A"), QStringLiteral("Anna"), QStringLiteral("0"));
+        test::insert_member(club.db(), 7, QStringLiteral("B"), QStringLiteral("Boris"), QStringLiteral("0"));
         Td_konto d(club.db());
         d.show();
         d.Edit6->setText(QStringLiteral("3"));
@@ -342,7 +332,7 @@ private slots:
         test::TempClubDb club;
         test::Script script;
         const Db &db = club.db();
-        member(db, 3, QStringLiteral("A"), QStringLiteral("Anna"), QStringLiteral("-20"));
+        test::insert_member(db, 3, QStringLiteral("A"), QStringLiteral("Anna"), QStringLiteral("-20"));
         Runner runner([](QDialog &dlg) {
             auto &d = static_cast<Td_konto &>(dlg);
             d.Edit2->setText(QStringLiteral("100"));
