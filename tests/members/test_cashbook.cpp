@@ -4,9 +4,11 @@
 #include "core/settings/settings.h"
 #include "members/balances.h"
 #include "members/cashbook.h"
+#include "support/club_fixtures.h"
 #include "support/test_support.h"
 
 using namespace velmora;
+using velmora::test::add_member;
 
 namespace {
 
@@ -60,7 +62,7 @@ private slots:
         test::TempClubDb club;
         test::Script script;
         const Db &db = club.db();
-        test::insert_member(db, 4, QStringLiteral("Kráľ"), QStringLiteral("Ján"), start);
+        add_member(db, 4, QStringLiteral("Kráľ"), start, QStringLiteral("Ján"));
         const qint64 key = add_cashbook_entry(db, entry(4, amount, vydaj));
         QVERIFY(key > 0);
         QSqlQuery q = db.exec(QStringLiteral("SELECT ID, datum, suma, vydaj, z_konta, je_prevod, typ_platby, ID_sposob_platby, osoba2, poznamka, "
@@ -81,7 +83,7 @@ private slots:
         QVERIFY(q.value(11).isNull());
         QCOMPARE(konto(db, 4), balance);
         QCOMPARE(db.scalar(QStringLiteral("SELECT v_minuse FROM osoba WHERE ID = 4")).toBool(), balance.startsWith(u'-'));
-        QCOMPARE(test::row_count(db, QStringLiteral("obraty")), 1);
+        QCOMPARE(test::count_rows(db, QStringLiteral("obraty")), 1);
         QCOMPARE(db.scalar(QStringLiteral("SELECT suma FROM obraty")).toString(), balance);
         QCOMPARE(program_state().club_total_text, Money::parse(balance).toDisplay(3));
     }
@@ -91,8 +93,8 @@ private slots:
         test::TempClubDb club;
         test::Script script;
         const Db &db = club.db();
-        test::insert_member(db, 3, QStringLiteral("O'Brien"), QStringLiteral("Pat"), QStringLiteral("10"), QStringLiteral("st"));
-        test::insert_member(db, 7, QStringLiteral("Nová"), QStringLiteral("Ema"), QStringLiteral("5"));
+        add_member(db, 3, QStringLiteral("O'Brien"), QStringLiteral("10"), QStringLiteral("Pat"), QStringLiteral("st"));
+        add_member(db, 7, QStringLiteral("Nová"), QStringLiteral("5"), QStringLiteral("Ema"));
         const Money total = get_total_of_member_balances(db);
         CashbookEntryInput in = entry(3, QStringLiteral("50"), true);
         in.transfer = true;
@@ -100,7 +102,7 @@ private slots:
         in.poznamka = QStringLiteral("prevod na účet 7");
         const qint64 payer = add_cashbook_entry(db, in);
         QVERIFY(payer > 0);
-        QCOMPARE(test::row_count(db, QStringLiteral("pokladna")), 2);
+        QCOMPARE(test::count_rows(db, QStringLiteral("pokladna")), 2);
         const qint64 receiver = int_of(db.scalar(QStringLiteral("SELECT id_pokladna_prevod FROM pokladna WHERE id_pokladna = ?"), {payer}));
         QVERIFY(receiver > 0 && receiver != payer);
         QCOMPARE(int_of(db.scalar(QStringLiteral("SELECT id_pokladna_prevod FROM pokladna WHERE id_pokladna = ?"), {receiver})), payer);
@@ -129,7 +131,7 @@ private slots:
 
         QCOMPARE(konto(db, 3), QStringLiteral("-40.000"));
         QCOMPARE(konto(db, 7), QStringLiteral("55.000"));
-        QCOMPARE(test::row_count(db, QStringLiteral("obraty")), 2);
+        QCOMPARE(test::count_rows(db, QStringLiteral("obraty")), 2);
         QCOMPARE(get_total_of_member_balances(db), total);
     }
 
@@ -152,15 +154,15 @@ private slots:
         test::TempClubDb club;
         test::Script script;
         const Db &db = club.db();
-        test::insert_member(db, 3, QStringLiteral("A"), QStringLiteral("A"), QStringLiteral("10.000"));
-        test::insert_member(db, 7, QStringLiteral("B"), QStringLiteral("B"), QStringLiteral("5.000"));
+        add_member(db, 3, QStringLiteral("A"), QStringLiteral("10.000"), QStringLiteral("A"));
+        add_member(db, 7, QStringLiteral("B"), QStringLiteral("5.000"), QStringLiteral("B"));
         if (!trigger.isEmpty()) db.exec(trigger);
         CashbookEntryInput in = entry(3, QStringLiteral("50"), true);
         in.transfer = true;
         in.receiverNumber = receiver;
         QCOMPARE(add_cashbook_entry(db, in), 0);
-        QCOMPARE(test::row_count(db, QStringLiteral("pokladna")), 0);
-        QCOMPARE(test::row_count(db, QStringLiteral("obraty")), 0);
+        QCOMPARE(test::count_rows(db, QStringLiteral("pokladna")), 0);
+        QCOMPARE(test::count_rows(db, QStringLiteral("obraty")), 0);
         QCOMPARE(konto(db, 3), QStringLiteral("10.000"));
         QCOMPARE(konto(db, 7), QStringLiteral("5.000"));
         QCOMPARE(script.errors.size(), 1);
@@ -172,7 +174,7 @@ private slots:
         test::TempClubDb club;
         test::Script script;
         const Db &db = club.db();
-        test::insert_member(db, 3, QStringLiteral("A"), QStringLiteral("A"), QStringLiteral("0"));
+        add_member(db, 3, QStringLiteral("A"), QStringLiteral("0"), QStringLiteral("A"));
         db.exec(QStringLiteral("PRAGMA busy_timeout = 0"));
         const Db other = Db::openSqlite(QStringLiteral("other"), club.path());
         other.exec(QStringLiteral("BEGIN IMMEDIATE"));
@@ -186,8 +188,8 @@ private slots:
         QVERIFY(add_cashbook_entry(db, entry(3, QStringLiteral("5"), false)) > 0);
         QCOMPARE(questions, 1);
         QCOMPARE(script.messages.first().caption, QStringLiteral("Tabuľka zamknutá"));
-        QCOMPARE(test::row_count(db, QStringLiteral("pokladna")), 1);
-        QCOMPARE(test::row_count(db, QStringLiteral("obraty")), 1);
+        QCOMPARE(test::count_rows(db, QStringLiteral("pokladna")), 1);
+        QCOMPARE(test::count_rows(db, QStringLiteral("obraty")), 1);
         QCOMPARE(konto(db, 3), QStringLiteral("5.000"));
         QVERIFY(script.errors.isEmpty());
         Db::close(QStringLiteral("other"));
@@ -234,8 +236,8 @@ private slots:
         QCOMPARE(cashbook_entry_complete(in), complete);
         test::TempClubDb club;
         test::Script script;
-        test::insert_member(club.db(), 3, QStringLiteral("A"), QStringLiteral("A"), QStringLiteral("0"));
-        test::insert_member(club.db(), 7, QStringLiteral("B"), QStringLiteral("B"), QStringLiteral("0"));
+        add_member(club.db(), 3, QStringLiteral("A"), QStringLiteral("0"), QStringLiteral("A"));
+        add_member(club.db(), 7, QStringLiteral("B"), QStringLiteral("0"), QStringLiteral("B"));
         QCOMPARE(add_cashbook_entry(club.db(), in) > 0, complete);
     }
 
@@ -243,10 +245,10 @@ private slots:
     {
         test::TempClubDb club;
         test::Script script;
-        test::insert_member(club.db(), 3, QStringLiteral("A"), QStringLiteral("A"), QStringLiteral("0"));
+        add_member(club.db(), 3, QStringLiteral("A"), QStringLiteral("0"), QStringLiteral("A"));
         program_state().rights[kRightAccounts] = false;
         QCOMPARE(add_cashbook_entry(club.db(), entry(3, QStringLiteral("5"), false)), 0);
-        QCOMPARE(test::row_count(club.db(), QStringLiteral("pokladna")), 0);
+        QCOMPARE(test::count_rows(club.db(), QStringLiteral("pokladna")), 0);
         QCOMPARE(script.texts(), QStringList{QStringLiteral("Nemáte oprávnenie na správu kont.")});
     }
 
@@ -256,9 +258,9 @@ private slots:
         test::Script script;
         const Db &db = club.db();
         // Namesakes, a quote and a "/" in the names.
-        test::insert_member(db, 1, QStringLiteral("O\"Neil"), QStringLiteral("Ján"), QStringLiteral("0"), QStringLiteral("a/b"));
-        test::insert_member(db, 2, QStringLiteral("O\"Neil"), QStringLiteral("Ján"), QStringLiteral("0"));
-        test::insert_member(db, 3, QStringLiteral("O\"Neil"), QStringLiteral("Ján"), QStringLiteral("0"), QStringLiteral("ml"));
+        add_member(db, 1, QStringLiteral("O\"Neil"), QStringLiteral("0"), QStringLiteral("Ján"), QStringLiteral("a/b"));
+        add_member(db, 2, QStringLiteral("O\"Neil"), QStringLiteral("0"), QStringLiteral("Ján"));
+        add_member(db, 3, QStringLiteral("O\"Neil"), QStringLiteral("0"), QStringLiteral("Ján"), QStringLiteral("ml"));
         for (qint64 id : {1, 2, 3, 2, 1, 1}) QVERIFY(add_cashbook_entry(db, entry(id, QStringLiteral("1"), false)) > 0);
         db.insert(QStringLiteral("pokladna"), {{QStringLiteral("ID"), 1}});  // no date: never listed
         settings().auto_zoradovanie = true;

@@ -10,6 +10,7 @@
 #include "members/widgets/td_clen.h"
 #include "members/widgets/td_konto.h"
 #include "support/modal_script.h"
+#include "support/club_fixtures.h"
 #include "support/test_support.h"
 
 using namespace velmora;
@@ -193,7 +194,7 @@ private slots:
         test::TempClubDb club;
         test::Script script;
         const Db &db = club.db();
-        test::insert_member(db, 4, QStringLiteral("Starý"), QStringLiteral("Ján"), QStringLiteral("2.000"));
+        test::add_member(db, 4, QStringLiteral("Starý"), QStringLiteral("2.000"), QStringLiteral("Ján"));
         {
             Runner runner([](QDialog &dlg) {
                 auto &d = static_cast<Td_clen &>(dlg);
@@ -226,8 +227,8 @@ private slots:
             QVERIFY(!run_update_member(db, 4, nullptr));
             QCOMPARE(runner.runs, 2);
         }
-        QCOMPARE(test::row_count(db, QStringLiteral("osoba")), 2);
-        QCOMPARE(test::row_count(db, QStringLiteral("pokladna")), 1);
+        QCOMPARE(test::count_rows(db, QStringLiteral("osoba")), 2);
+        QCOMPARE(test::count_rows(db, QStringLiteral("pokladna")), 1);
         QVERIFY(script.errors.isEmpty());
     }
 
@@ -236,8 +237,8 @@ private slots:
         test::TempClubDb club;
         test::Script script;
         script.setNow(QDateTime(QDate(2026, 2, 3), QTime(12, 0)));
-        test::insert_member(club.db(), 3, QStringLiteral("A"), QStringLiteral("Anna"), QStringLiteral("-20"));
-        test::insert_member(club.db(), 7, QStringLiteral("B"), QStringLiteral("Boris"), QStringLiteral("0"));
+        test::add_member(club.db(), 3, QStringLiteral("A"), QStringLiteral("-20"), QStringLiteral("Anna"));
+        test::add_member(club.db(), 7, QStringLiteral("B"), QStringLiteral("0"), QStringLiteral("Boris"));
         Td_konto d(club.db());
         QCOMPARE(d.objectName(), QStringLiteral("d_konto"));
         d.presetMember(QStringLiteral("3"));
@@ -262,8 +263,8 @@ private slots:
     {
         test::TempClubDb club;
         test::Script script;
-        test::insert_member(club.db(), 3, QStringLiteral("A"), QStringLiteral("Anna"), QStringLiteral("0"));
-        test::insert_member(club.db(), 7, QStringLiteral("B"), QStringLiteral("Boris"), QStringLiteral("0"));
+        test::add_member(club.db(), 3, QStringLiteral("A"), QStringLiteral("0"), QStringLiteral("Anna"));
+        test::add_member(club.db(), 7, QStringLiteral("B"), QStringLiteral("0"), QStringLiteral("Boris"));
         Td_konto d(club.db());
         d.show();
         d.Edit6->setText(QStringLiteral("3"));
@@ -332,7 +333,7 @@ private slots:
         test::TempClubDb club;
         test::Script script;
         const Db &db = club.db();
-        test::insert_member(db, 3, QStringLiteral("A"), QStringLiteral("Anna"), QStringLiteral("-20"));
+        test::add_member(db, 3, QStringLiteral("A"), QStringLiteral("-20"), QStringLiteral("Anna"));
         Runner runner([](QDialog &dlg) {
             auto &d = static_cast<Td_konto &>(dlg);
             d.Edit2->setText(QStringLiteral("100"));

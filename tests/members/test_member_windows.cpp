@@ -9,6 +9,7 @@
 #include "members/widgets/tz_pokladna.h"
 #include "members/widgets/tz_predosle_clenstva.h"
 #include "support/modal_script.h"
+#include "support/club_fixtures.h"
 #include "support/test_support.h"
 
 using namespace velmora;
@@ -130,7 +131,7 @@ private slots:
         QCOMPARE(before, 1);
         QCOMPARE(after, 2);  // reopened although the add failed
         QCOMPARE(script.errors.size(), 1);
-        QCOMPARE(test::row_count(db, QStringLiteral("osoba")), 2);
+        QCOMPARE(test::count_rows(db, QStringLiteral("osoba")), 2);
     }
 
     void listsCheckTheirRights()
@@ -220,7 +221,7 @@ private slots:
         w.deleteButton()->click();
         QCOMPARE(w.recordCount(), 1);
         QCOMPARE(int_of(db.scalar(QStringLiteral("SELECT za_rok FROM clenstvo WHERE ID = 1"))), 2019);
-        QCOMPARE(test::row_count(db, QStringLiteral("clenstvo")), 2);
+        QCOMPARE(test::count_rows(db, QStringLiteral("clenstvo")), 2);
         w.reject();
     }
 };

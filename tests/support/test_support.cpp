@@ -97,19 +97,4 @@ QStringList Script::texts() const
     return t;
 }
 
-void insert_member(const Db &db, qint64 number, const QString &priezvisko, const QString &meno, const QVariant &konto, const QString &jik)
-{
-    db.insert(QStringLiteral("osoba"), {{QStringLiteral("ID"), number},
-                                        {QStringLiteral("priezvisko"), priezvisko},
-                                        {QStringLiteral("meno"), meno},
-                                        {QStringLiteral("JIK"), text_or_null(jik)},
-                                        {QStringLiteral("spojene_pole"), priezvisko + u' ' + meno},
-                                        {QStringLiteral("konto"), konto}});
-}
-
-qint64 row_count(const Db &db, const QString &table)
-{
-    return int_of(db.scalar(QStringLiteral("SELECT count(*) FROM %1").arg(table)));
-}
-
 }  // namespace velmora::test

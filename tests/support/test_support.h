@@ -50,13 +50,6 @@ private:
 // Creates a database file at path from data/schema/<kind>.schema and its seed.
 void build_database(const QString &kind, const QString &path);
 
-// A member row (osoba) with its display text spojene_pole; konto as stored
-// (a null QVariant leaves it NULL), JIK only when given.
-void insert_member(const Db &db, qint64 number, const QString &priezvisko, const QString &meno, const QVariant &konto,
-                   const QString &jik = QString());
-// The number of rows in a table.
-qint64 row_count(const Db &db, const QString &table);
-
 // Points program_dir() at a temporary folder laid out like an installation
 // (templates, exports, zaloha, Links.ini, velmora.ini).
 class TempProgramDir {
