@@ -360,10 +360,14 @@ void TfHlavnyProgram::guarded(const QString &label, const std::function<void()> 
 {
     try {
         body();
+    } catch (const ReportedFailure &) {
+        // The user has been told already; a second report would repeat it.
     } catch (const DbError &e) {
         report_error(objectName(), label, QString(), e.message());
     } catch (const std::exception &e) {
         report_error(objectName(), label, QString(), QString::fromUtf8(e.what()));
+    } catch (...) {
+        report_error(objectName(), label, QString(), QStringLiteral("Neznáma chyba."));
     }
 }
 
