@@ -28,7 +28,6 @@ CashbookEntryInput entry(qint64 member, const QString &amount, bool vydaj)
 }
 
 QString konto(const Db &db, qint64 id) { return db.scalar(QStringLiteral("SELECT konto FROM osoba WHERE ID = ?"), {id}).toString(); }
-qint64 count(const Db &db, const QString &table) { return int_of(db.scalar(QStringLiteral("SELECT count(*) FROM %1").arg(table))); }
 
 }  // namespace
 
@@ -84,7 +83,7 @@ private slots:
         QVERIFY(q.value(11).isNull());
         QCOMPARE(konto(db, 4), balance);
         QCOMPARE(db.scalar(QStringLiteral("SELECT v_minuse FROM osoba WHERE ID = 4")).toBool(), balance.startsWith(u'-'));
-        QCOMPARE(count(db, QStringLiteral("obraty")), 1);
+        QCOMPARE(test::count_rows(db, QStringLiteral("obraty")), 1);
         QCOMPARE(db.scalar(QStringLiteral("SELECT suma FROM obraty")).toString(), balance);
         QCOMPARE(program_state().club_total_text, Money::parse(balance).toDisplay(3));
     }
@@ -103,7 +102,7 @@ private slots:
         in.poznamka = QStringLiteral("prevod na účet 7");
         const qint64 payer = add_cashbook_entry(db, in);
         QVERIFY(payer > 0);
-        QCOMPARE(count(db, QStringLiteral("pokladna")), 2);
+        QCOMPARE(test::count_rows(db, QStringLiteral("pokladna")), 2);
         const qint64 receiver = int_of(db.scalar(QStringLiteral("SELECT id_pokladna_prevod FROM pokladna WHERE id_pokladna = ?"), {payer}));
         QVERIFY(receiver > 0 && receiver != payer);
         QCOMPARE(int_of(db.scalar(QStringLiteral("SELECT id_pokladna_prevod FROM pokladna WHERE id_pokladna = ?"), {receiver})), payer);
@@ -132,7 +131,7 @@ private slots:
 
         QCOMPARE(konto(db, 3), QStringLiteral("-40.000"));
         QCOMPARE(konto(db, 7), QStringLiteral("55.000"));
-        QCOMPARE(count(db, QStringLiteral("obraty")), 2);
+        QCOMPARE(test::count_rows(db, QStringLiteral("obraty")), 2);
         QCOMPARE(get_total_of_member_balances(db), total);
     }
 
@@ -162,12 +161,38 @@ private slots:
         in.transfer = true;
         in.receiverNumber = receiver;
         QCOMPARE(add_cashbook_entry(db, in), 0);
-        QCOMPARE(count(db, QStringLiteral("pokladna")), 0);
-        QCOMPARE(count(db, QStringLiteral("obraty")), 0);
+        QCOMPARE(test::count_rows(db, QStringLiteral("pokladna")), 0);
+        QCOMPARE(test::count_rows(db, QStringLiteral("obraty")), 0);
         QCOMPARE(konto(db, 3), QStringLiteral("10.000"));
         QCOMPARE(konto(db, 7), QStringLiteral("5.000"));
         QCOMPARE(script.errors.size(), 1);
         QCOMPARE(program_state().club_total_text, QStringLiteral("15,000"));
+    }
+
+    void lockedEntryIsRetriedOnYes()
+    {
+        test::TempClubDb club;
+        test::Script script;
+        const Db &db = club.db();
+        add_member(db, 3, QStringLiteral("A"), QStringLiteral("0"), QStringLiteral("A"));
+        db.exec(QStringLiteral("PRAGMA busy_timeout = 0"));
+        const Db other = Db::openSqlite(QStringLiteral("other"), club.path());
+        other.exec(QStringLiteral("BEGIN IMMEDIATE"));
+        int questions = 0;
+        interaction().messageBox = [&](const QString &text, const QString &caption, int) {
+            script.messages.append({text, caption, kQuestion});
+            other.exec(QStringLiteral("ROLLBACK"));  // the other PC finishes
+            ++questions;
+            return int(kYes);
+        };
+        QVERIFY(add_cashbook_entry(db, entry(3, QStringLiteral("5"), false)) > 0);
+        QCOMPARE(questions, 1);
+        QCOMPARE(script.messages.first().caption, QStringLiteral("Tabuľka zamknutá"));
+        QCOMPARE(test::count_rows(db, QStringLiteral("pokladna")), 1);
+        QCOMPARE(test::count_rows(db, QStringLiteral("obraty")), 1);
+        QCOMPARE(konto(db, 3), QStringLiteral("5.000"));
+        QVERIFY(script.errors.isEmpty());
+        Db::close(QStringLiteral("other"));
     }
 
     void confirmRule_data()
@@ -223,7 +248,7 @@ private slots:
         add_member(club.db(), 3, QStringLiteral("A"), QStringLiteral("0"), QStringLiteral("A"));
         program_state().rights[kRightAccounts] = false;
         QCOMPARE(add_cashbook_entry(club.db(), entry(3, QStringLiteral("5"), false)), 0);
-        QCOMPARE(count(club.db(), QStringLiteral("pokladna")), 0);
+        QCOMPARE(test::count_rows(club.db(), QStringLiteral("pokladna")), 0);
         QCOMPARE(script.texts(), QStringList{QStringLiteral("Nemáte oprávnenie na správu kont.")});
     }
 

@@ -421,6 +421,29 @@ private slots:
         QVERIFY(inst.module->connected());
     }
 
+    // Every activation hands the focus to the status bar, or to the window
+    // when the bar is hidden.
+    void activationFocusesTheStatusBar()
+    {
+        Installation inst;
+        test::Script script;
+        QVERIFY(inst.start());
+        TfHlavnyProgram &w = *inst.window;
+        w.show();
+        w.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&w));
+        auto *button = w.sidePanel()->findChild<QPushButton *>();
+        QVERIFY(button);
+        button->setFocus();
+        w.FormActivate();
+        QCOMPARE(QApplication::focusWidget(), w.statusBarWidget());
+        w.statusBarWidget()->hide();
+        button->setFocus();
+        w.FormActivate();
+        QCOMPARE(QApplication::focusWidget(), static_cast<QWidget *>(&w));
+        QVERIFY(script.messages.isEmpty() && script.errors.isEmpty());
+    }
+
     void relativeDatabasePathCountsFromTheProgramDirectory()
     {
         test::TempProgramDir dir;

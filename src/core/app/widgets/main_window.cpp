@@ -641,6 +641,12 @@ void TfHlavnyProgram::FormActivate()
         panPrevziatNovinky->setText(QStringLiteral("Prevziať novinky"));
         if (shell_hooks().loadNews) shell_hooks().loadNews();
         if (shell_hooks().normaliseBalances && dm_.connected()) shell_hooks().normaliseBalances(dm_.db());
+        // The status bar takes the focus when shown, so no side-panel button
+        // holds it (Enter would press it).
+        if (!statusBar()->isHidden())
+            statusBar()->setFocus();
+        else
+            setFocus();
     });
 }
 
