@@ -436,6 +436,41 @@ private slots:
         QVERIFY(!d.Image1->pixmap().isNull());  // loaded from the new pics1.jpg
     }
 
+    // Without a picture its place is still there to be double-clicked; a
+    // large picture is fitted into that place instead of stretching the dialog.
+    void backgroundPictureKeepsItsPlace()
+    {
+        TempProgramDir dir;
+        TempClubDb club;
+        QSize plain;
+        {
+            Td_bkniha d(club.db());
+            QVERIFY2(d.Image1->width() >= 100 && d.Image1->height() >= 100, "no place for a picture");
+            plain = d.sizeHint();
+        }
+        QImage photo(3000, 2000, QImage::Format_RGB32);
+        photo.fill(Qt::darkGreen);
+        QVERIFY(photo.save(dir.file(QStringLiteral("pics/pics1.jpg")), "JPG"));
+        Td_bkniha d(club.db());
+        QVERIFY(!d.Image1->pixmap().isNull());
+        QVERIFY(d.Image1->pixmap().width() <= d.Image1->width() && d.Image1->pixmap().height() <= d.Image1->height());
+        QCOMPARE(d.sizeHint(), plain);
+    }
+
+    // "Potvrdiť" stays reachable on a screen 800 pixels high (the window's
+    // title bar included), with and without the tow panel.
+    void dialogsFitALowScreen()
+    {
+        TempClubDb club;
+        Td_bkniha glider(club.db());
+        Td_mkniha motor(club.db());
+        const int winch = glider.sizeHint().height();
+        glider.CheckBox11->click();
+        const int aerotow = glider.sizeHint().height();
+        for (int height : {winch, aerotow, motor.sizeHint().height()})
+            QVERIFY2(height <= 760, qPrintable(QString::number(height)));
+    }
+
     void instructorQuestion()
     {
         TempClubDb club;

@@ -144,8 +144,7 @@ Td_bkniha::Td_bkniha(const Db &db, QWidget *parent) : FlightEntryDialog(db, pare
     auto *left = new QVBoxLayout;
     left->addLayout(form);
     left->addLayout(flags);
-    left->addLayout(payerSlotsLayout(glider));
-    left->addWidget(total);
+    left->addStretch();
 
     auto *towForm = new QGridLayout(Panel1);
     r = 0;
@@ -167,6 +166,10 @@ Td_bkniha::Td_bkniha(const Db &db, QWidget *parent) : FlightEntryDialog(db, pare
     auto *right = new QVBoxLayout;
     right->addWidget(Panel1);
     right->addWidget(Image1);
+    // The glider's payers and the total stand under the tow panel, so the
+    // dialog fits a screen 800 pixels high.
+    right->addLayout(payerSlotsLayout(glider));
+    right->addWidget(total);
     right->addStretch();
 
     auto *buttons = new QHBoxLayout;
@@ -181,6 +184,11 @@ Td_bkniha::Td_bkniha(const Db &db, QWidget *parent) : FlightEntryDialog(db, pare
     outer->addLayout(columns);
     outer->addLayout(buttons);
     Panel1->hide();
+    // The picture takes the tow panel's place: there to be double-clicked
+    // even before any picture was chosen, and the dialog keeps its size
+    // whichever of the two shows.
+    Image1->setFixedSize(Panel1->sizeHint());
+    Image1->setAlignment(Qt::AlignCenter);
 
     // Ids and their pick lists.
     pairSharedFields(AircraftKind::Glider);
@@ -488,11 +496,17 @@ bool Td_bkniha::eventFilter(QObject *watched, QEvent *event)
     return FlightEntryDialog::eventFilter(watched, event);
 }
 
+void Td_bkniha::showBackground(const QPixmap &picture)
+{
+    // A photo of any size is fitted into the picture's place.
+    Image1->setPixmap(picture.isNull() ? picture : picture.scaled(Image1->size(), Qt::KeepAspectRatio, Qt::SmoothTransformation));
+}
+
 void Td_bkniha::loadBackground()
 {
     Image1->clear();
     const QString path = program_path(kBackground);
-    if (QFile::exists(path)) Image1->setPixmap(QPixmap(path));
+    if (QFile::exists(path)) showBackground(QPixmap(path));
 }
 
 void Td_bkniha::changeBackground()
@@ -509,7 +523,7 @@ void Td_bkniha::changeBackground()
         if (question(QStringLiteral("Chyba pri načítaní obrázku. Prajete si načítať preddefinovaný?"), QString())) loadBackground();
         return;
     }
-    Image1->setPixmap(picture);
+    showBackground(picture);
     picture.save(program_path(kBackground), "JPG");
 }
 

@@ -3,6 +3,7 @@
 // leg and, for an aerotow, the tow plane's leg, each with its price and up to
 // four payers. Writes nothing; entry() hands the values to the recording.
 #include <QGroupBox>
+#include <QPixmap>
 
 #include "flights/widgets/flight_entry_dialog.h"
 
@@ -80,6 +81,7 @@ private:
     void gliderPrice();
     void towPrice();
     void loadBackground();
+    void showBackground(const QPixmap &picture);
     void changeBackground();
 };
 

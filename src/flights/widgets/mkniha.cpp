@@ -89,10 +89,16 @@ Td_mkniha::Td_mkniha(const Db &db, QWidget *parent) : FlightEntryDialog(db, pare
     buttons->addWidget(Button2);
     buttons->addWidget(Button3);
 
+    // The flags and the payers beside the form, so the dialog fits a low screen.
+    auto *right = new QVBoxLayout;
+    right->addLayout(flags);
+    right->addLayout(payerSlotsLayout(payers));
+    right->addStretch();
+    auto *columns = new QHBoxLayout;
+    columns->addLayout(form);
+    columns->addLayout(right);
     auto *outer = new QVBoxLayout(this);
-    outer->addLayout(form);
-    outer->addLayout(flags);
-    outer->addLayout(payerSlotsLayout(payers));
+    outer->addLayout(columns);
     outer->addLayout(buttons);
 
     pairSharedFields(AircraftKind::Motor);
