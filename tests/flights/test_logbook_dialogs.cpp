@@ -464,9 +464,13 @@ private slots:
         TempClubDb club;
         Td_bkniha glider(club.db());
         Td_mkniha motor(club.db());
-        const int winch = glider.sizeHint().height();
+        glider.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&glider));
+        const int winch = glider.height();
+        // The tow panel takes the picture's place: the dialog does not grow.
         glider.CheckBox11->click();
-        const int aerotow = glider.sizeHint().height();
+        QApplication::processEvents();
+        const int aerotow = glider.height();
         for (int height : {winch, aerotow, motor.sizeHint().height()})
             QVERIFY2(height <= 760, qPrintable(QString::number(height)));
     }

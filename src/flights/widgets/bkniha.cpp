@@ -203,9 +203,16 @@ Td_bkniha::Td_bkniha(const Db &db, QWidget *parent) : FlightEntryDialog(db, pare
     for (QCheckBox *box : {CheckBox11, CheckBox12, CheckBox14})
         connect(box, &QCheckBox::clicked, this, [this, box] { guarded(box->objectName(), [&] { launchClicked(box); }); });
     connect(CheckBox11, &QCheckBox::toggled, this, [this](bool on) {
-        Panel1->setVisible(on);
-        if (!on) loadBackground();
-        Image1->setVisible(!on);
+        // One goes before the other shows: never both at once, or the dialog
+        // grows by the height of both and stays that tall.
+        if (on) {
+            Image1->hide();
+            Panel1->show();
+        } else {
+            Panel1->hide();
+            loadBackground();
+            Image1->show();
+        }
     });
     connect(CheckBox1, &QCheckBox::clicked, this, [this] {
         guarded(QStringLiteral("CheckBox1Click"), [&] { checkInstructor(CheckBox1, Edit3, ComboBox2, pick_kinds::kGliderInstructors); });
