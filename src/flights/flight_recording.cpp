@@ -163,22 +163,65 @@ TowPlan plan_tow(const TowLegEntry &t, const QDate &date)
     return p;
 }
 
+// What a glider and a motor entry share, converted and checked before
+// anything is written.
+struct CrewLeg {
+    QDate date;
+    LegRow leg;
+    qint64 pilot = 0;
+    QString pilotDisplay;
+    QString second;  // the second person's display text as chosen, "" for none
+    QVariant secondNumber;
+    bool instructorFlight = false;
+    Money price;
+    QVariant flightType, pilotKind, secondKind, task, skupina;
+    bool charged = false;
+};
+
+template <class Entry>
+CrewLeg plan_crew_leg(const Entry &e, int book)
+{
+    CrewLeg c;
+    c.date = flight_date(e.date);
+    c.leg = {c.date, time_value(e.takeoffTime), time_value(e.landingTime), e.takeoffPlace, e.landingPlace,
+             required_int(e.aircraftNumber), required_int(e.minutes), e.note, e.night, e.accident, book};
+    c.pilot = required_int(e.pilotNumber);
+    c.pilotDisplay = e.pilotDisplay;
+    c.price = amount_of(e.price);
+    c.second = e.secondPersonDisplay;
+    c.secondNumber = c.second.isEmpty() ? QVariant() : QVariant(required_int(e.secondPersonNumber));
+    c.instructorFlight = e.instructorFlight;
+    c.flightType = optional_int(e.flightTypeId);
+    c.pilotKind = optional_int(e.pilotFlightKindId);
+    c.secondKind = optional_int(e.secondFlightKindId);
+    c.task = optional_int(e.taskId);
+    c.skupina = optional_int(e.groupId);
+    c.charged = leg_charged(e.payers);
+    return c;
+}
+
+// The pilot's logbook row and, with a second person, that person's row;
+// crew holds what both rows share. The second person's row names the pilot
+// and carries the instructor flag and the second pilot's kind of flight.
+void write_crew_logbook(const Db &db, const QList<Field> &crew, const CrewLeg &c, const QString &pilotOsoba2)
+{
+    db.insert(kZapisnik, QList<Field>(crew) << Field{QStringLiteral("ID"), c.pilot}
+                                            << Field{QStringLiteral("osoba2"), text_or_null(pilotOsoba2)}
+                                            << Field{QStringLiteral("id_druh_letu"), c.pilotKind});
+    if (!c.second.isEmpty())
+        db.insert(kZapisnik, QList<Field>(crew) << Field{QStringLiteral("ID"), c.secondNumber}
+                                                << Field{QStringLiteral("osoba2"), text_or_null(c.pilotDisplay)}
+                                                << Field{QStringLiteral("instruktorsky_let"), c.instructorFlight}
+                                                << Field{QStringLiteral("id_druh_letu"), c.secondKind});
+}
+
 void write_glider_flight(const Db &db, const GliderFlightEntry &e)
 {
-    const QDate date = flight_date(e.date);
-    const LegRow leg{date, time_value(e.takeoffTime), time_value(e.landingTime), e.takeoffPlace, e.landingPlace,
-                     required_int(e.aircraftNumber), required_int(e.minutes), e.note, e.night, e.accident, 0};
-    const qint64 pilot = required_int(e.pilotNumber);
+    const CrewLeg c = plan_crew_leg(e, 0);
     const qint64 starts = required_int(e.starts);
-    const Money price = amount_of(e.price);
-    const QString second = e.secondPersonDisplay;
-    const QVariant secondNumber = second.isEmpty() ? QVariant() : QVariant(required_int(e.secondPersonNumber));
-    const QVariant flightType = optional_int(e.flightTypeId), pilotKind = optional_int(e.pilotFlightKindId),
-                   secondKind = optional_int(e.secondFlightKindId), task = optional_int(e.taskId),
-                   launch = optional_int(e.launchMethodId), km = optional_int(e.distanceKm), skupina = optional_int(e.groupId);
-    const bool charged = leg_charged(e.payers);
+    const QVariant launch = optional_int(e.launchMethodId), km = optional_int(e.distanceKm);
     std::optional<TowPlan> tow;
-    if (e.tow) tow = plan_tow(*e.tow, date);
+    if (e.tow) tow = plan_tow(*e.tow, c.date);
 
     const qint64 group = db.nextNumber(kPayments, QStringLiteral("ID"));
 
@@ -193,37 +236,31 @@ void write_glider_flight(const Db &db, const GliderFlightEntry &e)
         if (tow->charged) towKeys = write_payments(db, e.tow->payers, group, QStringLiteral("aerovlek ") + e.tow->registration);
     }
 
-    const QString osoba2 = strip_trailing_slash(second);
-    QList<Field> f = leg.fields();
-    f << Field{QStringLiteral("ID"), pilot} << Field{QStringLiteral("osoba2"), text_or_null(osoba2)}
+    const QString osoba2 = strip_trailing_slash(c.second);
+    QList<Field> f = c.leg.fields();
+    f << Field{QStringLiteral("ID"), c.pilot} << Field{QStringLiteral("osoba2"), text_or_null(osoba2)}
       << Field{QStringLiteral("instruktorsky_let"), e.instructorFlight} << Field{QStringLiteral("prelet"), e.crossCountry}
       << Field{QStringLiteral("aerovlek"), e.aerotow} << Field{QStringLiteral("navijak"), e.winch}
-      << Field{QStringLiteral("preskusanie"), e.periodicCheck} << Field{QStringLiteral("id_typ_letu"), flightType}
-      << Field{QStringLiteral("id_druh_letu"), pilotKind} << Field{QStringLiteral("id_typ_ulohy"), task}
+      << Field{QStringLiteral("preskusanie"), e.periodicCheck} << Field{QStringLiteral("id_typ_letu"), c.flightType}
+      << Field{QStringLiteral("id_druh_letu"), c.pilotKind} << Field{QStringLiteral("id_typ_ulohy"), c.task}
       << Field{QStringLiteral("id_sposob_startu"), launch} << Field{QStringLiteral("pocet_startov"), starts}
-      << Field{QStringLiteral("nalet_km"), km} << Field{QStringLiteral("cena"), money_value(price)}
+      << Field{QStringLiteral("nalet_km"), km} << Field{QStringLiteral("cena"), money_value(c.price)}
       << Field{QStringLiteral("rulez"), 0} << Field{QStringLiteral("id_aerovlek"), towLet}
-      << Field{QStringLiteral("id_skupina"), skupina} << Field{QStringLiteral("id_platba"), group_or_null(charged, group)};
+      << Field{QStringLiteral("id_skupina"), c.skupina} << Field{QStringLiteral("id_platba"), group_or_null(c.charged, group)};
     const qint64 gliderLet = db.insert(kLet, f, QStringLiteral("id_let"));
     std::array<qint64, 4> keys{};
-    if (charged) keys = write_payments(db, e.payers, group, QStringLiteral("poplatok za let ") + e.registration);
+    if (c.charged) keys = write_payments(db, e.payers, group, QStringLiteral("poplatok za let ") + e.registration);
 
     // Logbook rows of the glider's crew.
-    QList<Field> crew = leg.fields();
+    QList<Field> crew = c.leg.fields();
     crew << Field{QStringLiteral("aerovlek"), e.aerotow} << Field{QStringLiteral("prelet"), e.crossCountry}
-         << Field{QStringLiteral("preskusanie"), e.periodicCheck} << Field{QStringLiteral("id_typ_letu"), flightType}
-         << Field{QStringLiteral("id_typ_ulohy"), task} << Field{QStringLiteral("id_typ_startu"), launch}
+         << Field{QStringLiteral("preskusanie"), e.periodicCheck} << Field{QStringLiteral("id_typ_letu"), c.flightType}
+         << Field{QStringLiteral("id_typ_ulohy"), c.task} << Field{QStringLiteral("id_typ_startu"), launch}
          << Field{QStringLiteral("nalet_km"), km} << Field{QStringLiteral("rulez"), 0}
          << Field{QStringLiteral("pocet_startov"), starts} << Field{QStringLiteral("navijak"), e.winch}
-         << Field{QStringLiteral("id_skupina"), skupina} << Field{QStringLiteral("id_platba"), charged ? group : 0}
+         << Field{QStringLiteral("id_skupina"), c.skupina} << Field{QStringLiteral("id_platba"), c.charged ? group : 0}
          << Field{QStringLiteral("id_let"), gliderLet};
-    db.insert(kZapisnik, QList<Field>(crew) << Field{QStringLiteral("ID"), pilot} << Field{QStringLiteral("osoba2"), text_or_null(osoba2)}
-                                            << Field{QStringLiteral("id_druh_letu"), pilotKind});
-    if (!second.isEmpty())
-        db.insert(kZapisnik, QList<Field>(crew) << Field{QStringLiteral("ID"), secondNumber}
-                                                << Field{QStringLiteral("osoba2"), text_or_null(e.pilotDisplay)}
-                                                << Field{QStringLiteral("instruktorsky_let"), e.instructorFlight}
-                                                << Field{QStringLiteral("id_druh_letu"), secondKind});
+    write_crew_logbook(db, crew, c, osoba2);
     if (tow) {
         QList<Field> t = tow->leg.fields();
         t << Field{QStringLiteral("ID"), tow->pilot} << Field{QStringLiteral("rulez"), 0}
@@ -232,53 +269,37 @@ void write_glider_flight(const Db &db, const GliderFlightEntry &e)
         db.insert(kZapisnik, t);
     }
 
-    charge_payers(db, date, e.payers, keys, e.registration);
-    if (tow) charge_payers(db, date, e.tow->payers, towKeys, e.tow->registration);
+    charge_payers(db, c.date, e.payers, keys, e.registration);
+    if (tow) charge_payers(db, c.date, e.tow->payers, towKeys, e.tow->registration);
 
-    advance_engine_hours(db, e.aircraftNumber, int(leg.minutes));
+    advance_engine_hours(db, e.aircraftNumber, int(c.leg.minutes));
     if (tow) advance_engine_hours(db, e.tow->aircraftNumber, int(tow->leg.minutes));
 }
 
 void write_motor_flight(const Db &db, const MotorFlightEntry &e)
 {
-    const QDate date = flight_date(e.date);
-    const LegRow leg{date, time_value(e.takeoffTime), time_value(e.landingTime), e.takeoffPlace, e.landingPlace,
-                     required_int(e.aircraftNumber), required_int(e.minutes), e.note, e.night, e.accident, 1};
-    const qint64 pilot = required_int(e.pilotNumber);
+    const CrewLeg c = plan_crew_leg(e, 1);
     const QVariant starts = optional_int(e.starts);
-    const Money price = amount_of(e.price);
-    const QString second = e.secondPersonDisplay;
-    const QVariant secondNumber = second.isEmpty() ? QVariant() : QVariant(required_int(e.secondPersonNumber));
-    const QVariant flightType = optional_int(e.flightTypeId), pilotKind = optional_int(e.pilotFlightKindId),
-                   secondKind = optional_int(e.secondFlightKindId), task = optional_int(e.taskId),
-                   skupina = optional_int(e.groupId);
-    const bool charged = leg_charged(e.payers);
 
     const qint64 group = db.nextNumber(kPayments, QStringLiteral("ID"));
 
-    QList<Field> common = leg.fields();
+    QList<Field> common = c.leg.fields();
     common << Field{QStringLiteral("rulez"), e.rules} << Field{QStringLiteral("preskusanie"), e.periodicCheck}
-           << Field{QStringLiteral("id_typ_letu"), flightType} << Field{QStringLiteral("id_typ_ulohy"), task}
-           << Field{QStringLiteral("id_skupina"), skupina} << Field{QStringLiteral("pocet_startov"), starts};
+           << Field{QStringLiteral("id_typ_letu"), c.flightType} << Field{QStringLiteral("id_typ_ulohy"), c.task}
+           << Field{QStringLiteral("id_skupina"), c.skupina} << Field{QStringLiteral("pocet_startov"), starts};
     QList<Field> f = common;
-    f << Field{QStringLiteral("ID"), pilot} << Field{QStringLiteral("osoba2"), text_or_null(second)}
-      << Field{QStringLiteral("instruktorsky_let"), e.instructorFlight} << Field{QStringLiteral("id_druh_letu"), pilotKind}
-      << Field{QStringLiteral("cena"), money_value(price)} << Field{QStringLiteral("id_platba"), group_or_null(charged, group)};
+    f << Field{QStringLiteral("ID"), c.pilot} << Field{QStringLiteral("osoba2"), text_or_null(c.second)}
+      << Field{QStringLiteral("instruktorsky_let"), e.instructorFlight} << Field{QStringLiteral("id_druh_letu"), c.pilotKind}
+      << Field{QStringLiteral("cena"), money_value(c.price)} << Field{QStringLiteral("id_platba"), group_or_null(c.charged, group)};
     const qint64 motorLet = db.insert(kLet, f, QStringLiteral("id_let"));
     std::array<qint64, 4> keys{};
-    if (charged) keys = write_payments(db, e.payers, group, QStringLiteral("poplatok za let ") + e.registration);
+    if (c.charged) keys = write_payments(db, e.payers, group, QStringLiteral("poplatok za let ") + e.registration);
 
-    common << Field{QStringLiteral("id_platba"), charged ? group : 0} << Field{QStringLiteral("id_let"), motorLet};
-    db.insert(kZapisnik, QList<Field>(common) << Field{QStringLiteral("ID"), pilot} << Field{QStringLiteral("osoba2"), text_or_null(second)}
-                                              << Field{QStringLiteral("id_druh_letu"), pilotKind});
-    if (!second.isEmpty())
-        db.insert(kZapisnik, QList<Field>(common) << Field{QStringLiteral("ID"), secondNumber}
-                                                  << Field{QStringLiteral("osoba2"), text_or_null(e.pilotDisplay)}
-                                                  << Field{QStringLiteral("instruktorsky_let"), e.instructorFlight}
-                                                  << Field{QStringLiteral("id_druh_letu"), secondKind});
+    common << Field{QStringLiteral("id_platba"), c.charged ? group : 0} << Field{QStringLiteral("id_let"), motorLet};
+    write_crew_logbook(db, common, c, c.second);
 
-    charge_payers(db, date, e.payers, keys, e.registration);
-    advance_engine_hours(db, e.aircraftNumber, int(leg.minutes));
+    charge_payers(db, c.date, e.payers, keys, e.registration);
+    advance_engine_hours(db, e.aircraftNumber, int(c.leg.minutes));
 }
 
 }  // namespace

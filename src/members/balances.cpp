@@ -87,7 +87,7 @@ void append_balance_history(const Db &db, qint64 memberNumber, Money newBalance)
     db.insert(QStringLiteral("obraty"), {{QStringLiteral("ID"), memberNumber},
                                          {QStringLiteral("datum"), date_value(current_date())},
                                          {QStringLiteral("suma"), money_value(newBalance, kBalanceDecimals)}});
-    program_state().club_total_text = get_total_of_member_balances(db).toDisplay(2);
+    refresh_club_total_text(db, 2);
 }
 
 Money get_total_of_member_balances(const Db &db)
@@ -146,9 +146,9 @@ void delete_cashbook_rows_by_id(const Db &db, qint64 cashbookKey)
     db.exec(QStringLiteral("DELETE FROM pokladna WHERE id_pokladna = ?"), {cashbookKey});
 }
 
-void refresh_club_total_text(const Db &db)
+void refresh_club_total_text(const Db &db, int decimals)
 {
-    program_state().club_total_text = get_total_of_member_balances(db).toDisplay(kBalanceDecimals);
+    program_state().club_total_text = get_total_of_member_balances(db).toDisplay(decimals);
 }
 
 }  // namespace velmora

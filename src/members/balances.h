@@ -19,7 +19,8 @@ Money get_total_of_member_balances(const Db &db);
 void normalise_account_balances(const Db &db);
 void delete_membership_rows_by_account_id(const Db &db, qint64 cashbookKey);
 void delete_cashbook_rows_by_id(const Db &db, qint64 cashbookKey);
-// program_state().club_total_text := the total formatted "0.000".
-void refresh_club_total_text(const Db &db);
+// program_state().club_total_text := the total with the given decimals:
+// three after a balance change, two at the start and in the members list.
+void refresh_club_total_text(const Db &db, int decimals = 3);
 
 }  // namespace velmora

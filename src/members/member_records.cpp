@@ -226,7 +226,11 @@ void rebuild_account(const Db &db, qint64 number, Money amount)
 
 bool update_member(const Db &db, qint64 memberNumber, const MemberInput &in)
 {
-    if (!members_right_granted() || refuse_if_invalid(in)) return false;
+    // The balance shown while editing is not typed by the user: a stored
+    // balance that is no number must not keep the member from being edited.
+    MemberInput checked = in;
+    checked.amount = QStringLiteral("0");
+    if (!members_right_granted() || refuse_if_invalid(checked)) return false;
     const WriteContext ctx{kServiceWindow, QStringLiteral("úprava osoby"), inputs_text(in), true};
     const bool ok = run_write(db, ctx, [&] {
         QSqlQuery q = db.exec(QStringLiteral("SELECT spojene_pole, konto FROM osoba WHERE ID = ?") + db.forUpdate(), {memberNumber});

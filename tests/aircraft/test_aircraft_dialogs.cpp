@@ -8,7 +8,7 @@
 #include "core/settings/settings.h"
 #include "core/settings/widgets/ciselniky.h"
 #include "core/ui/widgets/modal.h"
-#include "modal_script.h"
+#include "support/modal_script.h"
 #include "support/test_support.h"
 
 using namespace velmora;

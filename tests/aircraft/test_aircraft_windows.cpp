@@ -6,7 +6,7 @@
 #include "core/settings/settings.h"
 #include "core/ui/widgets/modal.h"
 #include "core/ui/widgets/window_registry.h"
-#include "modal_script.h"
+#include "support/modal_script.h"
 #include "support/test_support.h"
 
 using namespace velmora;

@@ -1,8 +1,8 @@
 #include "core/settings/settings.h"
-#include "flight_deletion_fixture.h"
 #include "flights/flight_deletion.h"
 #include "flights/flight_recording.h"
 #include "flights/flight_test_data.h"
+#include "support/club_fixtures.h"
 #include "support/test_support.h"
 
 using namespace velmora;

@@ -8,6 +8,7 @@
 #include "core/settings/settings.h"
 #include "flights/flight_deletion.h"
 #include "flights/flight_recording.h"
+#include "support/club_fixtures.h"
 #include "support/test_support.h"
 
 using namespace velmora;
@@ -15,51 +16,12 @@ using namespace velmora::test;
 
 namespace {
 
-const QStringList kTables = {QStringLiteral("let"), QStringLiteral("zapisnik"), QStringLiteral("platba_za_let"),
-                             QStringLiteral("pokladna"), QStringLiteral("osoba"), QStringLiteral("obraty"),
-                             QStringLiteral("lietadlo")};
-
-// Every row of the tables a flight touches, as comparable text.
-QStringList snapshot(const Db &db)
-{
-    QStringList rows;
-    for (const QString &t : kTables) {
-        QSqlQuery q = db.exec(QStringLiteral("SELECT * FROM ") + t);
-        QStringList tableRows;
-        while (q.next()) {
-            QStringList values;
-            for (int i = 0; i < q.record().count(); ++i) values << q.value(i).toString();
-            tableRows << t + u':' + values.join(u'|');
-        }
-        tableRows.sort();  // rows in no particular order: compared as a set
-        rows << tableRows;
-    }
-    return rows;
-}
-
-void add_member(const Db &db, int id, const QString &name, const QString &jik = QString(), const QString &konto = QStringLiteral("100.000"))
-{
-    db.insert(QStringLiteral("osoba"), {{QStringLiteral("ID"), id},
-                                        {QStringLiteral("spojene_pole"), name},
-                                        {QStringLiteral("JIK"), text_or_null(jik)},
-                                        {QStringLiteral("konto"), konto}});
-}
-
-void add_aircraft(const Db &db, int id, const QString &reg, bool glider, bool tow, const QString &hours)
-{
-    db.insert(QStringLiteral("lietadlo"), {{QStringLiteral("ID"), id},
-                                           {QStringLiteral("imatrikulacia"), reg},
-                                           {QStringLiteral("bezmoto"), glider},
-                                           {QStringLiteral("vlecna"), tow},
-                                           {QStringLiteral("motohodiny"), hours}});
-}
-
 void seed(const Db &db)
 {
-    add_member(db, 1, QStringLiteral("Horák Peter"));
-    add_member(db, 2, QStringLiteral("Kováč Ján"), QStringLiteral("2"));
-    add_member(db, 3, QStringLiteral("Vlekár Igor"));
-    add_member(db, 4, QStringLiteral("Malá Eva"));
+    add_member(db, 1, QStringLiteral("Horák"), QStringLiteral("100.000"), QStringLiteral("Peter"));
+    add_member(db, 2, QStringLiteral("Kováč"), QStringLiteral("100.000"), QStringLiteral("Ján"), QStringLiteral("2"));
+    add_member(db, 3, QStringLiteral("Vlekár"), QStringLiteral("100.000"), QStringLiteral("Igor"));
+    add_member(db, 4, QStringLiteral("Malá"), QStringLiteral("100.000"), QStringLiteral("Eva"));
     add_aircraft(db, 10, QStringLiteral("OM-1234"), true, false, QStringLiteral("100:50"));
     add_aircraft(db, 20, QStringLiteral("OM-MAA"), false, true, QStringLiteral("10:00"));
     add_aircraft(db, 30, QStringLiteral("OM-ZZZ"), false, false, QStringLiteral("5:55"));

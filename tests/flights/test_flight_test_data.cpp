@@ -1,6 +1,6 @@
 #include "core/settings/settings.h"
-#include "flight_deletion_fixture.h"
 #include "flights/flight_test_data.h"
+#include "support/club_fixtures.h"
 #include "support/test_support.h"
 
 using namespace velmora;

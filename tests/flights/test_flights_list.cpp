@@ -1,7 +1,7 @@
 #include <QSqlRecord>
 
-#include "flight_deletion_fixture.h"
 #include "flights/flights_list.h"
+#include "support/club_fixtures.h"
 #include "support/test_support.h"
 
 using namespace velmora;

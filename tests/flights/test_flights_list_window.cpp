@@ -10,9 +10,9 @@
 #include "core/settings/settings.h"
 #include "core/ui/encoding.h"
 #include "core/ui/widgets/modal.h"
-#include "flight_deletion_fixture.h"
 #include "flights/widgets/platby.h"
 #include "flights/widgets/z_let.h"
+#include "support/club_fixtures.h"
 #include "support/test_support.h"
 
 using namespace velmora;

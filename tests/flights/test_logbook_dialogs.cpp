@@ -436,6 +436,45 @@ private slots:
         QVERIFY(!d.Image1->pixmap().isNull());  // loaded from the new pics1.jpg
     }
 
+    // Without a picture its place is still there to be double-clicked; a
+    // large picture is fitted into that place instead of stretching the dialog.
+    void backgroundPictureKeepsItsPlace()
+    {
+        TempProgramDir dir;
+        TempClubDb club;
+        QSize plain;
+        {
+            Td_bkniha d(club.db());
+            QVERIFY2(d.Image1->width() >= 100 && d.Image1->height() >= 100, "no place for a picture");
+            plain = d.sizeHint();
+        }
+        QImage photo(3000, 2000, QImage::Format_RGB32);
+        photo.fill(Qt::darkGreen);
+        QVERIFY(photo.save(dir.file(QStringLiteral("pics/pics1.jpg")), "JPG"));
+        Td_bkniha d(club.db());
+        QVERIFY(!d.Image1->pixmap().isNull());
+        QVERIFY(d.Image1->pixmap().width() <= d.Image1->width() && d.Image1->pixmap().height() <= d.Image1->height());
+        QCOMPARE(d.sizeHint(), plain);
+    }
+
+    // "Potvrdiť" stays reachable on a screen 800 pixels high (the window's
+    // title bar included), with and without the tow panel.
+    void dialogsFitALowScreen()
+    {
+        TempClubDb club;
+        Td_bkniha glider(club.db());
+        Td_mkniha motor(club.db());
+        glider.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&glider));
+        const int winch = glider.height();
+        // The tow panel takes the picture's place: the dialog does not grow.
+        glider.CheckBox11->click();
+        QApplication::processEvents();
+        const int aerotow = glider.height();
+        for (int height : {winch, aerotow, motor.sizeHint().height()})
+            QVERIFY2(height <= 760, qPrintable(QString::number(height)));
+    }
+
     void instructorQuestion()
     {
         TempClubDb club;
@@ -582,6 +621,19 @@ private slots:
         QTest::keyClicks(d.payers.percent[3], QStringLiteral("50"));
         QVERIFY(d.payers.percent[3]->text().isEmpty());
         QVERIFY(script.messages.isEmpty());
+    }
+
+    // A two-digit day and month were cut off in the date field.
+    void dateFieldShowsAWholeDate()
+    {
+        TempClubDb club;
+        seed(club.db());
+        Td_bkniha glider(club.db());
+        Td_mkniha motor(club.db());
+        for (const QLineEdit *date : {glider.Edit1, motor.Edit1}) {
+            const int text = date->fontMetrics().horizontalAdvance(QStringLiteral("28.12.2026"));
+            QVERIFY2(date->width() >= text + 12, qPrintable(QStringLiteral("%1 < %2").arg(date->width()).arg(text + 12)));
+        }
     }
 
     void motorSamePersonRefused()

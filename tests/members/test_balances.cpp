@@ -2,6 +2,7 @@
 
 #include "core/settings/settings.h"
 #include "members/balances.h"
+#include "support/club_fixtures.h"
 #include "support/test_support.h"
 
 using namespace velmora;
@@ -10,18 +11,11 @@ namespace {
 
 void add_member(const Db &db, qint64 id, const QVariant &konto)
 {
-    db.insert(QStringLiteral("osoba"), {{QStringLiteral("ID"), id},
-                                        {QStringLiteral("priezvisko"), QStringLiteral("Člen")},
-                                        {QStringLiteral("meno"), QString::number(id)},
-                                        {QStringLiteral("konto"), konto}});
+    test::add_member(db, id, QStringLiteral("Člen"), konto, QString::number(id));
 }
 
 QVariant konto_of(const Db &db, qint64 id) { return db.scalar(QStringLiteral("SELECT konto FROM osoba WHERE ID = ?"), {id}); }
 bool minus_of(const Db &db, qint64 id) { return db.scalar(QStringLiteral("SELECT v_minuse FROM osoba WHERE ID = ?"), {id}).toBool(); }
-qint64 count(const Db &db, const QString &table)
-{
-    return int_of(db.scalar(QStringLiteral("SELECT count(*) FROM %1").arg(table)));
-}
 
 }  // namespace
 
@@ -77,7 +71,7 @@ private slots:
         for (int i = 0; i < 10; ++i) change_member_balance(db, 1, Money::parse(QStringLiteral("0.1")), true);
         change_member_balance(db, QStringLiteral("2"), QStringLiteral("1,25"), true);
         QCOMPARE(konto_of(db, 1).toString(), QStringLiteral("1.000"));
-        QCOMPARE(count(db, QStringLiteral("obraty")), 11);
+        QCOMPARE(test::count_rows(db, QStringLiteral("obraty")), 11);
         // Every change leaves its own row holding the balance after it.
         QSqlQuery q = db.exec(QStringLiteral("SELECT suma FROM obraty WHERE ID = 1 ORDER BY id_obraty"));
         for (int i = 1; i <= 10; ++i) {
@@ -118,8 +112,8 @@ private slots:
             change_member_balance(db, number, QStringLiteral("5"), true);
         });
         QVERIFY(!committed);
-        QCOMPARE(count(db, QStringLiteral("pokladna")), 0);
-        QCOMPARE(count(db, QStringLiteral("obraty")), 0);
+        QCOMPARE(test::count_rows(db, QStringLiteral("pokladna")), 0);
+        QCOMPARE(test::count_rows(db, QStringLiteral("obraty")), 0);
         QCOMPARE(konto_of(db, 1).toString(), QStringLiteral("10.000"));
         // Told once: either the message or the error report, never both.
         QCOMPARE(script.messages.size(), messages);
@@ -152,6 +146,9 @@ private slots:
         QCOMPARE(get_total_of_member_balances(db), Money::fromRaw(137498));
         refresh_club_total_text(db);
         QCOMPARE(program_state().club_total_text, QStringLiteral("13,750"));
+        // At the start and in the members list: two decimals.
+        refresh_club_total_text(db, 2);
+        QCOMPARE(program_state().club_total_text, QStringLiteral("13,75"));
         // A direct history row shows the total with two decimals.
         append_balance_history(db, 2, Money::parse(QStringLiteral("10.5")));
         QCOMPARE(program_state().club_total_text, QStringLiteral("13,75"));
@@ -191,8 +188,8 @@ private slots:
         delete_cashbook_rows_by_id(db, a);
         QCOMPARE(int_of(db.scalar(QStringLiteral("SELECT ID_konto FROM clenstvo"))), b);
         QCOMPARE(int_of(db.scalar(QStringLiteral("SELECT id_pokladna FROM pokladna"))), b);
-        QCOMPARE(count(db, QStringLiteral("clenstvo")), 1);
-        QCOMPARE(count(db, QStringLiteral("pokladna")), 1);
+        QCOMPARE(test::count_rows(db, QStringLiteral("clenstvo")), 1);
+        QCOMPARE(test::count_rows(db, QStringLiteral("pokladna")), 1);
     }
 };
 

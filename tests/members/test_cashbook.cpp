@@ -4,21 +4,13 @@
 #include "core/settings/settings.h"
 #include "members/balances.h"
 #include "members/cashbook.h"
+#include "support/club_fixtures.h"
 #include "support/test_support.h"
 
 using namespace velmora;
+using velmora::test::add_member;
 
 namespace {
-
-void member(const Db &db, qint64 id, const QString &priezvisko, const QString &meno, const QVariant &konto, const QString &jik = QString())
-{
-    db.insert(QStringLiteral("osoba"), {{QStringLiteral("ID"), id},
-                                        {QStringLiteral("priezvisko"), priezvisko},
-                                        {QStringLiteral("meno"), meno},
-                                        {QStringLiteral("JIK"), jik},
-                                        {QStringLiteral("spojene_pole"), priezvisko + u' ' + meno},
-                                        {QStringLiteral("konto"), konto}});
-}
 
 CashbookEntryInput entry(qint64 member, const QString &amount, bool vydaj)
 {
@@ -36,7 +28,6 @@ CashbookEntryInput entry(qint64 member, const QString &amount, bool vydaj)
 }
 
 QString konto(const Db &db, qint64 id) { return db.scalar(QStringLiteral("SELECT konto FROM osoba WHERE ID = ?"), {id}).toString(); }
-qint64 count(const Db &db, const QString &table) { return int_of(db.scalar(QStringLiteral("SELECT count(*) FROM %1").arg(table))); }
 
 }  // namespace
 
@@ -71,7 +62,7 @@ private slots:
         test::TempClubDb club;
         test::Script script;
         const Db &db = club.db();
-        member(db, 4, QStringLiteral("Kráľ"), QStringLiteral("Ján"), start);
+        add_member(db, 4, QStringLiteral("Kráľ"), start, QStringLiteral("Ján"));
         const qint64 key = add_cashbook_entry(db, entry(4, amount, vydaj));
         QVERIFY(key > 0);
         QSqlQuery q = db.exec(QStringLiteral("SELECT ID, datum, suma, vydaj, z_konta, je_prevod, typ_platby, ID_sposob_platby, osoba2, poznamka, "
@@ -92,7 +83,7 @@ private slots:
         QVERIFY(q.value(11).isNull());
         QCOMPARE(konto(db, 4), balance);
         QCOMPARE(db.scalar(QStringLiteral("SELECT v_minuse FROM osoba WHERE ID = 4")).toBool(), balance.startsWith(u'-'));
-        QCOMPARE(count(db, QStringLiteral("obraty")), 1);
+        QCOMPARE(test::count_rows(db, QStringLiteral("obraty")), 1);
         QCOMPARE(db.scalar(QStringLiteral("SELECT suma FROM obraty")).toString(), balance);
         QCOMPARE(program_state().club_total_text, Money::parse(balance).toDisplay(3));
     }
@@ -102,8 +93,8 @@ private slots:
         test::TempClubDb club;
         test::Script script;
         const Db &db = club.db();
-        member(db, 3, QStringLiteral("O'Brien"), QStringLiteral("Pat"), QStringLiteral("10"), QStringLiteral("st"));
-        member(db, 7, QStringLiteral("Nová"), QStringLiteral("Ema"), QStringLiteral("5"));
+        add_member(db, 3, QStringLiteral("O'Brien"), QStringLiteral("10"), QStringLiteral("Pat"), QStringLiteral("st"));
+        add_member(db, 7, QStringLiteral("Nová"), QStringLiteral("5"), QStringLiteral("Ema"));
         const Money total = get_total_of_member_balances(db);
         CashbookEntryInput in = entry(3, QStringLiteral("50"), true);
         in.transfer = true;
@@ -111,7 +102,7 @@ private slots:
         in.poznamka = QStringLiteral("prevod na účet 7");
         const qint64 payer = add_cashbook_entry(db, in);
         QVERIFY(payer > 0);
-        QCOMPARE(count(db, QStringLiteral("pokladna")), 2);
+        QCOMPARE(test::count_rows(db, QStringLiteral("pokladna")), 2);
         const qint64 receiver = int_of(db.scalar(QStringLiteral("SELECT id_pokladna_prevod FROM pokladna WHERE id_pokladna = ?"), {payer}));
         QVERIFY(receiver > 0 && receiver != payer);
         QCOMPARE(int_of(db.scalar(QStringLiteral("SELECT id_pokladna_prevod FROM pokladna WHERE id_pokladna = ?"), {receiver})), payer);
@@ -140,7 +131,7 @@ private slots:
 
         QCOMPARE(konto(db, 3), QStringLiteral("-40.000"));
         QCOMPARE(konto(db, 7), QStringLiteral("55.000"));
-        QCOMPARE(count(db, QStringLiteral("obraty")), 2);
+        QCOMPARE(test::count_rows(db, QStringLiteral("obraty")), 2);
         QCOMPARE(get_total_of_member_balances(db), total);
     }
 
@@ -159,19 +150,42 @@ private slots:
         test::TempClubDb club;
         test::Script script;
         const Db &db = club.db();
-        member(db, 3, QStringLiteral("A"), QStringLiteral("A"), QStringLiteral("10.000"));
-        member(db, 7, QStringLiteral("B"), QStringLiteral("B"), QStringLiteral("5.000"));
+        add_member(db, 3, QStringLiteral("A"), QStringLiteral("10.000"), QStringLiteral("A"));
+        add_member(db, 7, QStringLiteral("B"), QStringLiteral("5.000"), QStringLiteral("B"));
         if (!failingInsert.isEmpty()) test::inject_failure(db, failingInsert, QStringLiteral("NEW.ID = 7"));
         CashbookEntryInput in = entry(3, QStringLiteral("50"), true);
         in.transfer = true;
         in.receiverNumber = receiver;
         QCOMPARE(add_cashbook_entry(db, in), 0);
-        QCOMPARE(count(db, QStringLiteral("pokladna")), 0);
-        QCOMPARE(count(db, QStringLiteral("obraty")), 0);
+        QCOMPARE(test::count_rows(db, QStringLiteral("pokladna")), 0);
+        QCOMPARE(test::count_rows(db, QStringLiteral("obraty")), 0);
         QCOMPARE(konto(db, 3), QStringLiteral("10.000"));
         QCOMPARE(konto(db, 7), QStringLiteral("5.000"));
         QCOMPARE(script.errors.size(), 1);
         QCOMPARE(program_state().club_total_text, QStringLiteral("15,000"));
+    }
+
+    void lockedEntryIsRetriedOnYes()
+    {
+        test::TempClubDb club;
+        test::Script script;
+        const Db &db = club.db();
+        add_member(db, 3, QStringLiteral("A"), QStringLiteral("0"), QStringLiteral("A"));
+        test::OtherWriter other(club);
+        int questions = 0;
+        interaction().messageBox = [&](const QString &text, const QString &caption, int) {
+            script.messages.append({text, caption, kQuestion});
+            other.rollback();  // the other PC finishes
+            ++questions;
+            return int(kYes);
+        };
+        QVERIFY(add_cashbook_entry(db, entry(3, QStringLiteral("5"), false)) > 0);
+        QCOMPARE(questions, 1);
+        QCOMPARE(script.messages.first().caption, QStringLiteral("Tabuľka zamknutá"));
+        QCOMPARE(test::count_rows(db, QStringLiteral("pokladna")), 1);
+        QCOMPARE(test::count_rows(db, QStringLiteral("obraty")), 1);
+        QCOMPARE(konto(db, 3), QStringLiteral("5.000"));
+        QVERIFY(script.errors.isEmpty());
     }
 
     void confirmRule_data()
@@ -215,8 +229,8 @@ private slots:
         QCOMPARE(cashbook_entry_complete(in), complete);
         test::TempClubDb club;
         test::Script script;
-        member(club.db(), 3, QStringLiteral("A"), QStringLiteral("A"), QStringLiteral("0"));
-        member(club.db(), 7, QStringLiteral("B"), QStringLiteral("B"), QStringLiteral("0"));
+        add_member(club.db(), 3, QStringLiteral("A"), QStringLiteral("0"), QStringLiteral("A"));
+        add_member(club.db(), 7, QStringLiteral("B"), QStringLiteral("0"), QStringLiteral("B"));
         QCOMPARE(add_cashbook_entry(club.db(), in) > 0, complete);
     }
 
@@ -224,10 +238,10 @@ private slots:
     {
         test::TempClubDb club;
         test::Script script;
-        member(club.db(), 3, QStringLiteral("A"), QStringLiteral("A"), QStringLiteral("0"));
+        add_member(club.db(), 3, QStringLiteral("A"), QStringLiteral("0"), QStringLiteral("A"));
         program_state().rights[kRightAccounts] = false;
         QCOMPARE(add_cashbook_entry(club.db(), entry(3, QStringLiteral("5"), false)), 0);
-        QCOMPARE(count(club.db(), QStringLiteral("pokladna")), 0);
+        QCOMPARE(test::count_rows(club.db(), QStringLiteral("pokladna")), 0);
         QCOMPARE(script.texts(), QStringList{QStringLiteral("Nemáte oprávnenie na správu kont.")});
     }
 
@@ -237,9 +251,9 @@ private slots:
         test::Script script;
         const Db &db = club.db();
         // Namesakes, a quote and a "/" in the names.
-        member(db, 1, QStringLiteral("O\"Neil"), QStringLiteral("Ján"), QStringLiteral("0"), QStringLiteral("a/b"));
-        member(db, 2, QStringLiteral("O\"Neil"), QStringLiteral("Ján"), QStringLiteral("0"));
-        member(db, 3, QStringLiteral("O\"Neil"), QStringLiteral("Ján"), QStringLiteral("0"), QStringLiteral("ml"));
+        add_member(db, 1, QStringLiteral("O\"Neil"), QStringLiteral("0"), QStringLiteral("Ján"), QStringLiteral("a/b"));
+        add_member(db, 2, QStringLiteral("O\"Neil"), QStringLiteral("0"), QStringLiteral("Ján"));
+        add_member(db, 3, QStringLiteral("O\"Neil"), QStringLiteral("0"), QStringLiteral("Ján"), QStringLiteral("ml"));
         for (qint64 id : {1, 2, 3, 2, 1, 1}) QVERIFY(add_cashbook_entry(db, entry(id, QStringLiteral("1"), false)) > 0);
         db.insert(QStringLiteral("pokladna"), {{QStringLiteral("ID"), 1}});  // no date: never listed
         settings().auto_zoradovanie = true;

@@ -9,6 +9,8 @@
 #include "members/widgets/member_flows.h"
 #include "members/widgets/td_clen.h"
 #include "members/widgets/td_konto.h"
+#include "support/modal_script.h"
+#include "support/club_fixtures.h"
 #include "support/test_support.h"
 
 using namespace velmora;
@@ -25,31 +27,20 @@ void leave(QWidget *w)
 // dialog instead of a human, and its result is returned.
 class Runner {
 public:
-    explicit Runner(std::function<int(QDialog &)> fill) : saved_(modal_runner())
+    explicit Runner(std::function<int(QDialog &)> fill)
+        : script_([this, fill](QDialog &d) {
+              ++runs;
+              d.show();
+              return fill(d);
+          })
     {
-        modal_runner() = [this, fill](QDialog &d) {
-            ++runs;
-            d.show();
-            return fill(d);
-        };
     }
-    ~Runner() { modal_runner() = saved_; }
     int runs = 0;
 
 private:
-    ModalRunner saved_;
+    test::ModalScript script_;
 };
 
-void member(const Db &db, qint64 id, const QString &priezvisko, const QString &meno, const QString &konto)
-{
-    db.insert(QStringLiteral("osoba"), {{QStringLiteral("ID"), id},
-                                        {QStringLiteral("priezvisko"), priezvisko},
-                                        {QStringLiteral("meno"), meno},
-                                        {QStringLiteral("spojene_pole"), priezvisko + u' ' + meno},
-                                        {QStringLiteral("konto"), konto}});
-}
-
-qint64 count(const Db &db, const QString &table) { return int_of(db.scalar(QStringLiteral("SELECT count(*) FROM %1").arg(table))); }
 
 }  // namespace
 
@@ -163,6 +154,24 @@ private slots:
         QCOMPARE(script.messages.size(), 2);
     }
 
+    void memberDialogLeavesTheShownBalanceUnchecked()
+    {
+        test::Script script;
+        MemberInput stored;
+        stored.meno = QStringLiteral("Ján");
+        stored.priezvisko = QStringLiteral("Kráľ");
+        stored.aktivny = true;
+        stored.amount = QStringLiteral("12x");  // a stored balance that is no number
+        Td_clen d;
+        d.setMember(4, stored);
+        d.show();
+        leave(d.amountEdit);
+        d.accept();
+        QVERIFY(!d.isVisible());
+        QCOMPARE(d.result(), int(QDialog::Accepted));
+        QVERIFY(script.messages.isEmpty());
+    }
+
     void memberDialogDefaultsOnFirstShowingOnly()
     {
         test::Script script;
@@ -185,7 +194,7 @@ private slots:
         test::TempClubDb club;
         test::Script script;
         const Db &db = club.db();
-        member(db, 4, QStringLiteral("Starý"), QStringLiteral("Ján"), QStringLiteral("2.000"));
+        test::add_member(db, 4, QStringLiteral("Starý"), QStringLiteral("2.000"), QStringLiteral("Ján"));
         {
             Runner runner([](QDialog &dlg) {
                 auto &d = static_cast<Td_clen &>(dlg);
@@ -218,8 +227,8 @@ private slots:
             QVERIFY(!run_update_member(db, 4, nullptr));
             QCOMPARE(runner.runs, 2);
         }
-        QCOMPARE(count(db, QStringLiteral("osoba")), 2);
-        QCOMPARE(count(db, QStringLiteral("pokladna")), 1);
+        QCOMPARE(test::count_rows(db, QStringLiteral("osoba")), 2);
+        QCOMPARE(test::count_rows(db, QStringLiteral("pokladna")), 1);
         QVERIFY(script.errors.isEmpty());
     }
 
@@ -228,8 +237,8 @@ private slots:
         test::TempClubDb club;
         test::Script script;
         script.setNow(QDateTime(QDate(2026, 2, 3), QTime(12, 0)));
-        member(club.db(), 3, QStringLiteral("A"), QStringLiteral("Anna"), QStringLiteral("-20"));
-        member(club.db(), 7, QStringLiteral("B"), QStringLiteral("Boris"), QStringLiteral("0"));
+        test::add_member(club.db(), 3, QStringLiteral("A"), QStringLiteral("-20"), QStringLiteral("Anna"));
+        test::add_member(club.db(), 7, QStringLiteral("B"), QStringLiteral("0"), QStringLiteral("Boris"));
         Td_konto d(club.db());
         QCOMPARE(d.objectName(), QStringLiteral("d_konto"));
         d.presetMember(QStringLiteral("3"));
@@ -254,8 +263,8 @@ private slots:
     {
         test::TempClubDb club;
         test::Script script;
-        member(club.db(), 3, QStringLiteral("A"), QStringLiteral("Anna"), QStringLiteral("0"));
-        member(club.db(), 7, QStringLiteral("B"), QStringLiteral("Boris"), QStringLiteral("0"));
+        test::add_member(club.db(), 3, QStringLiteral("A"), QStringLiteral("0"), QStringLiteral("Anna"));
+        test::add_member(club.db(), 7, QStringLiteral("B"), QStringLiteral("0"), QStringLiteral("Boris"));
         Td_konto d(club.db());
         d.show();
         d.Edit6->setText(QStringLiteral("3"));
@@ -324,7 +333,7 @@ private slots:
         test::TempClubDb club;
         test::Script script;
         const Db &db = club.db();
-        member(db, 3, QStringLiteral("A"), QStringLiteral("Anna"), QStringLiteral("-20"));
+        test::add_member(db, 3, QStringLiteral("A"), QStringLiteral("-20"), QStringLiteral("Anna"));
         Runner runner([](QDialog &dlg) {
             auto &d = static_cast<Td_konto &>(dlg);
             d.Edit2->setText(QStringLiteral("100"));

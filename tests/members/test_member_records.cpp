@@ -3,6 +3,7 @@
 #include "core/settings/settings.h"
 #include "members/balances.h"
 #include "members/member_records.h"
+#include "support/club_fixtures.h"
 #include "support/test_support.h"
 
 using namespace velmora;
@@ -17,11 +18,6 @@ MemberInput person(const QString &priezvisko, const QString &meno, const QString
     in.amount = amount;
     in.aktivny = true;
     return in;
-}
-
-qint64 count(const Db &db, const QString &table, const QString &where = QStringLiteral("1 = 1"), const QVariantList &params = {})
-{
-    return int_of(db.scalar(QStringLiteral("SELECT count(*) FROM %1 WHERE %2").arg(table, where), params));
 }
 
 // Each member's balance is the balance of his last history row, and the
@@ -99,7 +95,7 @@ private slots:
         QCOMPARE(p.value(5).toString(), QStringLiteral("úvodný stav konta"));
         QVERIFY(p.value(6).isNull());
         QVERIFY(!p.next());
-        QCOMPARE(count(db, QStringLiteral("obraty")), 1);
+        QCOMPARE(test::count_rows(db, QStringLiteral("obraty")), 1);
         verify_balances_agree(db);
         QVERIFY(script.errors.isEmpty());
     }
@@ -133,7 +129,7 @@ private slots:
         if (field == u"since") in.clenOd = value;
         if (field == u"meno") in.meno = value;
         QCOMPARE(add_member(db, in), 0);
-        QCOMPARE(count(db, QStringLiteral("osoba")) + count(db, QStringLiteral("pokladna")) + count(db, QStringLiteral("obraty")), 0);
+        QCOMPARE(test::count_rows(db, QStringLiteral("osoba")) + test::count_rows(db, QStringLiteral("pokladna")) + test::count_rows(db, QStringLiteral("obraty")), 0);
         QCOMPARE(script.texts(), QStringList{message});
         // The same day for both dates passes.
         in = person(QStringLiteral("Kráľ"), QStringLiteral("Ján"));
@@ -156,7 +152,7 @@ private slots:
         const Db &db = club.db();
         test::inject_failure(db, QStringLiteral("BEFORE INSERT ON ") + table);
         QCOMPARE(add_member(db, person(QStringLiteral("Kráľ"), QStringLiteral("Ján"), QStringLiteral("12"))), 0);
-        for (const char *t : {"osoba", "obraty", "pokladna"}) QCOMPARE(count(db, QString::fromLatin1(t)), 0);
+        for (const char *t : {"osoba", "obraty", "pokladna"}) QCOMPARE(test::count_rows(db, QString::fromLatin1(t)), 0);
         QCOMPARE(script.errors.size(), 1);
         QCOMPARE(script.errors.first().label, QStringLiteral("nová osoba/pokladňa/obrat"));
         QVERIFY(script.errors.first().message.contains(QStringLiteral("injected")));
@@ -178,9 +174,9 @@ private slots:
         QCOMPARE(add_member(db, person(QStringLiteral("Kráľ"), QStringLiteral("Ján"))), 1);
         QCOMPARE(questions, 2);
         QCOMPARE(script.messages.first().caption, QStringLiteral("Tabuľka zamknutá"));
-        QCOMPARE(count(db, QStringLiteral("osoba")), 1);
-        QCOMPARE(count(db, QStringLiteral("pokladna")), 1);
-        QCOMPARE(count(db, QStringLiteral("obraty")), 1);
+        QCOMPARE(test::count_rows(db, QStringLiteral("osoba")), 1);
+        QCOMPARE(test::count_rows(db, QStringLiteral("pokladna")), 1);
+        QCOMPARE(test::count_rows(db, QStringLiteral("obraty")), 1);
         QVERIFY(script.errors.isEmpty());
     }
 
@@ -208,7 +204,7 @@ private slots:
         program_state().rights[kRightMembers] = false;
         QCOMPARE(add_member(db, person(QStringLiteral("B"), QStringLiteral("B"))), 0);
         QVERIFY(!update_member(db, 1, person(QStringLiteral("C"), QStringLiteral("C"))));
-        QCOMPARE(count(db, QStringLiteral("osoba")), 1);
+        QCOMPARE(test::count_rows(db, QStringLiteral("osoba")), 1);
         QCOMPARE(load_member(db, 1)->priezvisko, QStringLiteral("A"));
         QCOMPARE(script.messages.size(), 2);
     }
@@ -231,7 +227,7 @@ private slots:
         QCOMPARE(edit.jik, QStringLiteral("st"));
         edit.jik = QStringLiteral("ml");
         QVERIFY(update_member(db, 1, edit));
-        QCOMPARE(count(db, QStringLiteral("let"), QStringLiteral("osoba2 = ?"), {QStringLiteral("Kráľ Ján")}), 1);
+        QCOMPARE(test::count_rows(db, QStringLiteral("let"), QStringLiteral("osoba2 = ?"), {QStringLiteral("Kráľ Ján")}), 1);
 
         // An emptied birth date keeps the stored one.
         edit.priezvisko = QStringLiteral("Kráľová");
@@ -251,7 +247,7 @@ private slots:
         QCOMPARE(stored.jik, QStringLiteral("ml"));
         QCOMPARE(db.scalar(QStringLiteral("SELECT spojene_pole FROM osoba WHERE ID = 1")).toString(), QStringLiteral("Kráľová Ján"));
         // An edit with a balance keeps the account as it is.
-        QCOMPARE(count(db, QStringLiteral("obraty")), 1);
+        QCOMPARE(test::count_rows(db, QStringLiteral("obraty")), 1);
         QCOMPARE(stored.amount, QStringLiteral("0,000"));
     }
 
@@ -293,7 +289,7 @@ private slots:
             QCOMPARE(q.value(1).toString(), w.second);
         }
         QVERIFY(!q.next());
-        QCOMPARE(count(db, QStringLiteral("obraty"), QStringLiteral("ID = 2")), 1);
+        QCOMPARE(test::count_rows(db, QStringLiteral("obraty"), QStringLiteral("ID = 2")), 1);
         verify_balances_agree(db);
     }
 
@@ -311,10 +307,30 @@ private slots:
         QVERIFY(update_member(db, 5, edit));
         QCOMPARE(db.scalar(QStringLiteral("SELECT konto FROM osoba WHERE ID = 5")).toString(), QString());
         QCOMPARE(db.scalar(QStringLiteral("SELECT v_minuse FROM osoba WHERE ID = 5")).toBool(), false);
-        QCOMPARE(count(db, QStringLiteral("pokladna")), 1);
-        QCOMPARE(count(db, QStringLiteral("obraty")), 0);
+        QCOMPARE(test::count_rows(db, QStringLiteral("pokladna")), 1);
+        QCOMPARE(test::count_rows(db, QStringLiteral("obraty")), 0);
         QVERIFY(!update_member(db, 77, edit));
         QCOMPARE(script.errors.size(), 1);
+    }
+
+    void storedBalanceThatIsNoNumberDoesNotBlockAnEdit()
+    {
+        test::TempClubDb club;
+        test::Script script;
+        const Db &db = club.db();
+        db.insert(QStringLiteral("osoba"), {{QStringLiteral("ID"), 6}, {QStringLiteral("priezvisko"), QStringLiteral("X")},
+                                           {QStringLiteral("meno"), QStringLiteral("Y")}, {QStringLiteral("konto"), QStringLiteral("12x")}});
+        MemberInput edit = *load_member(db, 6);
+        QCOMPARE(edit.amount, QStringLiteral("12x"));
+        edit.priezvisko = QStringLiteral("Z");
+        QVERIFY(update_member(db, 6, edit));
+        QCOMPARE(db.scalar(QStringLiteral("SELECT spojene_pole FROM osoba WHERE ID = 6")).toString(), QStringLiteral("Z Y"));
+        QCOMPARE(db.scalar(QStringLiteral("SELECT konto FROM osoba WHERE ID = 6")).toString(), QStringLiteral("12x"));
+        QCOMPARE(test::count_rows(db, QStringLiteral("obraty")), 0);
+        QVERIFY(script.messages.isEmpty());
+        // A new member's opening balance is still checked.
+        QCOMPARE(add_member(db, person(QStringLiteral("A"), QStringLiteral("B"), QStringLiteral("12x"))), 0);
+        QCOMPARE(script.messages.size(), 1);
     }
 
     void openingRowIsTheNewestOfTheMember()
@@ -363,10 +379,10 @@ private slots:
         QVERIFY(q.value(7).isNull());
         const qint64 key = q.value(0).toLongLong();
         q.finish();
-        QCOMPARE(count(db, QStringLiteral("pokladna")), 1);
-        QCOMPARE(count(db, QStringLiteral("obraty")), 1);
+        QCOMPARE(test::count_rows(db, QStringLiteral("pokladna")), 1);
+        QCOMPARE(test::count_rows(db, QStringLiteral("obraty")), 1);
         delete_membership_row(db, key);
-        QCOMPARE(count(db, QStringLiteral("clenstvo")), 0);
+        QCOMPARE(test::count_rows(db, QStringLiteral("clenstvo")), 0);
     }
 };
 

@@ -8,6 +8,8 @@
 #include "members/widgets/tz_clen.h"
 #include "members/widgets/tz_pokladna.h"
 #include "members/widgets/tz_predosle_clenstva.h"
+#include "support/modal_script.h"
+#include "support/club_fixtures.h"
 #include "support/test_support.h"
 
 using namespace velmora;
@@ -17,23 +19,22 @@ namespace {
 // Each modal window is handed to the handler registered for its objectName.
 class Runner {
 public:
-    Runner() : saved_(modal_runner())
+    Runner()
+        : script_([this](QDialog &d) {
+              shown << d.objectName();
+              d.show();
+              const auto it = handlers.find(d.objectName());
+              const int r = it == handlers.end() ? int(QDialog::Rejected) : it.value()(d);
+              d.hide();
+              return r;
+          })
     {
-        modal_runner() = [this](QDialog &d) {
-            shown << d.objectName();
-            d.show();
-            const auto it = handlers.find(d.objectName());
-            const int r = it == handlers.end() ? int(QDialog::Rejected) : it.value()(d);
-            d.hide();
-            return r;
-        };
     }
-    ~Runner() { modal_runner() = saved_; }
     QHash<QString, std::function<int(QDialog &)>> handlers;
     QStringList shown;
 
 private:
-    ModalRunner saved_;
+    test::ModalScript script_;
 };
 
 int confirm(QDialog &d)
@@ -42,7 +43,6 @@ int confirm(QDialog &d)
     return d.result();
 }
 
-qint64 count(const Db &db, const QString &table) { return int_of(db.scalar(QStringLiteral("SELECT count(*) FROM %1").arg(table))); }
 
 }  // namespace
 
@@ -131,7 +131,7 @@ private slots:
         QCOMPARE(before, 1);
         QCOMPARE(after, 2);  // reopened although the add failed
         QCOMPARE(script.errors.size(), 1);
-        QCOMPARE(count(db, QStringLiteral("osoba")), 2);
+        QCOMPARE(test::count_rows(db, QStringLiteral("osoba")), 2);
     }
 
     void listsCheckTheirRights()
@@ -221,7 +221,7 @@ private slots:
         w.deleteButton()->click();
         QCOMPARE(w.recordCount(), 1);
         QCOMPARE(int_of(db.scalar(QStringLiteral("SELECT za_rok FROM clenstvo WHERE ID = 1"))), 2019);
-        QCOMPARE(count(db, QStringLiteral("clenstvo")), 2);
+        QCOMPARE(test::count_rows(db, QStringLiteral("clenstvo")), 2);
         w.reject();
     }
 };

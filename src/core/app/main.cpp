@@ -40,7 +40,7 @@ int main(int argc, char **argv)
     // The balances module's steps of the start and of every activation,
     // unless a module installed its own.
     ShellHooks &hooks = shell_hooks();
-    if (!hooks.refreshClubTotal) hooks.refreshClubTotal = [](const Db &club) { refresh_club_total_text(club); };
+    if (!hooks.refreshClubTotal) hooks.refreshClubTotal = [](const Db &club) { refresh_club_total_text(club, 2); };
     if (!hooks.normaliseBalances) hooks.normaliseBalances = [](const Db &club) { normalise_account_balances(club); };
 
     Tdm module(settings().data);

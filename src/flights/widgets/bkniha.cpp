@@ -23,9 +23,6 @@ namespace {
 const QString kSamePerson = QStringLiteral("Omylom ste zadali rovnakú osobu.\rZopakujte vašu voľbu, prosím.");
 const QString kBackground = QStringLiteral("pics/pics1.jpg");
 
-bool filled(const QLineEdit *e) { return !e->text().trimmed().isEmpty(); }
-bool filled(const QLabel *l) { return !l->text().trimmed().isEmpty(); }
-
 }  // namespace
 
 Td_bkniha::Td_bkniha(const Db &db, QWidget *parent) : FlightEntryDialog(db, parent)
@@ -33,20 +30,7 @@ Td_bkniha::Td_bkniha(const Db &db, QWidget *parent) : FlightEntryDialog(db, pare
     setObjectName(QStringLiteral("d_bkniha"));
     setWindowTitle(QStringLiteral("Bezmotorový let"));
 
-    Edit1 = makeEdit("Edit1", Keys::Date);
-    Button6 = makeSmallButton("Button6");
-    Edit2 = makeEdit("Edit2", Keys::Digits);
-    ComboBox1 = makeCombo("ComboBox1");
-    Edit6 = makeEdit("Edit6", Keys::Digits);
-    ComboBox3 = makeCombo("ComboBox3");
-    Edit3 = makeEdit("Edit3", Keys::Digits);
-    ComboBox2 = makeCombo("ComboBox2");
-    CheckBox1 = makeCheck("CheckBox1", QStringLiteral("inštruktorský let"));
-    Edit37 = makeEdit("Edit37", Keys::Digits);
-    ComboBox18 = makeCombo("ComboBox18");
-    Edit38 = makeEdit("Edit38", Keys::Digits);
-    ComboBox19 = makeCombo("ComboBox19");
-    Label22 = makeLabel("Label22", QStringLiteral("spôsob letu 2. pilota"));
+    makeHeadFields(QStringLiteral("spôsob letu 2. pilota"));
     Edit40 = makeEdit("Edit40", Keys::Digits);
     ComboBox21 = makeCombo("ComboBox21");
     Edit4 = makeEdit("Edit4", Keys::Digits);
@@ -55,16 +39,10 @@ Td_bkniha::Td_bkniha(const Db &db, QWidget *parent) : FlightEntryDialog(db, pare
     ComboBox17 = makeCombo("ComboBox17");
     Edit5 = makeEdit("Edit5", Keys::Digits);
     Edit7 = makeEdit("Edit7", Keys::Digits);
-    Edit17 = makeEdit("Edit17", Keys::Any);
-    edit8 = makeEdit("edit8", Keys::Time);
-    ComboBox22 = makeCombo("ComboBox22");
-    edit18 = makeEdit("edit18", Keys::Time);
-    ComboBox23 = makeCombo("ComboBox23");
+    makeTailFields();
     edit19 = makeLabel("edit19");
     edit19->hide();
     Label23 = makeLabel("Label23", QStringLiteral("0:00"));
-    Edit20 = makeEdit("Edit20", Keys::Digits);
-    ComboBox9 = makeCombo("ComboBox9");
     cena_za_vetron = makeLabel("cena_za_vetron");
     CheckBox2 = makeCheck("CheckBox2", QStringLiteral("prelet"));
     CheckBox13 = makeCheck("CheckBox13", QStringLiteral("periodické preskúšanie"));
@@ -105,10 +83,7 @@ Td_bkniha::Td_bkniha(const Db &db, QWidget *parent) : FlightEntryDialog(db, pare
                            {"Edit33", "Edit32", "Edit35", "Edit34"}, {"cena_2_1", "cena_2_2", "cena_2_3", "cena_2_4"},
                            {"CheckBox7", "CheckBox8", "CheckBox9", "CheckBox10"});
 
-    Button2 = new QPushButton(QStringLiteral("Potvrdiť"), this);
-    Button2->setObjectName(QStringLiteral("Button2"));
-    Button3 = new QPushButton(QStringLiteral("Nepotvrdiť"), this);
-    Button3->setObjectName(QStringLiteral("Button3"));
+    makeConfirmButtons();
     gliderPricesButton = makeSmallButton("gliderPricesButton");
     towPricesButton = makeSmallButton("towPricesButton");
 
@@ -116,13 +91,7 @@ Td_bkniha::Td_bkniha(const Db &db, QWidget *parent) : FlightEntryDialog(db, pare
     auto *form = new QGridLayout;
     int r = 0;
     auto row = [&](const QString &caption, QWidget *a, QWidget *b = nullptr, QWidget *c = nullptr) {
-        form->addWidget(new QLabel(caption, this), r, 0);
-        const bool note = a == Edit17 || a == Edit27;
-        form->addWidget(a, r, 1, 1, note ? 3 : 1);
-        if (auto *e = qobject_cast<QLineEdit *>(a); e && !note) e->setFixedWidth(70);
-        if (b) form->addWidget(b, r, 2);
-        if (c) form->addWidget(c, r, 3);
-        ++r;
+        addFormRow(form, r, caption, a, b, c);
     };
     row(QStringLiteral("dátum"), Edit1, Button6);
     row(QStringLiteral("lietadlo"), Edit2, ComboBox1);
@@ -175,19 +144,12 @@ Td_bkniha::Td_bkniha(const Db &db, QWidget *parent) : FlightEntryDialog(db, pare
     auto *left = new QVBoxLayout;
     left->addLayout(form);
     left->addLayout(flags);
-    left->addLayout(payerSlotsLayout(glider));
-    left->addWidget(total);
+    left->addStretch();
 
     auto *towForm = new QGridLayout(Panel1);
     r = 0;
     auto towRow = [&](const QString &caption, QWidget *a, QWidget *b = nullptr, QWidget *c = nullptr) {
-        towForm->addWidget(new QLabel(caption, Panel1), r, 0);
-        const bool note = a == Edit17 || a == Edit27;
-        towForm->addWidget(a, r, 1, 1, note ? 3 : 1);
-        if (auto *e = qobject_cast<QLineEdit *>(a); e && !note) e->setFixedWidth(70);
-        if (b) towForm->addWidget(b, r, 2);
-        if (c) towForm->addWidget(c, r, 3);
-        ++r;
+        addFormRow(towForm, r, caption, a, b, c);
     };
     towRow(QStringLiteral("vlečné lietadlo"), Edit21, ComboBox10);
     towRow(QStringLiteral("pilot"), Edit22, ComboBox11);
@@ -204,6 +166,10 @@ Td_bkniha::Td_bkniha(const Db &db, QWidget *parent) : FlightEntryDialog(db, pare
     auto *right = new QVBoxLayout;
     right->addWidget(Panel1);
     right->addWidget(Image1);
+    // The glider's payers and the total stand under the tow panel, so the
+    // dialog fits a screen 800 pixels high.
+    right->addLayout(payerSlotsLayout(glider));
+    right->addWidget(total);
     right->addStretch();
 
     auto *buttons = new QHBoxLayout;
@@ -218,47 +184,44 @@ Td_bkniha::Td_bkniha(const Db &db, QWidget *parent) : FlightEntryDialog(db, pare
     outer->addLayout(columns);
     outer->addLayout(buttons);
     Panel1->hide();
+    // The picture takes the tow panel's place: there to be double-clicked
+    // even before any picture was chosen, and the dialog keeps its size
+    // whichever of the two shows.
+    Image1->setFixedSize(Panel1->sizeHint());
+    Image1->setAlignment(Qt::AlignCenter);
 
     // Ids and their pick lists.
-    new IdPickPair(Edit2, ComboBox1, aircraft_lookup(db, AircraftKind::Glider));
-    new IdPickPair(Edit6, ComboBox3, member_lookup(db));
-    new IdPickPair(Edit3, ComboBox2, member_lookup(db));
-    new IdPickPair(Edit37, ComboBox18, code_table_lookup(db, CodeTable::FlightType));
-    new IdPickPair(Edit38, ComboBox19, code_table_lookup(db, CodeTable::FlightKind));
+    pairSharedFields(AircraftKind::Glider);
     new IdPickPair(Edit40, ComboBox21, code_table_lookup(db, CodeTable::FlightKind));
-    new IdPickPair(Edit4, ComboBox4, code_table_lookup(db, CodeTable::TaskType));
     new IdPickPair(Edit36, ComboBox17, code_table_lookup(db, CodeTable::LaunchType));
-    new IdPickPair(Edit20, ComboBox9, price_lookup(db, [this] { return Edit2->text(); }));
     new IdPickPair(Edit21, ComboBox10, aircraft_lookup(db, AircraftKind::TowPlane));
     new IdPickPair(Edit22, ComboBox11, member_lookup(db));
     new IdPickPair(Edit26, ComboBox12, price_lookup(db, [this] { return Edit21->text(); }));
     for (const PayerSlotsUi *leg : {&glider, &tow})
         for (int i = 0; i < 4; ++i) new IdPickPair(leg->number[i], leg->member[i], member_lookup(db));
 
-    connect(ComboBox3, &QComboBox::currentTextChanged, this, [this](const QString &t) {
-        guarded(QStringLiteral("ComboBox3Change"), [&] { pilotTextChanged(t); });
-    });
     for (QCheckBox *box : {CheckBox11, CheckBox12, CheckBox14})
         connect(box, &QCheckBox::clicked, this, [this, box] { guarded(box->objectName(), [&] { launchClicked(box); }); });
     connect(CheckBox11, &QCheckBox::toggled, this, [this](bool on) {
-        Panel1->setVisible(on);
-        if (!on) loadBackground();
-        Image1->setVisible(!on);
+        // One goes before the other shows: never both at once, or the dialog
+        // grows by the height of both and stays that tall.
+        if (on) {
+            Image1->hide();
+            Panel1->show();
+        } else {
+            Panel1->hide();
+            loadBackground();
+            Image1->show();
+        }
     });
     connect(CheckBox1, &QCheckBox::clicked, this, [this] {
         guarded(QStringLiteral("CheckBox1Click"), [&] { checkInstructor(CheckBox1, Edit3, ComboBox2, pick_kinds::kGliderInstructors); });
     });
     connect(CheckBox2, &QCheckBox::clicked, this, [this] { guarded(QStringLiteral("CheckBox2Click"), [&] { gliderPrice(); }); });
-    connect(Button6, &QPushButton::clicked, this, [this] {
-        guarded(QStringLiteral("Button6Click"), [&] { pickDate(Edit1); });
-    });
-    connect(gliderPricesButton, &QPushButton::clicked, this, [this] { guarded(QStringLiteral("ceny"), [&] { pricesButton(false); }); });
-    connect(towPricesButton, &QPushButton::clicked, this, [this] { guarded(QStringLiteral("ceny"), [&] { pricesButton(true); }); });
-    connect(Button2, &QPushButton::clicked, this, &QDialog::accept);
-    connect(Button3, &QPushButton::clicked, this, &QDialog::reject);
-    Button2->setDefault(false);
-    Button2->setAutoDefault(false);
-    Button3->setAutoDefault(false);
+    connect(gliderPricesButton, &QPushButton::clicked, this,
+            [this] { guarded(QStringLiteral("ceny"), [&] { showPricesAndRefill(Edit2, ComboBox9, Edit20); }); });
+    connect(towPricesButton, &QPushButton::clicked, this,
+            [this] { guarded(QStringLiteral("ceny"), [&] { showPricesAndRefill(Edit21, ComboBox12, Edit26); }); });
 
     // One-time set-up: what the user then changes stays as chosen however
     // often the dialog is reactivated.
@@ -275,16 +238,15 @@ Td_bkniha::Td_bkniha(const Db &db, QWidget *parent) : FlightEntryDialog(db, pare
 
 void Td_bkniha::nacitaj_KOMBA()
 {
-    const bool active = settings().aktivny_zaznam;
-    fill_pick_list(ComboBox1, pick_list_texts(db(), pick_kinds::kGliders, active));
-    fill_pick_list(ComboBox19, pick_list_texts(db(), pick_kinds::kFlightKinds, active));
-    fill_pick_list(ComboBox18, pick_list_texts(db(), pick_kinds::kFlightTypes, active));
-    fill_pick_list(ComboBox10, pick_list_texts(db(), pick_kinds::kTowPlanes, active));
-    fill_pick_list(ComboBox11, pick_list_texts(db(), pick_kinds::kTowPilots, active));
-    fill_pick_list(ComboBox17, pick_list_texts(db(), pick_kinds::kLaunchTypes, active));
-    fill_pick_list(ComboBox2, pick_list_texts(db(), pick_kinds::kMembers, active));
-    fill_pick_list(ComboBox4, pick_list_texts(db(), pick_kinds::kTaskTypes, active));
-    fill_pick_list(ComboBox22, pick_list_texts(db(), pick_kinds::kAirfields, active));
+    fillKind(ComboBox1, pick_kinds::kGliders);
+    fillKind(ComboBox19, pick_kinds::kFlightKinds);
+    fillKind(ComboBox18, pick_kinds::kFlightTypes);
+    fillKind(ComboBox10, pick_kinds::kTowPlanes);
+    fillKind(ComboBox11, pick_kinds::kTowPilots);
+    fillKind(ComboBox17, pick_kinds::kLaunchTypes);
+    fillKind(ComboBox2, pick_kinds::kMembers);
+    fillKind(ComboBox4, pick_kinds::kTaskTypes);
+    fillKind(ComboBox22, pick_kinds::kAirfields);
     copyItems(ComboBox22, {ComboBox23, ComboBox24, ComboBox25});
     QList<QComboBox *> members = {ComboBox3};
     for (const PayerSlotsUi *leg : {&glider, &tow})
@@ -382,14 +344,6 @@ void Td_bkniha::launchClicked(QCheckBox *box)
         for (QCheckBox *other : {CheckBox11, CheckBox12, CheckBox14})
             if (other != box) other->setChecked(false);
     gliderPrice();
-}
-
-void Td_bkniha::pilotTextChanged(const QString &text)
-{
-    if (text.isEmpty() || find_member_id_by_display_name(db(), text)) return;
-    Edit6->clear();
-    clearPayerOne(glider);
-    clearPayerOne(tow);
 }
 
 void Td_bkniha::pilotLeft()
@@ -540,35 +494,6 @@ QString Td_bkniha::closingRefusal() const
     return {};
 }
 
-void Td_bkniha::done(int result)
-{
-    if (result == QDialog::Accepted) {
-        bool refused = true;
-        guarded(QStringLiteral("FormCloseQuery"), [&] {
-            // The date is checked again: a mistyped date is never recorded.
-            if (!requiredFilled() || !checkDate(Edit1)) return;
-            const QString refusal = closingRefusal();
-            if (!refusal.isEmpty()) {
-                message(refusal);
-                return;
-            }
-            refused = false;
-        });
-        if (refused) return;
-    }
-    Timer1->stop();
-    FlightEntryDialog::done(result);
-}
-
-void Td_bkniha::showEvent(QShowEvent *event)
-{
-    FlightEntryDialog::showEvent(event);
-    if (firstShow_) {
-        firstShow_ = false;
-        Timer1->start();
-    }
-}
-
 bool Td_bkniha::eventFilter(QObject *watched, QEvent *event)
 {
     if (watched == Image1 && event->type() == QEvent::MouseButtonDblClick) {
@@ -578,11 +503,17 @@ bool Td_bkniha::eventFilter(QObject *watched, QEvent *event)
     return FlightEntryDialog::eventFilter(watched, event);
 }
 
+void Td_bkniha::showBackground(const QPixmap &picture)
+{
+    // A photo of any size is fitted into the picture's place.
+    Image1->setPixmap(picture.isNull() ? picture : picture.scaled(Image1->size(), Qt::KeepAspectRatio, Qt::SmoothTransformation));
+}
+
 void Td_bkniha::loadBackground()
 {
     Image1->clear();
     const QString path = program_path(kBackground);
-    if (QFile::exists(path)) Image1->setPixmap(QPixmap(path));
+    if (QFile::exists(path)) showBackground(QPixmap(path));
 }
 
 void Td_bkniha::changeBackground()
@@ -599,15 +530,8 @@ void Td_bkniha::changeBackground()
         if (question(QStringLiteral("Chyba pri načítaní obrázku. Prajete si načítať preddefinovaný?"), QString())) loadBackground();
         return;
     }
-    Image1->setPixmap(picture);
+    showBackground(picture);
     picture.save(program_path(kBackground), "JPG");
-}
-
-void Td_bkniha::pricesButton(bool towLeg)
-{
-    QLineEdit *aircraft = towLeg ? Edit21 : Edit2;
-    if (filled(aircraft)) daj_cenu_lietadla(aircraft->text());
-    refillPriceList(towLeg ? ComboBox12 : ComboBox9, towLeg ? Edit26 : Edit20, aircraft->text());
 }
 
 }  // namespace velmora

@@ -3,6 +3,7 @@
 // leg and, for an aerotow, the tow plane's leg, each with its price and up to
 // four payers. Writes nothing; entry() hands the values to the recording.
 #include <QGroupBox>
+#include <QPixmap>
 
 #include "flights/widgets/flight_entry_dialog.h"
 
@@ -16,41 +17,17 @@ public:
     GliderFlightEntry entry() const;
     void nacitaj_KOMBA() override;
     void Timer1Timer() override;
-    // "Potvrdiť" may be pressed: every required field is filled.
-    bool requiredFilled() const;
+    bool requiredFilled() const override;
 
-    // Glider leg.
-    QLineEdit *Edit1;
-    QPushButton *Button6;
-    QLineEdit *Edit2;
-    QComboBox *ComboBox1;
-    QLineEdit *Edit6;
-    QComboBox *ComboBox3;
-    QLineEdit *Edit3;
-    QComboBox *ComboBox2;
-    QCheckBox *CheckBox1;
-    QLineEdit *Edit37;
-    QComboBox *ComboBox18;
-    QLineEdit *Edit38;
-    QComboBox *ComboBox19;
-    QLabel *Label22;
+    // Glider leg, besides the shared fields.
     QLineEdit *Edit40;
     QComboBox *ComboBox21;
-    QLineEdit *Edit4;
-    QComboBox *ComboBox4;
     QLineEdit *Edit36;
     QComboBox *ComboBox17;
     QLineEdit *Edit5;
     QLineEdit *Edit7;
-    QLineEdit *Edit17;
-    QLineEdit *edit8;
-    QComboBox *ComboBox22;
-    QLineEdit *edit18;
-    QComboBox *ComboBox23;
     QLabel *edit19;  // hidden: the glider minutes
     QLabel *Label23;
-    QLineEdit *Edit20;
-    QComboBox *ComboBox9;
     QLabel *cena_za_vetron;
     QCheckBox *CheckBox2;
     QCheckBox *CheckBox13;
@@ -86,34 +63,26 @@ public:
     QCheckBox *CheckBox17;
     PayerSlotsUi tow;
 
-    QPushButton *Button2;  // Potvrdiť
-    QPushButton *Button3;  // Nepotvrdiť
     QPushButton *gliderPricesButton;
     QPushButton *towPricesButton;
-
-public slots:
-    void done(int result) override;
 
 protected:
     void fieldLeft(QWidget *field) override;
     QString leaveLabel(const QWidget *field) const override;
-    void showEvent(QShowEvent *event) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
+    QString closingRefusal() const override;
+    QList<PayerSlotsUi *> payerLegs() override { return {&glider, &tow}; }
 
 private:
     void launchClicked(QCheckBox *box);
-    void pilotTextChanged(const QString &text);
     void pilotLeft();
     void landingLeft(QLineEdit *takeoff, QLineEdit *landing, bool towLeg);
     void takeoffLeft();
     void gliderPrice();
     void towPrice();
     void loadBackground();
+    void showBackground(const QPixmap &picture);
     void changeBackground();
-    void pricesButton(bool towLeg);
-    QString closingRefusal() const;
-
-    bool firstShow_ = true;
 };
 
 }  // namespace velmora

@@ -1,11 +1,12 @@
 #include "flights/widgets/flight_entry_dialog.h"
 
 #include <QFocusEvent>
+#include <QGridLayout>
 #include <QKeyEvent>
 #include <QSqlQuery>
+#include <algorithm>
 
 #include "aircraft/widgets/z_cena.h"
-#include "core/db/lookups.h"
 #include "core/db/pick_list.h"
 #include "core/settings/settings.h"
 #include "core/settings/widgets/ciselniky.h"
@@ -268,6 +269,11 @@ void FlightEntryDialog::copyItems(const QComboBox *from, const QList<QComboBox *
     for (QComboBox *c : to) fill_pick_list(c, items);
 }
 
+void FlightEntryDialog::fillKind(QComboBox *list, int kind)
+{
+    fill_pick_list(list, pick_list_texts(db(), kind, settings().aktivny_zaznam));
+}
+
 QComboBox *FlightEntryDialog::makeCombo(const char *name)
 {
     auto *c = new QComboBox(this);
@@ -367,6 +373,128 @@ void FlightEntryDialog::pickDate(QLineEdit *date)
 }
 
 void FlightEntryDialog::run_code_list_editor(int page) { edit_code_list(db(), page, this); }
+
+void FlightEntryDialog::makeHeadFields(const QString &secondKindCaption)
+{
+    Edit1 = makeEdit("Edit1", Keys::Date);
+    Button6 = makeSmallButton("Button6");
+    Edit2 = makeEdit("Edit2", Keys::Digits);
+    ComboBox1 = makeCombo("ComboBox1");
+    Edit6 = makeEdit("Edit6", Keys::Digits);
+    ComboBox3 = makeCombo("ComboBox3");
+    Edit3 = makeEdit("Edit3", Keys::Digits);
+    ComboBox2 = makeCombo("ComboBox2");
+    CheckBox1 = makeCheck("CheckBox1", QStringLiteral("inštruktorský let"));
+    Edit37 = makeEdit("Edit37", Keys::Digits);
+    ComboBox18 = makeCombo("ComboBox18");
+    Edit38 = makeEdit("Edit38", Keys::Digits);
+    ComboBox19 = makeCombo("ComboBox19");
+    Label22 = makeLabel("Label22", secondKindCaption);
+    connect(Button6, &QPushButton::clicked, this, [this] { guarded(QStringLiteral("Button6Click"), [&] { pickDate(Edit1); }); });
+}
+
+void FlightEntryDialog::makeTailFields()
+{
+    Edit17 = makeEdit("Edit17", Keys::Any);
+    edit8 = makeEdit("edit8", Keys::Time);
+    ComboBox22 = makeCombo("ComboBox22");
+    edit18 = makeEdit("edit18", Keys::Time);
+    ComboBox23 = makeCombo("ComboBox23");
+    Edit20 = makeEdit("Edit20", Keys::Digits);
+    ComboBox9 = makeCombo("ComboBox9");
+}
+
+void FlightEntryDialog::makeConfirmButtons()
+{
+    Button2 = new QPushButton(QStringLiteral("Potvrdiť"), this);
+    Button2->setObjectName(QStringLiteral("Button2"));
+    Button3 = new QPushButton(QStringLiteral("Nepotvrdiť"), this);
+    Button3->setObjectName(QStringLiteral("Button3"));
+    connect(Button2, &QPushButton::clicked, this, &QDialog::accept);
+    connect(Button3, &QPushButton::clicked, this, &QDialog::reject);
+    Button2->setDefault(false);
+    Button2->setAutoDefault(false);
+    Button3->setAutoDefault(false);
+}
+
+void FlightEntryDialog::pairSharedFields(AircraftKind aircraft)
+{
+    new IdPickPair(Edit2, ComboBox1, aircraft_lookup(db(), aircraft));
+    new IdPickPair(Edit6, ComboBox3, member_lookup(db()));
+    new IdPickPair(Edit3, ComboBox2, member_lookup(db()));
+    new IdPickPair(Edit37, ComboBox18, code_table_lookup(db(), CodeTable::FlightType));
+    new IdPickPair(Edit38, ComboBox19, code_table_lookup(db(), CodeTable::FlightKind));
+    new IdPickPair(Edit4, ComboBox4, code_table_lookup(db(), CodeTable::TaskType));
+    new IdPickPair(Edit20, ComboBox9, price_lookup(db(), [this] { return Edit2->text(); }));
+    connect(ComboBox3, &QComboBox::currentTextChanged, this, [this](const QString &t) {
+        guarded(QStringLiteral("ComboBox3Change"), [&] { pilotTextChanged(t); });
+    });
+}
+
+void FlightEntryDialog::addFormRow(QGridLayout *form, int &row, QWidget *caption, QWidget *a, QWidget *b, QWidget *c)
+{
+    form->addWidget(caption, row, 0);
+    auto *edit = qobject_cast<QLineEdit *>(a);
+    const bool freeText = edit && keys_.value(edit) == Keys::Any;
+    form->addWidget(a, row, 1, 1, freeText ? 3 : 1);
+    if (edit && !freeText) {
+        // A date as long as "28.12.2026" shows whole, with the frame and margins.
+        const int width = keys_.value(edit) == Keys::Date
+                              ? edit->fontMetrics().horizontalAdvance(QStringLiteral("28.12.2026")) + 16
+                              : 70;
+        edit->setFixedWidth(std::max(70, width));
+    }
+    if (b) form->addWidget(b, row, 2);
+    if (c) form->addWidget(c, row, 3);
+    ++row;
+}
+
+void FlightEntryDialog::addFormRow(QGridLayout *form, int &row, const QString &caption, QWidget *a, QWidget *b, QWidget *c)
+{
+    addFormRow(form, row, new QLabel(caption, this), a, b, c);
+}
+
+void FlightEntryDialog::pilotTextChanged(const QString &text)
+{
+    if (text.isEmpty() || find_member_id_by_display_name(db(), text)) return;
+    Edit6->clear();
+    for (PayerSlotsUi *leg : payerLegs()) clearPayerOne(*leg);
+}
+
+void FlightEntryDialog::showPricesAndRefill(const QLineEdit *aircraft, QComboBox *prices, QLineEdit *priceId)
+{
+    if (filled(aircraft)) daj_cenu_lietadla(aircraft->text());
+    refillPriceList(prices, priceId, aircraft->text());
+}
+
+void FlightEntryDialog::done(int result)
+{
+    if (result == QDialog::Accepted) {
+        bool refused = true;
+        guarded(QStringLiteral("FormCloseQuery"), [&] {
+            // The date is checked again: a mistyped date is never recorded.
+            if (!requiredFilled() || !checkDate(Edit1)) return;
+            const QString refusal = closingRefusal();
+            if (!refusal.isEmpty()) {
+                message(refusal);
+                return;
+            }
+            refused = false;
+        });
+        if (refused) return;
+    }
+    Timer1->stop();
+    QDialog::done(result);
+}
+
+void FlightEntryDialog::showEvent(QShowEvent *event)
+{
+    QDialog::showEvent(event);
+    if (firstShow_) {
+        firstShow_ = false;
+        Timer1->start();
+    }
+}
 
 void FlightEntryDialog::daj_cenu_lietadla(const QString &aircraftNumber)
 {

@@ -15,6 +15,7 @@
 #include <functional>
 
 #include "core/db/db.h"
+#include "core/db/lookups.h"
 #include "flights/flight_recording.h"
 #include "flights/price_calc.h"
 
@@ -54,13 +55,76 @@ public:
     // Fills the pick lists; again after the code-list editor closed, each
     // list keeping what was chosen.
     virtual void nacitaj_KOMBA() = 0;
+    // "Potvrdiť" may be pressed: every required field is filled.
+    virtual bool requiredFilled() const = 0;
 
     QTimer *Timer1;
+
+    // The fields both dialogs have, under the same names.
+    QLineEdit *Edit1;       // dátum
+    QPushButton *Button6;   // the calendar
+    QLineEdit *Edit2;       // aircraft
+    QComboBox *ComboBox1;
+    QLineEdit *Edit6;       // pilot
+    QComboBox *ComboBox3;
+    QLineEdit *Edit3;       // second person
+    QComboBox *ComboBox2;
+    QCheckBox *CheckBox1;   // inštruktorský let
+    QLineEdit *Edit37;      // typ letu
+    QComboBox *ComboBox18;
+    QLineEdit *Edit38;      // the pilot's kind of flight
+    QComboBox *ComboBox19;
+    QLabel *Label22;        // caption of the second pilot's kind of flight
+    QLineEdit *Edit4;       // úloha
+    QComboBox *ComboBox4;
+    QLineEdit *Edit17;      // poznámka
+    QLineEdit *edit8;       // take-off time and place
+    QComboBox *ComboBox22;
+    QLineEdit *edit18;      // landing time and place
+    QComboBox *ComboBox23;
+    QLineEdit *Edit20;      // price type
+    QComboBox *ComboBox9;
+    QPushButton *Button2;   // Potvrdiť
+    QPushButton *Button3;   // Nepotvrdiť
+
+public slots:
+    // Closing with OK runs the closing checks first; the first that fails
+    // keeps the dialog open.
+    void done(int result) override;
 
 protected:
     const Db &db() const { return db_; }
     bool eventFilter(QObject *watched, QEvent *event) override;
+    void showEvent(QShowEvent *event) override;
     virtual void fieldLeft(QWidget *field) = 0;
+    // The message of the first closing check that fails, or "".
+    virtual QString closingRefusal() const { return {}; }
+    // The legs whose payer 1 follows the pilot.
+    virtual QList<PayerSlotsUi *> payerLegs() = 0;
+
+    static bool filled(const QLineEdit *e) { return !e->text().trimmed().isEmpty(); }
+    static bool filled(const QLabel *l) { return !l->text().trimmed().isEmpty(); }
+
+    // The shared fields, made in tab order: from the date to the caption of
+    // the second pilot's kind of flight, then from the note to the price list.
+    // What stands between them (the task list Edit4 among it) each dialog
+    // makes itself, in its own order.
+    void makeHeadFields(const QString &secondKindCaption);
+    void makeTailFields();
+    // "Potvrdiť" (accept) and "Nepotvrdiť" (reject, also Esc).
+    void makeConfirmButtons();
+    // The shared ids and their pick lists; the aircraft by the dialog's kind.
+    void pairSharedFields(AircraftKind aircraft);
+    // One row of a form: caption, then up to three widgets. A free-text field
+    // spans the row; other line edits are narrow id fields.
+    void addFormRow(QGridLayout *form, int &row, QWidget *caption, QWidget *a, QWidget *b = nullptr, QWidget *c = nullptr);
+    void addFormRow(QGridLayout *form, int &row, const QString &caption, QWidget *a, QWidget *b = nullptr,
+                    QWidget *c = nullptr);
+    // The pilot's text names no member: the pilot's number and payer 1 of
+    // every leg are emptied.
+    void pilotTextChanged(const QString &text);
+    // The price list's button: the aircraft's prices, then its list anew.
+    void showPricesAndRefill(const QLineEdit *aircraft, QComboBox *prices, QLineEdit *priceId);
     // The operation named in the error report when a field's check fails.
     virtual QString leaveLabel(const QWidget *field) const { return field->objectName(); }
     void setKeys(QWidget *field, Keys keys);
@@ -102,6 +166,9 @@ protected:
     // later than the take-off (then refused with landing and minutes emptied).
     bool leaveLanding(QLineEdit *takeoff, QLineEdit *landing, const MinutesSetter &setMinutes);
     static void copyItems(const QComboBox *from, const QList<QComboBox *> &to);
+    // Fills a pick list with the texts of a pick-list kind (members as the
+    // setting aktivny_zaznam says).
+    void fillKind(QComboBox *list, int kind);
     // A pick list for the dialog: items only, no typing.
     QComboBox *makeCombo(const char *name);
     QLineEdit *makeEdit(const char *name, Keys keys);
@@ -125,6 +192,7 @@ private:
     Db db_;
     QHash<const QObject *, Keys> keys_;
     bool inLeave_ = false;
+    bool firstShow_ = true;
 };
 
 }  // namespace velmora

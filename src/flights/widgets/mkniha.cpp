@@ -16,45 +16,20 @@
 
 namespace velmora {
 
-namespace {
-
-bool filled(const QLineEdit *e) { return !e->text().trimmed().isEmpty(); }
-
-}  // namespace
-
 Td_mkniha::Td_mkniha(const Db &db, QWidget *parent) : FlightEntryDialog(db, parent)
 {
     setObjectName(QStringLiteral("d_mkniha"));
     setWindowTitle(QStringLiteral("Motorová kniha"));
 
-    Edit1 = makeEdit("Edit1", Keys::Date);
-    Button6 = makeSmallButton("Button6");
-    Edit2 = makeEdit("Edit2", Keys::Digits);
-    ComboBox1 = makeCombo("ComboBox1");
-    Edit6 = makeEdit("Edit6", Keys::Digits);
-    ComboBox3 = makeCombo("ComboBox3");
-    Edit3 = makeEdit("Edit3", Keys::Digits);
-    ComboBox2 = makeCombo("ComboBox2");
-    CheckBox1 = makeCheck("CheckBox1", QStringLiteral("inštruktorský let"));
-    Edit37 = makeEdit("Edit37", Keys::Digits);
-    ComboBox18 = makeCombo("ComboBox18");
-    Edit38 = makeEdit("Edit38", Keys::Digits);
-    ComboBox19 = makeCombo("ComboBox19");
-    Label22 = makeLabel("Label22", QStringLiteral("sp. letu 2. pilota"));
+    makeHeadFields(QStringLiteral("sp. letu 2. pilota"));
     Edit5 = makeEdit("Edit5", Keys::Digits);
     ComboBox10 = makeCombo("ComboBox10");
     Edit4 = makeEdit("Edit4", Keys::Digits);
     ComboBox4 = makeCombo("ComboBox4");
-    Edit17 = makeEdit("Edit17", Keys::Any);
-    edit8 = makeEdit("edit8", Keys::Time);
-    ComboBox22 = makeCombo("ComboBox22");
-    edit18 = makeEdit("edit18", Keys::Time);
-    ComboBox23 = makeCombo("ComboBox23");
+    makeTailFields();
     Edit19 = makeEdit("Edit19", Keys::Digits);
     Edit19->hide();
     Label8 = makeLabel("Label8");
-    Edit20 = makeEdit("Edit20", Keys::Digits);
-    ComboBox9 = makeCombo("ComboBox9");
     cena = makeLabel("cena");
     CheckBox2 = makeCheck("CheckBox2", QStringLiteral("periodické preskúšanie"));
     CheckBox15 = makeCheck("CheckBox15", QStringLiteral("nočný let"));
@@ -76,22 +51,13 @@ Td_mkniha::Td_mkniha(const Db &db, QWidget *parent) : FlightEntryDialog(db, pare
     payers = makePayerSlots({"Edit10", "Edit9", "Edit12", "Edit11"}, {"ComboBox6", "ComboBox5", "ComboBox8", "ComboBox7"},
                             {"Edit14", "Edit13", "Edit16", "Edit15"}, {"cena_1_1", "cena_1_2", "cena_1_3", "cena_1_4"},
                             {"CheckBox3", "CheckBox4", "CheckBox5", "CheckBox6"});
-    Button2 = new QPushButton(QStringLiteral("Potvrdiť"), this);
-    Button2->setObjectName(QStringLiteral("Button2"));
-    Button3 = new QPushButton(QStringLiteral("Nepotvrdiť"), this);
-    Button3->setObjectName(QStringLiteral("Button3"));
+    makeConfirmButtons();
     pricesButton = makeSmallButton("pricesButton");
 
     auto *form = new QGridLayout;
     int r = 0;
     auto row = [&](QWidget *caption, QWidget *a, QWidget *b = nullptr, QWidget *c = nullptr) {
-        form->addWidget(caption, r, 0);
-        const bool note = a == Edit17;
-        form->addWidget(a, r, 1, 1, note ? 3 : 1);
-        if (auto *e = qobject_cast<QLineEdit *>(a); e && !note) e->setFixedWidth(70);
-        if (b) form->addWidget(b, r, 2);
-        if (c) form->addWidget(c, r, 3);
-        ++r;
+        addFormRow(form, r, caption, a, b, c);
     };
     auto caption = [this](const QString &t) { return new QLabel(t, this); };
     row(caption(QStringLiteral("dátum")), Edit1, Button6);
@@ -123,42 +89,30 @@ Td_mkniha::Td_mkniha(const Db &db, QWidget *parent) : FlightEntryDialog(db, pare
     buttons->addWidget(Button2);
     buttons->addWidget(Button3);
 
+    // The flags and the payers beside the form, so the dialog fits a low screen.
+    auto *right = new QVBoxLayout;
+    right->addLayout(flags);
+    right->addLayout(payerSlotsLayout(payers));
+    right->addStretch();
+    auto *columns = new QHBoxLayout;
+    columns->addLayout(form);
+    columns->addLayout(right);
     auto *outer = new QVBoxLayout(this);
-    outer->addLayout(form);
-    outer->addLayout(flags);
-    outer->addLayout(payerSlotsLayout(payers));
+    outer->addLayout(columns);
     outer->addLayout(buttons);
 
-    new IdPickPair(Edit2, ComboBox1, aircraft_lookup(db, AircraftKind::Motor));
-    new IdPickPair(Edit6, ComboBox3, member_lookup(db));
-    new IdPickPair(Edit3, ComboBox2, member_lookup(db));
-    new IdPickPair(Edit37, ComboBox18, code_table_lookup(db, CodeTable::FlightType));
-    new IdPickPair(Edit38, ComboBox19, code_table_lookup(db, CodeTable::FlightKind));
+    pairSharedFields(AircraftKind::Motor);
     new IdPickPair(Edit5, ComboBox10, code_table_lookup(db, CodeTable::FlightKind));
-    new IdPickPair(Edit4, ComboBox4, code_table_lookup(db, CodeTable::TaskType));
-    new IdPickPair(Edit20, ComboBox9, price_lookup(db, [this] { return Edit2->text(); }));
     for (int i = 0; i < 4; ++i) new IdPickPair(payers.number[i], payers.member[i], member_lookup(db));
 
-    connect(ComboBox3, &QComboBox::currentTextChanged, this, [this](const QString &t) {
-        guarded(QStringLiteral("ComboBox3Change"), [&] { pilotTextChanged(t); });
-    });
     connect(Edit19, &QLineEdit::textChanged, this, [this](const QString &m) {
         guarded(QStringLiteral("Edit19Change"), [&] { Label8->setText(minutes_to_hhmm(m)); });
     });
     connect(CheckBox1, &QCheckBox::clicked, this, [this] {
         guarded(QStringLiteral("CheckBox1Click"), [&] { checkInstructor(CheckBox1, Edit3, ComboBox2, pick_kinds::kMotorInstructors); });
     });
-    connect(Button6, &QPushButton::clicked, this, [this] { guarded(QStringLiteral("Button6Click"), [&] { pickDate(Edit1); }); });
-    connect(pricesButton, &QPushButton::clicked, this, [this] {
-        guarded(QStringLiteral("ceny"), [&] {
-            if (filled(Edit2)) daj_cenu_lietadla(Edit2->text());
-            refillPriceList(ComboBox9, Edit20, Edit2->text());
-        });
-    });
-    connect(Button2, &QPushButton::clicked, this, &QDialog::accept);
-    connect(Button3, &QPushButton::clicked, this, &QDialog::reject);
-    Button2->setAutoDefault(false);
-    Button3->setAutoDefault(false);
+    connect(pricesButton, &QPushButton::clicked, this,
+            [this] { guarded(QStringLiteral("ceny"), [&] { showPricesAndRefill(Edit2, ComboBox9, Edit20); }); });
 
     // One-time set-up, kept however often the dialog is reactivated.
     nacitaj_KOMBA();
@@ -171,13 +125,12 @@ Td_mkniha::Td_mkniha(const Db &db, QWidget *parent) : FlightEntryDialog(db, pare
 
 void Td_mkniha::nacitaj_KOMBA()
 {
-    const bool active = settings().aktivny_zaznam;
-    fill_pick_list(ComboBox1, pick_list_texts(db(), pick_kinds::kMotorAircraft, active));
-    fill_pick_list(ComboBox19, pick_list_texts(db(), pick_kinds::kFlightKinds, active));
-    fill_pick_list(ComboBox18, pick_list_texts(db(), pick_kinds::kFlightTypes, active));
-    fill_pick_list(ComboBox3, pick_list_texts(db(), pick_kinds::kMembers, active));
-    fill_pick_list(ComboBox4, pick_list_texts(db(), pick_kinds::kTaskTypes, active));
-    fill_pick_list(ComboBox22, pick_list_texts(db(), pick_kinds::kAirfields, active));
+    fillKind(ComboBox1, pick_kinds::kMotorAircraft);
+    fillKind(ComboBox19, pick_kinds::kFlightKinds);
+    fillKind(ComboBox18, pick_kinds::kFlightTypes);
+    fillKind(ComboBox3, pick_kinds::kMembers);
+    fillKind(ComboBox4, pick_kinds::kTaskTypes);
+    fillKind(ComboBox22, pick_kinds::kAirfields);
     copyItems(ComboBox22, {ComboBox23});
     copyItems(ComboBox3, {ComboBox2, payers.member[0], payers.member[1], payers.member[2], payers.member[3]});
     copyItems(ComboBox19, {ComboBox10});
@@ -235,13 +188,6 @@ MotorFlightEntry Td_mkniha::entry() const
     e.starts = Edit21->text();
     e.payers = payers.payers();
     return e;
-}
-
-void Td_mkniha::pilotTextChanged(const QString &text)
-{
-    if (text.isEmpty() || find_member_id_by_display_name(db(), text)) return;
-    Edit6->clear();
-    clearPayerOne(payers);
 }
 
 void Td_mkniha::pilotLeft()
@@ -321,31 +267,11 @@ void Td_mkniha::fieldLeft(QWidget *w)
     }
 }
 
-void Td_mkniha::done(int result)
+QString Td_mkniha::closingRefusal() const
 {
-    if (result == QDialog::Accepted) {
-        bool refused = true;
-        guarded(QStringLiteral("FormCloseQuery"), [&] {
-            if (!requiredFilled() || !checkDate(Edit1)) return;
-            if (filled(Edit6) && filled(Edit3) && Edit6->text().trimmed() == Edit3->text().trimmed()) {
-                message(QStringLiteral("Zadali ste rovnaké osoby na viacej pozícií v lete.\rJedna osoba môže obsadiť iba jednu pozíciu."));
-                return;
-            }
-            refused = false;
-        });
-        if (refused) return;
-    }
-    Timer1->stop();
-    FlightEntryDialog::done(result);
-}
-
-void Td_mkniha::showEvent(QShowEvent *event)
-{
-    FlightEntryDialog::showEvent(event);
-    if (firstShow_) {
-        firstShow_ = false;
-        Timer1->start();
-    }
+    if (filled(Edit6) && filled(Edit3) && Edit6->text().trimmed() == Edit3->text().trimmed())
+        return QStringLiteral("Zadali ste rovnaké osoby na viacej pozícií v lete.\rJedna osoba môže obsadiť iba jednu pozíciu.");
+    return {};
 }
 
 }  // namespace velmora

@@ -1,6 +1,5 @@
 #include "members/widgets/td_clen.h"
 
-#include <QFocusEvent>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -11,6 +10,7 @@
 #include "core/settings/settings.h"
 #include "core/ui/interaction.h"
 #include "core/ui/value_texts.h"
+#include "members/widgets/field_checks.h"
 
 namespace velmora {
 
@@ -289,7 +289,8 @@ bool Td_clen::checkField(QLineEdit *field)
             return false;
         }
     } else if (field == amountEdit) {
-        if (!member_amount_ok(text)) {
+        // Only the opening balance of a new member is typed here.
+        if (amountEdit->isEnabled() && !member_amount_ok(text)) {
             show_message_box(QString::fromUtf8(kNotAmountMessage), QString(), kInformation);
             return false;
         }
@@ -301,11 +302,6 @@ bool Td_clen::checkField(QLineEdit *field)
     return true;
 }
 
-void Td_clen::refocus(QWidget *field)
-{
-    QTimer::singleShot(0, field, [field] { field->setFocus(Qt::OtherFocusReason); });
-}
-
 bool Td_clen::eventFilter(QObject *watched, QEvent *event)
 {
     if (event->type() == QEvent::KeyPress) {
@@ -314,20 +310,11 @@ bool Td_clen::eventFilter(QObject *watched, QEvent *event)
             focusNextChild();
             return true;
         }
-    } else if (event->type() == QEvent::FocusOut && !checking_) {
-        auto *field = qobject_cast<QLineEdit *>(watched);
-        const auto reason = static_cast<QFocusEvent *>(event)->reason();
-        // Focus leaving for a message box or another window is no leaving.
-        if (field && reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason) {
-            checking_ = true;
-            try {
-                if (!checkField(field)) refocus(field);
-            } catch (const std::exception &e) {
-                report_error(objectName(), QStringLiteral("kontrola poľa"), field->objectName(), QString::fromUtf8(e.what()));
-            }
-            checking_ = false;
-        }
     }
+    check_left_field(this, watched, event, checking_, [this](QWidget *w) {
+        auto *field = qobject_cast<QLineEdit *>(w);
+        return !field || checkField(field);
+    });
     return QDialog::eventFilter(watched, event);
 }
 
@@ -338,7 +325,7 @@ void Td_clen::done(int result)
         if (result == QDialog::Accepted) {
             for (QLineEdit *field : {birthEdit, sinceEdit, amountEdit}) {
                 if (!checkField(field)) {
-                    refocus(field);
+                    refocus_later(field);
                     return;
                 }
             }

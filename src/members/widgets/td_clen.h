@@ -51,7 +51,6 @@ protected:
 private:
     // The check made when a field is left; false keeps the focus there.
     bool checkField(QLineEdit *field);
-    void refocus(QWidget *field);
 
     bool shownOnce_ = false;
     bool checking_ = false;

@@ -1,11 +1,9 @@
 #include "members/widgets/td_konto.h"
 
-#include <QFocusEvent>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QRegularExpressionValidator>
-#include <QTimer>
 
 #include "core/db/lookups.h"
 #include "core/db/pick_list.h"
@@ -17,6 +15,7 @@
 #include "core/ui/widgets/help_window.h"
 #include "core/ui/widgets/id_pick_pair.h"
 #include "core/ui/widgets/pick_list.h"
+#include "members/widgets/field_checks.h"
 
 namespace velmora {
 
@@ -269,19 +268,8 @@ bool Td_konto::eventFilter(QObject *watched, QEvent *event)
             focusNextChild();
             return true;
         }
-    } else if (event->type() == QEvent::FocusOut && !checking_) {
-        auto *w = qobject_cast<QWidget *>(watched);
-        const auto reason = static_cast<QFocusEvent *>(event)->reason();
-        if (w && reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason) {
-            checking_ = true;
-            try {
-                if (!checkField(w)) QTimer::singleShot(0, w, [w] { w->setFocus(Qt::OtherFocusReason); });
-            } catch (const std::exception &e) {
-                report_error(objectName(), QStringLiteral("kontrola poľa"), w->objectName(), QString::fromUtf8(e.what()));
-            }
-            checking_ = false;
-        }
     }
+    check_left_field(this, watched, event, checking_, [this](QWidget *w) { return checkField(w); });
     return QDialog::eventFilter(watched, event);
 }
 

@@ -50,7 +50,7 @@ void Tz_clen::showEvent(QShowEvent *event)
     ListWindow::showEvent(event);
     if (totalShown_) return;
     totalShown_ = true;
-    guarded(QString(), [&] { program_state().club_total_text = get_total_of_member_balances(db()).toDisplay(2); });
+    guarded(QString(), [&] { refresh_club_total_text(db(), 2); });
 }
 
 void Tz_clen::reopenOn(qint64 memberNumber)

@@ -356,6 +356,94 @@ private slots:
         QCOMPARE(back.readInteger(QStringLiteral("fHlavnyProgram"), QStringLiteral("top"), 0), 30);
     }
 
+    // "Výber": a chosen club database is used from then on and its path
+    // reaches the setup row at the stop; declining to choose a usable file
+    // ends the program without the stop sequence.
+    void vyberChangesOrEndsTheDatabase()
+    {
+        {
+            Installation inst;
+            test::Script script;
+            inst.setup(QStringLiteral("upozornovat_odchod = 0, automaticka_zaloha = 0"));
+            const QString other = inst.dir.file(QStringLiteral("ina.vlm"));
+            test::build_database(QStringLiteral("club"), other);
+            QVERIFY(inst.start());
+            script.answer(kOk).file(other);
+            inst.window->action(QStringLiteral("Vber1"))->trigger();
+            QCOMPARE(script.texts(), QStringList{QStringLiteral("Chystáte sa vybrať súbor databázy.\r")});
+            QVERIFY(inst.module->connected());
+            QCOMPARE(settings().data, other);
+            QVERIFY(inst.window->close());
+            QCOMPARE(inst.setupValue(QStringLiteral("data")).toString(), other);
+            QCOMPARE(inst.setupValue(QStringLiteral("databazovy_subor")).toString(), other);
+        }
+        Installation inst;
+        test::Script script;
+        inst.setup(QStringLiteral("upozornovat_odchod = 0, automaticka_zaloha = 1, databazovy_subor = 'pred'"));
+        QVERIFY(inst.start());
+        QFile text(inst.dir.file(QStringLiteral("text.vlm")));
+        QVERIFY(text.open(QIODevice::WriteOnly));
+        text.write("just text, no database here at all, long enough for a header................\n");
+        text.close();
+        script.answer(kOk).file(text.fileName()).answer(kNo);
+        inst.window->action(QStringLiteral("Vber1"))->trigger();
+        QCOMPARE(script.messages.size(), 3);
+        QCOMPARE(script.messages[1].caption, QStringLiteral("Súbor databázy nenájdený"));
+        QCOMPARE(script.messages[2].text, QStringLiteral("Program bude teraz ukončený."));
+        QVERIFY(!inst.module->connected());
+        QVERIFY(inst.window->close());
+        QCOMPARE(script.messages.size(), 3);
+        QVERIFY(inst.backups().isEmpty());
+        QCOMPARE(inst.setupValue(QStringLiteral("databazovy_subor")).toString(), QStringLiteral("pred"));
+    }
+
+    // A window that fails to open is reported once and the program goes on;
+    // a failure its opener has already told the user about is not repeated.
+    void failingModuleWindowIsReportedOnce()
+    {
+        Installation inst;
+        test::Script script;
+        QVERIFY(inst.start());
+        register_window(QString::fromLatin1(window_ids::kStatistics),
+                        [](QWidget *) { throw DbError(QStringLiteral("SELECT"), QStringLiteral("disk I/O error")); });
+        register_window(QString::fromLatin1(window_ids::kSnaPilots), [](QWidget *) { throw ReportedFailure("already shown"); });
+        register_window(QString::fromLatin1(window_ids::kSnaAircraft), [](QWidget *) { throw 42; });
+        inst.window->apply_rights();
+        inst.window->action(QStringLiteral("Veobecn1"))->trigger();
+        inst.window->action(QStringLiteral("HlsenieSNApiloti1"))->trigger();
+        inst.window->action(QStringLiteral("HlsenieSNAlietadl1"))->trigger();
+        QCOMPARE(script.errors.size(), 2);
+        QCOMPARE(script.errors[0].window, QStringLiteral("fHlavnyProgram"));
+        QCOMPARE(script.errors[0].label, QString::fromLatin1(window_ids::kStatistics));
+        QCOMPARE(script.errors[0].message, QStringLiteral("disk I/O error"));
+        QCOMPARE(script.errors[1].label, QString::fromLatin1(window_ids::kSnaAircraft));
+        QVERIFY(script.messages.isEmpty());
+        QVERIFY(inst.module->connected());
+    }
+
+    // Every activation hands the focus to the status bar, or to the window
+    // when the bar is hidden.
+    void activationFocusesTheStatusBar()
+    {
+        Installation inst;
+        test::Script script;
+        QVERIFY(inst.start());
+        TfHlavnyProgram &w = *inst.window;
+        w.show();
+        w.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&w));
+        auto *button = w.sidePanel()->findChild<QPushButton *>();
+        QVERIFY(button);
+        button->setFocus();
+        w.FormActivate();
+        QCOMPARE(QApplication::focusWidget(), w.statusBarWidget());
+        w.statusBarWidget()->hide();
+        button->setFocus();
+        w.FormActivate();
+        QCOMPARE(QApplication::focusWidget(), static_cast<QWidget *>(&w));
+        QVERIFY(script.messages.isEmpty() && script.errors.isEmpty());
+    }
+
     void relativeDatabasePathCountsFromTheProgramDirectory()
     {
         test::TempProgramDir dir;

@@ -1,4 +1,5 @@
 #include <QFile>
+#include <QFontDialog>
 #include <QHeaderView>
 #include <QListWidget>
 #include <QPushButton>
@@ -216,6 +217,46 @@ private slots:
         QCOMPARE(cancelled.offered.size(), 1);
         QCOMPARE(grid_font(&g.view, true).pointSize(), titleBefore.pointSize());  // title was preselected
         QVERIFY(ini().sections().isEmpty());
+    }
+
+    // The real font dialog is a modal window too: it is answered through
+    // run_modal, never left waiting for a human.
+    void fontDialogRunsThroughTheModalRunner()
+    {
+        Grid g;
+        QFont chosen(QStringLiteral("DejaVu Sans"), 15);
+        chosen.setBold(true);
+        QStringList seen;
+        const auto hand = [&](bool acceptFont) {
+            return [&, acceptFont](QDialog &d) {
+                seen << d.metaObject()->className();
+                if (auto *choice = qobject_cast<Td_co_zmenit *>(&d)) {
+                    choice->setChoice(0);
+                    return int(QDialog::Accepted);
+                }
+                auto *fonts = qobject_cast<QFontDialog *>(&d);
+                if (!fonts) return int(QDialog::Rejected);
+                fonts->setCurrentFont(chosen);
+                return int(acceptFont ? QDialog::Accepted : QDialog::Rejected);
+            };
+        };
+        const QFont dataBefore = grid_font(&g.view, false);
+        {
+            ModalScript script(hand(false));
+            change_grid_font(kSection, &g.view);
+        }
+        QCOMPARE(seen, (QStringList{QStringLiteral("velmora::Td_co_zmenit"), QStringLiteral("QFontDialog")}));
+        QVERIFY(!grid_font(&g.view, true).bold());
+        QVERIFY(ini().sections().isEmpty());
+        {
+            ModalScript script(hand(true));
+            change_grid_font(kSection, &g.view);
+        }
+        QCOMPARE(grid_font(&g.view, true).pointSize(), 15);
+        QVERIFY(grid_font(&g.view, true).bold());
+        QCOMPARE(grid_font(&g.view, false).pointSize(), dataBefore.pointSize());
+        QCOMPARE(ini().readInteger(kSection, QStringLiteral("FontTitle_Style"), 0), 1);
+        QCOMPARE(ini().readInteger(kSection, QStringLiteral("FontData_Size"), 0), dataBefore.pointSize());
     }
 
     void toolbarPlacement()

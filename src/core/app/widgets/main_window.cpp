@@ -360,10 +360,14 @@ void TfHlavnyProgram::guarded(const QString &label, const std::function<void()> 
 {
     try {
         body();
+    } catch (const ReportedFailure &) {
+        // The user has been told already; a second report would repeat it.
     } catch (const DbError &e) {
         report_error(objectName(), label, QString(), e.message());
     } catch (const std::exception &e) {
         report_error(objectName(), label, QString(), QString::fromUtf8(e.what()));
+    } catch (...) {
+        report_error(objectName(), label, QString(), QStringLiteral("Neznáma chyba."));
     }
 }
 
@@ -637,6 +641,12 @@ void TfHlavnyProgram::FormActivate()
         panPrevziatNovinky->setText(QStringLiteral("Prevziať novinky"));
         if (shell_hooks().loadNews) shell_hooks().loadNews();
         if (shell_hooks().normaliseBalances && dm_.connected()) shell_hooks().normaliseBalances(dm_.db());
+        // The status bar takes the focus when shown, so no side-panel button
+        // holds it (Enter would press it).
+        if (!statusBar()->isHidden())
+            statusBar()->setFocus();
+        else
+            setFocus();
     });
 }
 

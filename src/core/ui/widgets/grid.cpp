@@ -281,11 +281,12 @@ void create_grid_toolbar(QToolButton *xmlButton, QToolButton *csvButton, int lef
 
 FontChooser &font_chooser()
 {
+    // The font dialog is a modal window like any other: it runs through
+    // run_modal, so a script (or the session's end) can answer it.
     static FontChooser chooser = [](const QFont &initial, QWidget *parent) -> std::optional<QFont> {
-        bool ok = false;
-        const QFont f = QFontDialog::getFont(&ok, initial, parent);
-        if (!ok) return std::nullopt;
-        return f;
+        QFontDialog dialog(initial, parent);
+        if (run_modal(dialog) != QDialog::Accepted) return std::nullopt;
+        return dialog.currentFont();
     };
     return chooser;
 }

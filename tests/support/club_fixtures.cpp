@@ -1,24 +1,25 @@
-#pragma once
-// Small flights written row by row as the recording routines write them, and
-// a snapshot of every table a deletion touches.
-#include <QSqlRecord>
-#include <QStringList>
+#include "support/club_fixtures.h"
 
-#include "core/db/db.h"
+#include <QSqlQuery>
+#include <QSqlRecord>
+
+#include "core/ui/money.h"
 
 namespace velmora::test {
 
-inline void add_member(const Db &db, qint64 number, const QString &surname, const QString &balance = QStringLiteral("0.000"))
+void add_member(const Db &db, qint64 number, const QString &surname, const QVariant &balance, const QString &firstName,
+                const QString &jik)
 {
     db.insert(QStringLiteral("osoba"), {{QStringLiteral("ID"), number},
-                                        {QStringLiteral("meno"), QStringLiteral("Ján")},
+                                        {QStringLiteral("meno"), firstName},
                                         {QStringLiteral("priezvisko"), surname},
-                                        {QStringLiteral("spojene_pole"), surname + QStringLiteral(" Ján")},
+                                        {QStringLiteral("spojene_pole"), surname + u' ' + firstName},
+                                        {QStringLiteral("JIK"), jik},
                                         {QStringLiteral("konto"), balance}});
 }
 
-inline void add_aircraft(const Db &db, qint64 number, const QString &registration, bool glider, bool tow,
-                         const QString &hours = QStringLiteral("10:00"), int kind = 0)
+void add_aircraft(const Db &db, qint64 number, const QString &registration, bool glider, bool tow,
+                  const QString &hours, int kind)
 {
     db.insert(QStringLiteral("lietadlo"), {{QStringLiteral("ID"), number},
                                            {QStringLiteral("imatrikulacia"), registration},
@@ -28,15 +29,7 @@ inline void add_aircraft(const Db &db, qint64 number, const QString &registratio
                                            {QStringLiteral("motohodiny"), hours}});
 }
 
-struct Leg {
-    int book = 0;  // kniha
-    qint64 pilot = 0, aircraft = 0, minutes = 0, towId = 0, group = 0;
-    bool aerotow = false;
-    QDate date = QDate(2026, 5, 1);
-    QString secondPerson;
-};
-
-inline Leg leg(int book, qint64 pilot, qint64 aircraft, qint64 minutes, qint64 towId = 0, qint64 group = 0, bool aerotow = false)
+Leg leg(int book, qint64 pilot, qint64 aircraft, qint64 minutes, qint64 towId, qint64 group, bool aerotow)
 {
     Leg l;
     l.book = book;
@@ -49,7 +42,7 @@ inline Leg leg(int book, qint64 pilot, qint64 aircraft, qint64 minutes, qint64 t
     return l;
 }
 
-inline qint64 add_flight(const Db &db, const Leg &l)
+qint64 add_flight(const Db &db, const Leg &l)
 {
     return db.insert(QStringLiteral("let"),
                      {{QStringLiteral("datum"), date_value(l.date)},
@@ -65,7 +58,7 @@ inline qint64 add_flight(const Db &db, const Leg &l)
                      QStringLiteral("id_let"));
 }
 
-inline qint64 add_logbook_row(const Db &db, qint64 flightId, qint64 member, const Leg &l)
+qint64 add_logbook_row(const Db &db, qint64 flightId, qint64 member, const Leg &l)
 {
     return db.insert(QStringLiteral("zapisnik"), {{QStringLiteral("datum"), date_value(l.date)},
                                                   {QStringLiteral("kniha"), l.book},
@@ -77,10 +70,8 @@ inline qint64 add_logbook_row(const Db &db, qint64 flightId, qint64 member, cons
                      QStringLiteral("id_zapisnik"));
 }
 
-// A payment row; a payer from the account also gets the cash-book row and
-// the charge on the balance, as recording does.
-inline qint64 add_payment(const Db &db, qint64 group, qint64 payer, const QString &amount, bool fromAccount,
-                          const QDate &date = QDate(2026, 5, 1))
+qint64 add_payment(const Db &db, qint64 group, qint64 payer, const QString &amount, bool fromAccount,
+                   const QDate &date)
 {
     const Money m = Money::parse(amount);
     const qint64 key = db.insert(QStringLiteral("platba_za_let"), {{QStringLiteral("ID"), group},
@@ -103,24 +94,23 @@ inline qint64 add_payment(const Db &db, qint64 group, qint64 payer, const QStrin
     return key;
 }
 
-inline QString balance_of(const Db &db, qint64 member)
+QString balance_of(const Db &db, qint64 member)
 {
     return money_of(db.scalar(QStringLiteral("SELECT konto FROM osoba WHERE ID = ?"), {member})).toText(3);
 }
 
-inline QString hours_of(const Db &db, qint64 aircraft)
+QString hours_of(const Db &db, qint64 aircraft)
 {
     return db.scalar(QStringLiteral("SELECT motohodiny FROM lietadlo WHERE ID = ?"), {aircraft}).toString();
 }
 
-inline qint64 count_rows(const Db &db, const QString &table, const QString &where = QStringLiteral("1 = 1"),
-                         const QVariantList &params = {})
+qint64 count_rows(const Db &db, const QString &table, const QString &where,
+                  const QVariantList &params)
 {
     return int_of(db.scalar(QStringLiteral("SELECT count(*) FROM ") + table + QStringLiteral(" WHERE ") + where, params));
 }
 
-// Every row of the tables a flight's recording or deletion touches.
-inline QStringList snapshot(const Db &db)
+QStringList snapshot(const Db &db)
 {
     QStringList rows;
     for (const char *t : {"let", "zapisnik", "platba_za_let", "pokladna", "osoba", "obraty", "lietadlo"}) {
