@@ -262,7 +262,8 @@ qint64 find_cashbook_id_by_note(const Db &db, const QString &memberNumber)
     bool ok = false;
     const qint64 number = memberNumber.trimmed().toLongLong(&ok);
     if (!ok) return 0;
-    return int_of(db.scalar(QStringLiteral("SELECT id_pokladna FROM pokladna WHERE ID = ? AND poznamka = ? ORDER BY datum DESC, id_pokladna DESC"),
+    // A row without a date comes last in both databases.
+    return int_of(db.scalar(QStringLiteral("SELECT id_pokladna FROM pokladna WHERE ID = ? AND poznamka = ? ORDER BY datum IS NULL, datum DESC, id_pokladna DESC"),
                             {number, QString::fromUtf8(kOpeningBalanceNote)}));
 }
 

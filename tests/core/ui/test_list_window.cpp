@@ -80,6 +80,23 @@ private slots:
         QCOMPARE(column_texts(w, QStringLiteral("suma")).first(), QStringLiteral("100,50"));
     }
 
+    // A row without a date sorts first ascending and last descending, on
+    // either database.
+    void rowsWithoutValueSortFirst()
+    {
+        test::TempClubDb club;
+        add_row(club.db(), QDate(2026, 1, 2), QStringLiteral("1.00"), false, QStringLiteral("later"));
+        add_row(club.db(), QDate(), QStringLiteral("1.00"), false, QStringLiteral("none"));
+        add_row(club.db(), QDate(2026, 1, 1), QStringLiteral("1.00"), false, QStringLiteral("earlier"));
+        CashList w(club.db());
+        w.setOrder({{QStringLiteral("datum")}});
+        w.requery();
+        QCOMPARE(column_texts(w, QStringLiteral("poznamka")), (QStringList{QStringLiteral("none"), QStringLiteral("earlier"), QStringLiteral("later")}));
+        w.setOrder({{QStringLiteral("datum"), true}});
+        w.requery();
+        QCOMPARE(column_texts(w, QStringLiteral("poznamka")), (QStringList{QStringLiteral("later"), QStringLiteral("earlier"), QStringLiteral("none")}));
+    }
+
     void titleClicks()
     {
         test::TempClubDb club;

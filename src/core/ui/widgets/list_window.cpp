@@ -248,7 +248,12 @@ QString ListQuery::whereSql(QVariantList *params) const
 QString ListQuery::orderSql() const
 {
     QStringList keys;
-    for (const SortKey &k : order) keys.append(sortExpression(k.field) + (k.descending ? QStringLiteral(" DESC") : QStringLiteral(" ASC")));
+    // Empty values come first in an ascending list as SQLite puts them;
+    // PostgreSQL would put them last.
+    const bool pg = dialect == Dialect::PostgreSQL;
+    for (const SortKey &k : order)
+        keys.append(sortExpression(k.field) + (k.descending ? QStringLiteral(" DESC") : QStringLiteral(" ASC")) +
+                    (!pg ? QString() : k.descending ? QStringLiteral(" NULLS LAST") : QStringLiteral(" NULLS FIRST")));
     return keys.isEmpty() ? QString() : QStringLiteral(" ORDER BY ") + keys.join(QLatin1String(", "));
 }
 
