@@ -1,7 +1,10 @@
 // Builds the shipped databases from the schema lists under data/schema.
 //   velmora_mkdb club SCHEMA_DIR FILE
 //   velmora_mkdb program SCHEMA_DIR FILE CLUB_DATABASE_PATH
-// An existing FILE is left alone: a club's data is never overwritten.
+//   velmora_mkdb club-pg SCHEMA_DIR postgresql://host:port/database?user=NAME
+// An existing FILE is left alone: a club's data is never overwritten. On a
+// PostgreSQL database the tables and seed rows are created only when none of
+// the tables exists yet; the password comes from ~/.pgpass.
 #include <QCoreApplication>
 #include <QFileInfo>
 #include <QTextStream>
@@ -12,13 +15,39 @@
 
 using namespace velmora;
 
+namespace {
+
+int create_postgres_club(const QString &dir, const QString &address, QTextStream &err)
+{
+    const QString conn = QStringLiteral("mkdb");
+    try {
+        bool created = false;
+        {
+            const Db db = Db::openPostgres(conn, address);
+            created = create_schema_if_absent(db, read_text_file(dir + QStringLiteral("/club.schema")),
+                                              read_text_file(dir + QStringLiteral("/club_seed.sql")));
+        }
+        Db::close(conn);
+        if (!created) err << "velmora_mkdb: the database already holds club tables; nothing was changed\n";
+        return 0;
+    } catch (const std::exception &e) {
+        Db::close(conn);
+        err << "velmora_mkdb: " << e.what() << "\n";
+        return 1;
+    }
+}
+
+}  // namespace
+
 int main(int argc, char **argv)
 {
     QCoreApplication app(argc, argv);
     const QStringList a = app.arguments();
     QTextStream err(stderr);
+    if (a.size() == 4 && a[1] == u"club-pg") return create_postgres_club(a[2], a[3], err);
     if (a.size() < 4 || (a[1] != u"club" && a[1] != u"program") || (a[1] == u"program" && a.size() < 5)) {
-        err << "usage: velmora_mkdb club|program SCHEMA_DIR FILE [CLUB_DATABASE_PATH]\n";
+        err << "usage: velmora_mkdb club|program SCHEMA_DIR FILE [CLUB_DATABASE_PATH]\n"
+               "       velmora_mkdb club-pg SCHEMA_DIR postgresql://host:port/database?user=NAME\n";
         return 2;
     }
     const QString kind = a[1], dir = a[2], file = a[3];

@@ -188,6 +188,19 @@ void create_schema(const Db &db, const QString &schemaText, const QString &seedT
     tx.commit();
 }
 
+bool create_schema_if_absent(const Db &db, const QString &schemaText, const QString &seedText)
+{
+    const SchemaDef schema = parse_schema(schemaText);
+    const QString sql = db.dialect() == Dialect::PostgreSQL
+                            ? QStringLiteral("SELECT count(*) FROM information_schema.tables WHERE table_schema = current_schema() "
+                                             "AND table_name = ?")
+                            : QStringLiteral("SELECT count(*) FROM sqlite_master WHERE type = 'table' AND lower(name) = ?");
+    for (const TableDef &t : schema.tables)
+        if (int_of(db.scalar(sql, {t.name.toLower()})) > 0) return false;
+    create_schema(db, schemaText, seedText);
+    return true;
+}
+
 QString read_text_file(const QString &path)
 {
     QFile f(path);

@@ -51,6 +51,9 @@ QStringList split_sql_statements(const QString &text);
 
 // Creates the tables and runs the seed statements in one transaction.
 void create_schema(const Db &db, const QString &schemaText, const QString &seedText);
+// The same, but only on a database holding none of the schema's tables: a
+// club's data is never touched. False when any of them exists.
+bool create_schema_if_absent(const Db &db, const QString &schemaText, const QString &seedText);
 
 QString read_text_file(const QString &path);  // throws std::runtime_error
 

@@ -29,6 +29,36 @@ private slots:
         QVERIFY(pg.join(u'\n').contains(QStringLiteral("junior BOOLEAN NOT NULL DEFAULT FALSE")));
         QVERIFY(pg.join(u'\n').contains(QStringLiteral("datum DATE")));
     }
+    // The administrator's set-up of a club database never touches one that
+    // already holds club tables.
+    void schemaIsCreatedOnlyWhereAbsent()
+    {
+        const QString schema = read_text_file(test::data_dir() + QStringLiteral("/schema/club.schema"));
+        const QString seed = read_text_file(test::data_dir() + QStringLiteral("/schema/club_seed.sql"));
+        test::TempClubDb club;
+        const Db &db = club.db();
+        db.insert(QStringLiteral("osoba"), {{QStringLiteral("ID"), 1}});
+        QVERIFY(!create_schema_if_absent(db, schema, seed));
+        QCOMPARE(int_of(db.scalar(QStringLiteral("SELECT count(*) FROM osoba"))), 1);
+        QCOMPARE(int_of(db.scalar(QStringLiteral("SELECT count(*) FROM typ_platby"))), 2);
+        // One table left from an earlier attempt is enough to refuse.
+        if (!club.isPostgres()) {
+            QTemporaryDir dir;
+            const QString path = dir.filePath(QStringLiteral("new.vlm"));
+            QFile f(path);
+            QVERIFY(f.open(QIODevice::WriteOnly));
+            f.close();
+            {
+                const Db fresh = Db::openSqlite(QStringLiteral("fresh"), path);
+                fresh.exec(QStringLiteral("CREATE TABLE Letisko (x INTEGER)"));
+                QVERIFY(!create_schema_if_absent(fresh, schema, seed));
+                fresh.exec(QStringLiteral("DROP TABLE Letisko"));
+                QVERIFY(create_schema_if_absent(fresh, schema, seed));
+                QCOMPARE(int_of(fresh.scalar(QStringLiteral("SELECT count(*) FROM typ_platby"))), 2);
+            }
+            Db::close(QStringLiteral("fresh"));
+        }
+    }
     void schemaErrorsNameTheLine()
     {
         QVERIFY_THROWS_EXCEPTION(std::runtime_error, parse_schema(QStringLiteral("table a\n  x widget\n")));
