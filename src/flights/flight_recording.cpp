@@ -103,7 +103,9 @@ void charge_payers(const Db &db, const QDate &date, const FlightPayers &payers, 
 void advance_engine_hours(const Db &db, const QString &aircraftNumber, int minutes)
 {
     const qint64 id = required_int(aircraftNumber);
-    QSqlQuery q = db.exec(QStringLiteral("SELECT motohodiny FROM lietadlo WHERE ID = ?"), {id});
+    // Read under the row lock: on PostgreSQL two PCs adding to the same
+    // aircraft's hours would otherwise both start from the old value.
+    QSqlQuery q = db.exec(QStringLiteral("SELECT motohodiny FROM lietadlo WHERE ID = ?") + db.forUpdate(), {id});
     if (!q.next()) return;  // an aircraft the club no longer holds keeps nothing
     const QString current = q.value(0).toString();
     q.finish();

@@ -115,6 +115,17 @@ private slots:
         QVERIFY(QDir(dir.filePath(QStringLiteral("zaloha"))).entryList(QDir::Files | QDir::Hidden).isEmpty());
     }
 
+    // The club database in use, file or server, compacts and keeps its rows.
+    void compactionOfTheClubDatabase()
+    {
+        test::TempClubDb club;
+        test::Script script;
+        club.db().exec(QStringLiteral("INSERT INTO osoba (ID, priezvisko) VALUES (1, 'Prvý')"));
+        QVERIFY(compact_and_repair_database(club.path(), QStringLiteral("fHlavnyProgram")));
+        QVERIFY(script.errors.isEmpty());
+        QCOMPARE(int_of(club.db().scalar(QStringLiteral("SELECT count(*) FROM osoba"))), 1);
+    }
+
     void compaction()
     {
         test::Script script;
