@@ -1,5 +1,5 @@
-# Each source folder yields two libraries: velmora_<name> (Qt Core, Sql and
-# Network only, no widgets) from the folder's own *.cpp, and
+# Each source folder yields two libraries: velmora_<name> (Qt Core and what
+# DEPS names, no widgets) from the folder's own *.cpp, and
 # velmora_<name>_widgets from its widgets/ subfolder. Files are globbed so that
 # adding a source file never means editing a shared list.
 function(velmora_module name)
@@ -19,7 +19,7 @@ function(velmora_module name)
     set(vis INTERFACE)
   endif()
   target_include_directories(${logic} ${vis} ${PROJECT_SOURCE_DIR}/src)
-  target_link_libraries(${logic} ${vis} Qt6::Core Qt6::Sql Qt6::Network ${M_DEPS})
+  target_link_libraries(${logic} ${vis} Qt6::Core ${M_DEPS})
   set(widgets velmora_${name}_widgets)
   if(widget_src)
     add_library(${widgets} STATIC ${widget_src})
@@ -31,9 +31,11 @@ function(velmora_module name)
 endfunction()
 
 # Every tests/<folder>/test_*.cpp becomes one QtTest executable and one CTest
-# test, run headless.
+# test, run headless. LIBS are linked to every test of the folder. Tests of a
+# LOGIC folder, and those named in LOGIC_TESTS, must build without widgets;
+# the others get the widgets half of the test support and WIDGET_LIBS.
 function(velmora_tests)
-  cmake_parse_arguments(T "" "" "LIBS" ${ARGN})
+  cmake_parse_arguments(T "LOGIC" "" "LIBS;WIDGET_LIBS;LOGIC_TESTS" ${ARGN})
   file(GLOB tests CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/test_*.cpp)
   file(RELATIVE_PATH rel ${PROJECT_SOURCE_DIR}/tests ${CMAKE_CURRENT_SOURCE_DIR})
   string(REPLACE "/" "_" prefix "${rel}")
@@ -42,6 +44,9 @@ function(velmora_tests)
     set(exe ${prefix}_${base})
     add_executable(${exe} ${src})
     target_link_libraries(${exe} PRIVATE velmora_test_support ${T_LIBS} Qt6::Test)
+    if(NOT T_LOGIC AND NOT base IN_LIST T_LOGIC_TESTS)
+      target_link_libraries(${exe} PRIVATE velmora_test_support_widgets ${T_WIDGET_LIBS})
+    endif()
     set_target_properties(${exe} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tests)
     add_test(NAME ${exe} COMMAND ${exe})
     set_tests_properties(${exe} PROPERTIES

@@ -1,6 +1,6 @@
 #include "aircraft/aircraft_records.h"
 #include "core/db/related_rows.h"
-#include "core/ui/interaction.h"
+#include "core/base/interaction.h"
 
 namespace velmora {
 

@@ -4,7 +4,7 @@
 #include <QSqlQuery>
 
 #include "core/settings/settings.h"
-#include "core/ui/interaction.h"
+#include "core/base/interaction.h"
 
 namespace velmora {
 

@@ -3,7 +3,7 @@
 #include <QProcess>
 #include <QStandardPaths>
 
-#include "core/ui/interaction.h"
+#include "core/base/interaction.h"
 
 namespace velmora {
 

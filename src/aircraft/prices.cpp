@@ -3,8 +3,8 @@
 #include <QSqlQuery>
 
 #include "aircraft/aircraft_records.h"
-#include "core/ui/interaction.h"
-#include "core/ui/value_texts.h"
+#include "core/base/interaction.h"
+#include "core/base/value_texts.h"
 
 namespace velmora {
 

@@ -6,7 +6,7 @@
 #include <optional>
 
 #include "core/db/db.h"
-#include "core/ui/money.h"
+#include "core/base/money.h"
 
 namespace velmora {
 

@@ -4,9 +4,9 @@
 #include <QSet>
 
 #include "core/settings/settings.h"
-#include "core/ui/interaction.h"
+#include "core/base/interaction.h"
 #include "flights/flight_recording.h"
-#include "core/ui/value_texts.h"
+#include "core/base/value_texts.h"
 #include "members/balances.h"
 
 namespace velmora {

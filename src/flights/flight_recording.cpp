@@ -3,8 +3,8 @@
 #include <QSqlQuery>
 
 #include "core/settings/settings.h"
-#include "core/ui/interaction.h"
-#include "core/ui/value_texts.h"
+#include "core/base/interaction.h"
+#include "core/base/value_texts.h"
 #include "flights/price_calc.h"
 #include "members/balances.h"
 #include "members/flight_fees.h"

@@ -4,7 +4,7 @@
 #include <stdexcept>
 
 #include "core/settings/settings.h"
-#include "core/ui/interaction.h"
+#include "core/base/interaction.h"
 #include "flights/flight_recording.h"
 
 namespace velmora {

@@ -1,6 +1,6 @@
 #include "flights/price_calc.h"
 
-#include "core/ui/value_texts.h"
+#include "core/base/value_texts.h"
 
 namespace velmora {
 

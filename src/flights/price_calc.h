@@ -6,7 +6,7 @@
 #include <array>
 #include <optional>
 
-#include "core/ui/money.h"
+#include "core/base/money.h"
 
 namespace velmora {
 

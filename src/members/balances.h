@@ -5,7 +5,7 @@
 #include <QString>
 
 #include "core/db/db.h"
-#include "core/ui/money.h"
+#include "core/base/money.h"
 
 namespace velmora {
 

@@ -5,8 +5,8 @@
 #include "core/db/lookups.h"
 #include "core/settings/date_filter.h"
 #include "core/settings/settings.h"
-#include "core/ui/interaction.h"
-#include "core/ui/value_texts.h"
+#include "core/base/interaction.h"
+#include "core/base/value_texts.h"
 #include "members/balances.h"
 
 namespace velmora {

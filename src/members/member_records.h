@@ -8,7 +8,7 @@
 #include <optional>
 
 #include "core/db/db.h"
-#include "core/ui/money.h"
+#include "core/base/money.h"
 
 namespace velmora {
 

@@ -6,8 +6,8 @@
 #include "aircraft/widgets/d_cena.h"
 #include "aircraft/widgets/d_lietadlo.h"
 #include "core/settings/settings.h"
-#include "core/settings/widgets/ciselniky.h"
-#include "core/ui/widgets/modal.h"
+#include "core/kit/ciselniky.h"
+#include "core/kit/modal.h"
 #include "support/modal_script.h"
 #include "support/test_support.h"
 

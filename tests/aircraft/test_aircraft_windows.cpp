@@ -4,8 +4,8 @@
 #include "aircraft/widgets/z_cena.h"
 #include "aircraft/widgets/z_lietadlo.h"
 #include "core/settings/settings.h"
-#include "core/ui/widgets/modal.h"
-#include "core/ui/widgets/window_registry.h"
+#include "core/kit/modal.h"
+#include "core/kit/window_registry.h"
 #include "support/modal_script.h"
 #include "support/test_support.h"
 

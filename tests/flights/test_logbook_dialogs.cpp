@@ -7,7 +7,7 @@
 
 #include "core/settings/ini_file.h"
 #include "core/settings/settings.h"
-#include "core/ui/widgets/modal.h"
+#include "core/kit/modal.h"
 #include "flights/widgets/bkniha.h"
 #include "flights/widgets/flight_entry.h"
 #include "flights/widgets/mkniha.h"

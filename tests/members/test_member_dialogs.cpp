@@ -2,8 +2,8 @@
 #include <QSqlQuery>
 
 #include "core/settings/settings.h"
-#include "core/ui/widgets/help_window.h"
-#include "core/ui/widgets/modal.h"
+#include "core/kit/help_window.h"
+#include "core/kit/modal.h"
 #include <QPlainTextEdit>
 #include "members/member_records.h"
 #include "members/widgets/member_flows.h"

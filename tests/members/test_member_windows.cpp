@@ -1,8 +1,8 @@
 #include <QSqlQuery>
 
 #include "core/settings/settings.h"
-#include "core/ui/widgets/modal.h"
-#include "core/ui/widgets/window_registry.h"
+#include "core/kit/modal.h"
+#include "core/kit/window_registry.h"
 #include "members/widgets/td_clen.h"
 #include "members/widgets/td_konto.h"
 #include "members/widgets/tz_clen.h"

@@ -3,7 +3,7 @@
 #include <QSqlQuery>
 #include <QSqlRecord>
 
-#include "core/ui/money.h"
+#include "core/base/money.h"
 
 namespace velmora::test {
 

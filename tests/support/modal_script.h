@@ -1,6 +1,6 @@
 #pragma once
 // Fills in and confirms the modal windows of a test in place of a user.
-#include "core/ui/widgets/modal.h"
+#include "core/kit/modal.h"
 
 namespace velmora::test {
 

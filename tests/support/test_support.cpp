@@ -5,7 +5,7 @@
 #include <QUrl>
 
 #include "core/db/schema.h"
-#include "core/ui/paths.h"
+#include "core/base/paths.h"
 
 namespace velmora::test {
 

@@ -1,7 +1,11 @@
 #pragma once
 // Shared fixtures: temporary databases built from the shipped schema, a
 // temporary program directory, and scripted answers for every question.
+#ifdef QT_WIDGETS_LIB
 #include <QApplication>
+#else
+#include <QCoreApplication>
+#endif
 #include <QList>
 #include <QStringList>
 #include <QTemporaryDir>
@@ -11,8 +15,8 @@
 #include <functional>
 
 #include "core/db/db.h"
-#include "core/ui/interaction.h"
-#include "core/ui/value_texts.h"
+#include "core/base/interaction.h"
+#include "core/base/value_texts.h"
 
 namespace velmora::test {
 
@@ -144,11 +148,16 @@ private:
 
 }  // namespace velmora::test
 
-// QTEST_MAIN with the program's locale.
+// QTEST_MAIN with the program's locale; a logic test runs without widgets.
+#ifdef QT_WIDGETS_LIB
+using VelmoraTestApplication = QApplication;
+#else
+using VelmoraTestApplication = QCoreApplication;
+#endif
 #define VELMORA_TEST_MAIN(TestObject)                       \
     int main(int argc, char **argv)                         \
     {                                                       \
-        QApplication app(argc, argv);                       \
+        VelmoraTestApplication app(argc, argv);             \
         velmora::init_program_locale();                     \
         TestObject tc;                                      \
         return QTest::qExec(&tc, argc, argv);               \

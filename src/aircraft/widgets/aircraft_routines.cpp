@@ -6,8 +6,8 @@
 #include "aircraft/widgets/d_lietadlo.h"
 #include "core/db/lookups.h"
 #include "core/settings/settings.h"
-#include "core/ui/interaction.h"
-#include "core/ui/widgets/modal.h"
+#include "core/base/interaction.h"
+#include "core/kit/modal.h"
 
 namespace velmora {
 

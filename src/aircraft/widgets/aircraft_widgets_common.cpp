@@ -8,7 +8,7 @@
 #include <QRegularExpressionValidator>
 #include <algorithm>
 
-#include "core/ui/widgets/pick_list.h"
+#include "core/kit/pick_list.h"
 
 namespace velmora {
 

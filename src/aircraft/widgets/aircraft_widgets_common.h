@@ -13,7 +13,7 @@
 #include <exception>
 
 #include "core/db/db.h"
-#include "core/ui/interaction.h"
+#include "core/base/interaction.h"
 
 namespace velmora {
 

@@ -9,9 +9,9 @@
 #include "core/db/lookups.h"
 #include "core/db/pick_list.h"
 #include "core/settings/settings.h"
-#include "core/ui/value_texts.h"
-#include "core/settings/widgets/ciselniky.h"
-#include "core/ui/widgets/id_pick_pair.h"
+#include "core/base/value_texts.h"
+#include "core/kit/ciselniky.h"
+#include "core/kit/id_pick_pair.h"
 
 namespace velmora {
 

@@ -9,9 +9,9 @@
 #include "aircraft/widgets/aircraft_widgets_common.h"
 #include "core/db/lookups.h"
 #include "core/db/pick_list.h"
-#include "core/ui/interaction.h"
-#include "core/settings/widgets/ciselniky.h"
-#include "core/ui/widgets/id_pick_pair.h"
+#include "core/base/interaction.h"
+#include "core/kit/ciselniky.h"
+#include "core/kit/id_pick_pair.h"
 
 namespace velmora {
 

@@ -1,5 +1,5 @@
 #include "aircraft/widgets/z_lietadlo.h"
-#include "core/ui/widgets/window_registry.h"
+#include "core/kit/window_registry.h"
 
 namespace velmora {
 

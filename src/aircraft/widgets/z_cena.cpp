@@ -10,9 +10,9 @@
 #include "core/db/lookups.h"
 #include "core/db/pick_list.h"
 #include "core/settings/settings.h"
-#include "core/ui/widgets/grid.h"
-#include "core/ui/widgets/id_pick_pair.h"
-#include "core/ui/widgets/modal.h"
+#include "core/kit/grid.h"
+#include "core/kit/id_pick_pair.h"
+#include "core/kit/modal.h"
 
 namespace velmora {
 

@@ -6,7 +6,7 @@
 #include <QLineEdit>
 #include <QMenu>
 
-#include "core/ui/widgets/list_window.h"
+#include "core/kit/list_window.h"
 
 namespace velmora {
 

@@ -8,7 +8,7 @@
 #include "aircraft/widgets/aircraft_widgets_common.h"
 #include "aircraft/widgets/z_cena.h"
 #include "core/settings/settings.h"
-#include "core/ui/widgets/modal.h"
+#include "core/kit/modal.h"
 
 namespace velmora {
 

@@ -4,7 +4,7 @@
 #include <QMenu>
 #include <QPushButton>
 
-#include "core/ui/widgets/list_window.h"
+#include "core/kit/list_window.h"
 
 namespace velmora {
 

@@ -6,7 +6,7 @@
 #include <cstdio>
 #include <filesystem>
 
-#include "core/ui/interaction.h"
+#include "core/base/interaction.h"
 
 namespace velmora {
 

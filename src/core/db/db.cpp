@@ -9,7 +9,7 @@
 #include <QUrlQuery>
 
 #include "core/db/sql_functions.h"
-#include "core/ui/interaction.h"
+#include "core/base/interaction.h"
 
 namespace velmora {
 

@@ -11,7 +11,7 @@
 #include <functional>
 #include <stdexcept>
 
-#include "core/ui/money.h"
+#include "core/base/money.h"
 
 namespace velmora {
 

@@ -6,9 +6,9 @@
 #include <QSqlError>
 #include <QSqlTableModel>
 
-#include "core/ui/interaction.h"
-#include "core/ui/paths.h"
-#include "core/ui/value_texts.h"
+#include "core/base/interaction.h"
+#include "core/base/paths.h"
+#include "core/base/value_texts.h"
 
 namespace velmora {
 

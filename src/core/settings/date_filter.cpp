@@ -1,8 +1,8 @@
 #include "core/settings/date_filter.h"
 
 #include "core/db/db.h"
-#include "core/ui/interaction.h"
-#include "core/ui/value_texts.h"
+#include "core/base/interaction.h"
+#include "core/base/value_texts.h"
 
 namespace velmora {
 namespace {

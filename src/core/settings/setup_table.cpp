@@ -3,7 +3,7 @@
 #include <QSqlRecord>
 #include <variant>
 
-#include "core/ui/interaction.h"
+#include "core/base/interaction.h"
 
 namespace velmora {
 namespace {

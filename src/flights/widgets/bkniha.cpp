@@ -10,11 +10,11 @@
 #include "core/db/lookups.h"
 #include "core/db/pick_list.h"
 #include "core/settings/settings.h"
-#include "core/ui/interaction.h"
-#include "core/ui/paths.h"
-#include "core/ui/value_texts.h"
-#include "core/ui/widgets/id_pick_pair.h"
-#include "core/ui/widgets/pick_list.h"
+#include "core/base/interaction.h"
+#include "core/base/paths.h"
+#include "core/base/value_texts.h"
+#include "core/kit/id_pick_pair.h"
+#include "core/kit/pick_list.h"
 
 namespace velmora {
 

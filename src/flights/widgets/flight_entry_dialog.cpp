@@ -9,12 +9,12 @@
 #include "aircraft/widgets/z_cena.h"
 #include "core/db/pick_list.h"
 #include "core/settings/settings.h"
-#include "core/settings/widgets/ciselniky.h"
-#include "core/ui/interaction.h"
-#include "core/ui/value_texts.h"
-#include "core/ui/widgets/calendar.h"
-#include "core/ui/widgets/id_pick_pair.h"
-#include "core/ui/widgets/pick_list.h"
+#include "core/kit/ciselniky.h"
+#include "core/base/interaction.h"
+#include "core/base/value_texts.h"
+#include "core/kit/calendar.h"
+#include "core/kit/id_pick_pair.h"
+#include "core/kit/pick_list.h"
 #include "members/flight_fees.h"
 
 namespace velmora {

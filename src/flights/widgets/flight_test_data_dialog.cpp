@@ -5,8 +5,8 @@
 #include <QLabel>
 #include <QPushButton>
 
-#include "core/ui/widgets/grid.h"
-#include "core/ui/widgets/modal.h"
+#include "core/kit/grid.h"
+#include "core/kit/modal.h"
 #include "flights/flight_test_data.h"
 
 namespace velmora {

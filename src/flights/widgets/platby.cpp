@@ -6,8 +6,8 @@
 #include <QVBoxLayout>
 
 #include "core/settings/settings.h"
-#include "core/ui/report.h"
-#include "core/ui/widgets/grid.h"
+#include "core/base/report.h"
+#include "core/kit/grid.h"
 #include "flights/flights_list.h"
 
 namespace velmora {

@@ -5,7 +5,7 @@
 #include <QColor>
 #include <QPushButton>
 
-#include "core/ui/widgets/list_window.h"
+#include "core/kit/list_window.h"
 
 namespace velmora {
 

@@ -1,4 +1,4 @@
-#include "core/ui/widgets/window_registry.h"
+#include "core/kit/window_registry.h"
 
 #include "flights/widgets/z_let.h"
 

@@ -11,7 +11,7 @@
 #include <QPushButton>
 #include <functional>
 
-#include "core/ui/widgets/list_window.h"
+#include "core/kit/list_window.h"
 
 namespace velmora {
 

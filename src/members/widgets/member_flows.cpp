@@ -3,8 +3,8 @@
 #include <QApplication>
 
 #include "core/settings/settings.h"
-#include "core/ui/interaction.h"
-#include "core/ui/widgets/modal.h"
+#include "core/base/interaction.h"
+#include "core/kit/modal.h"
 #include "members/cashbook.h"
 #include "members/member_records.h"
 #include "members/widgets/td_clen.h"

@@ -1,5 +1,5 @@
-#include "core/ui/interaction.h"
-#include "core/ui/widgets/window_registry.h"
+#include "core/base/interaction.h"
+#include "core/kit/window_registry.h"
 #include "members/widgets/tz_clen.h"
 #include "members/widgets/tz_pokladna.h"
 

@@ -8,8 +8,8 @@
 #include <QVBoxLayout>
 
 #include "core/settings/settings.h"
-#include "core/ui/interaction.h"
-#include "core/ui/value_texts.h"
+#include "core/base/interaction.h"
+#include "core/base/value_texts.h"
 #include "members/widgets/field_checks.h"
 
 namespace velmora {

@@ -3,8 +3,8 @@
 #include <QVBoxLayout>
 
 #include "core/settings/settings.h"
-#include "core/ui/interaction.h"
-#include "core/ui/widgets/modal.h"
+#include "core/base/interaction.h"
+#include "core/kit/modal.h"
 #include "members/balances.h"
 #include "members/widgets/member_flows.h"
 #include "members/widgets/tz_pokladna.h"

@@ -1,8 +1,8 @@
 #include "members/widgets/tz_pokladna.h"
 
 #include "core/settings/settings.h"
-#include "core/ui/interaction.h"
-#include "core/ui/widgets/modal.h"
+#include "core/base/interaction.h"
+#include "core/kit/modal.h"
 #include "members/cashbook.h"
 #include "members/widgets/member_flows.h"
 

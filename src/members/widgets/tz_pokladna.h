@@ -3,7 +3,7 @@
 // added.
 #include <QLabel>
 
-#include "core/ui/widgets/list_window.h"
+#include "core/kit/list_window.h"
 
 namespace velmora {
 

@@ -7,10 +7,10 @@
 
 #include "core/db/pick_list.h"
 #include "core/settings/settings.h"
-#include "core/settings/widgets/ciselniky.h"
-#include "core/ui/interaction.h"
-#include "core/ui/widgets/modal.h"
-#include "core/ui/widgets/pick_list.h"
+#include "core/kit/ciselniky.h"
+#include "core/base/interaction.h"
+#include "core/kit/modal.h"
+#include "core/kit/pick_list.h"
 #include "members/member_records.h"
 
 namespace velmora {

@@ -4,7 +4,7 @@
 
 #include "core/db/schema.h"
 #include "core/db/tdm.h"
-#include "core/ui/paths.h"
+#include "core/base/paths.h"
 #include "support/test_support.h"
 
 using namespace velmora;

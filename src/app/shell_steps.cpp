@@ -1,0 +1,50 @@
+#include "app/shell_steps.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
+#include "core/db/backup.h"
+#include "core/db/db.h"
+#include "core/base/interaction.h"
+#include "core/base/paths.h"
+
+namespace velmora {
+
+bool check_program_files()
+{
+    for (const char *name : {"access_", "Links.ini", "velmora", "velmora.ini"})
+        if (!QFileInfo(program_path(QString::fromLatin1(name))).isFile()) return false;
+    return true;
+}
+
+void delete_temp_files()
+{
+    for (const char *name : {"temp", "temp_01"}) {
+        const QString path = program_path(QString::fromLatin1(name));
+        if (QFileInfo(path).isFile()) QFile::remove(path);
+    }
+}
+
+bool make_stop_backup(const QString &databasePath, const QDateTime &now, bool quiet)
+{
+    const QString folder = program_path(QStringLiteral("zaloha"));
+    const bool made = backup_database(databasePath, folder + u'/' + stop_backup_file_name(now));
+    if (quiet) return made;
+    if (made)
+        show_message_box(QStringLiteral("Záloha bola úspešne vytvorená v adresári: \r") + folder + u'/', QStringLiteral("Velmora"),
+                         kInformation);
+    else
+        show_message_box(QStringLiteral("Došlo ku chybe pri kopírovaní zálohy. \rSkopírujte súbor manuálne, prosím."),
+                         QStringLiteral("Velmora"), kError);
+    return made;
+}
+
+QString resolve_database_path(const QString &pathOrAddress)
+{
+    if (pathOrAddress.isEmpty() || Db::isPostgresAddress(pathOrAddress) || QDir::isAbsolutePath(pathOrAddress))
+        return pathOrAddress;
+    return QDir::cleanPath(program_path(pathOrAddress));
+}
+
+}  // namespace velmora

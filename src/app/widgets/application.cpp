@@ -1,0 +1,76 @@
+#include "app/widgets/application.h"
+
+#include <QSessionManager>
+#include <QSocketNotifier>
+#include <csignal>
+#include <fcntl.h>
+#include <unistd.h>
+
+#include "core/base/interaction.h"
+
+namespace velmora {
+namespace {
+
+int g_pipe[2] = {-1, -1};
+
+extern "C" void on_sigterm(int)
+{
+    const char byte = 1;
+    // Only async-signal-safe work here: wake the event loop.
+    [[maybe_unused]] const ssize_t n = ::write(g_pipe[1], &byte, 1);
+}
+
+}  // namespace
+
+void VelmoraApplication::install_signal_pipe()
+{
+    if (g_pipe[0] >= 0) return;
+    if (::pipe(g_pipe) != 0) return;
+    for (int fd : g_pipe) {
+        ::fcntl(fd, F_SETFD, FD_CLOEXEC);
+        ::fcntl(fd, F_SETFL, O_NONBLOCK);
+    }
+    struct sigaction sa = {};
+    sa.sa_handler = on_sigterm;
+    sigemptyset(&sa.sa_mask);
+    sa.sa_flags = SA_RESTART;
+    ::sigaction(SIGTERM, &sa, nullptr);
+}
+
+VelmoraApplication::VelmoraApplication(int &argc, char **argv) : QApplication(argc, argv)
+{
+    install_signal_pipe();
+    if (g_pipe[0] >= 0) {
+        notifier_ = new QSocketNotifier(g_pipe[0], QSocketNotifier::Read, this);
+        connect(notifier_, &QSocketNotifier::activated, this, [this] {
+            char buf[16];
+            while (::read(g_pipe[0], buf, sizeof buf) > 0) {
+            }
+            signalled();
+        });
+    }
+    // The session manager asks before logging out: the stop runs without
+    // its question; the logout is never refused.
+    connect(this, &QGuiApplication::commitDataRequest, this, [this](QSessionManager &) { signalled(); });
+}
+
+VelmoraApplication::~VelmoraApplication() = default;
+
+void VelmoraApplication::signalled()
+{
+    if (shutdown_) shutdown_();
+}
+
+bool VelmoraApplication::notify(QObject *receiver, QEvent *event)
+{
+    try {
+        return QApplication::notify(receiver, event);
+    } catch (const std::exception &e) {
+        show_message_box(QString::fromUtf8(e.what()), QStringLiteral("Velmora"), kError);
+    } catch (...) {
+        show_message_box(QStringLiteral("Neznáma chyba."), QStringLiteral("Velmora"), kError);
+    }
+    return false;
+}
+
+}  // namespace velmora

@@ -1,0 +1,78 @@
+#include "core/base/encoding.h"
+
+#include <QHash>
+#include <QStringDecoder>
+
+namespace velmora {
+namespace {
+
+// Upper half of windows-1250, decoded once through Qt's codec.
+const QString &upper_half()
+{
+    static const QString table = [] {
+        QByteArray bytes;
+        for (int b = 0x80; b <= 0xFF; ++b) bytes.append(char(b));
+        QStringDecoder dec("windows-1250");
+        QString s = dec(bytes);
+        if (dec.hasError() || s.size() != 128) s = QString(128, QChar(0xFFFD));
+        return s;
+    }();
+    return table;
+}
+
+const QHash<char16_t, char> &reverse_table()
+{
+    static const QHash<char16_t, char> map = [] {
+        QHash<char16_t, char> m;
+        const QString &t = upper_half();
+        for (int i = 0; i < 128; ++i)
+            if (t[i] != QChar(0xFFFD)) m.insert(t[i].unicode(), char(0x80 + i));
+        return m;
+    }();
+    return map;
+}
+
+}  // namespace
+
+QByteArray to_windows1250(const QString &text, Unmappable rule)
+{
+    QByteArray out;
+    out.reserve(text.size());
+    const auto &map = reverse_table();
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const char16_t c = text[i].unicode();
+        if (c < 0x80) {
+            out.append(char(c));
+            continue;
+        }
+        auto it = map.constFind(c);
+        if (it != map.constEnd()) {
+            out.append(*it);
+            continue;
+        }
+        char32_t code = c;
+        if (QChar::isHighSurrogate(c) && i + 1 < text.size() && text[i + 1].isLowSurrogate()) {
+            code = QChar::surrogateToUcs4(c, text[i + 1].unicode());
+            ++i;
+        }
+        if (rule == Unmappable::XmlCharRef)
+            out.append("&#" + QByteArray::number(quint32(code)) + ';');
+        else
+            out.append('?');
+    }
+    return out;
+}
+
+QString from_windows1250(const QByteArray &bytes)
+{
+    QString s;
+    s.reserve(bytes.size());
+    const QString &t = upper_half();
+    for (char b : bytes) {
+        const auto u = static_cast<unsigned char>(b);
+        s.append(u < 0x80 ? QChar(u) : t[u - 0x80]);
+    }
+    return s;
+}
+
+}  // namespace velmora

@@ -1,0 +1,127 @@
+#include "core/base/report.h"
+
+#include <QFile>
+#include <QUrl>
+
+#include "core/base/encoding.h"
+#include "core/base/export.h"
+#include "core/base/interaction.h"
+#include "core/base/paths.h"
+#include "core/base/value_texts.h"
+
+namespace velmora {
+namespace {
+const QByteArray kCrLf("\r\n");
+}
+
+QString html_escape(const QString &text) { return text.toHtmlEscaped(); }
+
+bool read_template_lines(const QString &path, int count, QList<QByteArray> *lines, QString *error)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) {
+        if (error) *error = file.errorString();
+        return false;
+    }
+    lines->clear();
+    while (lines->size() < count && !file.atEnd()) {
+        QByteArray l = file.readLine();
+        while (l.endsWith('\n') || l.endsWith('\r')) l.chop(1);
+        lines->append(l);
+    }
+    while (lines->size() < count) lines->append(QByteArray());
+    return true;
+}
+
+HtmlReport::HtmlReport(const QString &baseName)
+    : path_(program_path(QStringLiteral("exports/html/") + clean_file_name(baseName) + QStringLiteral(".html")))
+{
+}
+
+void HtmlReport::line(const QString &text)
+{
+    body_ += to_windows1250(text);
+    body_ += kCrLf;
+}
+
+bool HtmlReport::start(const QString &title)
+{
+    QList<QByteArray> head;
+    QString error;
+    QString failed;
+    if (!read_template_lines(program_path(QStringLiteral("templates/01_template")), kReportHeadLines, &head, &error))
+        failed = program_path(QStringLiteral("templates/01_template"));
+    else if (!read_template_lines(program_path(QStringLiteral("templates/02_template")), kReportFootLines, &foot_, &error))
+        failed = program_path(QStringLiteral("templates/02_template"));
+    if (!failed.isEmpty()) {
+        show_message_box(QStringLiteral("Šablónu správy sa nepodarilo načítať:\r") + failed + u'\r' + error,
+                         QStringLiteral("Chyba"), kError);
+        return false;
+    }
+    body_.clear();
+    for (const QByteArray &l : head) body_ += l + kCrLf;
+    line(QStringLiteral("<h1 class=\"h1nav\">") + html_escape(title) + QStringLiteral("</h1>"));
+    const QDateTime now = current_date_time();
+    line(QStringLiteral("Tento protokol bol vytvorený programom <a href=\"") + QLatin1String(kProgramSite)
+         + QStringLiteral("\"><strong>") + QLatin1String(kProgramTitle) + QStringLiteral("</strong></a> dňa ")
+         + format_date(now.date()) + QStringLiteral(" o ") + now.time().toString(QLatin1String(kTimeFormat))
+         + QStringLiteral(". "));
+    line(QStringLiteral("<hr />"));
+    started_ = true;
+    return true;
+}
+
+void HtmlReport::addHtml(const QString &markup) { line(markup); }
+
+void HtmlReport::beginTable(const QStringList &captions)
+{
+    line(QStringLiteral("<table class=\"style\">"));
+    line(QStringLiteral("<tr class=\"zahlavie\">"));
+    for (const QString &c : captions) line(QStringLiteral("<th>") + html_escape(c) + QStringLiteral("</th>"));
+    line(QStringLiteral("</tr>"));
+}
+
+void HtmlReport::addRow(const QList<ReportCell> &cells)
+{
+    line(QStringLiteral("<tr>"));
+    for (const ReportCell &c : cells)
+        line((c.number ? QStringLiteral("<td align=\"right\">") : QStringLiteral("<td>")) + html_escape(c.text)
+             + QStringLiteral("</td>"));
+    line(QStringLiteral("</tr>"));
+}
+
+void HtmlReport::addRow(const QStringList &texts)
+{
+    QList<ReportCell> cells;
+    cells.reserve(texts.size());
+    for (const QString &t : texts) cells.append({t, false});
+    addRow(cells);
+}
+
+void HtmlReport::endTable() { line(QStringLiteral("</table>")); }
+
+void HtmlReport::addTable(const QStringList &captions, const QList<QList<ReportCell>> &rows)
+{
+    beginTable(captions);
+    for (const auto &r : rows) addRow(r);
+    endTable();
+}
+
+QString HtmlReport::finish(bool autoOpen)
+{
+    if (!started_) return QString();
+    started_ = false;
+    for (const QByteArray &l : foot_) body_ += l + kCrLf;
+    QString error;
+    if (!write_file_atomically(path_, body_, &error)) {
+        report_file_failure(path_, error);
+        return QString();
+    }
+    if (autoOpen)
+        open_url(QUrl::fromLocalFile(path_));
+    else
+        show_message_box(QStringLiteral("Súbor vytvorený\r") + path_, QString::fromLatin1(kProgramTitle), kInformation);
+    return path_;
+}
+
+}  // namespace velmora

@@ -1,0 +1,72 @@
+#pragma once
+// The one skeleton of every HTML report: the head of templates/01_template,
+// the title and credit lines, the report's own tables and lines, and the
+// foot of templates/02_template, written to exports/html/<name>.html in
+// windows-1250 with CR LF line ends.
+//
+//   HtmlReport r(QStringLiteral("lietadla"));
+//   if (!r.start(caption)) return;
+//   r.addTable(captions, rows);
+//   r.finish(settings().auto_spustanie_tlace);
+#include <QByteArray>
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+#include "core/base/money.h"
+
+namespace velmora {
+
+inline constexpr const char *kProgramTitle = "Velmora";
+inline constexpr const char *kProgramSite = "https://www.velmora.sk";
+inline constexpr int kReportHeadLines = 16;
+inline constexpr int kReportFootLines = 2;
+
+// Every value a report writes goes through this, so a name or a note can
+// never carry markup into the browser.
+QString html_escape(const QString &text);
+
+struct ReportCell {
+    QString text;         // plain text, escaped when written
+    bool number = false;  // right-aligned
+    static ReportCell amount(Money m) { return {m.toDisplay(2), true}; }
+};
+
+class HtmlReport {
+public:
+    explicit HtmlReport(const QString &baseName);
+    const QString &path() const { return path_; }
+
+    // Reads both templates and writes the head, the title line, the credit
+    // line and the rule. False when a template cannot be read (the user has
+    // been told; nothing is written).
+    bool start(const QString &title);
+    // One line of the report's own markup, written as given: headings,
+    // paragraphs, sums. Pass every data value through html_escape.
+    void addHtml(const QString &markup);
+    void beginTable(const QStringList &captions);
+    void addRow(const QList<ReportCell> &cells);
+    void addRow(const QStringList &texts);
+    void endTable();
+    void addTable(const QStringList &captions, const QList<QList<ReportCell>> &rows);
+
+    // Writes the foot, then the file in one piece; then opens it in the
+    // browser when autoOpen (the setting auto_spustanie_tlace), else shows
+    // "Súbor vytvorený" with its path. Returns the path, "" on failure.
+    QString finish(bool autoOpen);
+
+    QByteArray bytes() const { return body_; }  // the file as written so far
+
+private:
+    void line(const QString &text);
+    QString path_;
+    QList<QByteArray> foot_;
+    QByteArray body_;
+    bool started_ = false;
+};
+
+// The first count lines of a file, without their line ends, padded with
+// empty lines when the file is shorter. False when it cannot be read.
+bool read_template_lines(const QString &path, int count, QList<QByteArray> *lines, QString *error);
+
+}  // namespace velmora

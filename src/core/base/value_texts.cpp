@@ -1,0 +1,151 @@
+#include "core/base/value_texts.h"
+
+#include <QCryptographicHash>
+#include <QLocale>
+#include <clocale>
+
+#include "core/base/encoding.h"
+
+namespace velmora {
+
+QDate fallback_date() { return QDate(1000, 1, 1); }
+
+void init_program_locale()
+{
+    QLocale sk(QLocale::Slovak, QLocale::Slovakia);
+    sk.setNumberOptions(QLocale::OmitGroupSeparator);
+    QLocale::setDefault(sk);
+    std::setlocale(LC_NUMERIC, "C");
+}
+
+namespace {
+
+struct DateParts {
+    int day = 0, month = 0, year = 0;
+};
+
+DateParts split_date(const QString &text, const QString &format)
+{
+    QString parts[3];
+    int current = 0;
+    for (QChar c : text) {
+        if (c.isSpace()) continue;
+        if (c >= u'0' && c <= u'9') {
+            if (current < 3) parts[current] += c;
+        } else {
+            ++current;
+        }
+    }
+    auto num = [](const QString &s) {
+        bool ok = false;
+        const int v = s.toInt(&ok);
+        return ok ? v : 0;
+    };
+    DateParts p;
+    const bool dayFirst = format.startsWith(u'd', Qt::CaseInsensitive);
+    p.day = num(dayFirst ? parts[0] : parts[1]);
+    p.month = num(dayFirst ? parts[1] : parts[0]);
+    p.year = num(parts[2]);
+    return p;
+}
+
+bool in_range(const DateParts &p) { return p.day >= 1 && p.day <= 31 && p.month >= 1 && p.month <= 12 && p.year >= 1800; }
+
+int to_int(const QString &s)
+{
+    bool ok = false;
+    const int v = s.trimmed().toInt(&ok);
+    if (!ok) throw ConversionError("'" + s.toStdString() + "' is not a valid integer value");
+    return v;
+}
+
+}  // namespace
+
+QDate parse_date_text(const QString &text, const QString &shortDateFormat)
+{
+    const DateParts p = split_date(text, shortDateFormat);
+    if (!in_range(p)) return fallback_date();
+    const QDate d(p.year, p.month, p.day);
+    if (!d.isValid()) throw ConversionError("'" + text.toStdString() + "' is not a valid date");
+    return d;
+}
+
+bool is_valid_date_text(const QString &text, const QString &shortDateFormat)
+{
+    if (text.isEmpty()) return true;
+    const DateParts p = split_date(text, shortDateFormat);
+    return in_range(p) && QDate(p.year, p.month, p.day).isValid();
+}
+
+QString format_date(const QDate &date)
+{
+    return date.isValid() ? date.toString(QString::fromLatin1(kShortDateFormat)) : QString();
+}
+
+Money parse_decimal_text(const QString &text) { return Money::parse(text); }
+
+QString amount_text(Money m) { return m.toDisplay(2); }
+
+QString compute_percent_share_text(const QString &percent, const QString &amount)
+{
+    const Money share = parse_decimal_text(amount).times(parse_decimal_text(percent)).mulDiv(1, 100);
+    return amount_text(share);
+}
+
+int hhmm_to_minutes(const QString &hhmm)
+{
+    const int colon = hhmm.indexOf(u':');
+    if (colon < 0) throw ConversionError("'" + hhmm.toStdString() + "' is not a valid time");
+    return to_int(hhmm.left(colon)) * 60 + to_int(hhmm.mid(colon + 1));
+}
+
+QString pad_two_digits(const QString &text) { return text.size() >= 2 ? text : QStringLiteral("0") + text; }
+
+namespace {
+QString join_hhmm(int total)
+{
+    return pad_two_digits(QString::number(total / 60)) + u':' + pad_two_digits(QString::number(total % 60));
+}
+}  // namespace
+
+QString minutes_to_hhmm(const QString &minutes)
+{
+    if (minutes.isEmpty()) return minutes;
+    return join_hhmm(to_int(minutes));
+}
+
+QString shift_hhmm_by_minutes(bool add, const QString &hhmm, const QString &minutes)
+{
+    if (!hhmm.contains(u':')) return hhmm;
+    const int m = to_int(minutes);
+    return join_hhmm(hhmm_to_minutes(hhmm) + (add ? m : -m));
+}
+
+QString shorten_with_ellipsis(const QString &text, int maximum)
+{
+    const int l = int(text.size());
+    if (l <= maximum) return text;
+    const int d = (l - maximum) / 2;
+    const int h = l / 2;
+    return text.left(h - d) + QStringLiteral(" ... ") + text.mid(h + d - 1);
+}
+
+QString sha1_hex(const QString &text)
+{
+    return QString::fromLatin1(QCryptographicHash::hash(to_windows1250(text), QCryptographicHash::Sha1).toHex().toUpper());
+}
+
+QString strip_trailing_slash(const QString &text)
+{
+    const int slash = text.indexOf(u'/');
+    if (slash >= 0 && slash == text.size() - 1) return text.left(slash);
+    return text;
+}
+
+void capitalize_first(const QString &text, QString &result)
+{
+    if (text.isEmpty()) return;
+    result = QLocale().toUpper(text.left(1)) + text.mid(1);
+}
+
+}  // namespace velmora

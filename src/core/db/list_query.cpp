@@ -1,0 +1,255 @@
+#include "core/db/list_query.h"
+
+#include <QLocale>
+#include <QRegularExpression>
+#include <QSqlError>
+#include <QSqlRecord>
+
+#include "core/base/money.h"
+#include "core/base/value_texts.h"
+#include "core/db/sql_functions.h"
+
+namespace velmora {
+namespace {
+
+bool plain_identifier(const QString &name)
+{
+    static const QRegularExpression re(QStringLiteral("^[A-Za-z_][A-Za-z0-9_]*$"));
+    return re.match(name).hasMatch();
+}
+
+QString like_pattern(const QString &text)
+{
+    QString p = text;
+    p.replace(u'\\', QLatin1String("\\\\"));
+    p.replace(u'%', QLatin1String("\\%"));
+    p.replace(u'_', QLatin1String("\\_"));
+    return p;
+}
+
+QVariant bound_value(const QVariant &v, ColumnKind kind)
+{
+    switch (kind) {
+    case ColumnKind::Date:
+        if (v.metaType().id() == QMetaType::QDate) return date_value(v.toDate());
+        return date_value(parse_date_text(v.toString()));
+    case ColumnKind::Bool:
+        return QVariant(v.toBool());
+    case ColumnKind::Money:
+        return Money::parse(v.toString()).toText(4);
+    case ColumnKind::Number: {
+        bool ok = false;
+        const qlonglong i = v.toString().trimmed().toLongLong(&ok);
+        if (ok) return QVariant(i);
+        const Money m = Money::parse(v.toString());
+        return m.toText(4);
+    }
+    case ColumnKind::Text:
+        break;
+    }
+    return v.isNull() ? QVariant(QString()) : QVariant(v.toString());
+}
+
+}  // namespace
+
+ColumnKind ListQuery::kindOf(const QString &field) const { return kinds.value(field.toLower(), ColumnKind::Text); }
+
+bool ListQuery::hasField(const QString &field) const
+{
+    for (const QString &f : fields)
+        if (f.compare(field, Qt::CaseInsensitive) == 0) return true;
+    return false;
+}
+
+QString ListQuery::column(const QString &field) const
+{
+    if (!plain_identifier(field) || !hasField(field))
+        throw DbError(QStringLiteral("list"), QStringLiteral("Pole \"%1\" nie je stĺpcom zoznamu.").arg(field));
+    return QStringLiteral("q.") + field;
+}
+
+QString ListQuery::from() const
+{
+    QString base = baseSql.trimmed();
+    while (base.endsWith(u';')) base.chop(1);
+    return QStringLiteral(" FROM (") + base + QStringLiteral(") q");
+}
+
+QString ListQuery::fieldsSql() const { return QStringLiteral("SELECT *") + from() + QStringLiteral(" WHERE 1 = 0"); }
+
+QString ListQuery::sortExpression(const QString &field) const
+{
+    const QString c = column(field);
+    if (kindOf(field) != ColumnKind::Money) return c;
+    // Amounts are texts; ordering them as texts would put "9.00" after "10.00".
+    // SQLite's CAST takes "" (and any text that is no number) as 0; PostgreSQL
+    // refuses such a text, which would fail the whole list, so it gets the
+    // same 0 explicitly.
+    return dialect == Dialect::PostgreSQL
+               ? QStringLiteral("CASE WHEN TRIM(%1) ~ '^[-+]?([0-9]+[.]?[0-9]*|[.][0-9]+)$' THEN CAST(TRIM(%1) AS NUMERIC) ELSE 0 END")
+                     .arg(c)
+               : QStringLiteral("CAST(%1 AS REAL)").arg(c);
+}
+
+QString ListQuery::textExpression(const QString &field) const
+{
+    // PostgreSQL has no LIKE or comparison with '' on a number or a date.
+    const QString c = column(field);
+    return dialect == Dialect::PostgreSQL && kindOf(field) != ColumnKind::Money ? QStringLiteral("CAST(%1 AS TEXT)").arg(c) : c;
+}
+
+QString ListQuery::condition(const FilterCondition &c, QVariantList *params) const
+{
+    const ColumnKind kind = kindOf(c.field);
+    const QString col = column(c.field);
+    const QString left = kind == ColumnKind::Money ? sortExpression(c.field) : col;
+    const QString right = kind != ColumnKind::Money ? QStringLiteral("?")
+                          : dialect == Dialect::PostgreSQL ? QStringLiteral("CAST(? AS NUMERIC)")
+                                                           : QStringLiteral("CAST(? AS REAL)");
+    const auto compare = [&](const char *op) {
+        params->append(bound_value(c.value, kind));
+        return left + u' ' + QLatin1String(op) + u' ' + right;
+    };
+    switch (c.op) {
+    case FilterCondition::Equal: return compare("=");
+    case FilterCondition::NotEqual: return compare("<>");
+    case FilterCondition::Less: return compare("<");
+    case FilterCondition::LessOrEqual: return compare("<=");
+    case FilterCondition::Greater: return compare(">");
+    case FilterCondition::GreaterOrEqual: return compare(">=");
+    case FilterCondition::StartsWith:
+        params->append(like_pattern(c.value.toString()) + u'%');
+        return textExpression(c.field) + QStringLiteral(" LIKE ? ESCAPE '\\'");
+    case FilterCondition::Contains:
+        params->append(u'%' + like_pattern(c.value.toString()) + u'%');
+        return textExpression(c.field) + QStringLiteral(" LIKE ? ESCAPE '\\'");
+    case FilterCondition::StartsWithNoCase:
+    case FilterCondition::ContainsNoCase: {
+        const QString folded = like_pattern(c.value.toString().toCaseFolded());
+        params->append(c.op == FilterCondition::StartsWithNoCase ? folded + u'%' : u'%' + folded + u'%');
+        const QString expr = dialect == Dialect::PostgreSQL ? QStringLiteral("LOWER(%1)").arg(textExpression(c.field))
+                             : foldFunction                 ? QStringLiteral("velmora_fold(%1)").arg(col)
+                                                            : col;
+        return expr + QStringLiteral(" LIKE ? ESCAPE '\\'");
+    }
+    case FilterCondition::In: {
+        const QVariantList values = c.value.toList();
+        if (values.isEmpty()) return QStringLiteral("1 = 0");
+        QStringList marks;
+        for (const QVariant &v : values) {
+            params->append(bound_value(v, kind));
+            marks.append(right);
+        }
+        return left + QStringLiteral(" IN (") + marks.join(QLatin1String(", ")) + u')';
+    }
+    case FilterCondition::IsNull:
+        if (kind == ColumnKind::Text || kind == ColumnKind::Money)
+            return QStringLiteral("(%1 IS NULL OR %2 = '')").arg(col, textExpression(c.field));
+        return col + QStringLiteral(" IS NULL");
+    case FilterCondition::IsNotNull:
+        if (kind == ColumnKind::Text || kind == ColumnKind::Money)
+            return QStringLiteral("(%1 IS NOT NULL AND %2 <> '')").arg(col, textExpression(c.field));
+        return col + QStringLiteral(" IS NOT NULL");
+    }
+    return QStringLiteral("1 = 1");
+}
+
+QString ListQuery::whereSql(QVariantList *params) const
+{
+    QStringList parts;
+    if (!dateField.isEmpty()) {
+        const QString col = column(dateField);
+        if (dateFrom.isValid()) {
+            parts.append(col + QStringLiteral(" >= ?"));
+            params->append(date_value(dateFrom));
+        }
+        if (dateTo.isValid()) {
+            parts.append(col + QStringLiteral(" <= ?"));
+            params->append(date_value(dateTo));
+        }
+    }
+    for (const FilterCondition &c : filter) parts.append(u'(' + condition(c, params) + u')');
+    return parts.isEmpty() ? QString() : QStringLiteral(" WHERE ") + parts.join(QLatin1String(" AND "));
+}
+
+QString ListQuery::orderSql() const
+{
+    QStringList keys;
+    // Empty values come first in an ascending list as SQLite puts them;
+    // PostgreSQL would put them last.
+    const bool pg = dialect == Dialect::PostgreSQL;
+    for (const SortKey &k : order)
+        keys.append(sortExpression(k.field) + (k.descending ? QStringLiteral(" DESC") : QStringLiteral(" ASC")) +
+                    (!pg ? QString() : k.descending ? QStringLiteral(" NULLS LAST") : QStringLiteral(" NULLS FIRST")));
+    return keys.isEmpty() ? QString() : QStringLiteral(" ORDER BY ") + keys.join(QLatin1String(", "));
+}
+
+QString ListQuery::selectSql(QVariantList *params) const
+{
+    *params = baseParams;
+    const QString where = whereSql(params);
+    return QStringLiteral("SELECT *") + from() + where + orderSql();
+}
+
+QString ListQuery::countSql(QVariantList *params) const
+{
+    *params = baseParams;
+    return QStringLiteral("SELECT COUNT(*)") + from() + whereSql(params);
+}
+
+QString display_text(const QVariant &value, ColumnKind kind)
+{
+    if (value.isNull()) return QString();
+    switch (kind) {
+    case ColumnKind::Date:
+        return format_date(date_of(value));
+    case ColumnKind::Money: {
+        const QString t = value.toString();
+        if (t.trimmed().isEmpty()) return QString();
+        const auto m = Money::tryParse(t);
+        return m ? m->toDisplay(2) : t;
+    }
+    case ColumnKind::Bool:
+        return value.toBool() ? QStringLiteral("True") : QStringLiteral("False");
+    case ColumnKind::Number:
+        if (value.metaType().id() == QMetaType::Double) {
+            QLocale l;
+            l.setNumberOptions(QLocale::OmitGroupSeparator);
+            return l.toString(value.toDouble(), 'g', 15);
+        }
+        return value.toString().replace(u'.', u',');
+    case ColumnKind::Text:
+        break;
+    }
+    return value.toString();
+}
+
+void ListQuery::attach(const Db &db)
+{
+    dialect = db.dialect();
+    if (!foldFunction) foldFunction = register_fold_function(db);
+    if (fields.isEmpty()) {
+        const QSqlRecord r = db.exec(fieldsSql(), baseParams).record();
+        for (int i = 0; i < r.count(); ++i) fields.append(r.fieldName(i));
+    }
+}
+
+int ListQuery::count(const Db &db) const
+{
+    QVariantList params;
+    const QString sql = countSql(&params);
+    return int(db.scalar(sql, params).toLongLong());
+}
+
+QSqlQuery ListQuery::run(const Db &db) const
+{
+    QVariantList params;
+    const QString sql = selectSql(&params);
+    QSqlQuery q(db.database());
+    if (!q.prepare(sql)) throw DbError(sql, q.lastError().text());
+    for (const QVariant &p : params) q.addBindValue(p);
+    if (!q.exec()) throw DbError(sql, q.lastError().text());
+    return q;
+}
+
+}  // namespace velmora

@@ -1,0 +1,433 @@
+#include "core/kit/grid.h"
+
+#include <QApplication>
+#include <QFontDialog>
+#include <QProgressBar>
+#include <QHeaderView>
+#include <QSqlQueryModel>
+#include <QSqlRecord>
+#include <QUrl>
+#include <QWheelEvent>
+#include <cmath>
+#include <memory>
+
+#include "core/settings/ini_file.h"
+#include "core/base/interaction.h"
+#include "core/kit/co_zmenit.h"
+#include "core/kit/definovanie_stlpcov.h"
+#include "core/kit/modal.h"
+#include "core/kit/moment.h"
+
+namespace velmora {
+namespace {
+
+constexpr int kDefaultCharSet = 1;  // DEFAULT_CHARSET
+
+QString prefix(bool title) { return title ? QStringLiteral("FontTitle_") : QStringLiteral("FontData_"); }
+const char *color_property(bool title) { return title ? "velmora_title_color" : "velmora_data_color"; }
+const char *charset_property(bool title) { return title ? "velmora_title_charset" : "velmora_data_charset"; }
+
+QWidget *font_widget(const QTableView *grid, bool title)
+{
+    return title ? static_cast<QWidget *>(grid->horizontalHeader()) : const_cast<QTableView *>(grid);
+}
+
+int point_size(const QFont &f)
+{
+    if (f.pointSize() > 0) return f.pointSize();
+    if (f.pointSizeF() > 0) return int(std::lround(f.pointSizeF()));
+    if (f.pixelSize() > 0) return int(std::lround(f.pixelSize() * 0.75));
+    return 8;
+}
+
+int style_bits(const QFont &f)
+{
+    return (f.bold() ? 1 : 0) | (f.italic() ? 2 : 0) | (f.underline() ? 4 : 0) | (f.strikeOut() ? 8 : 0);
+}
+
+// A font with every attribute set explicitly, so that a widget given it
+// never follows its parent's font again: changing the data font must leave
+// the title font as it is.
+QFont explicit_font(const QString &family, int size, int style)
+{
+    QFont f(family);
+    f.setPointSize(size > 0 ? size : 8);
+    f.setBold(style & 1);
+    f.setItalic(style & 2);
+    f.setUnderline(style & 4);
+    f.setStrikeOut(style & 8);
+    return f;
+}
+
+QFont explicit_font(const QFont &f) { return explicit_font(f.family(), point_size(f), style_bits(f)); }
+
+QColor from_bgr(int bgr) { return QColor(bgr & 0xFF, (bgr >> 8) & 0xFF, (bgr >> 16) & 0xFF); }
+
+class WheelRule : public QObject {
+public:
+    WheelRule(QTableView *grid) : QObject(grid), grid_(grid) {}
+
+protected:
+    bool eventFilter(QObject *, QEvent *event) override
+    {
+        if (event->type() != QEvent::Wheel || !grid_->hasFocus()) return false;
+        const int steps = static_cast<QWheelEvent *>(event)->angleDelta().y() / 120;
+        QAbstractItemModel *m = grid_->model();
+        if (steps != 0 && m) {
+            const QModelIndex cur = grid_->currentIndex();
+            int row = (cur.isValid() ? cur.row() : 0) - steps;
+            while (row >= m->rowCount() && m->canFetchMore(QModelIndex())) m->fetchMore(QModelIndex());
+            row = std::clamp(row, 0, std::max(0, m->rowCount() - 1));
+            if (m->rowCount() > 0) {
+                const int col = cur.isValid() ? cur.column() : 0;
+                grid_->setCurrentIndex(m->index(row, col));
+            }
+        }
+        return true;
+    }
+
+private:
+    QTableView *grid_;
+};
+
+void run_export(QTableView *grid, bool account, const std::function<QString(const ExportTable &)> &write)
+{
+    const ExportTable table = grid_export_table(grid, account);
+    const QString path = write(table);
+    if (!path.isEmpty()) open_url(QUrl::fromLocalFile(path));
+}
+
+}  // namespace
+
+int grid_column_width(const QTableView *grid, int column)
+{
+    const QHeaderView *h = grid->horizontalHeader();
+    if (!h->isSectionHidden(column)) return h->sectionSize(column);
+    // Qt reports 0 for a hidden column; its width comes back when shown.
+    auto *header = const_cast<QHeaderView *>(h);
+    const QSignalBlocker block(header);
+    header->showSection(column);
+    const int w = header->sectionSize(column);
+    header->hideSection(column);
+    return w;
+}
+
+QString grid_field_name(const QTableView *grid, int column)
+{
+    const QAbstractItemModel *m = grid->model();
+    if (!m) return QString();
+    if (const auto *sql = qobject_cast<const QSqlQueryModel *>(m)) return sql->record().fieldName(column);
+    return m->headerData(column, Qt::Horizontal, kFieldNameRole).toString();
+}
+
+QString grid_caption(const QTableView *grid, int column)
+{
+    return grid->model() ? grid->model()->headerData(column, Qt::Horizontal, Qt::DisplayRole).toString() : QString();
+}
+
+void set_grid_caption(QTableView *grid, int column, const QString &caption)
+{
+    if (grid->model()) grid->model()->setHeaderData(column, Qt::Horizontal, caption, Qt::DisplayRole);
+}
+
+void load_or_save_grid_layout(const QString &section, QTableView *grid, bool save)
+{
+    if (save) {
+        save_column_layout(section, grid);
+        save_grid_fonts(section, grid);
+    } else {
+        load_column_layout(section, grid);
+        load_grid_fonts(section, grid);
+    }
+    QCoreApplication::processEvents();
+}
+
+void load_column_layout(const QString &section, QTableView *grid)
+{
+    if (!grid->model()) return;
+    IniFile &f = ini();
+    const int n = grid->model()->columnCount();
+    for (int i = 0; i < n; ++i) {
+        const QString idx = QString::number(i);
+        const int width = f.readInteger(section, QStringLiteral("grid_") + idx, grid_column_width(grid, i));
+        const QString caption = f.readString(section, QStringLiteral("grid_text_") + idx, grid_caption(grid, i));
+        const bool visible = f.readBool(section, QStringLiteral("grid_visibility_") + idx, true);
+        grid->setColumnHidden(i, false);
+        if (width > 0) grid->setColumnWidth(i, width);
+        if (caption != grid_caption(grid, i)) set_grid_caption(grid, i, caption);
+        grid->setColumnHidden(i, !visible);
+    }
+}
+
+void save_column_layout(const QString &section, QTableView *grid)
+{
+    if (!grid->model()) return;
+    IniFile &f = ini();
+    const int n = grid->model()->columnCount();
+    for (int i = 0; i < n; ++i) {
+        const QString idx = QString::number(i);
+        f.writeInteger(section, QStringLiteral("grid_") + idx, grid_column_width(grid, i));
+        f.writeString(section, QStringLiteral("grid_text_") + idx, grid_caption(grid, i));
+        f.writeBool(section, QStringLiteral("grid_visibility_") + idx, !grid->isColumnHidden(i));
+    }
+}
+
+void load_grid_fonts(const QString &section, QTableView *grid)
+{
+    load_grid_font(section, grid, true);
+    load_grid_font(section, grid, false);
+}
+
+void save_grid_fonts(const QString &section, QTableView *grid)
+{
+    save_grid_font(section, grid, true);
+    save_grid_font(section, grid, false);
+}
+
+QFont grid_font(const QTableView *grid, bool title) { return font_widget(grid, title)->font(); }
+
+void set_grid_font(QTableView *grid, bool title, const QFont &font)
+{
+    QHeaderView *header = grid->horizontalHeader();
+    if (title) {
+        header->setFont(explicit_font(font));
+        return;
+    }
+    // The header follows the grid's font until it has one of its own.
+    if (!header->testAttribute(Qt::WA_SetFont)) header->setFont(explicit_font(header->font()));
+    grid->setFont(explicit_font(font));
+}
+
+int grid_font_color(const QTableView *grid, bool title)
+{
+    const QVariant v = font_widget(grid, title)->property(color_property(title));
+    return v.isValid() ? v.toInt() : kSystemWindowTextColor;
+}
+
+void set_grid_font_color(QTableView *grid, bool title, int color)
+{
+    QWidget *w = font_widget(grid, title);
+    w->setProperty(color_property(title), color);
+    QPalette p = w->palette();
+    if (color >= 0) {
+        const QColor c = from_bgr(color);
+        if (title) {
+            p.setColor(QPalette::ButtonText, c);
+            p.setColor(QPalette::WindowText, c);
+        } else {
+            p.setColor(QPalette::Text, c);
+        }
+    } else {
+        // A system colour: the palette's own text colour.
+        const QPalette base = w->parentWidget() ? w->parentWidget()->palette() : QApplication::palette();
+        for (auto role : {QPalette::ButtonText, QPalette::WindowText, QPalette::Text})
+            p.setColor(role, base.color(role));
+    }
+    w->setPalette(p);
+}
+
+void load_grid_font(const QString &section, QTableView *grid, bool title)
+{
+    const IniFile &f = ini();
+    const QString pre = prefix(title);
+    QWidget *w = font_widget(grid, title);
+    const QFont cur = grid_font(grid, title);
+    const QString name = f.readString(section, pre + QStringLiteral("Name"), cur.family());
+    const QVariant cs = w->property(charset_property(title));
+    const int charset = f.readInteger(section, pre + QStringLiteral("CharSet"), cs.isValid() ? cs.toInt() : kDefaultCharSet);
+    const int color = f.readInteger(section, pre + QStringLiteral("Color"), grid_font_color(grid, title));
+    const int size = f.readInteger(section, pre + QStringLiteral("Size"), point_size(cur));
+    const int style = f.readInteger(section, pre + QStringLiteral("Style"), style_bits(cur));
+    w->setProperty(charset_property(title), charset);
+    set_grid_font_color(grid, title, color);
+    set_grid_font(grid, title, explicit_font(name, size, style));
+}
+
+void save_grid_font(const QString &section, QTableView *grid, bool title)
+{
+    IniFile &f = ini();
+    const QString pre = prefix(title);
+    const QFont cur = grid_font(grid, title);
+    const QVariant cs = font_widget(grid, title)->property(charset_property(title));
+    f.writeString(section, pre + QStringLiteral("Name"), cur.family());
+    f.writeInteger(section, pre + QStringLiteral("CharSet"), cs.isValid() ? cs.toInt() : kDefaultCharSet);
+    f.writeInteger(section, pre + QStringLiteral("Color"), grid_font_color(grid, title));
+    f.writeInteger(section, pre + QStringLiteral("Size"), point_size(cur));
+    f.writeInteger(section, pre + QStringLiteral("Style"), style_bits(cur));
+}
+
+void create_grid_toolbar(QToolButton *xmlButton, QToolButton *csvButton, int left, QWidget *parent,
+                         QToolButton *columnsButton, QToolButton *fontButton)
+{
+    const struct {
+        QToolButton *button;
+        const char *hint;
+        int offset;
+    } buttons[] = {
+        {xmlButton, "Exportuje dáta do súboru XML.", 0},
+        {csvButton, "Exportuje dáta do súboru CSV.", 40},
+        {fontButton, "Upraví typ písma v tabuľke.", 80},
+        {columnsButton, "Upraví zobrazovanie a názvy stĺpcov v tabuľke.", 120},
+    };
+    for (const auto &b : buttons) {
+        if (!b.button) continue;
+        b.button->setParent(parent);
+        b.button->setGeometry(left + b.offset, 1, 40, std::max(1, parent->height() - 2));
+        b.button->setToolTip(QString::fromUtf8(b.hint));
+        b.button->setCursor(Qt::PointingHandCursor);
+        b.button->setVisible(true);
+    }
+}
+
+FontChooser &font_chooser()
+{
+    // The font dialog is a modal window like any other: it runs through
+    // run_modal, so a script (or the session's end) can answer it.
+    static FontChooser chooser = [](const QFont &initial, QWidget *parent) -> std::optional<QFont> {
+        QFontDialog dialog(initial, parent);
+        if (run_modal(dialog) != QDialog::Accepted) return std::nullopt;
+        return dialog.currentFont();
+    };
+    return chooser;
+}
+
+void change_grid_font(const QString &section, QTableView *grid)
+{
+    Td_co_zmenit choice;
+    if (run_modal(choice) != QDialog::Accepted) return;
+    const bool title = choice.choice() == 0;
+    const std::optional<QFont> chosen = font_chooser()(grid_font(grid, title), grid);
+    if (!chosen) return;
+    set_grid_font(grid, title, *chosen);
+    save_grid_fonts(section, grid);
+}
+
+QTableView *define_grid_columns(QTableView *grid)
+{
+    if (!grid->model()) return grid;
+    const int n = grid->model()->columnCount();
+    QList<TfDefinovanieStlpcov::Column> columns;
+    for (int i = 0; i < n; ++i) columns.append({grid_field_name(grid, i), grid_caption(grid, i), !grid->isColumnHidden(i)});
+    TfDefinovanieStlpcov dialog;
+    dialog.setColumns(columns);
+    if (run_modal(dialog) != QDialog::Accepted) return grid;
+    for (int i = 0; i < n; ++i) {
+        const QString caption = dialog.captionFor(columns[i].field, columns[i].caption);
+        if (caption != grid_caption(grid, i)) set_grid_caption(grid, i, caption);
+        grid->setColumnHidden(i, !dialog.columnVisible(i));
+    }
+    return grid;
+}
+
+ProgressHooks &progress_hooks()
+{
+    static std::unique_ptr<Td_moment> moment;
+    static int every = 1;
+    static ProgressHooks hooks{
+        [](int steps) {
+            moment = std::make_unique<Td_moment>();
+            moment->start(steps);
+            moment->show();
+            // Repainting on each of 100,000 rows would cost more than the
+            // export; about two hundred repaints show the same progress.
+            every = std::max(1, steps / 200);
+        },
+        [](int position) {
+            if (!moment || (position % every != 0)) return;
+            moment->gauge()->setValue(std::min(position, moment->gauge()->maximum()));
+            moment->gauge()->repaint();
+        },
+        [] { moment.reset(); },
+    };
+    return hooks;
+}
+
+ExportTable grid_export_table(QTableView *grid, bool account)
+{
+    ExportTable table;
+    QAbstractItemModel *m = grid->model();
+    if (!m) return table;
+    while (m->canFetchMore(QModelIndex())) m->fetchMore(QModelIndex());
+
+    const QHeaderView *header = grid->horizontalHeader();
+    QList<int> visible;
+    for (int v = 0; v < header->count(); ++v) {
+        const int c = header->logicalIndex(v);
+        if (!grid->isColumnHidden(c)) visible.append(c);
+    }
+    for (int c : visible) table.columns.append({grid_field_name(grid, c), grid_caption(grid, c)});
+
+    auto *sql = qobject_cast<QSqlQueryModel *>(m);
+    int vydajColumn = -1;
+    if (account && !sql)
+        for (int c = 0; c < m->columnCount(); ++c)
+            if (grid_field_name(grid, c).compare(QLatin1String("vydaj"), Qt::CaseInsensitive) == 0) vydajColumn = c;
+
+    const int rows = m->rowCount();
+    ProgressHooks &progress = progress_hooks();
+    if (progress.begin) progress.begin(rows);
+    table.rows.reserve(rows);
+    for (int r = 0; r < rows; ++r) {
+        QStringList texts;
+        texts.reserve(visible.size());
+        for (int c : visible) texts.append(m->index(r, c).data(Qt::DisplayRole).toString());
+        table.rows.append(texts);
+        if (account) {
+            QVariant v;
+            if (sql)
+                v = sql->record(r).value(QStringLiteral("vydaj"));
+            else if (vydajColumn >= 0)
+                v = m->index(r, vydajColumn).data(Qt::EditRole);
+            table.expense.append(v.toBool());
+        }
+        if (progress.step) progress.step(r + 1);
+    }
+    if (progress.end) progress.end();
+    return table;
+}
+
+void export_grid_xml(const QString &baseName, QTableView *grid)
+{
+    run_export(grid, false, [&](const ExportTable &t) { return export_grid_xml(baseName, t); });
+}
+
+void export_grid_csv(const QString &baseName, QTableView *grid)
+{
+    run_export(grid, false, [&](const ExportTable &t) { return export_grid_csv(baseName, t); });
+}
+
+void export_account_xml(const QString &baseName, QTableView *grid)
+{
+    run_export(grid, true, [&](const ExportTable &t) { return export_account_xml(baseName, t); });
+}
+
+void export_account_csv(const QString &baseName, QTableView *grid)
+{
+    run_export(grid, true, [&](const ExportTable &t) { return export_account_csv(baseName, t); });
+}
+
+void add_grid_to_report(HtmlReport &report, QTableView *grid)
+{
+    const ExportTable table = grid_export_table(grid);
+    QStringList captions;
+    for (const ExportColumn &c : table.columns) captions.append(c.caption);
+    QList<bool> right;
+    const QHeaderView *header = grid->horizontalHeader();
+    for (int v = 0; v < header->count(); ++v) {
+        const int c = header->logicalIndex(v);
+        if (grid->isColumnHidden(c)) continue;
+        const QVariant a = grid->model()->rowCount() ? grid->model()->index(0, c).data(Qt::TextAlignmentRole) : QVariant();
+        right.append((a.toInt() & Qt::AlignRight) != 0);
+    }
+    report.beginTable(captions);
+    for (const QStringList &row : table.rows) {
+        QList<ReportCell> cells;
+        for (int i = 0; i < row.size(); ++i) cells.append({row[i], i < right.size() && right[i]});
+        report.addRow(cells);
+    }
+    report.endTable();
+}
+
+void install_grid_wheel_rule(QTableView *grid) { grid->viewport()->installEventFilter(new WheelRule(grid)); }
+
+}  // namespace velmora

@@ -1,0 +1,225 @@
+#pragma once
+// The base of every list window (Tz_clen, Tz_pokladna, Tz_lietadlo, Tz_LET
+// ...): one query shown in a grid, sorted and filtered in SQL, with the
+// status bar, the grid toolbar, the saved grid layout and the 500 ms timer
+// that keeps the buttons in step with the record count.
+//
+// The window's base query runs as a subquery, so the filter and the order
+// refer to the base query's own output columns (give joined columns that
+// share a name an alias). Field names for sorting and filtering must be
+// columns of that output; anything else is refused before it reaches SQL.
+#include <QCheckBox>
+#include <QDate>
+#include <QAction>
+#include <QDialog>
+#include <QHash>
+#include <QLabel>
+#include <QList>
+#include <QPointer>
+#include <QPushButton>
+#include <QSqlQueryModel>
+#include <QSqlRecord>
+#include <QStatusBar>
+#include <QTableView>
+#include <QTimer>
+#include <QToolButton>
+#include <QVariant>
+#include <functional>
+
+#include "core/db/db.h"
+#include "core/db/list_query.h"
+#include "core/db/sql_functions.h"
+
+class QHBoxLayout;
+class QVBoxLayout;
+
+namespace velmora {
+
+// The query model of a list: display texts by column kind.
+class ListModel : public QSqlQueryModel {
+    Q_OBJECT
+public:
+    using QSqlQueryModel::QSqlQueryModel;
+    void setKinds(const QHash<QString, ColumnKind> &kindsByField);  // field names compared case-insensitively
+    ColumnKind kind(int column) const;
+    QVariant data(const QModelIndex &index, int role = Qt::DisplayRole) const override;
+    // The display text of a stored value of a kind.
+    static QString displayText(const QVariant &value, ColumnKind kind);
+
+protected:
+    void queryChange() override;
+
+private:
+    QHash<QString, ColumnKind> kindsByField_;
+    QList<ColumnKind> kinds_;
+};
+
+class ListWindow : public QDialog {
+    Q_OBJECT
+public:
+    // objectName: the window's instance name ("z_clen"), which is also its
+    // section in velmora.ini.
+    ListWindow(const QString &objectName, const Db &db, QWidget *parent = nullptr);
+    ~ListWindow() override;
+
+    // --- the query -------------------------------------------------------
+    // The base statement without ORDER BY; its values bound in order.
+    void setBaseQuery(const QString &sql, const QVariantList &params = {});
+    const QString &baseQuery() const { return query_.baseSql; }  // "old_SQL"
+    void setColumnKinds(const QHash<QString, ColumnKind> &kinds);
+    // The order the window opens with and "Zoradiť preddefinovane" restores.
+    void setPredefinedOrder(const QList<SortKey> &order);
+    void setOrder(const QList<SortKey> &order);
+    const QList<SortKey> &order() const { return query_.order; }
+    void setFilter(const QList<FilterCondition> &conditions);
+    const QList<FilterCondition> &filter() const { return query_.filter; }
+    void clearFilter() { setFilter({}); }
+    // The global date filter (bounds from build_date_filter); null dates
+    // leave that side open; an empty field switches it off.
+    void setDateFilter(const QString &field, const QDate &from, const QDate &to);
+
+    // Reruns the query with the current filter and order, keeping the
+    // grid's layout. Throws DbError.
+    void requery();
+    // requery() with the failure reported ("" label = the window's name);
+    // false when it failed.
+    bool reopen();
+    // Reopens the list and selects the row whose keyField is key (after a
+    // write the list shows the record written). False when not found.
+    bool reopenAt(const QString &keyField, const QVariant &key);
+    bool locate(const QString &keyField, const QVariant &key);
+    int recordCount() const { return count_; }
+    bool isOpen() const { return open_; }
+    // The distinct non-empty values of a field in the list's current order
+    // (for a filter panel's value list): display text and stored value.
+    QList<std::pair<QString, QVariant>> distinctValues(const QString &field) const;
+    // The current row's value of a field (invalid when no row is current).
+    QVariant currentValue(const QString &field) const;
+    QSqlRecord currentRecord() const;
+
+    // --- parts -----------------------------------------------------------
+    QTableView *grid() const { return grid_; }
+    ListModel *model() const { return model_; }
+    const Db &db() const { return db_; }
+    QStatusBar *statusBar() const { return statusBar_; }
+    QLabel *countLabel() const { return countLabel_; }
+    QLabel *addStatusPanel(const QString &text, int width);
+    // Panels above, beside and below the grid for the window's own controls.
+    QWidget *topPanel() const { return topPanel_; }
+    QWidget *sidePanel() const { return sidePanel_; }
+    QVBoxLayout *sideLayout() const { return sideLayout_; }
+    QHBoxLayout *topLayout() const { return topLayout_; }
+    QPushButton *addButton() const { return addButton_; }      // "Pridať"
+    QPushButton *editButton() const { return editButton_; }    // "Upraviť"
+    QPushButton *deleteButton() const { return deleteButton_; }  // "Zmazať"
+    QPushButton *closeButton() const { return closeButton_; }  // "&Zavrieť"
+    QPushButton *predefinedButton() const { return predefinedButton_; }  // "Zoradiť preddefinovane"
+    QCheckBox *descendingBox() const { return descendingBox_; }  // "zoradiť zostupne"
+    QToolButton *xmlButton() const { return xmlButton_; }
+    QToolButton *csvButton() const { return csvButton_; }
+    QToolButton *fontButton() const { return fontButton_; }
+    QToolButton *columnsButton() const { return columnsButton_; }
+    QTimer *timer() const { return timer_; }
+
+    // Controls the timer enables only while the list has records (a report
+    // button, "Filter", popup items), besides edit, delete and the exports.
+    void enableWithRecords(QWidget *control) { recordControls_.append(control); }
+    void enableWithRecords(QAction *action) { recordActions_.append(action); }
+
+    // --- behaviour switches ----------------------------------------------
+    enum class SortMode {
+        Replace,  // a title click sorts by that column alone
+        Append,   // a title click adds the column; a column already sorted is refused
+    };
+    void setSortMode(SortMode mode) { sortMode_ = mode; }
+    void setToolbarLeft(int left);  // 295 by default
+    void setExportNames(const QString &xmlName, const QString &csvName);
+    void setAccountExport(bool account) { accountExport_ = account; }
+    void setMinimisesProgram(bool on) { minimisesProgram_ = on; }
+    // Opening the window over the main window's place (on its first showing).
+    void setFollowsMainWindow(bool on) { followsMainWindow_ = on; }
+
+    // Loads the saved grid layout on the first call and focuses the grid
+    // (later calls keep what the user changed meanwhile).
+    void aktivuj_grid();
+    void saveGridLayout();
+
+public slots:
+    void Pridat();   // "Pridať"
+    void Upravit();  // "Upraviť"
+    void Zmazat();   // "Zmazať"
+    void sortPredefined();  // "Zoradiť preddefinovane"
+
+signals:
+    // After a title click re-sorted the list: the column's field and title.
+    void titleClicked(const QString &field, const QString &caption);
+
+protected:
+    virtual void addRecord() {}
+    virtual void editRecord() {}
+    virtual void deleteRecord() {}
+    // Called by the 500 ms timer after the base has set the count and
+    // enabled the export, edit and delete buttons when there are records.
+    virtual void updateControls(bool hasRecords);
+    virtual QString xmlExportName() const { return xmlName_; }
+    virtual QString csvExportName() const { return csvName_; }
+    // Before the layout is saved: windows that hide key columns in code show
+    // them again here.
+    virtual void beforeLayoutSave() {}
+    // A click on the status bar's info panel.
+    virtual void infoPanelClicked() {}
+    virtual void onTitleClick(int column);
+
+    // Runs a slot body so that no exception leaves it: database failures
+    // open the error report under label, anything else shows its text.
+    void guarded(const QString &label, const std::function<void()> &body);
+
+    void showEvent(QShowEvent *event) override;
+    void changeEvent(QEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
+    void done(int result) override;
+
+private:
+    void onTimer();
+    void exportXml();
+    void exportCsv();
+    void changeFont();
+    void defineColumns();
+    void placeToolbar();
+    struct Layout;
+    Layout captureLayout() const;
+    void applyLayout(const Layout &layout);
+
+    Db db_;
+    ListQuery query_;
+    QList<SortKey> predefined_;
+    ListModel *model_;
+    QTableView *grid_;
+    QStatusBar *statusBar_;
+    QLabel *infoPanel_;
+    QLabel *countTitle_;
+    QLabel *countLabel_;
+    QWidget *toolbarSpace_;
+    QWidget *topPanel_;
+    QHBoxLayout *topLayout_;
+    QWidget *sidePanel_;
+    QVBoxLayout *sideLayout_;
+    QPushButton *addButton_, *editButton_, *deleteButton_, *closeButton_, *predefinedButton_;
+    QCheckBox *descendingBox_;
+    QToolButton *xmlButton_, *csvButton_, *fontButton_, *columnsButton_;
+    QTimer *timer_;
+    QList<QPointer<QWidget>> recordControls_;
+    QList<QPointer<QAction>> recordActions_;
+    int count_ = 0;
+    bool open_ = false;
+    bool layoutLoaded_ = false;
+    bool shownOnce_ = false;
+    bool accountExport_ = false;
+    bool minimisesProgram_ = false;
+    bool followsMainWindow_ = true;
+    int toolbarLeft_ = 295;
+    SortMode sortMode_ = SortMode::Replace;
+    QString xmlName_, csvName_;
+};
+
+}  // namespace velmora

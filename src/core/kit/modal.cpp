@@ -1,0 +1,77 @@
+#include "core/kit/modal.h"
+
+#include <QApplication>
+#include <QDesktopServices>
+#include <QFileDialog>
+#include <QMessageBox>
+#include <QPushButton>
+
+#include "core/base/interaction.h"
+
+namespace velmora {
+
+ModalRunner &modal_runner()
+{
+    static ModalRunner runner = [](QDialog &d) { return d.exec(); };
+    return runner;
+}
+
+int run_modal(QDialog &dialog) { return modal_runner()(dialog); }
+
+namespace {
+
+int widget_message_box(const QString &text, const QString &caption, int kind)
+{
+    QMessageBox box(QApplication::activeWindow());
+    box.setWindowTitle(caption);
+    box.setText(message_text(text));
+    const MessageButtons labels;
+    QPushButton *yes = nullptr, *ok = nullptr;
+    switch (kind) {
+    case kQuestion:
+        box.setIcon(QMessageBox::Question);
+        yes = box.addButton(labels.yes, QMessageBox::YesRole);
+        box.setDefaultButton(yes);
+        box.setEscapeButton(box.addButton(labels.no, QMessageBox::NoRole));
+        break;
+    case kOkCancel:
+        box.setIcon(QMessageBox::Question);
+        ok = box.addButton(labels.ok, QMessageBox::AcceptRole);
+        box.setDefaultButton(ok);
+        box.setEscapeButton(box.addButton(labels.cancel, QMessageBox::RejectRole));
+        break;
+    case kError:
+        box.setIcon(QMessageBox::Critical);
+        box.addButton(labels.ok, QMessageBox::AcceptRole);
+        break;
+    default:
+        box.setIcon(QMessageBox::Information);
+        box.addButton(labels.ok, QMessageBox::AcceptRole);
+        break;
+    }
+    box.exec();
+    if (kind == kQuestion) return box.clickedButton() == yes ? kYes : kNo;
+    if (kind == kOkCancel) return box.clickedButton() == ok ? kOk : kCancel;
+    return kNone;
+}
+
+QString widget_choose_file(const FileRequest &r)
+{
+    QWidget *parent = QApplication::activeWindow();
+    QString start = r.directory;
+    if (!r.fileName.isEmpty()) start = r.directory.isEmpty() ? r.fileName : r.directory + u'/' + r.fileName;
+    return r.save ? QFileDialog::getSaveFileName(parent, r.title, start, r.filter)
+                  : QFileDialog::getOpenFileName(parent, r.title, start, r.filter);
+}
+
+}  // namespace
+
+void install_widget_interaction()
+{
+    Interaction &h = interaction();
+    h.messageBox = widget_message_box;
+    h.chooseFile = widget_choose_file;
+    h.openUrl = [](const QUrl &url) { return QDesktopServices::openUrl(url); };
+}
+
+}  // namespace velmora

@@ -1,0 +1,13 @@
+#include "core/kit/ciselniky.h"
+#include "core/kit/window_registry.h"
+
+namespace velmora {
+
+// Lives with the settings widgets, the lowest library that sees the club
+// database, the settings and the core windows alike.
+void register_core_windows()
+{
+    register_window(QString::fromLatin1(window_ids::kCodeLists), [](QWidget *parent) { open_code_lists(parent); });
+}
+
+}  // namespace velmora

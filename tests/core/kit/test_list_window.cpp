@@ -1,0 +1,286 @@
+#include <QHeaderView>
+#include <QSignalSpy>
+
+#include <QFile>
+
+#include "core/settings/ini_file.h"
+#include "core/base/report.h"
+#include "core/kit/grid.h"
+#include "core/kit/list_window.h"
+#include "support/test_support.h"
+
+using namespace velmora;
+
+namespace {
+
+const QString kBase = QStringLiteral(
+    "SELECT pokladna.id_pokladna, pokladna.datum, pokladna.suma, pokladna.vydaj, pokladna.poznamka FROM pokladna");
+
+void add_row(const Db &db, const QDate &date, const QString &suma, bool vydaj, const QString &note)
+{
+    db.insert(QStringLiteral("pokladna"), {{QStringLiteral("datum"), date_value(date)},
+                                           {QStringLiteral("suma"), suma},
+                                           {QStringLiteral("vydaj"), vydaj},
+                                           {QStringLiteral("poznamka"), note}});
+}
+
+class CashList : public ListWindow {
+public:
+    CashList(const Db &db) : ListWindow(QStringLiteral("z_pokladna_test"), db)
+    {
+        setBaseQuery(kBase);
+        setColumnKinds({{QStringLiteral("suma"), ColumnKind::Money},
+                        {QStringLiteral("datum"), ColumnKind::Date},
+                        {QStringLiteral("vydaj"), ColumnKind::Bool}});
+    }
+    int edits = 0;
+    QList<bool> controls;
+
+protected:
+    void editRecord() override
+    {
+        ++edits;
+        throw DbError(QStringLiteral("uprav"), QStringLiteral("zlyhalo"));
+    }
+    void updateControls(bool hasRecords) override { controls.append(hasRecords); }
+};
+
+QStringList column_texts(ListWindow &w, const QString &field)
+{
+    QStringList out;
+    const int col = w.model()->record().indexOf(field);
+    while (w.model()->canFetchMore()) w.model()->fetchMore();
+    for (int r = 0; r < w.model()->rowCount(); ++r) out.append(w.model()->index(r, col).data().toString());
+    return out;
+}
+
+int column_of(ListWindow &w, const QString &field) { return w.model()->record().indexOf(field); }
+
+}  // namespace
+
+class TestListWindow : public QObject {
+    Q_OBJECT
+private slots:
+    void init() { ini() = IniFile(); }
+
+    void titleClicks()
+    {
+        test::TempClubDb club;
+        test::Script script;
+        for (const char *s : {"10.00", "9.00", "100.50"}) add_row(club.db(), QDate(2026, 1, 2), QString::fromLatin1(s), false, QString::fromLatin1(s));
+        CashList w(club.db());
+        w.setPredefinedOrder({{QStringLiteral("id_pokladna"), true}});
+        w.requery();
+        QSignalSpy clicked(&w, &ListWindow::titleClicked);
+        QHeaderView *header = w.grid()->horizontalHeader();
+
+        // Replace mode (the default): the column alone, descending when asked.
+        w.descendingBox()->setChecked(true);
+        emit header->sectionClicked(column_of(w, QStringLiteral("suma")));
+        QCOMPARE(column_texts(w, QStringLiteral("suma")),
+                 (QStringList{QStringLiteral("100,50"), QStringLiteral("10,00"), QStringLiteral("9,00")}));
+        QCOMPARE(clicked.size(), 1);
+        QCOMPARE(clicked[0][0].toString(), QStringLiteral("suma"));
+
+        // Append mode: a second key; the same column again is refused.
+        w.setSortMode(ListWindow::SortMode::Append);
+        w.descendingBox()->setChecked(false);
+        emit header->sectionClicked(column_of(w, QStringLiteral("poznamka")));
+        QCOMPARE(w.order().size(), 2);
+        emit header->sectionClicked(column_of(w, QStringLiteral("suma")));
+        QCOMPARE(w.order().size(), 2);
+        QCOMPARE(script.texts().last(),
+                 QStringLiteral("Toto pole ste už zoraďovali.\rAk si prajete zoradit toto pole opäť, vypnite zoznam a spustite ho znovu."));
+
+        w.sortPredefined();
+        QCOMPARE(w.order().size(), 1);
+        QCOMPARE(column_texts(w, QStringLiteral("poznamka")).first(), QStringLiteral("100.50"));
+    }
+
+    void unknownFieldNeverReachesSql()
+    {
+        test::TempClubDb club;
+        test::Script script;
+        add_row(club.db(), QDate(2026, 1, 2), QStringLiteral("1.00"), false, QStringLiteral("a"));
+        CashList w(club.db());
+        w.requery();
+        // A field that is not a plain output column of the base query.
+        for (const QString &bad : {QStringLiteral("suma; DROP TABLE pokladna"), QStringLiteral("typ_platby"),
+                                   QStringLiteral("pokladna.suma")}) {
+            w.setOrder({{bad}});
+            QVERIFY_THROWS_EXCEPTION(DbError, w.requery());
+            w.setOrder({});
+            w.setFilter({{bad, FilterCondition::Equal, 1}});
+            QVERIFY_THROWS_EXCEPTION(DbError, w.requery());
+            w.clearFilter();
+        }
+        w.requery();
+        QCOMPARE(w.recordCount(), 1);
+    }
+
+    void countsWithFiltersInSql()
+    {
+        test::TempClubDb club;
+        // More rows than the model fetches at once: the count comes from SQL.
+        Transaction t(club.db());
+        for (int i = 0; i < 600; ++i)
+            add_row(club.db(), QDate(2025, 1, 1).addDays(i), QStringLiteral("%1.00").arg(i), i % 3 == 0, QStringLiteral("r%1").arg(i));
+        t.commit();
+        CashList w(club.db());
+        w.requery();
+        QCOMPARE(w.recordCount(), 600);
+        // SQLite results are fetched in parts; QPSQL knows a result's size and
+        // the model shows it whole.
+        if (!club.isPostgres()) QVERIFY(w.model()->rowCount() < 600);
+
+        w.setFilter({{QStringLiteral("vydaj"), FilterCondition::Equal, true}});
+        w.requery();
+        QCOMPARE(w.recordCount(), 200);
+        w.setFilter({{QStringLiteral("vydaj"), FilterCondition::Equal, true},
+                     {QStringLiteral("suma"), FilterCondition::GreaterOrEqual, QStringLiteral("100,5")}});
+        w.requery();
+        QCOMPARE(w.recordCount(), 200 - 34);  // 0, 3, ..., 99 are below
+
+        // The global date filter: the year 2025 only (365 rows, a third expenses).
+        w.clearFilter();
+        w.setDateFilter(QStringLiteral("datum"), QDate(2025, 1, 1), QDate(2025, 12, 31));
+        w.requery();
+        QCOMPARE(w.recordCount(), 365);
+        w.setDateFilter(QStringLiteral("datum"), QDate(2026, 1, 1), QDate());
+        w.requery();
+        QCOMPARE(w.recordCount(), 235);
+        w.setDateFilter(QString(), {}, {});
+        w.setFilter({{QStringLiteral("datum"), FilterCondition::Equal, QStringLiteral("3.1.2025")}});
+        w.requery();
+        QCOMPARE(w.recordCount(), 1);
+        QCOMPARE(column_texts(w, QStringLiteral("datum")), QStringList{QStringLiteral("3.1.2025")});
+        w.setFilter({{QStringLiteral("poznamka"), FilterCondition::In, QVariantList{QStringLiteral("r1"), QStringLiteral("r5")}}});
+        w.requery();
+        QCOMPARE(w.recordCount(), 2);
+    }
+
+    void displayTextsAndDistinctValues()
+    {
+        test::TempClubDb club;
+        add_row(club.db(), QDate(2026, 3, 5), QStringLiteral("12.50"), true, QStringLiteral("b"));
+        add_row(club.db(), QDate(2026, 3, 5), QStringLiteral("7"), false, QStringLiteral("a"));
+        add_row(club.db(), QDate(), QString(), false, QStringLiteral("b"));
+        CashList w(club.db());
+        w.setOrder({{QStringLiteral("poznamka")}});
+        w.requery();
+        QCOMPARE(column_texts(w, QStringLiteral("datum")), (QStringList{QStringLiteral("5.3.2026"), QStringLiteral("5.3.2026"), QString()}));
+        QCOMPARE(column_texts(w, QStringLiteral("suma")), (QStringList{QStringLiteral("7,00"), QStringLiteral("12,50"), QString()}));
+        QCOMPARE(column_texts(w, QStringLiteral("vydaj")), (QStringList{QStringLiteral("False"), QStringLiteral("True"), QStringLiteral("False")}));
+        const auto values = w.distinctValues(QStringLiteral("suma"));
+        QCOMPARE(values.size(), 2);
+        QCOMPARE(values[0].first, QStringLiteral("7,00"));
+        QCOMPARE(values[1].second.toString(), QStringLiteral("12.50"));
+        // A value picked from the list filters on its stored form.
+        w.setFilter({{QStringLiteral("suma"), FilterCondition::Equal, values[1].second}});
+        w.requery();
+        QCOMPARE(w.recordCount(), 1);
+    }
+
+    void layoutLifecycleAndReopenAtKey()
+    {
+        test::TempClubDb club;
+        test::Script script;
+        Transaction t(club.db());
+        for (int i = 0; i < 400; ++i) add_row(club.db(), QDate(2026, 1, 1), QStringLiteral("1.00"), false, QStringLiteral("r%1").arg(i));
+        t.commit();
+        ini().writeInteger(QStringLiteral("z_pokladna_test"), QStringLiteral("grid_4"), 333);
+        ini().writeString(QStringLiteral("z_pokladna_test"), QStringLiteral("grid_text_4"), QStringLiteral("Poznámka"));
+        ini().writeBool(QStringLiteral("z_pokladna_test"), QStringLiteral("grid_visibility_0"), false);
+        ini().writeInteger(QStringLiteral("z_pokladna_test"), QStringLiteral("grid_0"), 77);
+        {
+            CashList w(club.db());
+            w.requery();
+            w.show();  // the layout is loaded on the first showing
+            QCOMPARE(w.grid()->columnWidth(4), 333);
+            QCOMPARE(grid_caption(w.grid(), 4), QStringLiteral("Poznámka"));
+            QVERIFY(w.grid()->isColumnHidden(0));
+            QCOMPARE(w.countLabel()->text(), QStringLiteral("400"));
+            QVERIFY(w.xmlButton()->isEnabled());
+
+            // A requery (a sort, a write) keeps what the user changed.
+            w.grid()->setColumnWidth(2, 155);
+            w.setOrder({{QStringLiteral("id_pokladna"), true}});
+            QVERIFY(w.reopenAt(QStringLiteral("id_pokladna"), 3));
+            QCOMPARE(w.currentValue(QStringLiteral("poznamka")).toString(), QStringLiteral("r2"));
+            QCOMPARE(w.grid()->columnWidth(2), 155);
+            QCOMPARE(grid_caption(w.grid(), 4), QStringLiteral("Poznámka"));
+            QVERIFY(!w.locate(QStringLiteral("id_pokladna"), 9999));
+            // A hidden column keeps its width through the requery.
+            w.grid()->setColumnHidden(0, false);
+            QCOMPARE(w.grid()->columnWidth(0), 77);
+            w.grid()->setColumnHidden(0, true);
+
+            // Closing saves the layout.
+            w.reject();
+        }
+        QCOMPARE(ini().readInteger(QStringLiteral("z_pokladna_test"), QStringLiteral("grid_2"), 0), 155);
+        QCOMPARE(ini().readBool(QStringLiteral("z_pokladna_test"), QStringLiteral("grid_visibility_0"), true), false);
+    }
+
+    void timerAndGuardedSlots()
+    {
+        test::TempClubDb club;
+        test::Script script;
+        CashList w(club.db());
+        QPushButton report(QStringLiteral("Tlačiť .html"));
+        QAction filter(QStringLiteral("Filter"));
+        w.enableWithRecords(&report);
+        w.enableWithRecords(&filter);
+        w.requery();
+        QCOMPARE(w.recordCount(), 0);
+        QVERIFY(!w.editButton()->isEnabled());
+        QVERIFY(!report.isEnabled());
+        QVERIFY(!filter.isEnabled());
+        QVERIFY(!w.csvButton()->isEnabled());
+        QCOMPARE(w.controls.last(), false);
+        add_row(club.db(), QDate(2026, 1, 1), QStringLiteral("1.00"), false, QStringLiteral("a"));
+        w.requery();
+        QVERIFY(w.editButton()->isEnabled());
+        QVERIFY(report.isEnabled() && filter.isEnabled());
+        QCOMPARE(w.controls.last(), true);
+        // A failing slot body is reported, never thrown out of the slot.
+        w.editButton()->click();
+        QCOMPARE(w.edits, 1);
+        QCOMPARE(script.errors.size(), 1);
+        QCOMPARE(script.errors[0].window, QStringLiteral("z_pokladna_test"));
+        QCOMPARE(script.errors[0].message, QStringLiteral("zlyhalo"));
+    }
+
+    void exportsWhatTheGridShows()
+    {
+        test::TempClubDb club;
+        test::TempProgramDir dir;
+        test::Script script;
+        add_row(club.db(), QDate(2026, 3, 5), QStringLiteral("12.50"), true, QStringLiteral("a;b"));
+        add_row(club.db(), QDate(2026, 3, 6), QStringLiteral("3"), false, QStringLiteral("c"));
+        CashList w(club.db());
+        w.setOrder({{QStringLiteral("datum")}});
+        w.setExportNames(QStringLiteral("export_pokladne"), QStringLiteral("export_pokladne"));
+        w.setAccountExport(true);
+        w.requery();
+        w.grid()->setColumnHidden(0, true);
+        w.grid()->setColumnHidden(3, true);  // vydaj hidden: still read for the sign
+        w.csvButton()->click();
+        const QString path = dir.file(QStringLiteral("exports/csv/export_pokladne.csv"));
+        QFile f(path);
+        QVERIFY(f.open(QIODevice::ReadOnly));
+        QCOMPARE(f.readAll(), QByteArray("datum;suma;poznamka;\r\n5.3.2026;-12,50;\"a;b\";\r\n6.3.2026;3,00;c;\r\n"));
+        QCOMPARE(script.urls, QList<QUrl>{QUrl::fromLocalFile(path)});
+
+        // The same rows as a report table: values escaped, amounts right.
+        HtmlReport report(QStringLiteral("pokladna_export"));
+        QVERIFY(report.start(QStringLiteral("Správa kont")));
+        add_grid_to_report(report, w.grid());
+        const QByteArray html = report.bytes();
+        QVERIFY(html.contains("<tr class=\"zahlavie\">\r\n<th>datum</th>\r\n<th>suma</th>\r\n<th>poznamka</th>\r\n</tr>\r\n"));
+        QVERIFY(html.contains("<tr>\r\n<td>5.3.2026</td>\r\n<td align=\"right\">12,50</td>\r\n<td>a;b</td>\r\n</tr>\r\n"));
+    }
+};
+
+VELMORA_TEST_MAIN(TestListWindow)
+#include "test_list_window.moc"
