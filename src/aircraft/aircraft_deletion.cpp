@@ -1,19 +1,16 @@
 #include "aircraft/aircraft_records.h"
-#include "core/db/related_rows.h"
 #include "core/base/interaction.h"
+#include "core/db/related_rows.h"
 
 namespace velmora {
 
 namespace {
 
 // The order in which the relations are counted, listed and deleted.
-constexpr int kAircraftSelectors[] = {kAircraftFlights, kAircraftPrices, kAircraftLogbook,
+constexpr int kAircraftSelectors[] = {kAircraftFlights, kAircraftPrices,    kAircraftLogbook,
                                       kAircraftFuel,    kAircraftTechnical, kAircraftInspections};
 
-qint64 related(const Db &db, int selector, qint64 number)
-{
-    return count_related_rows(db, selector, QString::number(number)).toLongLong();
-}
+qint64 related(const Db &db, int selector, qint64 number) { return count_related_rows(db, selector, QString::number(number)).toLongLong(); }
 
 }  // namespace
 

@@ -3,8 +3,8 @@
 #include <QRegularExpression>
 #include <QSqlQuery>
 
-#include "core/settings/settings.h"
 #include "core/base/interaction.h"
+#include "core/settings/settings.h"
 
 namespace velmora {
 
@@ -47,11 +47,17 @@ bool aircraft_right_granted()
 
 const QStringList &aircraft_kind_labels()
 {
-    static const QStringList labels = {
-        QStringLiteral("1-motor. piestové"), QStringLiteral("viac-motor. piestové"), QStringLiteral("1-motor. turbo"),
-        QStringLiteral("viac-motor. turbo"),  QStringLiteral("1-motor. jet"),         QStringLiteral("viac-motor. jet"),
-        QStringLiteral("vrtulník"),           QStringLiteral("vetroň"),               QStringLiteral("TMG"),
-        QStringLiteral("ULLA"),               QStringLiteral("voľný balón")};
+    static const QStringList labels = {QStringLiteral("1-motor. piestové"),
+                                       QStringLiteral("viac-motor. piestové"),
+                                       QStringLiteral("1-motor. turbo"),
+                                       QStringLiteral("viac-motor. turbo"),
+                                       QStringLiteral("1-motor. jet"),
+                                       QStringLiteral("viac-motor. jet"),
+                                       QStringLiteral("vrtulník"),
+                                       QStringLiteral("vetroň"),
+                                       QStringLiteral("TMG"),
+                                       QStringLiteral("ULLA"),
+                                       QStringLiteral("voľný balón")};
     return labels;
 }
 

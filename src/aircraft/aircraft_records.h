@@ -16,7 +16,8 @@ inline constexpr const char *kMainWindowName = "fHlavnyProgram";
 
 inline constexpr const char *kDuplicateAircraftNumber = "Číslo sa nachádza viackrát v databáze lietadiel.";
 inline constexpr const char *kDuplicateRegistration = "Imatrikulácia sa nachádza v databáze.";
-inline constexpr const char *kAircraftGone = "Lietadlo sa v databáze už nenachádza (bolo zmazané na inom počítači).\rZmeny neboli zapísané.";
+inline constexpr const char *kAircraftGone =
+    "Lietadlo sa v databáze už nenachádza (bolo zmazané na inom počítači).\rZmeny neboli zapísané.";
 inline constexpr const char *kNoAircraftRight = "Nemáte oprávnenie na správu lietadiel.";
 
 // Writing aircraft and their prices needs the aircraft right, wherever the

@@ -9,18 +9,16 @@ namespace velmora {
 
 const QStringList &calculator_programs()
 {
-    static const QStringList programs = {QStringLiteral("gnome-calculator"), QStringLiteral("kcalc"),
-                                         QStringLiteral("mate-calc"),        QStringLiteral("galculator"),
-                                         QStringLiteral("qalculate-gtk"),    QStringLiteral("speedcrunch"),
-                                         QStringLiteral("xcalc")};
+    static const QStringList programs = {
+        QStringLiteral("gnome-calculator"), QStringLiteral("kcalc"),       QStringLiteral("mate-calc"), QStringLiteral("galculator"),
+        QStringLiteral("qalculate-gtk"),    QStringLiteral("speedcrunch"), QStringLiteral("xcalc")};
     return programs;
 }
 
 CalculatorLauncher &calculator_launcher()
 {
-    static CalculatorLauncher launcher{
-        [](const QString &program) { return QStandardPaths::findExecutable(program); },
-        [](const QString &path) { return QProcess::startDetached(path, {}); }};
+    static CalculatorLauncher launcher{[](const QString &program) { return QStandardPaths::findExecutable(program); },
+                                       [](const QString &path) { return QProcess::startDetached(path, {}); }};
     return launcher;
 }
 

@@ -20,9 +20,9 @@ QString price_inputs(const PriceInput &in)
 // Another row of the aircraft (not exceptKey) with the type, by id or label.
 bool type_taken(const Db &db, const PriceInput &in, qint64 aircraftNumber, qint64 exceptKey)
 {
-    return int_of(db.scalar(QStringLiteral("SELECT count(*) FROM %1 WHERE id_lietadlo = ? AND (ID = ? OR typ_ceny = ?) AND id_cena <> ?")
-                                .arg(kTable),
-                            {aircraftNumber, in.priceTypeId, in.priceTypeText, exceptKey})) > 0;
+    return int_of(db.scalar(
+               QStringLiteral("SELECT count(*) FROM %1 WHERE id_lietadlo = ? AND (ID = ? OR typ_ceny = ?) AND id_cena <> ?").arg(kTable),
+               {aircraftNumber, in.priceTypeId, in.priceTypeText, exceptKey})) > 0;
 }
 
 void tell_refusal(const QString &refusal)

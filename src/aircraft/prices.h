@@ -5,8 +5,8 @@
 #include <QString>
 #include <optional>
 
-#include "core/db/db.h"
 #include "core/base/money.h"
+#include "core/db/db.h"
 
 namespace velmora {
 

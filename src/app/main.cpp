@@ -4,14 +4,14 @@
 #include "app/single_instance.h"
 #include "app/widgets/application.h"
 #include "app/widgets/main_window.h"
-#include "core/db/tdm.h"
-#include "core/settings/settings.h"
-#include "core/settings/shell_hooks.h"
-#include "members/balances.h"
 #include "core/base/value_texts.h"
+#include "core/db/tdm.h"
 #include "core/kit/error_report.h"
 #include "core/kit/modal.h"
 #include "core/kit/window_registry.h"
+#include "core/settings/settings.h"
+#include "core/settings/shell_hooks.h"
+#include "members/balances.h"
 
 using namespace velmora;
 

@@ -4,10 +4,10 @@
 #include <QFile>
 #include <QFileInfo>
 
-#include "core/db/backup.h"
-#include "core/db/db.h"
 #include "core/base/interaction.h"
 #include "core/base/paths.h"
+#include "core/db/backup.h"
+#include "core/db/db.h"
 
 namespace velmora {
 
@@ -42,8 +42,7 @@ bool make_stop_backup(const QString &databasePath, const QDateTime &now, bool qu
 
 QString resolve_database_path(const QString &pathOrAddress)
 {
-    if (pathOrAddress.isEmpty() || Db::isPostgresAddress(pathOrAddress) || QDir::isAbsolutePath(pathOrAddress))
-        return pathOrAddress;
+    if (pathOrAddress.isEmpty() || Db::isPostgresAddress(pathOrAddress) || QDir::isAbsolutePath(pathOrAddress)) return pathOrAddress;
     return QDir::cleanPath(program_path(pathOrAddress));
 }
 

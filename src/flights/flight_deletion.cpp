@@ -3,10 +3,10 @@
 #include <QList>
 #include <QSet>
 
-#include "core/settings/settings.h"
 #include "core/base/interaction.h"
-#include "flights/flight_recording.h"
 #include "core/base/value_texts.h"
+#include "core/settings/settings.h"
+#include "flights/flight_recording.h"
 #include "members/balances.h"
 
 namespace velmora {
@@ -34,8 +34,8 @@ struct FlightRow {
 
 bool read_flight(const Db &db, qint64 id, FlightRow &row)
 {
-    QSqlQuery q = db.exec(QStringLiteral("SELECT id_let, id_lietadlo, minuty_letu, id_aerovlek, id_platba FROM let WHERE id_let = ?"),
-                          {id});
+    QSqlQuery q =
+        db.exec(QStringLiteral("SELECT id_let, id_lietadlo, minuty_letu, id_aerovlek, id_platba FROM let WHERE id_let = ?"), {id});
     if (!q.next()) return false;
     row.id = q.value(0).toLongLong();
     row.aircraft = int_of(q.value(1));
@@ -59,13 +59,12 @@ void delete_payment_group(const Db &db, qint64 group)
         QSqlQuery q = db.exec(QStringLiteral("SELECT id_platba_za_let, id_osoba, suma, z_konta FROM platba_za_let "
                                              "WHERE ID = ? ORDER BY id_platba_za_let"),
                               {group});
-        while (q.next())
-            payments.append({q.value(0).toLongLong(), int_of(q.value(1)), money_of(q.value(2)), int_of(q.value(3)) != 0});
+        while (q.next()) payments.append({q.value(0).toLongLong(), int_of(q.value(1)), money_of(q.value(2)), int_of(q.value(3)) != 0});
     }
     for (const Payment &p : payments) {
         if (p.fromAccount) {
-            const qint64 cashbookKey = int_of(db.scalar(
-                QStringLiteral("SELECT id_pokladna FROM pokladna WHERE id_platba_za_let = ? AND za_let = ?"), {p.key, true}));
+            const qint64 cashbookKey = int_of(
+                db.scalar(QStringLiteral("SELECT id_pokladna FROM pokladna WHERE id_platba_za_let = ? AND za_let = ?"), {p.key, true}));
             if (cashbookKey > 0) {
                 change_member_balance(db, p.payer, p.amount, true);
                 db.exec(QStringLiteral("DELETE FROM pokladna WHERE id_pokladna = ?"), {cashbookKey});
@@ -77,8 +76,7 @@ void delete_payment_group(const Db &db, qint64 group)
 
 void take_back_engine_hours(const Db &db, qint64 aircraft, qint64 minutes)
 {
-    const QVariant current =
-        db.scalar(QStringLiteral("SELECT motohodiny FROM lietadlo WHERE ID = ?") + db.forUpdate(), {aircraft});
+    const QVariant current = db.scalar(QStringLiteral("SELECT motohodiny FROM lietadlo WHERE ID = ?") + db.forUpdate(), {aircraft});
     if (!current.isValid()) return;  // the aircraft no longer exists
     db.update(QStringLiteral("lietadlo"), {{QStringLiteral("motohodiny"), engine_hours_without(current.toString(), minutes)}},
               QStringLiteral("ID = ?"), {aircraft});
@@ -97,8 +95,7 @@ DeletionOutcome delete_flight(const Db &db, qint64 flightId, bool glider)
         show_message_box(missing_flights_right_text(), QStringLiteral("zmazanie záznamu"), kError);
         return DeletionOutcome::Cancelled;
     }
-    if (show_message_box(kFirstQuestion, QStringLiteral("zmazanie záznamu"), kOkCancel) != kOk)
-        return DeletionOutcome::Cancelled;
+    if (show_message_box(kFirstQuestion, QStringLiteral("zmazanie záznamu"), kOkCancel) != kOk) return DeletionOutcome::Cancelled;
 
     WriteContext ctx;
     ctx.window = QStringLiteral("fHlavnyProgram");

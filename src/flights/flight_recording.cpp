@@ -2,9 +2,9 @@
 
 #include <QSqlQuery>
 
-#include "core/settings/settings.h"
 #include "core/base/interaction.h"
 #include "core/base/value_texts.h"
+#include "core/settings/settings.h"
 #include "flights/price_calc.h"
 #include "members/balances.h"
 #include "members/flight_fees.h"
@@ -73,8 +73,7 @@ bool leg_charged(const FlightPayers &payers)
 std::array<qint64, 4> write_payments(const Db &db, const FlightPayers &payers, qint64 group, const QString &note)
 {
     std::array<qint64, 4> keys{};
-    for (int i = 0; i < 4; ++i)
-        keys[i] = add_flight_payment(db, payers[i].zKonta, group, payers[i].memberNumber, payers[i].amount, note);
+    for (int i = 0; i < 4; ++i) keys[i] = add_flight_payment(db, payers[i].zKonta, group, payers[i].memberNumber, payers[i].amount, note);
     return keys;
 }
 
@@ -113,10 +112,7 @@ void advance_engine_hours(const Db &db, const QString &aircraftNumber, int minut
     if (next != current) db.update(QStringLiteral("lietadlo"), {{QStringLiteral("motohodiny"), next}}, QStringLiteral("ID = ?"), {id});
 }
 
-QVariant group_or_null(bool charged, qint64 group)
-{
-    return charged ? QVariant(group) : QVariant(QMetaType::fromType<qint64>());
-}
+QVariant group_or_null(bool charged, qint64 group) { return charged ? QVariant(group) : QVariant(QMetaType::fromType<qint64>()); }
 
 // The columns every logbook row of a leg shares with its flight row.
 struct LegRow {
@@ -156,8 +152,17 @@ struct TowPlan {
 TowPlan plan_tow(const TowLegEntry &t, const QDate &date)
 {
     TowPlan p;
-    p.leg = {date, time_value(t.takeoffTime), time_value(t.landingTime), t.takeoffPlace, t.landingPlace,
-             required_int(t.aircraftNumber), required_int(t.minutes), t.note, t.night, t.accident, 1};
+    p.leg = {date,
+             time_value(t.takeoffTime),
+             time_value(t.landingTime),
+             t.takeoffPlace,
+             t.landingPlace,
+             required_int(t.aircraftNumber),
+             required_int(t.minutes),
+             t.note,
+             t.night,
+             t.accident,
+             1};
     p.pilot = required_int(t.pilotNumber);
     p.starts = optional_int(t.starts);
     p.price = amount_of(t.price);
@@ -185,8 +190,17 @@ CrewLeg plan_crew_leg(const Entry &e, int book)
 {
     CrewLeg c;
     c.date = flight_date(e.date);
-    c.leg = {c.date, time_value(e.takeoffTime), time_value(e.landingTime), e.takeoffPlace, e.landingPlace,
-             required_int(e.aircraftNumber), required_int(e.minutes), e.note, e.night, e.accident, book};
+    c.leg = {c.date,
+             time_value(e.takeoffTime),
+             time_value(e.landingTime),
+             e.takeoffPlace,
+             e.landingPlace,
+             required_int(e.aircraftNumber),
+             required_int(e.minutes),
+             e.note,
+             e.night,
+             e.accident,
+             book};
     c.pilot = required_int(e.pilotNumber);
     c.pilotDisplay = e.pilotDisplay;
     c.price = amount_of(e.price);
@@ -246,9 +260,9 @@ void write_glider_flight(const Db &db, const GliderFlightEntry &e)
       << Field{QStringLiteral("preskusanie"), e.periodicCheck} << Field{QStringLiteral("id_typ_letu"), c.flightType}
       << Field{QStringLiteral("id_druh_letu"), c.pilotKind} << Field{QStringLiteral("id_typ_ulohy"), c.task}
       << Field{QStringLiteral("id_sposob_startu"), launch} << Field{QStringLiteral("pocet_startov"), starts}
-      << Field{QStringLiteral("nalet_km"), km} << Field{QStringLiteral("cena"), money_value(c.price)}
-      << Field{QStringLiteral("rulez"), 0} << Field{QStringLiteral("id_aerovlek"), towLet}
-      << Field{QStringLiteral("id_skupina"), c.skupina} << Field{QStringLiteral("id_platba"), group_or_null(c.charged, group)};
+      << Field{QStringLiteral("nalet_km"), km} << Field{QStringLiteral("cena"), money_value(c.price)} << Field{QStringLiteral("rulez"), 0}
+      << Field{QStringLiteral("id_aerovlek"), towLet} << Field{QStringLiteral("id_skupina"), c.skupina}
+      << Field{QStringLiteral("id_platba"), group_or_null(c.charged, group)};
     const qint64 gliderLet = db.insert(kLet, f, QStringLiteral("id_let"));
     std::array<qint64, 4> keys{};
     if (c.charged) keys = write_payments(db, e.payers, group, QStringLiteral("poplatok za let ") + e.registration);
@@ -258,16 +272,15 @@ void write_glider_flight(const Db &db, const GliderFlightEntry &e)
     crew << Field{QStringLiteral("aerovlek"), e.aerotow} << Field{QStringLiteral("prelet"), e.crossCountry}
          << Field{QStringLiteral("preskusanie"), e.periodicCheck} << Field{QStringLiteral("id_typ_letu"), c.flightType}
          << Field{QStringLiteral("id_typ_ulohy"), c.task} << Field{QStringLiteral("id_typ_startu"), launch}
-         << Field{QStringLiteral("nalet_km"), km} << Field{QStringLiteral("rulez"), 0}
-         << Field{QStringLiteral("pocet_startov"), starts} << Field{QStringLiteral("navijak"), e.winch}
-         << Field{QStringLiteral("id_skupina"), c.skupina} << Field{QStringLiteral("id_platba"), c.charged ? group : 0}
-         << Field{QStringLiteral("id_let"), gliderLet};
+         << Field{QStringLiteral("nalet_km"), km} << Field{QStringLiteral("rulez"), 0} << Field{QStringLiteral("pocet_startov"), starts}
+         << Field{QStringLiteral("navijak"), e.winch} << Field{QStringLiteral("id_skupina"), c.skupina}
+         << Field{QStringLiteral("id_platba"), c.charged ? group : 0} << Field{QStringLiteral("id_let"), gliderLet};
     write_crew_logbook(db, crew, c, osoba2);
     if (tow) {
         QList<Field> t = tow->leg.fields();
-        t << Field{QStringLiteral("ID"), tow->pilot} << Field{QStringLiteral("rulez"), 0}
-          << Field{QStringLiteral("aerovlek"), true} << Field{QStringLiteral("pocet_startov"), tow->starts}
-          << Field{QStringLiteral("id_platba"), tow->charged ? group : 0} << Field{QStringLiteral("id_let"), towLet};
+        t << Field{QStringLiteral("ID"), tow->pilot} << Field{QStringLiteral("rulez"), 0} << Field{QStringLiteral("aerovlek"), true}
+          << Field{QStringLiteral("pocet_startov"), tow->starts} << Field{QStringLiteral("id_platba"), tow->charged ? group : 0}
+          << Field{QStringLiteral("id_let"), towLet};
         db.insert(kZapisnik, t);
     }
 

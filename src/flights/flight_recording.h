@@ -48,24 +48,24 @@ using FlightPayers = std::array<FlightPayer, 4>;
 
 // The tow plane's leg of an aerotow.
 struct TowLegEntry {
-    QString aircraftNumber;   // lietadlo.ID
-    QString registration;     // for the payment and cash-book notes
+    QString aircraftNumber;  // lietadlo.ID
+    QString registration;    // for the payment and cash-book notes
     QString pilotNumber;
     QString takeoffTime, takeoffPlace, landingTime, landingPlace;
     QString minutes;
     QString note;
-    QString price;            // the leg's price "0,00"
+    QString price;  // the leg's price "0,00"
     QString starts;
     bool night = false;
-    bool accident = false;    // "motorového lietadla"
+    bool accident = false;  // "motorového lietadla"
     FlightPayers payers;
 };
 
 struct GliderFlightEntry {
-    QString date;             // "d.M.yyyy"
+    QString date;  // "d.M.yyyy"
     QString aircraftNumber, registration;
     QString pilotNumber;
-    QString pilotDisplay;     // the pilot's display text, the second person's osoba2
+    QString pilotDisplay;  // the pilot's display text, the second person's osoba2
     QString secondPersonNumber;
     QString secondPersonDisplay;  // as chosen; a trailing "/" is dropped when stored
     bool instructorFlight = false;
@@ -77,7 +77,7 @@ struct GliderFlightEntry {
     QString takeoffTime, takeoffPlace, landingTime, landingPlace;
     QString minutes;
     QString price;
-    QString groupId;          // id_skupina, "" for none
+    QString groupId;  // id_skupina, "" for none
     FlightPayers payers;
     std::optional<TowLegEntry> tow;  // present for an aerotow
 };
@@ -89,7 +89,7 @@ struct MotorFlightEntry {
     QString secondPersonNumber;
     QString secondPersonDisplay;  // stored unchanged
     bool instructorFlight = false, periodicCheck = false, night = false, accident = false;
-    int rules = 0;            // rulez: 0 VFR, 1 IFR
+    int rules = 0;  // rulez: 0 VFR, 1 IFR
     QString flightTypeId, pilotFlightKindId, secondFlightKindId, taskId;
     QString note;
     QString takeoffTime, takeoffPlace, landingTime, landingPlace;
@@ -109,8 +109,7 @@ bool add_motor_logbook_flight(const Db &db, const MotorFlightEntry &entry);
 
 // Appends one payment row inside the caller's transaction; nothing when the
 // payer or the amount text is empty. Returns the new id_platba_za_let, or 0.
-qint64 add_flight_payment(const Db &db, bool zKonta, qint64 group, const QString &payer, const QString &amount,
-                          const QString &note);
+qint64 add_flight_payment(const Db &db, bool zKonta, qint64 group, const QString &payer, const QString &amount, const QString &note);
 
 // The message shown when the flights right is missing.
 QString missing_flights_right_text();

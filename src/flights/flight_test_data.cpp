@@ -3,8 +3,8 @@
 #include <QList>
 #include <stdexcept>
 
-#include "core/settings/settings.h"
 #include "core/base/interaction.h"
+#include "core/settings/settings.h"
 #include "flights/flight_recording.h"
 
 namespace velmora {
@@ -85,45 +85,45 @@ void write_one_record(const Db &db, int ratio)
     const int launch = from_to(1, 99);
     const int motorDraw = random_below(100);
     switch (test_flight_kind(ratio, launch, motorDraw)) {
-    case TestFlightKind::WinchGlider: {
-        r.pilot = member();
-        r.aircraft = pick_until_found([&] { return random_glider_id(db); });
-        r.starts = from_to(1, 6);
-        r.minutes = r.starts * from_to(5, 29);
-        r.km = from_to(2, 29);
-        r.hasKm = true;
-        r.winch = true;
-        write_flight(db, r);
-        break;
-    }
-    case TestFlightKind::AerotowGlider: {
-        r.pilot = member();
-        const qint64 towPilot = member();
-        r.aircraft = pick_until_found([&] { return random_glider_id(db); });
-        const qint64 towPlane = pick_until_found([&] { return random_tow_plane_id(db); });
-        r.minutes = from_to(6, 299);
-        r.km = from_to(2, 499);
-        r.hasKm = true;
-        r.aerotow = true;
-        write_flight(db, r);
-        TestRow tow;
-        tow.date = r.date;
-        tow.book = 1;
-        tow.pilot = towPilot;
-        tow.aircraft = towPlane;
-        tow.aerotow = true;
-        tow.minutes = from_to(5, 11);
-        write_flight(db, tow);
-        break;
-    }
-    case TestFlightKind::Motor:
-        r.book = 1;
-        r.pilot = member();
-        r.aircraft = pick_until_found([&] { return random_motor_aircraft_id(db); });
-        r.starts = from_to(1, 6);
-        r.minutes = from_to(6, 299);
-        write_flight(db, r);
-        break;
+        case TestFlightKind::WinchGlider: {
+            r.pilot = member();
+            r.aircraft = pick_until_found([&] { return random_glider_id(db); });
+            r.starts = from_to(1, 6);
+            r.minutes = r.starts * from_to(5, 29);
+            r.km = from_to(2, 29);
+            r.hasKm = true;
+            r.winch = true;
+            write_flight(db, r);
+            break;
+        }
+        case TestFlightKind::AerotowGlider: {
+            r.pilot = member();
+            const qint64 towPilot = member();
+            r.aircraft = pick_until_found([&] { return random_glider_id(db); });
+            const qint64 towPlane = pick_until_found([&] { return random_tow_plane_id(db); });
+            r.minutes = from_to(6, 299);
+            r.km = from_to(2, 499);
+            r.hasKm = true;
+            r.aerotow = true;
+            write_flight(db, r);
+            TestRow tow;
+            tow.date = r.date;
+            tow.book = 1;
+            tow.pilot = towPilot;
+            tow.aircraft = towPlane;
+            tow.aerotow = true;
+            tow.minutes = from_to(5, 11);
+            write_flight(db, tow);
+            break;
+        }
+        case TestFlightKind::Motor:
+            r.book = 1;
+            r.pilot = member();
+            r.aircraft = pick_until_found([&] { return random_motor_aircraft_id(db); });
+            r.starts = from_to(1, 6);
+            r.minutes = from_to(6, 299);
+            write_flight(db, r);
+            break;
     }
 }
 

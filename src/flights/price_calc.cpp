@@ -90,33 +90,33 @@ QString leave_share_percent(PayerShares &s, int slot, const QString &price, cons
     bool ok = false;
     const int p = percent_of(s.percent[slot], &ok);
     switch (slot) {
-    case 0:
-        for (QString &a : s.amount) a.clear();
-        if (!ok || p > 100) return QStringLiteral("Omylom ste zadali nesprávny údaj. \rSkúste zadať údaj znovu.");
-        give_rest(1, 100 - p);
-        share(0);
-        break;
-    case 1: {
-        if (s.percent[0].isEmpty()) return {};
-        for (int j = 1; j < 4; ++j) s.amount[j].clear();
-        const int maximum = 100 - percent_of(s.percent[0]);
-        if (!ok || p > maximum) return maximum_message(maximum, maxSuffix);
-        give_rest(2, maximum - p);
-        share(1);
-        break;
-    }
-    case 2: {
-        if (s.percent[0].isEmpty() || s.percent[1].isEmpty()) return {};
-        for (int j = 2; j < 4; ++j) s.amount[j].clear();
-        const int maximum = 100 - percent_of(s.percent[0]) - percent_of(s.percent[1]);
-        if (!ok || p > maximum) return maximum_message(maximum, maxSuffix);
-        give_rest(3, maximum - p);
-        share(2);
-        break;
-    }
-    default:
-        share(3);
-        break;
+        case 0:
+            for (QString &a : s.amount) a.clear();
+            if (!ok || p > 100) return QStringLiteral("Omylom ste zadali nesprávny údaj. \rSkúste zadať údaj znovu.");
+            give_rest(1, 100 - p);
+            share(0);
+            break;
+        case 1: {
+            if (s.percent[0].isEmpty()) return {};
+            for (int j = 1; j < 4; ++j) s.amount[j].clear();
+            const int maximum = 100 - percent_of(s.percent[0]);
+            if (!ok || p > maximum) return maximum_message(maximum, maxSuffix);
+            give_rest(2, maximum - p);
+            share(1);
+            break;
+        }
+        case 2: {
+            if (s.percent[0].isEmpty() || s.percent[1].isEmpty()) return {};
+            for (int j = 2; j < 4; ++j) s.amount[j].clear();
+            const int maximum = 100 - percent_of(s.percent[0]) - percent_of(s.percent[1]);
+            if (!ok || p > maximum) return maximum_message(maximum, maxSuffix);
+            give_rest(3, maximum - p);
+            share(2);
+            break;
+        }
+        default:
+            share(3);
+            break;
     }
     return {};
 }

@@ -21,12 +21,12 @@ Money time_price(int minutes, Money hourly);
 struct GliderPriceInput {
     int minutes = 0;
     Money hourly;
-    bool crossCountry = false;           // "prelet"
-    bool crossCountryDiscount = false;   // setting uplatnovat_zlavu_pri_prelete
-    int capHours = 5;                    // setting pocet_hodin_bmoto
-    bool winch = false;                  // "štart navijákom"
-    Money winchPrice;                    // field cena_za_navijak
-    int starts = 0;                      // "počet štartov"
+    bool crossCountry = false;          // "prelet"
+    bool crossCountryDiscount = false;  // setting uplatnovat_zlavu_pri_prelete
+    int capHours = 5;                   // setting pocet_hodin_bmoto
+    bool winch = false;                 // "štart navijákom"
+    Money winchPrice;                   // field cena_za_navijak
+    int starts = 0;                     // "počet štartov"
 };
 
 // The glider leg: the time price (a cross-country flight with the discount
@@ -55,8 +55,7 @@ struct PayerShares {
 // no part of the price is left without its amount. Returns the refusal
 // message (the field keeps the focus) or an empty text. maxSuffix ends the
 // "maximálne" message (" %." on the glider leg, " %" on the tow and motor).
-QString leave_share_percent(PayerShares &shares, int slot, const QString &price, const QString &minutes,
-                            const QString &maxSuffix);
+QString leave_share_percent(PayerShares &shares, int slot, const QString &price, const QString &minutes, const QString &maxSuffix);
 
 // Every slot's amount anew from its percentage (a slot without one is
 // emptied); used when the leg's price changes.

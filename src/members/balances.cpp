@@ -2,9 +2,9 @@
 
 #include <QSqlQuery>
 
-#include "core/settings/settings.h"
 #include "core/base/interaction.h"
 #include "core/base/value_texts.h"
+#include "core/settings/settings.h"
 
 namespace velmora {
 
@@ -63,7 +63,8 @@ void change_member_balance(const Db &db, qint64 memberNumber, Money amount, bool
         const QVariant stored = q.value(0);
         q.finish();
         const Money old = stored_balance(stored, &ok);
-        if (!ok) fail_reported(inputs, QStringLiteral("Stav konta člena číslo %1 nie je číslo: %2").arg(memberNumber).arg(stored.toString()));
+        if (!ok)
+            fail_reported(inputs, QStringLiteral("Stav konta člena číslo %1 nie je číslo: %2").arg(memberNumber).arg(stored.toString()));
         const Money balance = (add ? old + amount : old - amount).rounded(kBalanceDecimals);
         db.update(QStringLiteral("osoba"),
                   {{QStringLiteral("konto"), money_value(balance, kBalanceDecimals)}, {QStringLiteral("v_minuse"), balance.isNegative()}},

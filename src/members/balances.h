@@ -4,8 +4,8 @@
 // raised as ReportedFailure, so the caller rolls everything back.
 #include <QString>
 
-#include "core/db/db.h"
 #include "core/base/money.h"
+#include "core/db/db.h"
 
 namespace velmora {
 

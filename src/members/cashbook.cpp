@@ -2,11 +2,11 @@
 
 #include <QSqlQuery>
 
+#include "core/base/interaction.h"
+#include "core/base/value_texts.h"
 #include "core/db/lookups.h"
 #include "core/settings/date_filter.h"
 #include "core/settings/settings.h"
-#include "core/base/interaction.h"
-#include "core/base/value_texts.h"
 #include "members/balances.h"
 
 namespace velmora {
@@ -102,8 +102,7 @@ qint64 add_cashbook_entry(const Db &db, const CashbookEntryInput &in)
     });
     try {
         refresh_club_total_text(db);
-    } catch (const DbError &) {
-    }
+    } catch (const DbError &) {}
     return ok ? payerKey : 0;
 }
 
@@ -112,9 +111,11 @@ AccountsQuery accounts_list_query(qint64 memberNumber)
     AccountsQuery q;
     q.sql = QStringLiteral(
         "SELECT pokladna.datum, osoba.meno, osoba.priezvisko, osoba.JIK, pokladna.typ_platby, pokladna.suma, sposob_platby.text_, "
-        "typ_clenstva.text_ AS typ_clenstva_text, pokladna.osoba2, pokladna.poznamka, pokladna.doklad, pokladna.id_pokladna, pokladna.ID, pokladna.vydaj, "
+        "typ_clenstva.text_ AS typ_clenstva_text, pokladna.osoba2, pokladna.poznamka, pokladna.doklad, pokladna.id_pokladna, pokladna.ID, "
+        "pokladna.vydaj, "
         "pokladna.z_konta, pokladna.je_prevod, pokladna.je_clenske, pokladna.za_let, pokladna.id_sposob_platby, pokladna.id_typ_clenstva, "
-        "osoba.spojene_pole FROM ((pokladna LEFT JOIN osoba ON pokladna.ID = osoba.ID) LEFT JOIN sposob_platby ON pokladna.id_sposob_platby = "
+        "osoba.spojene_pole FROM ((pokladna LEFT JOIN osoba ON pokladna.ID = osoba.ID) LEFT JOIN sposob_platby ON "
+        "pokladna.id_sposob_platby = "
         "sposob_platby.ID) LEFT JOIN typ_clenstva ON pokladna.id_typ_clenstva = typ_clenstva.ID ");
     q.sql += QStringLiteral(" WHERE ( datum is not null ) ");
     // By number: exact for namesakes and for names holding quotes or "/".

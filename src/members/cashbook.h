@@ -13,15 +13,15 @@ namespace velmora {
 // What the entry dialog collects, as typed.
 struct CashbookEntryInput {
     QString memberNumber;
-    QString date;             // "d.M.yyyy"
-    QString amount;           // "30,5"
+    QString date;    // "d.M.yyyy"
+    QString amount;  // "30,5"
     QString doklad;
     QString paymentTypeId;    // typ_platby id
     QString paymentTypeText;  // typ_platby label, stored in pokladna.typ_platby
     QString paymentMethodId;  // sposob_platby id
     QString poznamka;
-    bool vydaj = false;       // money leaves the member's account
-    bool transfer = false;    // the amount goes to the receiver's account
+    bool vydaj = false;     // money leaves the member's account
+    bool transfer = false;  // the amount goes to the receiver's account
     QString receiverNumber;
 };
 
@@ -40,9 +40,9 @@ qint64 add_cashbook_entry(const Db &db, const CashbookEntryInput &in);
 QString cashbook_member_display(const Db &db, qint64 memberNumber);
 
 struct AccountsQuery {
-    QString sql;             // without ORDER BY: the base of title-click sorting
+    QString sql;  // without ORDER BY: the base of title-click sorting
     QVariantList params;
-    QString orderBy;         // appended when the list opens sorted
+    QString orderBy;  // appended when the list opens sorted
 };
 // The accounts list: every cash-book row, or one member's rows (by number).
 AccountsQuery accounts_list_query(qint64 memberNumber);

@@ -27,17 +27,19 @@ qint64 add_flight_fee_cashbook_row(const Db &db, const FlightFeeRow &row)
 qint64 find_flight_fee_cashbook_id(const Db &db, qint64 flightPaymentKey)
 {
     if (flightPaymentKey <= 0) return 0;
-    return int_of(db.scalar(QStringLiteral("SELECT p.id_pokladna FROM pokladna p JOIN platba_za_let f ON p.id_platba_za_let = f.id_platba_za_let "
-                                           "WHERE f.id_platba_za_let = ? AND p.ID = f.id_osoba AND p.za_let = ? ORDER BY p.id_pokladna"),
-                            {flightPaymentKey, true}));
+    return int_of(
+        db.scalar(QStringLiteral("SELECT p.id_pokladna FROM pokladna p JOIN platba_za_let f ON p.id_platba_za_let = f.id_platba_za_let "
+                                 "WHERE f.id_platba_za_let = ? AND p.ID = f.id_osoba AND p.za_let = ? ORDER BY p.id_pokladna"),
+                  {flightPaymentKey, true}));
 }
 
 qint64 find_flight_payment_id(const Db &db, qint64 cashbookKey)
 {
     if (cashbookKey <= 0) return 0;
-    return int_of(db.scalar(QStringLiteral("SELECT f.id_platba_za_let FROM pokladna p JOIN platba_za_let f ON p.id_platba_za_let = f.id_platba_za_let "
-                                           "WHERE p.id_pokladna = ? AND f.id_osoba = p.ID"),
-                            {cashbookKey}));
+    return int_of(db.scalar(
+        QStringLiteral("SELECT f.id_platba_za_let FROM pokladna p JOIN platba_za_let f ON p.id_platba_za_let = f.id_platba_za_let "
+                       "WHERE p.id_pokladna = ? AND f.id_osoba = p.ID"),
+        {cashbookKey}));
 }
 
 bool is_member_glider_or_balloon_instructor(const Db &db, const QString &memberNumber)

@@ -4,8 +4,8 @@
 #include <QDate>
 #include <QString>
 
-#include "core/db/db.h"
 #include "core/base/money.h"
+#include "core/db/db.h"
 
 namespace velmora {
 
@@ -13,9 +13,9 @@ struct FlightFeeRow {
     QDate date;
     qint64 memberNumber = 0;
     Money amount;
-    QString note;           // stored as "poplatok za let " + note
+    QString note;  // stored as "poplatok za let " + note
     bool vydaj = true;
-    bool zKonta = false;    // nothing is written for a cash payer
+    bool zKonta = false;  // nothing is written for a cash payer
     bool zaLet = true;
     qint64 flightPaymentKey = 0;  // platba_za_let.id_platba_za_let it belongs to
 };

@@ -2,9 +2,9 @@
 
 #include <QSqlQuery>
 
-#include "core/settings/settings.h"
 #include "core/base/interaction.h"
 #include "core/base/value_texts.h"
+#include "core/settings/settings.h"
 #include "members/balances.h"
 
 namespace velmora {
@@ -107,8 +107,7 @@ bool member_amount_ok(const QString &text) { return text.trimmed().isEmpty() || 
 
 QString check_member_input(const MemberInput &in)
 {
-    if (in.meno.trimmed().isEmpty() || in.priezvisko.trimmed().isEmpty())
-        return QStringLiteral("Zadajte meno a priezvisko osoby, prosím.");
+    if (in.meno.trimmed().isEmpty() || in.priezvisko.trimmed().isEmpty()) return QStringLiteral("Zadajte meno a priezvisko osoby, prosím.");
     if (!member_date_ok(in.datumNarodenia) || !member_date_ok(in.clenOd)) return QString::fromUtf8(kNotDateMessage);
     if (member_since_before_birth(in.datumNarodenia, in.clenOd)) return QString::fromUtf8(kBornLaterMessage);
     if (!member_amount_ok(in.amount)) return QString::fromUtf8(kNotAmountMessage);
@@ -141,8 +140,7 @@ qint64 add_member(const Db &db, const MemberInput &in)
     });
     try {
         refresh_club_total_text(db);
-    } catch (const DbError &) {
-    }
+    } catch (const DbError &) {}
     return ok ? number : 0;
 }
 
@@ -192,9 +190,10 @@ void rebuild_account(const Db &db, qint64 number, Money amount)
 {
     const qint64 opening = find_cashbook_id_by_note(db, QString::number(number));
     if (opening <= 0) return;
-    db.update(QStringLiteral("pokladna"),
-              {{QStringLiteral("vydaj"), amount.isNegative()}, {QStringLiteral("suma"), money_value(amount.isNegative() ? -amount : amount)}},
-              QStringLiteral("id_pokladna = ?"), {opening});
+    db.update(
+        QStringLiteral("pokladna"),
+        {{QStringLiteral("vydaj"), amount.isNegative()}, {QStringLiteral("suma"), money_value(amount.isNegative() ? -amount : amount)}},
+        QStringLiteral("id_pokladna = ?"), {opening});
     db.exec(QStringLiteral("DELETE FROM obraty WHERE ID = ?"), {number});
     QSqlQuery q = db.exec(QStringLiteral("SELECT datum, suma, vydaj FROM pokladna WHERE ID = ? AND z_konta = ? ORDER BY id_pokladna"),
                           {number, true});
@@ -252,8 +251,7 @@ bool update_member(const Db &db, qint64 memberNumber, const MemberInput &in)
     });
     try {
         refresh_club_total_text(db);
-    } catch (const DbError &) {
-    }
+    } catch (const DbError &) {}
     return ok;
 }
 
@@ -263,8 +261,10 @@ qint64 find_cashbook_id_by_note(const Db &db, const QString &memberNumber)
     const qint64 number = memberNumber.trimmed().toLongLong(&ok);
     if (!ok) return 0;
     // A row without a date comes last in both databases.
-    return int_of(db.scalar(QStringLiteral("SELECT id_pokladna FROM pokladna WHERE ID = ? AND poznamka = ? ORDER BY datum IS NULL, datum DESC, id_pokladna DESC"),
-                            {number, QString::fromUtf8(kOpeningBalanceNote)}));
+    return int_of(db.scalar(
+        QStringLiteral(
+            "SELECT id_pokladna FROM pokladna WHERE ID = ? AND poznamka = ? ORDER BY datum IS NULL, datum DESC, id_pokladna DESC"),
+        {number, QString::fromUtf8(kOpeningBalanceNote)}));
 }
 
 QStringList past_membership_years(const QDate &today)
@@ -289,11 +289,12 @@ bool add_past_membership(const Db &db, qint64 memberNumber, const QString &year,
     const WriteContext ctx{QStringLiteral("z_predosle_clenstva"), QStringLiteral("nove clenstvo"),
                            QString::number(memberNumber) + u' ' + year + u' ' + typeText, false};
     return run_write(db, ctx, [&] {
-        db.insert(QStringLiteral("clenstvo"), {{QStringLiteral("ID"), memberNumber},
-                                               {QStringLiteral("datum"), date_value(QDate(y, 1, 31))},
-                                               {QStringLiteral("za_rok"), y},
-                                               {QStringLiteral("typ_clenstva"), typeText},
-                                               {QStringLiteral("poznamka"), QStringLiteral("členský poplatok za rok ") + QString::number(y)}});
+        db.insert(QStringLiteral("clenstvo"),
+                  {{QStringLiteral("ID"), memberNumber},
+                   {QStringLiteral("datum"), date_value(QDate(y, 1, 31))},
+                   {QStringLiteral("za_rok"), y},
+                   {QStringLiteral("typ_clenstva"), typeText},
+                   {QStringLiteral("poznamka"), QStringLiteral("členský poplatok za rok ") + QString::number(y)}});
     });
 }
 

@@ -7,8 +7,8 @@
 #include <QStringList>
 #include <optional>
 
-#include "core/db/db.h"
 #include "core/base/money.h"
+#include "core/db/db.h"
 
 namespace velmora {
 

@@ -5,9 +5,9 @@
 #include "aircraft/widgets/aircraft_routines.h"
 #include "aircraft/widgets/d_cena.h"
 #include "aircraft/widgets/d_lietadlo.h"
-#include "core/settings/settings.h"
 #include "core/kit/ciselniky.h"
 #include "core/kit/modal.h"
+#include "core/settings/settings.h"
 #include "support/modal_script.h"
 #include "support/test_support.h"
 
@@ -25,7 +25,6 @@ void fill_glider(Td_lietadlo &d, const QString &registration)
     d.RadioGroup1Exit();
     d.CheckBox5->setChecked(true);
 }
-
 
 qint64 count(const Db &db, const QString &sql) { return int_of(db.scalar(sql)); }
 

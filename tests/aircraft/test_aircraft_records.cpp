@@ -24,14 +24,16 @@ AircraftInput glider(const QString &registration, qint64 number = 0)
 
 qint64 count(const Db &db, const QString &sql, const QVariantList &params = {}) { return int_of(db.scalar(sql, params)); }
 
-const QStringList kRelatedTables = {QStringLiteral("cena"), QStringLiteral("PHM"), QStringLiteral("sposobilost"), QStringLiteral("prehliadky")};
+const QStringList kRelatedTables = {QStringLiteral("cena"), QStringLiteral("PHM"), QStringLiteral("sposobilost"),
+                                    QStringLiteral("prehliadky")};
 
 // Aircraft 1 and 2, each with one price, fuel drawing, technical number and
 // inspection.
 void two_aircraft_with_records(const Db &db)
 {
     for (qint64 n : {1, 2}) {
-        db.insert(QStringLiteral("lietadlo"), {{QStringLiteral("ID"), n}, {QStringLiteral("imatrikulacia"), QStringLiteral("OM-%1").arg(n)}});
+        db.insert(QStringLiteral("lietadlo"),
+                  {{QStringLiteral("ID"), n}, {QStringLiteral("imatrikulacia"), QStringLiteral("OM-%1").arg(n)}});
         for (const QString &t : kRelatedTables) db.insert(t, {{QStringLiteral("id_lietadlo"), n}});
     }
 }
@@ -39,7 +41,8 @@ void two_aircraft_with_records(const Db &db)
 qint64 rows_of(const Db &db, qint64 number)
 {
     qint64 n = count(db, QStringLiteral("SELECT count(*) FROM lietadlo WHERE ID = ?"), {number});
-    for (const QString &t : kRelatedTables) n += count(db, QStringLiteral("SELECT count(*) FROM %1 WHERE id_lietadlo = ?").arg(t), {number});
+    for (const QString &t : kRelatedTables)
+        n += count(db, QStringLiteral("SELECT count(*) FROM %1 WHERE id_lietadlo = ?").arg(t), {number});
     return n;
 }
 
@@ -61,8 +64,9 @@ private slots:
         in.aerobatic = true;
         in.active = false;
         QCOMPARE(add_aircraft(in, db), std::optional<qint64>(1));
-        QSqlQuery q = db.exec(QStringLiteral("SELECT ID, imatrikulacia, id_typ_lietadla, id_typ_vlastnictva, druh_lietadla, motohodiny, "
-                                             "vlecna, bezmoto, akrobaticke, ifr, aktivny_zaznam, spojene_pole FROM lietadlo"));
+        QSqlQuery q =
+            db.exec(QStringLiteral("SELECT ID, imatrikulacia, id_typ_lietadla, id_typ_vlastnictva, druh_lietadla, motohodiny, "
+                                   "vlecna, bezmoto, akrobaticke, ifr, aktivny_zaznam, spojene_pole FROM lietadlo"));
         QVERIFY(q.next());
         QCOMPARE(q.value(0).toLongLong(), 1);
         QCOMPARE(q.value(1).toString(), QStringLiteral("OM-1234"));
@@ -101,7 +105,8 @@ private slots:
         QTest::addColumn<QString>("message");
         QTest::newRow("typed number taken") << qint64(5) << QStringLiteral("OM-NEW") << QString::fromUtf8(kDuplicateAircraftNumber);
         QTest::newRow("registration taken") << qint64(6) << QStringLiteral("OM-OLD") << QString::fromUtf8(kDuplicateRegistration);
-        QTest::newRow("registration taken, other case") << qint64(6) << QStringLiteral("om-old") << QString::fromUtf8(kDuplicateRegistration);
+        QTest::newRow("registration taken, other case")
+            << qint64(6) << QStringLiteral("om-old") << QString::fromUtf8(kDuplicateRegistration);
     }
     void takenNumberOrRegistrationWritesNothing()
     {
@@ -139,7 +144,8 @@ private slots:
         change.engineHours = QStringLiteral("12:05");
         change.typeText = QStringLiteral("Blaník");
         QVERIFY(update_aircraft(change, db));
-        QSqlQuery q = db.exec(QStringLiteral("SELECT imatrikulacia, druh_lietadla, bezmoto, motohodiny, spojene_pole FROM lietadlo WHERE ID = 1"));
+        QSqlQuery q =
+            db.exec(QStringLiteral("SELECT imatrikulacia, druh_lietadla, bezmoto, motohodiny, spojene_pole FROM lietadlo WHERE ID = 1"));
         QVERIFY(q.next());
         QCOMPARE(q.value(0).toString(), QStringLiteral("OM-AAA"));
         QCOMPARE(q.value(1).toInt(), 0);

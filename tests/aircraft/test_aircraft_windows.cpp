@@ -3,16 +3,15 @@
 #include "aircraft/widgets/d_lietadlo.h"
 #include "aircraft/widgets/z_cena.h"
 #include "aircraft/widgets/z_lietadlo.h"
-#include "core/settings/settings.h"
 #include "core/kit/modal.h"
 #include "core/kit/window_registry.h"
+#include "core/settings/settings.h"
 #include "support/modal_script.h"
 #include "support/test_support.h"
 
 using namespace velmora;
 
 namespace {
-
 
 void add_row(const Db &db, qint64 number, const QString &registration, bool glider)
 {
@@ -167,7 +166,8 @@ private slots:
         // Deleting asks with the type, amount and currency.
         script.answer(kYes);
         w.deleteButton()->click();
-        QCOMPARE(script.texts().last(), QStringLiteral("Skutočne si prajete vymazať cenu\rkomerčná - 200,00 %1?").arg(settings().symbol_meny));
+        QCOMPARE(script.texts().last(),
+                 QStringLiteral("Skutočne si prajete vymazať cenu\rkomerčná - 200,00 %1?").arg(settings().symbol_meny));
         QCOMPARE(w.recordCount(), 0);
 
         // A number that names no aircraft empties the choice.

@@ -10,13 +10,13 @@
 
 #include "app/shell_steps.h"
 #include "app/widgets/main_window.h"
+#include "core/base/paths.h"
 #include "core/db/tdm.h"
+#include "core/kit/modal.h"
+#include "core/kit/window_registry.h"
 #include "core/settings/ini_file.h"
 #include "core/settings/settings.h"
 #include "core/settings/shell_hooks.h"
-#include "core/base/paths.h"
-#include "core/kit/modal.h"
-#include "core/kit/window_registry.h"
 #include "support/test_support.h"
 
 using namespace velmora;
@@ -117,7 +117,8 @@ private slots:
         test::Script script;
         QVERIFY(QFile::remove(inst.dir.file(file)));
         QVERIFY(!inst.start());
-        QCOMPARE(script.texts(), QStringList{QStringLiteral("Program zistil poškodenú súborovú štruktúru.\rKontaktujte technickú podporu.")});
+        QCOMPARE(script.texts(),
+                 QStringList{QStringLiteral("Program zistil poškodenú súborovú štruktúru.\rKontaktujte technickú podporu.")});
         QVERIFY(!Db(QString::fromLatin1(kClubConnection)).isOpen());
     }
 
@@ -262,7 +263,8 @@ private slots:
         QVERIFY(w.close());
         QVERIFY(!w.statusTimer()->isActive());
         QCOMPARE(inst.backups(), QStringList{QStringLiteral("auto_zaloha_5_3_2026_9_7_3.vlm")});
-        QCOMPARE(script.texts().last(), QStringLiteral("Záloha bola úspešne vytvorená v adresári: \r") + inst.dir.file(QStringLiteral("zaloha/")));
+        QCOMPARE(script.texts().last(),
+                 QStringLiteral("Záloha bola úspešne vytvorená v adresári: \r") + inst.dir.file(QStringLiteral("zaloha/")));
         QCOMPARE(inst.setupValue(QStringLiteral("databazovy_subor")).toString(), inst.dir.file(QStringLiteral("databaza.vlm")));
         QCOMPARE(int_of(inst.setupValue(QStringLiteral("statusbar"))), 0);
         QVERIFY(!inst.module->connected());

@@ -108,7 +108,8 @@ private slots:
         QVERIFY(ini.open(QIODevice::ReadOnly));
         QVERIFY(ini.readAll().contains("[fHlavnyProgram]"));
         QCOMPARE(pd.setupValue(QStringLiteral("databazovy_subor")).toString(), pd.file(QStringLiteral("databaza.vlm")));
-        const QFileInfoList backups = QDir(pd.file(QStringLiteral("zaloha"))).entryInfoList({QStringLiteral("auto_zaloha_*.vlm")}, QDir::Files);
+        const QFileInfoList backups =
+            QDir(pd.file(QStringLiteral("zaloha"))).entryInfoList({QStringLiteral("auto_zaloha_*.vlm")}, QDir::Files);
         QCOMPARE(backups.size(), 1);
         QCOMPARE(backups[0].permissions() & (QFileDevice::ReadGroup | QFileDevice::ReadOther | QFileDevice::WriteOther),
                  QFileDevice::Permissions());

@@ -114,7 +114,8 @@ private slots:
         QVERIFY(script.errors.isEmpty());
 
         // Tow row first, the glider row links to its key.
-        QSqlQuery q = db.exec(QStringLiteral("SELECT id_let, kniha, aerovlek, id_aerovlek, id_platba, id_lietadlo, osoba2, cena, minuty_letu FROM let ORDER BY id_let"));
+        QSqlQuery q = db.exec(QStringLiteral(
+            "SELECT id_let, kniha, aerovlek, id_aerovlek, id_platba, id_lietadlo, osoba2, cena, minuty_letu FROM let ORDER BY id_let"));
         QVERIFY(q.next());
         const qint64 towLet = q.value(0).toLongLong();
         QCOMPARE(q.value(1).toInt(), 1);
@@ -134,11 +135,19 @@ private slots:
 
         QCOMPARE(count(db, QStringLiteral("SELECT count(*) FROM platba_za_let WHERE ID = ?"), {group}), 2);
         QCOMPARE(text(db, QStringLiteral("SELECT poznamka FROM platba_za_let WHERE suma = '12.00'")), QStringLiteral("aerovlek OM-MAA"));
-        QCOMPARE(text(db, QStringLiteral("SELECT poznamka FROM platba_za_let WHERE suma = '40.00'")), QStringLiteral("poplatok za let OM-1234"));
+        QCOMPARE(text(db, QStringLiteral("SELECT poznamka FROM platba_za_let WHERE suma = '40.00'")),
+                 QStringLiteral("poplatok za let OM-1234"));
 
         // Logbook rows of pilot, second person and tow pilot, each on its leg.
-        q = db.exec(QStringLiteral("SELECT ID, id_let, osoba2, instruktorsky_let, id_druh_letu, kniha, id_platba FROM zapisnik ORDER BY id_zapisnik"));
-        struct Z { int id; qint64 let; QString osoba2; int kind; int book; };
+        q = db.exec(QStringLiteral(
+            "SELECT ID, id_let, osoba2, instruktorsky_let, id_druh_letu, kniha, id_platba FROM zapisnik ORDER BY id_zapisnik"));
+        struct Z {
+            int id;
+            qint64 let;
+            QString osoba2;
+            int kind;
+            int book;
+        };
         const QList<Z> expected = {{1, gliderLet, QStringLiteral("Kováč Ján/2"), 1, 0},
                                    {2, gliderLet, QStringLiteral("Horák Peter"), 2, 0},
                                    {3, towLet, QString(), 0, 1}};
@@ -154,7 +163,8 @@ private slots:
         QVERIFY(!q.next());
 
         // Two cash-book rows, each tied to its payment row.
-        q = db.exec(QStringLiteral("SELECT p.poznamka, p.suma, f.suma, p.za_let, p.vydaj, p.datum FROM pokladna p JOIN platba_za_let f "
+        q =
+            db.exec(QStringLiteral("SELECT p.poznamka, p.suma, f.suma, p.za_let, p.vydaj, p.datum FROM pokladna p JOIN platba_za_let f "
                                    "ON f.id_platba_za_let = p.id_platba_za_let ORDER BY p.id_pokladna"));
         QVERIFY(q.next());
         QCOMPARE(q.value(0).toString(), QStringLiteral("poplatok za let OM-1234"));
@@ -182,11 +192,18 @@ private slots:
         QTest::addColumn<QString>("balance1");
         QTest::addColumn<QString>("balance2");
         const QList<bool> both = {true, true, false, false};
-        QTest::newRow("payer 1 from the account") << QStringList{"40,00", "", "", ""} << both << true << 1 << 1 << "60.000" << "100.000";
-        QTest::newRow("payer 1 at zero alone") << QStringList{"0,00", "", "", ""} << both << false << 0 << 0 << "100.000" << "100.000";
-        QTest::newRow("payer 1 at zero, payer 2 pays") << QStringList{"0,00", "10,00", "", ""} << both << true << 2 << 1 << "100.000" << "90.000";
-        QTest::newRow("payer 2 in cash") << QStringList{"30,00", "10,00", "", ""} << QList<bool>{true, false, false, false} << true << 2 << 1 << "70.000" << "100.000";
-        QTest::newRow("both in cash") << QStringList{"30,00", "10,00", "", ""} << QList<bool>{false, false, false, false} << true << 2 << 0 << "100.000" << "100.000";
+        QTest::newRow("payer 1 from the account") << QStringList{"40,00", "", "", ""} << both << true << 1 << 1 << "60.000"
+                                                  << "100.000";
+        QTest::newRow("payer 1 at zero alone") << QStringList{"0,00", "", "", ""} << both << false << 0 << 0 << "100.000"
+                                               << "100.000";
+        QTest::newRow("payer 1 at zero, payer 2 pays") << QStringList{"0,00", "10,00", "", ""} << both << true << 2 << 1 << "100.000"
+                                                       << "90.000";
+        QTest::newRow("payer 2 in cash") << QStringList{"30,00", "10,00", "", ""} << QList<bool>{true, false, false, false} << true << 2
+                                         << 1 << "70.000"
+                                         << "100.000";
+        QTest::newRow("both in cash") << QStringList{"30,00", "10,00", "", ""} << QList<bool>{false, false, false, false} << true << 2 << 0
+                                      << "100.000"
+                                      << "100.000";
     }
     void paymentRules()
     {
@@ -244,7 +261,9 @@ private slots:
         QVERIFY(q.value(3).isNull());
         QCOMPARE(q.value(4).toString(), QStringLiteral("130.00"));
         QCOMPARE(q.value(5).toLongLong(), 2);  // the next payment group
-        q = db.exec(QStringLiteral("SELECT ID, osoba2, rulez, instruktorsky_let, id_druh_letu, id_platba FROM zapisnik WHERE id_lietadlo = 30 ORDER BY id_zapisnik"));
+        q =
+            db.exec(QStringLiteral("SELECT ID, osoba2, rulez, instruktorsky_let, id_druh_letu, id_platba FROM zapisnik WHERE id_lietadlo = "
+                                   "30 ORDER BY id_zapisnik"));
         QVERIFY(q.next());
         QCOMPARE(q.value(0).toInt(), 4);
         QCOMPARE(q.value(1).toString(), QStringLiteral("Horák Peter/"));
@@ -283,13 +302,27 @@ private slots:
         Script script;
         GliderFlightEntry e = aerotow_flight();
         switch (which) {
-        case 0: e.date = QStringLiteral("32.1.2025"); break;
-        case 1: e.date.clear(); break;
-        case 2: e.tow->payers[1] = {QString(), QStringLiteral("5,00"), false}; break;
-        case 3: e.payers[0].amount = QStringLiteral("12,x"); break;
-        case 4: e.tow->minutes = QStringLiteral("a"); break;
-        case 5: e.tow->payers[0].memberNumber = QStringLiteral("99"); break;
-        case 6: e.landingTime = QStringLiteral("25:10"); break;
+            case 0:
+                e.date = QStringLiteral("32.1.2025");
+                break;
+            case 1:
+                e.date.clear();
+                break;
+            case 2:
+                e.tow->payers[1] = {QString(), QStringLiteral("5,00"), false};
+                break;
+            case 3:
+                e.payers[0].amount = QStringLiteral("12,x");
+                break;
+            case 4:
+                e.tow->minutes = QStringLiteral("a");
+                break;
+            case 5:
+                e.tow->payers[0].memberNumber = QStringLiteral("99");
+                break;
+            case 6:
+                e.landingTime = QStringLiteral("25:10");
+                break;
         }
         const QStringList before = snapshot(db);
         QVERIFY(!add_glider_logbook_flight(db, e));
@@ -303,18 +336,30 @@ private slots:
     {
         QTest::addColumn<QString>("event");
         QTest::addColumn<QString>("condition");
-        QTest::newRow("tow let row") << "BEFORE INSERT ON let" << "NEW.kniha = 1";
-        QTest::newRow("tow payment") << "AFTER INSERT ON platba_za_let" << "NEW.poznamka LIKE 'aerovlek%'";
-        QTest::newRow("glider let row") << "AFTER INSERT ON let" << "NEW.kniha = 0";
-        QTest::newRow("glider payment") << "AFTER INSERT ON platba_za_let" << "NEW.id_osoba = 2";
-        QTest::newRow("pilot logbook") << "AFTER INSERT ON zapisnik" << "NEW.ID = 1";
-        QTest::newRow("second person logbook") << "AFTER INSERT ON zapisnik" << "NEW.ID = 2";
-        QTest::newRow("tow pilot logbook") << "AFTER INSERT ON zapisnik" << "NEW.ID = 3";
-        QTest::newRow("first cash-book row") << "AFTER INSERT ON pokladna" << "";
-        QTest::newRow("second balance") << "AFTER UPDATE ON osoba" << "NEW.ID = 2";
-        QTest::newRow("balance history") << "AFTER INSERT ON obraty" << "NEW.ID = 3";
-        QTest::newRow("glider engine hours") << "AFTER UPDATE ON lietadlo" << "NEW.ID = 10";
-        QTest::newRow("tow engine hours") << "AFTER UPDATE ON lietadlo" << "NEW.ID = 20";
+        QTest::newRow("tow let row") << "BEFORE INSERT ON let"
+                                     << "NEW.kniha = 1";
+        QTest::newRow("tow payment") << "AFTER INSERT ON platba_za_let"
+                                     << "NEW.poznamka LIKE 'aerovlek%'";
+        QTest::newRow("glider let row") << "AFTER INSERT ON let"
+                                        << "NEW.kniha = 0";
+        QTest::newRow("glider payment") << "AFTER INSERT ON platba_za_let"
+                                        << "NEW.id_osoba = 2";
+        QTest::newRow("pilot logbook") << "AFTER INSERT ON zapisnik"
+                                       << "NEW.ID = 1";
+        QTest::newRow("second person logbook") << "AFTER INSERT ON zapisnik"
+                                               << "NEW.ID = 2";
+        QTest::newRow("tow pilot logbook") << "AFTER INSERT ON zapisnik"
+                                           << "NEW.ID = 3";
+        QTest::newRow("first cash-book row") << "AFTER INSERT ON pokladna"
+                                             << "";
+        QTest::newRow("second balance") << "AFTER UPDATE ON osoba"
+                                        << "NEW.ID = 2";
+        QTest::newRow("balance history") << "AFTER INSERT ON obraty"
+                                         << "NEW.ID = 3";
+        QTest::newRow("glider engine hours") << "AFTER UPDATE ON lietadlo"
+                                             << "NEW.ID = 10";
+        QTest::newRow("tow engine hours") << "AFTER UPDATE ON lietadlo"
+                                          << "NEW.ID = 20";
     }
     void failureAtEachStepRollsBack()
     {
@@ -413,7 +458,8 @@ private slots:
         for (int i = 0; i < 3; ++i) QVERIFY(add_glider_logbook_flight(db, aerotow_flight()));
         QCOMPARE(count(db, QStringLiteral("SELECT count(DISTINCT ID) FROM platba_za_let")), 3);
         QCOMPARE(count(db, QStringLiteral("SELECT count(*) FROM let g JOIN let t ON t.id_let = g.id_aerovlek "
-                                          "WHERE g.kniha = 0 AND t.id_platba = g.id_platba")), 3);
+                                          "WHERE g.kniha = 0 AND t.id_platba = g.id_platba")),
+                 3);
     }
 
     // Flights with random shares: the balances drop by exactly the charged
@@ -476,7 +522,8 @@ private slots:
         script.answer(kOk).answer(kYes);
         QCOMPARE(delete_glider_flight(db, gliderLet), DeletionOutcome::Deleted);
         QVERIFY(script.errors.isEmpty());
-        for (const QString &table : {QStringLiteral("let"), QStringLiteral("zapisnik"), QStringLiteral("platba_za_let"), QStringLiteral("pokladna")})
+        for (const QString &table :
+             {QStringLiteral("let"), QStringLiteral("zapisnik"), QStringLiteral("platba_za_let"), QStringLiteral("pokladna")})
             QCOMPARE(count(db, QStringLiteral("SELECT count(*) FROM ") + table), 0);
         QCOMPARE(text(db, QStringLiteral("SELECT konto FROM osoba WHERE ID = 2")), QStringLiteral("100.000"));
         QCOMPARE(text(db, QStringLiteral("SELECT motohodiny FROM lietadlo WHERE ID = 10")), QStringLiteral("100:50"));

@@ -81,13 +81,15 @@ private slots:
         QCOMPARE(count_rows(db, QStringLiteral("zapisnik")), 100);
         if (r == 0) {
             QCOMPARE(count_rows(db, QStringLiteral("let"), QStringLiteral("kniha = 0 AND navijak = TRUE AND aerovlek = FALSE")), 100);
-            QCOMPARE(count_rows(db, QStringLiteral("let"), QStringLiteral("nalet_km BETWEEN 2 AND 29 AND pocet_startov BETWEEN 1 AND 6 "
-                                                                         "AND minuty_letu BETWEEN 5 * pocet_startov AND 29 * pocet_startov")),
+            QCOMPARE(count_rows(db, QStringLiteral("let"),
+                                QStringLiteral("nalet_km BETWEEN 2 AND 29 AND pocet_startov BETWEEN 1 AND 6 "
+                                               "AND minuty_letu BETWEEN 5 * pocet_startov AND 29 * pocet_startov")),
                      100);
         } else {
             QCOMPARE(count_rows(db, QStringLiteral("let"), QStringLiteral("kniha = 1 AND navijak = FALSE AND aerovlek = FALSE")), 100);
-            QCOMPARE(count_rows(db, QStringLiteral("let"), QStringLiteral("minuty_letu BETWEEN 6 AND 299 AND pocet_startov BETWEEN 1 AND 6 "
-                                                                         "AND id_lietadlo IN (20, 30)")),
+            QCOMPARE(count_rows(db, QStringLiteral("let"),
+                                QStringLiteral("minuty_letu BETWEEN 6 AND 299 AND pocet_startov BETWEEN 1 AND 6 "
+                                               "AND id_lietadlo IN (20, 30)")),
                      100);
         }
     }
@@ -149,15 +151,20 @@ private slots:
         QVERIFY(aerotows > 0);
         QCOMPARE(flights, 100 + aerotows);
         QCOMPARE(count_rows(db, QStringLiteral("let"), QStringLiteral("ID NOT IN (SELECT ID FROM osoba)")), 0);
-        QCOMPARE(count_rows(db, QStringLiteral("let"), QStringLiteral("kniha = 0 AND id_lietadlo NOT IN (SELECT ID FROM lietadlo WHERE bezmoto = TRUE)")), 0);
-        QCOMPARE(count_rows(db, QStringLiteral("let"), QStringLiteral("kniha = 1 AND aerovlek = TRUE AND (minuty_letu NOT BETWEEN 5 AND 11 "
-                                                                     "OR id_lietadlo NOT IN (SELECT ID FROM lietadlo WHERE vlecna = TRUE))")),
+        QCOMPARE(count_rows(db, QStringLiteral("let"),
+                            QStringLiteral("kniha = 0 AND id_lietadlo NOT IN (SELECT ID FROM lietadlo WHERE bezmoto = TRUE)")),
                  0);
-        QCOMPARE(count_rows(db, QStringLiteral("let"), QStringLiteral("kniha = 1 AND aerovlek = FALSE AND id_lietadlo NOT IN "
-                                                                     "(SELECT ID FROM lietadlo WHERE bezmoto = FALSE)")),
+        QCOMPARE(count_rows(db, QStringLiteral("let"),
+                            QStringLiteral("kniha = 1 AND aerovlek = TRUE AND (minuty_letu NOT BETWEEN 5 AND 11 "
+                                           "OR id_lietadlo NOT IN (SELECT ID FROM lietadlo WHERE vlecna = TRUE))")),
                  0);
-        QCOMPARE(count_rows(db, QStringLiteral("let"), QStringLiteral("kniha = 0 AND aerovlek = TRUE AND (minuty_letu NOT BETWEEN 6 AND 299 "
-                                                                     "OR nalet_km NOT BETWEEN 2 AND 499)")),
+        QCOMPARE(count_rows(db, QStringLiteral("let"),
+                            QStringLiteral("kniha = 1 AND aerovlek = FALSE AND id_lietadlo NOT IN "
+                                           "(SELECT ID FROM lietadlo WHERE bezmoto = FALSE)")),
+                 0);
+        QCOMPARE(count_rows(db, QStringLiteral("let"),
+                            QStringLiteral("kniha = 0 AND aerovlek = TRUE AND (minuty_letu NOT BETWEEN 6 AND 299 "
+                                           "OR nalet_km NOT BETWEEN 2 AND 499)")),
                  0);
         QCOMPARE(count_rows(db, QStringLiteral("let"), QStringLiteral("id_aerovlek IS NOT NULL OR id_platba IS NOT NULL")), 0);
         const QDate today = current_date();

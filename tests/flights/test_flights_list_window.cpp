@@ -5,11 +5,11 @@
 #include <QRadioButton>
 #include <QSqlRecord>
 
+#include "core/base/encoding.h"
+#include "core/kit/modal.h"
 #include "core/settings/date_filter.h"
 #include "core/settings/ini_file.h"
 #include "core/settings/settings.h"
-#include "core/base/encoding.h"
-#include "core/kit/modal.h"
 #include "flights/widgets/platby.h"
 #include "flights/widgets/z_let.h"
 #include "support/club_fixtures.h"
@@ -96,8 +96,14 @@ private slots:
         // With "Všetky lety", "Pridať" opens nothing.
         int opened = 0;
         const FlightEntryOpeners saved = flight_entry_openers();
-        flight_entry_openers() = {[&](const Db &, QWidget *) { ++opened; return true; },
-                                  [&](const Db &, QWidget *) { opened += 10; return true; }};
+        flight_entry_openers() = {[&](const Db &, QWidget *) {
+                                      ++opened;
+                                      return true;
+                                  },
+                                  [&](const Db &, QWidget *) {
+                                      opened += 10;
+                                      return true;
+                                  }};
         w.addButton()->click();
         QCOMPARE(opened, QList<int>({1, 10, 0})[choice]);
         flight_entry_openers() = saved;
@@ -310,11 +316,11 @@ private slots:
         const QString day = club.isPostgres() ? QStringLiteral("DATE '2006-01-01' + (i % 7300)")
                                               : QStringLiteral("date('2006-01-01', '+' || (i % 7300) || ' days')");
         db.exec(QStringLiteral("BEGIN"));
-        db.exec(QStringLiteral(
-            "INSERT INTO let (datum, kniha, ID, id_lietadlo, minuty_letu, pocet_startov, nalet_km, id_platba) "
-            "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 200000) "
-            "SELECT %1, i % 2, 1 + i % 2, CASE i % 3 WHEN 0 THEN 10 "
-            "WHEN 1 THEN 20 ELSE 30 END, i % 300, 1 + i % 3, i % 50, i FROM n").arg(day));
+        db.exec(QStringLiteral("INSERT INTO let (datum, kniha, ID, id_lietadlo, minuty_letu, pocet_startov, nalet_km, id_platba) "
+                               "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 200000) "
+                               "SELECT %1, i % 2, 1 + i % 2, CASE i % 3 WHEN 0 THEN 10 "
+                               "WHEN 1 THEN 20 ELSE 30 END, i % 300, 1 + i % 3, i % 50, i FROM n")
+                    .arg(day));
         db.exec(QStringLiteral("COMMIT"));
         const qint64 generate = t.restart();
         Tz_LET w(db);
@@ -335,9 +341,10 @@ private slots:
         const qint64 sums = t.restart();
         w.setLogbookChoice(Tz_LET::kGliderBook);
         const qint64 book = t.restart();
-        qInfo("200000 flights: generated %lld ms, opened %lld ms, sorted by registration %lld ms, then by minutes %lld ms, "
-              "kind filter %lld ms, Hodiny/Km %lld ms, logbook choice %lld ms",
-              generate, open, sortJoined, sortMinutes, filter, sums, book);
+        qInfo(
+            "200000 flights: generated %lld ms, opened %lld ms, sorted by registration %lld ms, then by minutes %lld ms, "
+            "kind filter %lld ms, Hodiny/Km %lld ms, logbook choice %lld ms",
+            generate, open, sortJoined, sortMinutes, filter, sums, book);
     }
 
     // --- the payments list ---------------------------------------------------

@@ -5,9 +5,9 @@
 #include <QImage>
 #include <QSqlQuery>
 
+#include "core/kit/modal.h"
 #include "core/settings/ini_file.h"
 #include "core/settings/settings.h"
-#include "core/kit/modal.h"
 #include "flights/widgets/bkniha.h"
 #include "flights/widgets/flight_entry.h"
 #include "flights/widgets/mkniha.h"
@@ -20,7 +20,11 @@ namespace {
 
 void seed(const Db &db)
 {
-    struct M { int id; const char *name; bool tow, instructor; };
+    struct M {
+        int id;
+        const char *name;
+        bool tow, instructor;
+    };
     for (const M &m : {M{1, "Horák Peter", false, false}, M{2, "Kováč Ján", false, true}, M{3, "Vlekár Igor", true, false},
                        M{4, "Malá Eva", false, false}})
         db.insert(QStringLiteral("osoba"), {{QStringLiteral("ID"), m.id},
@@ -30,7 +34,12 @@ void seed(const Db &db)
                                             {QStringLiteral("vlekar"), m.tow},
                                             {QStringLiteral("i_bmoto"), m.instructor},
                                             {QStringLiteral("i_moto"), m.instructor}});
-    struct A { int id; const char *reg; bool glider, tow, ifr; const char *price; };
+    struct A {
+        int id;
+        const char *reg;
+        bool glider, tow, ifr;
+        const char *price;
+    };
     for (const A &a : {A{10, "OM-1234", true, false, false, "30.00"}, A{20, "OM-MAA", false, true, false, "60.00"},
                        A{30, "OM-ZZZ", false, false, false, "120.00"}, A{40, "OM-IFR", false, false, true, "150.00"}}) {
         db.insert(QStringLiteral("lietadlo"), {{QStringLiteral("ID"), a.id},
@@ -224,7 +233,8 @@ private slots:
         QCOMPARE(d.cena_za_vetron->text(), QStringLiteral("45,50"));  // 37,50 + winch 8
         QCOMPARE(d.glider.amount[0]->text(), QStringLiteral("45,50"));
         set_time(d, d.edit18, "9:05");
-        QCOMPARE(script.texts().value(0), QStringLiteral("Zadajte čas zľava doprava od menšieho po väčší.\rSkontrolujte, či sú časy rozdielne."));
+        QCOMPARE(script.texts().value(0),
+                 QStringLiteral("Zadajte čas zľava doprava od menšieho po väčší.\rSkontrolujte, či sú časy rozdielne."));
         QVERIFY(d.edit18->text().isEmpty());
         QVERIFY(d.edit19->text().isEmpty());
         d.Timer1Timer();
@@ -238,11 +248,16 @@ private slots:
     {
         QTest::addColumn<QString>("date");
         QTest::addColumn<QString>("message");
-        QTest::newRow("today") << "20.6.2025" << "";
-        QTest::newRow("tomorrow") << "21.6.2025" << "Nemôžete zadať dátum letu, ktorý je neskôr, ako dnešný deň.";
-        QTest::newRow("next year") << "1.1.2026" << "Nemôžete zadať dátum letu, ktorý je neskôr, ako dnešný deň.";
-        QTest::newRow("day 32") << "32.1.2025" << "Zadaná hodnota nie je dátumom.\rZadajte dátum v tvare d.m.rrrr, prosím.";
-        QTest::newRow("31 February") << "31.2.2025" << "Zadaná hodnota nie je dátumom.\rZadajte dátum v tvare d.m.rrrr, prosím.";
+        QTest::newRow("today") << "20.6.2025"
+                               << "";
+        QTest::newRow("tomorrow") << "21.6.2025"
+                                  << "Nemôžete zadať dátum letu, ktorý je neskôr, ako dnešný deň.";
+        QTest::newRow("next year") << "1.1.2026"
+                                   << "Nemôžete zadať dátum letu, ktorý je neskôr, ako dnešný deň.";
+        QTest::newRow("day 32") << "32.1.2025"
+                                << "Zadaná hodnota nie je dátumom.\rZadajte dátum v tvare d.m.rrrr, prosím.";
+        QTest::newRow("31 February") << "31.2.2025"
+                                     << "Zadaná hodnota nie je dátumom.\rZadajte dátum v tvare d.m.rrrr, prosím.";
     }
     void dates()
     {
@@ -268,12 +283,19 @@ private slots:
     {
         QTest::addColumn<int>("change");
         QTest::addColumn<QString>("message");
-        QTest::newRow("no launch") << 0 << "Omylom ste nezvolili žiaden spôsob štartu bezmotorového lietadla.\rVyberte si, prosím, či bol štart aerovlekom, štart navijákom alebo štart vlastnou silou.";
+        QTest::newRow("no launch") << 0
+                                   << "Omylom ste nezvolili žiaden spôsob štartu bezmotorového lietadla.\rVyberte si, prosím, či bol štart "
+                                      "aerovlekom, štart navijákom alebo štart vlastnou silou.";
         QTest::newRow("aerotow and winch") << 1 << "Nie je možné zadať dva typy štartu súčasne.";
-        QTest::newRow("self launch and winch") << 2 << "Omylom ste zvolili štart vlastnou silou a aj štart s cudzou pomocou.\rZvoľte, prosím, buď štart vlastnou silou \ralebo niektorý zo štartov s cudzou pomocou (aerovlekom alebo navijákom).";
+        QTest::newRow("self launch and winch")
+            << 2
+            << "Omylom ste zvolili štart vlastnou silou a aj štart s cudzou pomocou.\rZvoľte, prosím, buď štart vlastnou silou \ralebo "
+               "niektorý zo štartov s cudzou pomocou (aerovlekom alebo navijákom).";
         QTest::newRow("no tow price") << 3 << "Nie je zadaná cena za vetroň alebo vlečné lietadlo, hoci ide o aerovlek.";
-        QTest::newRow("second person is the tow pilot") << 4 << "Zadali ste rovnaké osoby na viacej pozícií v lete.\rJedna osoba môže obsadiť iba jednu pozíciu.";
-        QTest::newRow("price 0,00") << 5 << "Výpočet letu prebehol s cenou 0,00. \rPrejdite všetky polia formulára klávesou TAB a prepočítajte, prosím, formulár.";
+        QTest::newRow("second person is the tow pilot")
+            << 4 << "Zadali ste rovnaké osoby na viacej pozícií v lete.\rJedna osoba môže obsadiť iba jednu pozíciu.";
+        QTest::newRow("price 0,00")
+            << 5 << "Výpočet letu prebehol s cenou 0,00. \rPrejdite všetky polia formulára klávesou TAB a prepočítajte, prosím, formulár.";
         QTest::newRow("all fine") << 6 << "";
     }
     void closingChecks()
@@ -286,20 +308,29 @@ private slots:
         Td_bkniha d(club.db());
         fill_glider(d, true);
         switch (change) {
-        case 0: d.CheckBox11->setChecked(false); break;
-        case 1: d.CheckBox12->setChecked(true); break;
-        case 2:
-            d.CheckBox11->setChecked(false);
-            d.CheckBox12->setChecked(true);
-            d.CheckBox14->setChecked(true);
-            break;
-        case 3: d.cena_za_vlecnu->clear(); break;
-        case 4: d.Edit3->setText(QStringLiteral("3")); break;
-        case 5:
-            d.cena_za_vetron->setText(QStringLiteral("0,00"));
-            d.cena_za_vlecnu->setText(QStringLiteral("0,00"));
-            break;
-        default: break;
+            case 0:
+                d.CheckBox11->setChecked(false);
+                break;
+            case 1:
+                d.CheckBox12->setChecked(true);
+                break;
+            case 2:
+                d.CheckBox11->setChecked(false);
+                d.CheckBox12->setChecked(true);
+                d.CheckBox14->setChecked(true);
+                break;
+            case 3:
+                d.cena_za_vlecnu->clear();
+                break;
+            case 4:
+                d.Edit3->setText(QStringLiteral("3"));
+                break;
+            case 5:
+                d.cena_za_vetron->setText(QStringLiteral("0,00"));
+                d.cena_za_vlecnu->setText(QStringLiteral("0,00"));
+                break;
+            default:
+                break;
         }
         d.Button2->click();
         QCOMPARE(script.texts().value(0), message);
@@ -392,8 +423,10 @@ private slots:
         QString shown;
         ModalScript modal([&](QDialog &w) {
             shown = w.objectName();
-            db.insert(QStringLiteral("cena"), {{QStringLiteral("ID"), 2}, {QStringLiteral("id_lietadlo"), 20},
-                                               {QStringLiteral("typ_ceny"), QStringLiteral("komerčná")}, {QStringLiteral("cena_"), QStringLiteral("80.00")}});
+            db.insert(QStringLiteral("cena"), {{QStringLiteral("ID"), 2},
+                                               {QStringLiteral("id_lietadlo"), 20},
+                                               {QStringLiteral("typ_ceny"), QStringLiteral("komerčná")},
+                                               {QStringLiteral("cena_"), QStringLiteral("80.00")}});
             return int(QDialog::Rejected);
         });
         d.Edit21->setText(QStringLiteral("20"));
@@ -471,8 +504,7 @@ private slots:
         glider.CheckBox11->click();
         QApplication::processEvents();
         const int aerotow = glider.height();
-        for (int height : {winch, aerotow, motor.sizeHint().height()})
-            QVERIFY2(height <= 760, qPrintable(QString::number(height)));
+        for (int height : {winch, aerotow, motor.sizeHint().height()}) QVERIFY2(height <= 760, qPrintable(QString::number(height)));
     }
 
     void instructorQuestion()
@@ -565,9 +597,12 @@ private slots:
         QTest::addColumn<int>("rules");
         QTest::addColumn<QString>("aircraft");
         QTest::addColumn<QString>("message");
-        QTest::newRow("No") << true << int(kNo) << 0 << "30" << "";
-        QTest::newRow("Yes, none with IFR") << false << int(kYes) << 0 << "30" << "Neboli nájdené žiadne lietadlá s výbavou IFR.";
-        QTest::newRow("Yes, IFR list") << true << int(kYes) << 1 << "" << "";
+        QTest::newRow("No") << true << int(kNo) << 0 << "30"
+                            << "";
+        QTest::newRow("Yes, none with IFR") << false << int(kYes) << 0 << "30"
+                                            << "Neboli nájdené žiadne lietadlá s výbavou IFR.";
+        QTest::newRow("Yes, IFR list") << true << int(kYes) << 1 << ""
+                                       << "";
     }
     void motorRules()
     {
@@ -646,7 +681,8 @@ private slots:
         d.Edit3->setText(QStringLiteral("4"));
         d.Button2->click();
         QVERIFY(d.result() != QDialog::Accepted);
-        QCOMPARE(script.texts().value(0), QStringLiteral("Zadali ste rovnaké osoby na viacej pozícií v lete.\rJedna osoba môže obsadiť iba jednu pozíciu."));
+        QCOMPARE(script.texts().value(0),
+                 QStringLiteral("Zadali ste rovnaké osoby na viacej pozícií v lete.\rJedna osoba môže obsadiť iba jednu pozíciu."));
     }
 
     // From "Pridať" to the rows: the dialog filled and confirmed, the

@@ -15,12 +15,18 @@ private slots:
     {
         QTest::addColumn<QString>("item");
         QTest::addColumn<QString>("hourly");  // "" = none
-        QTest::newRow("plain") << "aeroklubová (30.00)" << "30.00";
-        QTest::newRow("comma") << "komerčná (12,5)" << "12.50";
-        QTest::newRow("label with parenthesis") << "klub (junior) (40.00)" << "40.00";
-        QTest::newRow("no price") << "aeroklubová" << "";
-        QTest::newRow("empty") << "" << "";
-        QTest::newRow("not a number") << "x (abc)" << "";
+        QTest::newRow("plain") << "aeroklubová (30.00)"
+                               << "30.00";
+        QTest::newRow("comma") << "komerčná (12,5)"
+                               << "12.50";
+        QTest::newRow("label with parenthesis") << "klub (junior) (40.00)"
+                                                << "40.00";
+        QTest::newRow("no price") << "aeroklubová"
+                                  << "";
+        QTest::newRow("empty") << ""
+                               << "";
+        QTest::newRow("not a number") << "x (abc)"
+                                      << "";
     }
     void hourlyPriceOfItem()
     {
@@ -83,13 +89,20 @@ private slots:
         QTest::addColumn<QString>("takeoff");
         QTest::addColumn<QString>("landing");
         QTest::addColumn<int>("minutes");  // -1 refused
-        QTest::newRow("9:05 to 10:20") << "9:05" << "10:20" << 75;
-        QTest::newRow("masked blanks") << " 9:05" << "10:20" << 75;
-        QTest::newRow("equal times") << "10:00" << "10:00" << -1;
-        QTest::newRow("landing before take-off") << "11:00" << "10:59" << -1;
-        QTest::newRow("not a time") << "25:00" << "26:00" << -1;
-        QTest::newRow("minutes out of range") << "10:60" << "11:00" << -1;
-        QTest::newRow("empty mask") << "  :  " << "10:00" << -1;
+        QTest::newRow("9:05 to 10:20") << "9:05"
+                                       << "10:20" << 75;
+        QTest::newRow("masked blanks") << " 9:05"
+                                       << "10:20" << 75;
+        QTest::newRow("equal times") << "10:00"
+                                     << "10:00" << -1;
+        QTest::newRow("landing before take-off") << "11:00"
+                                                 << "10:59" << -1;
+        QTest::newRow("not a time") << "25:00"
+                                    << "26:00" << -1;
+        QTest::newRow("minutes out of range") << "10:60"
+                                              << "11:00" << -1;
+        QTest::newRow("empty mask") << "  :  "
+                                    << "10:00" << -1;
     }
     void minutes()
     {

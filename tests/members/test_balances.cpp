@@ -29,12 +29,17 @@ private slots:
         QTest::addColumn<bool>("add");
         QTest::addColumn<QString>("expected");
         QTest::addColumn<bool>("minus");
-        QTest::newRow("comma amount added") << QVariant(QStringLiteral("10")) << QStringLiteral("12,5") << true << QStringLiteral("22.500") << false;
-        QTest::newRow("subtracted below zero") << QVariant(QStringLiteral("22.5")) << QStringLiteral("30") << false << QStringLiteral("-7.500") << true;
-        QTest::newRow("empty balance counts 0") << QVariant(QStringLiteral("")) << QStringLiteral("5") << true << QStringLiteral("5.000") << false;
+        QTest::newRow("comma amount added") << QVariant(QStringLiteral("10")) << QStringLiteral("12,5") << true << QStringLiteral("22.500")
+                                            << false;
+        QTest::newRow("subtracted below zero") << QVariant(QStringLiteral("22.5")) << QStringLiteral("30") << false
+                                               << QStringLiteral("-7.500") << true;
+        QTest::newRow("empty balance counts 0")
+            << QVariant(QStringLiteral("")) << QStringLiteral("5") << true << QStringLiteral("5.000") << false;
         QTest::newRow("null balance counts 0") << QVariant() << QStringLiteral("5") << false << QStringLiteral("-5.000") << true;
-        QTest::newRow("stored with a comma") << QVariant(QStringLiteral("1,25")) << QStringLiteral("0.25") << false << QStringLiteral("1.000") << false;
-        QTest::newRow("invalid amount counts 0") << QVariant(QStringLiteral("3")) << QStringLiteral("x") << true << QStringLiteral("3.000") << false;
+        QTest::newRow("stored with a comma") << QVariant(QStringLiteral("1,25")) << QStringLiteral("0.25") << false
+                                             << QStringLiteral("1.000") << false;
+        QTest::newRow("invalid amount counts 0")
+            << QVariant(QStringLiteral("3")) << QStringLiteral("x") << true << QStringLiteral("3.000") << false;
     }
     void changesAreExact()
     {

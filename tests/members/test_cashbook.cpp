@@ -43,14 +43,14 @@ private slots:
         QTest::addColumn<bool>("vydaj");
         QTest::addColumn<QString>("balance");
         QTest::addColumn<QString>("suma");
-        QTest::newRow("deposit to a debt") << QVariant(QStringLiteral("-20.000")) << QStringLiteral("100") << false << QStringLiteral("80.000")
-                                           << QStringLiteral("100.00");
+        QTest::newRow("deposit to a debt") << QVariant(QStringLiteral("-20.000")) << QStringLiteral("100") << false
+                                           << QStringLiteral("80.000") << QStringLiteral("100.00");
         QTest::newRow("payment below zero") << QVariant(QStringLiteral("10")) << QStringLiteral("30,5") << true << QStringLiteral("-20.500")
                                             << QStringLiteral("30.50");
-        QTest::newRow("cents as the row keeps them") << QVariant(QStringLiteral("0")) << QStringLiteral("1,2351") << false
-                                                     << QStringLiteral("1.240") << QStringLiteral("1.24");
-        QTest::newRow("empty balance counts 0") << QVariant(QString()) << QStringLiteral("12") << false << QStringLiteral("12.000")
-                                                << QStringLiteral("12.00");
+        QTest::newRow("cents as the row keeps them")
+            << QVariant(QStringLiteral("0")) << QStringLiteral("1,2351") << false << QStringLiteral("1.240") << QStringLiteral("1.24");
+        QTest::newRow("empty balance counts 0")
+            << QVariant(QString()) << QStringLiteral("12") << false << QStringLiteral("12.000") << QStringLiteral("12.00");
     }
     void depositAndPayment()
     {
@@ -65,9 +65,10 @@ private slots:
         add_member(db, 4, QStringLiteral("Kráľ"), start, QStringLiteral("Ján"));
         const qint64 key = add_cashbook_entry(db, entry(4, amount, vydaj));
         QVERIFY(key > 0);
-        QSqlQuery q = db.exec(QStringLiteral("SELECT ID, datum, suma, vydaj, z_konta, je_prevod, typ_platby, ID_sposob_platby, osoba2, poznamka, "
-                                             "doklad, id_pokladna_prevod FROM pokladna WHERE id_pokladna = ?"),
-                              {key});
+        QSqlQuery q =
+            db.exec(QStringLiteral("SELECT ID, datum, suma, vydaj, z_konta, je_prevod, typ_platby, ID_sposob_platby, osoba2, poznamka, "
+                                   "doklad, id_pokladna_prevod FROM pokladna WHERE id_pokladna = ?"),
+                    {key});
         QVERIFY(q.next());
         QCOMPARE(int_of(q.value(0)), 4);
         QCOMPARE(date_of(q.value(1)), QDate(2026, 2, 3));
@@ -107,9 +108,10 @@ private slots:
         QVERIFY(receiver > 0 && receiver != payer);
         QCOMPARE(int_of(db.scalar(QStringLiteral("SELECT id_pokladna_prevod FROM pokladna WHERE id_pokladna = ?"), {receiver})), payer);
 
-        QSqlQuery q = db.exec(QStringLiteral("SELECT ID, suma, vydaj, z_konta, je_prevod, osoba2, poznamka, typ_platby, doklad FROM pokladna "
-                                             "WHERE id_pokladna = ?"),
-                              {payer});
+        QSqlQuery q =
+            db.exec(QStringLiteral("SELECT ID, suma, vydaj, z_konta, je_prevod, osoba2, poznamka, typ_platby, doklad FROM pokladna "
+                                   "WHERE id_pokladna = ?"),
+                    {payer});
         QVERIFY(q.next());
         QCOMPARE(int_of(q.value(0)), 3);
         QCOMPARE(q.value(1).toString(), QStringLiteral("50.00"));

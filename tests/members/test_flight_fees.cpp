@@ -10,8 +10,11 @@ namespace {
 qint64 payment_row(const Db &db, qint64 member, const QString &note)
 {
     return db.insert(QStringLiteral("platba_za_let"),
-                     {{QStringLiteral("ID"), 1}, {QStringLiteral("id_osoba"), member}, {QStringLiteral("suma"), QStringLiteral("12.50")},
-                      {QStringLiteral("poznamka"), note}, {QStringLiteral("z_konta"), true}},
+                     {{QStringLiteral("ID"), 1},
+                      {QStringLiteral("id_osoba"), member},
+                      {QStringLiteral("suma"), QStringLiteral("12.50")},
+                      {QStringLiteral("poznamka"), note},
+                      {QStringLiteral("z_konta"), true}},
                      QStringLiteral("id_platba_za_let"));
 }
 
@@ -108,7 +111,8 @@ private slots:
         const Db &db = club.db();
         db.insert(QStringLiteral("osoba"), {{QStringLiteral("ID"), 1}, {QStringLiteral("i_bmoto"), true}});
         db.insert(QStringLiteral("osoba"), {{QStringLiteral("ID"), 2}, {QStringLiteral("i_balon"), true}});
-        db.insert(QStringLiteral("osoba"), {{QStringLiteral("ID"), 3}, {QStringLiteral("p_bmoto"), true}, {QStringLiteral("i_moto"), true}});
+        db.insert(QStringLiteral("osoba"),
+                  {{QStringLiteral("ID"), 3}, {QStringLiteral("p_bmoto"), true}, {QStringLiteral("i_moto"), true}});
         QCOMPARE(is_member_glider_or_balloon_instructor(db, number), expected);
     }
 };

@@ -1,16 +1,16 @@
 #include <QFocusEvent>
 #include <QSqlQuery>
 
-#include "core/settings/settings.h"
+#include <QPlainTextEdit>
 #include "core/kit/help_window.h"
 #include "core/kit/modal.h"
-#include <QPlainTextEdit>
+#include "core/settings/settings.h"
 #include "members/member_records.h"
 #include "members/widgets/member_flows.h"
 #include "members/widgets/td_clen.h"
 #include "members/widgets/td_konto.h"
-#include "support/modal_script.h"
 #include "support/club_fixtures.h"
+#include "support/modal_script.h"
 #include "support/test_support.h"
 
 using namespace velmora;
@@ -33,14 +33,12 @@ public:
               d.show();
               return fill(d);
           })
-    {
-    }
+    {}
     int runs = 0;
 
 private:
     test::ModalScript script_;
 };
-
 
 }  // namespace
 
@@ -88,13 +86,27 @@ private slots:
         QTest::addColumn<QString>("since");
         QTest::addColumn<QString>("amount");
         QTest::addColumn<QString>("message");
-        QTest::newRow("impossible birth date") << "31.2.2000" << "" << "0" << QString::fromUtf8(kNotDateMessage);
-        QTest::newRow("empty dates") << "" << "" << "0" << QString();
-        QTest::newRow("member since birth day") << "5.6.1990" << "5.6.1990" << "0" << QString();
-        QTest::newRow("member before birth") << "5.6.1990" << "4.6.1990" << "0" << QString::fromUtf8(kBornLaterMessage);
-        QTest::newRow("amount with two commas") << "" << "" << "1,2,3" << QString::fromUtf8(kNotAmountMessage);
-        QTest::newRow("minus alone") << "" << "" << "-" << QString::fromUtf8(kNotAmountMessage);
-        QTest::newRow("negative amount") << "" << "" << "-150,5" << QString();
+        QTest::newRow("impossible birth date") << "31.2.2000"
+                                               << ""
+                                               << "0" << QString::fromUtf8(kNotDateMessage);
+        QTest::newRow("empty dates") << ""
+                                     << ""
+                                     << "0" << QString();
+        QTest::newRow("member since birth day") << "5.6.1990"
+                                                << "5.6.1990"
+                                                << "0" << QString();
+        QTest::newRow("member before birth") << "5.6.1990"
+                                             << "4.6.1990"
+                                             << "0" << QString::fromUtf8(kBornLaterMessage);
+        QTest::newRow("amount with two commas") << ""
+                                                << ""
+                                                << "1,2,3" << QString::fromUtf8(kNotAmountMessage);
+        QTest::newRow("minus alone") << ""
+                                     << ""
+                                     << "-" << QString::fromUtf8(kNotAmountMessage);
+        QTest::newRow("negative amount") << ""
+                                         << ""
+                                         << "-150,5" << QString();
     }
     void memberDialogChecksFieldsWhenLeft()
     {
@@ -212,7 +224,8 @@ private slots:
         {
             Runner runner([](QDialog &dlg) {
                 auto &d = static_cast<Td_clen &>(dlg);
-                if (d.amountEdit->isEnabled() || d.amountEdit->text() != u"2,000" || !d.pastButton->isEnabled()) return int(QDialog::Rejected);
+                if (d.amountEdit->isEnabled() || d.amountEdit->text() != u"2,000" || !d.pastButton->isEnabled())
+                    return int(QDialog::Rejected);
                 d.priezviskoEdit->setText(QStringLiteral("Nový"));
                 d.aktivnyBox->setChecked(true);
                 d.accept();

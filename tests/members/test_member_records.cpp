@@ -107,12 +107,18 @@ private slots:
         QTest::addColumn<QString>("message");
         const QString notAmount = QStringLiteral("Zadaná suma nie je číslom.\rZadajte sumu v tvare 150,50 alebo -150,50, prosím.");
         const QString notDate = QStringLiteral("Zadaná hodnota nie je dátumom.\rZadajte dátum v tvare d.m.rrrr, prosím.");
-        QTest::newRow("two separators") << "amount" << "1,2,3" << notAmount;
-        QTest::newRow("minus alone") << "amount" << "-" << notAmount;
-        QTest::newRow("comma alone") << "amount" << "," << notAmount;
-        QTest::newRow("impossible birth date") << "birth" << "31.2.2000" << notDate;
-        QTest::newRow("member before birth") << "since" << "4.6.1990" << QStringLiteral("Člen nemôže získať členstvo v klube skôr, ako sa narodil.");
-        QTest::newRow("no first name") << "meno" << "" << QStringLiteral("Zadajte meno a priezvisko osoby, prosím.");
+        QTest::newRow("two separators") << "amount"
+                                        << "1,2,3" << notAmount;
+        QTest::newRow("minus alone") << "amount"
+                                     << "-" << notAmount;
+        QTest::newRow("comma alone") << "amount"
+                                     << "," << notAmount;
+        QTest::newRow("impossible birth date") << "birth"
+                                               << "31.2.2000" << notDate;
+        QTest::newRow("member before birth") << "since"
+                                             << "4.6.1990" << QStringLiteral("Člen nemôže získať členstvo v klube skôr, ako sa narodil.");
+        QTest::newRow("no first name") << "meno"
+                                       << "" << QStringLiteral("Zadajte meno a priezvisko osoby, prosím.");
     }
     void badInputWritesNothing()
     {
@@ -129,7 +135,9 @@ private slots:
         if (field == u"since") in.clenOd = value;
         if (field == u"meno") in.meno = value;
         QCOMPARE(add_member(db, in), 0);
-        QCOMPARE(test::count_rows(db, QStringLiteral("osoba")) + test::count_rows(db, QStringLiteral("pokladna")) + test::count_rows(db, QStringLiteral("obraty")), 0);
+        QCOMPARE(test::count_rows(db, QStringLiteral("osoba")) + test::count_rows(db, QStringLiteral("pokladna")) +
+                     test::count_rows(db, QStringLiteral("obraty")),
+                 0);
         QCOMPARE(script.texts(), QStringList{message});
         // The same day for both dates passes.
         in = person(QStringLiteral("Kráľ"), QStringLiteral("Ján"));
@@ -218,7 +226,8 @@ private slots:
         in.jik = QStringLiteral("st");
         in.datumNarodenia = QStringLiteral("1.2.1980");
         QCOMPARE(add_member(db, in), 1);
-        const QStringList texts = {QStringLiteral("Kráľ Ján"), QStringLiteral("Kráľ Ján/st"), QStringLiteral("Kráľ Jána"), QStringLiteral("Iný")};
+        const QStringList texts = {QStringLiteral("Kráľ Ján"), QStringLiteral("Kráľ Ján/st"), QStringLiteral("Kráľ Jána"),
+                                   QStringLiteral("Iný")};
         for (const QString &t : texts)
             for (const char *table : {"let", "zapisnik"}) db.insert(QString::fromLatin1(table), {{QStringLiteral("osoba2"), t}});
 
@@ -238,7 +247,8 @@ private slots:
             QStringList got;
             while (q.next()) got << q.value(0).toString();
             got.sort();
-            QStringList want = {QStringLiteral("Iný"), QStringLiteral("Kráľ Ján/st"), QStringLiteral("Kráľ Jána"), QStringLiteral("Kráľová Ján")};
+            QStringList want = {QStringLiteral("Iný"), QStringLiteral("Kráľ Ján/st"), QStringLiteral("Kráľ Jána"),
+                                QStringLiteral("Kráľová Ján")};
             want.sort();
             QCOMPARE(got, want);
         }
@@ -276,7 +286,8 @@ private slots:
         edit.amount = QStringLiteral("0");  // what the dialog makes of the empty field
         QVERIFY(update_member(db, 1, edit));
         QCOMPARE(db.scalar(QStringLiteral("SELECT konto FROM osoba WHERE ID = 1")).toString(), QStringLiteral("69.500"));
-        QCOMPARE(db.scalar(QStringLiteral("SELECT suma FROM pokladna WHERE id_pokladna = ?"), {find_cashbook_id_by_note(db, QStringLiteral("1"))})
+        QCOMPARE(db.scalar(QStringLiteral("SELECT suma FROM pokladna WHERE id_pokladna = ?"),
+                           {find_cashbook_id_by_note(db, QStringLiteral("1"))})
                      .toString(),
                  QStringLiteral("0.00"));
         QSqlQuery q = db.exec(QStringLiteral("SELECT datum, suma FROM obraty WHERE ID = 1 ORDER BY id_obraty"));
@@ -298,10 +309,13 @@ private slots:
         test::TempClubDb club;
         test::Script script;
         const Db &db = club.db();
-        db.insert(QStringLiteral("osoba"), {{QStringLiteral("ID"), 5}, {QStringLiteral("priezvisko"), QStringLiteral("X")},
-                                           {QStringLiteral("meno"), QStringLiteral("Y")}, {QStringLiteral("konto"), QString()},
-                                           {QStringLiteral("v_minuse"), true}});
-        db.insert(QStringLiteral("pokladna"), {{QStringLiteral("ID"), 5}, {QStringLiteral("suma"), QStringLiteral("3.00")}, {QStringLiteral("z_konta"), true}});
+        db.insert(QStringLiteral("osoba"), {{QStringLiteral("ID"), 5},
+                                            {QStringLiteral("priezvisko"), QStringLiteral("X")},
+                                            {QStringLiteral("meno"), QStringLiteral("Y")},
+                                            {QStringLiteral("konto"), QString()},
+                                            {QStringLiteral("v_minuse"), true}});
+        db.insert(QStringLiteral("pokladna"),
+                  {{QStringLiteral("ID"), 5}, {QStringLiteral("suma"), QStringLiteral("3.00")}, {QStringLiteral("z_konta"), true}});
         MemberInput edit = *load_member(db, 5);
         edit.amount = QStringLiteral("0");
         QVERIFY(update_member(db, 5, edit));
@@ -318,8 +332,10 @@ private slots:
         test::TempClubDb club;
         test::Script script;
         const Db &db = club.db();
-        db.insert(QStringLiteral("osoba"), {{QStringLiteral("ID"), 6}, {QStringLiteral("priezvisko"), QStringLiteral("X")},
-                                           {QStringLiteral("meno"), QStringLiteral("Y")}, {QStringLiteral("konto"), QStringLiteral("12x")}});
+        db.insert(QStringLiteral("osoba"), {{QStringLiteral("ID"), 6},
+                                            {QStringLiteral("priezvisko"), QStringLiteral("X")},
+                                            {QStringLiteral("meno"), QStringLiteral("Y")},
+                                            {QStringLiteral("konto"), QStringLiteral("12x")}});
         MemberInput edit = *load_member(db, 6);
         QCOMPARE(edit.amount, QStringLiteral("12x"));
         edit.priezvisko = QStringLiteral("Z");
@@ -368,7 +384,8 @@ private slots:
         QVERIFY(!add_past_membership(db, 2, QStringLiteral("2019"), QStringLiteral("riadny")));
         QCOMPARE(script.messages.size(), 1);
         QVERIFY(add_past_membership(db, 1, QStringLiteral("2019"), QStringLiteral("riadny")));
-        QSqlQuery q = db.exec(QStringLiteral("SELECT id_clenstvo, ID, datum, za_rok, typ_clenstva, poznamka, suma, ID_konto FROM clenstvo"));
+        QSqlQuery q =
+            db.exec(QStringLiteral("SELECT id_clenstvo, ID, datum, za_rok, typ_clenstva, poznamka, suma, ID_konto FROM clenstvo"));
         QVERIFY(q.next());
         QCOMPARE(int_of(q.value(1)), 1);
         QCOMPARE(date_of(q.value(2)), QDate(2019, 1, 31));

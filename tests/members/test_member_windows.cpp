@@ -1,15 +1,15 @@
 #include <QSqlQuery>
 
-#include "core/settings/settings.h"
 #include "core/kit/modal.h"
 #include "core/kit/window_registry.h"
+#include "core/settings/settings.h"
 #include "members/widgets/td_clen.h"
 #include "members/widgets/td_konto.h"
 #include "members/widgets/tz_clen.h"
 #include "members/widgets/tz_pokladna.h"
 #include "members/widgets/tz_predosle_clenstva.h"
-#include "support/modal_script.h"
 #include "support/club_fixtures.h"
+#include "support/modal_script.h"
 #include "support/test_support.h"
 
 using namespace velmora;
@@ -28,8 +28,7 @@ public:
               d.hide();
               return r;
           })
-    {
-    }
+    {}
     QHash<QString, std::function<int(QDialog &)>> handlers;
     QStringList shown;
 
@@ -42,7 +41,6 @@ int confirm(QDialog &d)
     d.accept();
     return d.result();
 }
-
 
 }  // namespace
 
@@ -94,7 +92,8 @@ private slots:
         };
         register_members_windows();
         QVERIFY(open_registered_window(QString::fromLatin1(window_ids::kMembers), nullptr));
-        QCOMPARE(runner.shown, (QStringList{QStringLiteral("z_clen"), QStringLiteral("d_clen"), QStringLiteral("d_clen"), QStringLiteral("z_pokladna")}));
+        QCOMPARE(runner.shown,
+                 (QStringList{QStringLiteral("z_clen"), QStringLiteral("d_clen"), QStringLiteral("d_clen"), QStringLiteral("z_pokladna")}));
         QCOMPARE(located, 1);
         QCOMPARE(db.scalar(QStringLiteral("SELECT spojene_pole FROM osoba WHERE ID = 1")).toString(), QStringLiteral("Stará Eva"));
         QCOMPARE(caption, QStringLiteral("Správa kont - Stará Eva"));
@@ -144,7 +143,8 @@ private slots:
         show_members_list(club.db(), nullptr);
         show_accounts_list(club.db(), 0, nullptr);
         QVERIFY(runner.shown.isEmpty());
-        QCOMPARE(script.texts(), (QStringList{QStringLiteral("Nemáte oprávnenie na správu členov."), QStringLiteral("Nemáte oprávnenie na správu kont.")}));
+        QCOMPARE(script.texts(),
+                 (QStringList{QStringLiteral("Nemáte oprávnenie na správu členov."), QStringLiteral("Nemáte oprávnenie na správu kont.")}));
     }
 
     void accountsListAddsAnEntryOfItsMember()
@@ -154,9 +154,11 @@ private slots:
         test::Script script;
         const Db &db = club.db();
         for (qint64 id : {3, 4})
-            db.insert(QStringLiteral("osoba"), {{QStringLiteral("ID"), id}, {QStringLiteral("priezvisko"), QStringLiteral("P%1").arg(id)},
-                                               {QStringLiteral("meno"), QStringLiteral("M")}, {QStringLiteral("spojene_pole"), QStringLiteral("P%1 M").arg(id)},
-                                               {QStringLiteral("konto"), QStringLiteral("0")}});
+            db.insert(QStringLiteral("osoba"), {{QStringLiteral("ID"), id},
+                                                {QStringLiteral("priezvisko"), QStringLiteral("P%1").arg(id)},
+                                                {QStringLiteral("meno"), QStringLiteral("M")},
+                                                {QStringLiteral("spojene_pole"), QStringLiteral("P%1 M").arg(id)},
+                                                {QStringLiteral("konto"), QStringLiteral("0")}});
         db.insert(QStringLiteral("pokladna"), {{QStringLiteral("ID"), 4}, {QStringLiteral("datum"), date_value(QDate(2026, 1, 1))}});
         Runner runner;
         QString preset;

@@ -7,8 +7,7 @@
 
 namespace velmora::test {
 
-void add_member(const Db &db, qint64 number, const QString &surname, const QVariant &balance, const QString &firstName,
-                const QString &jik)
+void add_member(const Db &db, qint64 number, const QString &surname, const QVariant &balance, const QString &firstName, const QString &jik)
 {
     db.insert(QStringLiteral("osoba"), {{QStringLiteral("ID"), number},
                                         {QStringLiteral("meno"), firstName},
@@ -18,8 +17,7 @@ void add_member(const Db &db, qint64 number, const QString &surname, const QVari
                                         {QStringLiteral("konto"), balance}});
 }
 
-void add_aircraft(const Db &db, qint64 number, const QString &registration, bool glider, bool tow,
-                  const QString &hours, int kind)
+void add_aircraft(const Db &db, qint64 number, const QString &registration, bool glider, bool tow, const QString &hours, int kind)
 {
     db.insert(QStringLiteral("lietadlo"), {{QStringLiteral("ID"), number},
                                            {QStringLiteral("imatrikulacia"), registration},
@@ -60,24 +58,25 @@ qint64 add_flight(const Db &db, const Leg &l)
 
 qint64 add_logbook_row(const Db &db, qint64 flightId, qint64 member, const Leg &l)
 {
-    return db.insert(QStringLiteral("zapisnik"), {{QStringLiteral("datum"), date_value(l.date)},
-                                                  {QStringLiteral("kniha"), l.book},
-                                                  {QStringLiteral("ID"), member},
-                                                  {QStringLiteral("id_lietadlo"), l.aircraft},
-                                                  {QStringLiteral("minuty_letu"), l.minutes},
-                                                  {QStringLiteral("id_platba"), l.group},
-                                                  {QStringLiteral("id_let"), flightId}},
+    return db.insert(QStringLiteral("zapisnik"),
+                     {{QStringLiteral("datum"), date_value(l.date)},
+                      {QStringLiteral("kniha"), l.book},
+                      {QStringLiteral("ID"), member},
+                      {QStringLiteral("id_lietadlo"), l.aircraft},
+                      {QStringLiteral("minuty_letu"), l.minutes},
+                      {QStringLiteral("id_platba"), l.group},
+                      {QStringLiteral("id_let"), flightId}},
                      QStringLiteral("id_zapisnik"));
 }
 
-qint64 add_payment(const Db &db, qint64 group, qint64 payer, const QString &amount, bool fromAccount,
-                   const QDate &date)
+qint64 add_payment(const Db &db, qint64 group, qint64 payer, const QString &amount, bool fromAccount, const QDate &date)
 {
     const Money m = Money::parse(amount);
-    const qint64 key = db.insert(QStringLiteral("platba_za_let"), {{QStringLiteral("ID"), group},
-                                                                    {QStringLiteral("id_osoba"), payer},
-                                                                    {QStringLiteral("suma"), money_value(m)},
-                                                                    {QStringLiteral("z_konta"), fromAccount}},
+    const qint64 key = db.insert(QStringLiteral("platba_za_let"),
+                                 {{QStringLiteral("ID"), group},
+                                  {QStringLiteral("id_osoba"), payer},
+                                  {QStringLiteral("suma"), money_value(m)},
+                                  {QStringLiteral("z_konta"), fromAccount}},
                                  QStringLiteral("id_platba_za_let"));
     if (fromAccount) {
         db.insert(QStringLiteral("pokladna"), {{QStringLiteral("ID"), payer},
@@ -104,8 +103,7 @@ QString hours_of(const Db &db, qint64 aircraft)
     return db.scalar(QStringLiteral("SELECT motohodiny FROM lietadlo WHERE ID = ?"), {aircraft}).toString();
 }
 
-qint64 count_rows(const Db &db, const QString &table, const QString &where,
-                  const QVariantList &params)
+qint64 count_rows(const Db &db, const QString &table, const QString &where, const QVariantList &params)
 {
     return int_of(db.scalar(QStringLiteral("SELECT count(*) FROM ") + table + QStringLiteral(" WHERE ") + where, params));
 }

@@ -38,8 +38,7 @@ qint64 add_payment(const Db &db, qint64 group, qint64 payer, const QString &amou
 
 QString balance_of(const Db &db, qint64 member);
 QString hours_of(const Db &db, qint64 aircraft);
-qint64 count_rows(const Db &db, const QString &table, const QString &where = QStringLiteral("1 = 1"),
-                  const QVariantList &params = {});
+qint64 count_rows(const Db &db, const QString &table, const QString &where = QStringLiteral("1 = 1"), const QVariantList &params = {});
 
 // Every row of the tables a flight's recording or deletion touches.
 QStringList snapshot(const Db &db);

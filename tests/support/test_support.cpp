@@ -4,8 +4,8 @@
 #include <QFile>
 #include <QUrl>
 
-#include "core/db/schema.h"
 #include "core/base/paths.h"
+#include "core/db/schema.h"
 
 namespace velmora::test {
 
@@ -112,8 +112,7 @@ OtherWriter::~OtherWriter()
 {
     try {
         if (open_) rollback();
-    } catch (const std::exception &) {
-    }
+    } catch (const std::exception &) {}
     Db::close(db_.connectionName());
 }
 
@@ -180,8 +179,7 @@ TempProgramDir::TempProgramDir()
         d.mkpath(QString::fromLatin1(sub));
     QFile::copy(data_dir() + QStringLiteral("/Links.ini"), file(QStringLiteral("Links.ini")));
     const QDir templates(data_dir() + QStringLiteral("/templates"));
-    for (const QString &t : templates.entryList(QDir::Files))
-        QFile::copy(templates.filePath(t), file(QStringLiteral("templates/") + t));
+    for (const QString &t : templates.entryList(QDir::Files)) QFile::copy(templates.filePath(t), file(QStringLiteral("templates/") + t));
     QFile ini(file(QStringLiteral("velmora.ini")));
     ini.open(QIODevice::WriteOnly);
     set_program_dir(dir_.path());
@@ -200,9 +198,7 @@ Script::Script() : saved_(interaction())
         answers.pop_front();
         return a;
     };
-    h.reportError = [this](const QString &w, const QString &l, const QString &i, const QString &m) {
-        errors.append({w, l, i, m});
-    };
+    h.reportError = [this](const QString &w, const QString &l, const QString &i, const QString &m) { errors.append({w, l, i, m}); };
     h.chooseFile = [this](const FileRequest &r) {
         fileRequests.append(r);
         if (files.empty()) return QString();

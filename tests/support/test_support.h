@@ -14,9 +14,9 @@
 #include <deque>
 #include <functional>
 
-#include "core/db/db.h"
 #include "core/base/interaction.h"
 #include "core/base/value_texts.h"
+#include "core/db/db.h"
 
 namespace velmora::test {
 
@@ -29,8 +29,8 @@ QString postgres_test_address();
 bool postgres_mode();
 
 // Skips the running test in PostgreSQL mode: for what only an SQLite file has.
-#define VELMORA_SQLITE_ONLY(reason)                                      \
-    do {                                                                \
+#define VELMORA_SQLITE_ONLY(reason)                                        \
+    do {                                                                   \
         if (velmora::test::postgres_mode()) QSKIP("SQLite only: " reason); \
     } while (false)
 
@@ -126,8 +126,16 @@ class Script {
 public:
     Script();
     ~Script();
-    Script &answer(int a) { answers.push_back(a); return *this; }
-    Script &file(const QString &path) { files.push_back(path); return *this; }
+    Script &answer(int a)
+    {
+        answers.push_back(a);
+        return *this;
+    }
+    Script &file(const QString &path)
+    {
+        files.push_back(path);
+        return *this;
+    }
     void setNow(const QDateTime &t) { now = t; }
 
     std::deque<int> answers;
@@ -154,11 +162,11 @@ using VelmoraTestApplication = QApplication;
 #else
 using VelmoraTestApplication = QCoreApplication;
 #endif
-#define VELMORA_TEST_MAIN(TestObject)                       \
-    int main(int argc, char **argv)                         \
-    {                                                       \
-        VelmoraTestApplication app(argc, argv);             \
-        velmora::init_program_locale();                     \
-        TestObject tc;                                      \
-        return QTest::qExec(&tc, argc, argv);               \
+#define VELMORA_TEST_MAIN(TestObject)           \
+    int main(int argc, char **argv)             \
+    {                                           \
+        VelmoraTestApplication app(argc, argv); \
+        velmora::init_program_locale();         \
+        TestObject tc;                          \
+        return QTest::qExec(&tc, argc, argv);   \
     }

@@ -4,10 +4,10 @@
 #include "aircraft/prices.h"
 #include "aircraft/widgets/d_cena.h"
 #include "aircraft/widgets/d_lietadlo.h"
-#include "core/db/lookups.h"
-#include "core/settings/settings.h"
 #include "core/base/interaction.h"
+#include "core/db/lookups.h"
 #include "core/kit/modal.h"
+#include "core/settings/settings.h"
 
 namespace velmora {
 

@@ -2,10 +2,10 @@
 
 #include <QCollator>
 #include <QHBoxLayout>
-#include <QVBoxLayout>
 #include <QKeyEvent>
 #include <QLocale>
 #include <QRegularExpressionValidator>
+#include <QVBoxLayout>
 #include <algorithm>
 
 #include "core/kit/pick_list.h"

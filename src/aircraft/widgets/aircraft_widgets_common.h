@@ -3,17 +3,17 @@
 #include <QComboBox>
 #include <QDialog>
 #include <QLayout>
+#include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
-#include <QLineEdit>
-#include <QTableView>
 #include <QString>
 #include <QStringList>
+#include <QTableView>
 #include <QWidget>
 #include <exception>
 
-#include "core/db/db.h"
 #include "core/base/interaction.h"
+#include "core/db/db.h"
 
 namespace velmora {
 

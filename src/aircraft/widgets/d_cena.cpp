@@ -6,12 +6,12 @@
 
 #include "aircraft/calculator.h"
 #include "aircraft/widgets/aircraft_widgets_common.h"
+#include "core/base/value_texts.h"
 #include "core/db/lookups.h"
 #include "core/db/pick_list.h"
-#include "core/settings/settings.h"
-#include "core/base/value_texts.h"
 #include "core/kit/ciselniky.h"
 #include "core/kit/id_pick_pair.h"
+#include "core/settings/settings.h"
 
 namespace velmora {
 
@@ -86,15 +86,9 @@ PriceInput Td_cena::input(qint64 aircraftNumber) const
     return PriceInput{aircraftNumber, Edit8->text().toLongLong(), ComboBox4->currentText(), Edit2->text()};
 }
 
-void Td_cena::Timer1Timer()
-{
-    Button2->setEnabled(!Edit8->text().isEmpty() && is_valid_price_amount(Edit2->text()));
-}
+void Td_cena::Timer1Timer() { Button2->setEnabled(!Edit8->text().isEmpty() && is_valid_price_amount(Edit2->text())); }
 
-void Td_cena::refillPickList()
-{
-    fill_sorted_pick_list(ComboBox4, pick_list_texts(db_, pick_kinds::kPriceTypes, false));
-}
+void Td_cena::refillPickList() { fill_sorted_pick_list(ComboBox4, pick_list_texts(db_, pick_kinds::kPriceTypes, false)); }
 
 bool Td_cena::event(QEvent *e)
 {

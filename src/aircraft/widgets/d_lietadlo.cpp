@@ -7,9 +7,9 @@
 #include <QVBoxLayout>
 
 #include "aircraft/widgets/aircraft_widgets_common.h"
+#include "core/base/interaction.h"
 #include "core/db/lookups.h"
 #include "core/db/pick_list.h"
-#include "core/base/interaction.h"
 #include "core/kit/ciselniky.h"
 #include "core/kit/id_pick_pair.h"
 
@@ -100,10 +100,10 @@ Td_lietadlo::Td_lietadlo(const Db &db, QWidget *parent) : QDialog(parent), db_(d
     form->addLayout(activeRow, row++, 0, 1, 4);
     lay_out_dialog(this, form, Button2, Button3);
 
-    const std::pair<QWidget *, const char *> named[] = {
-        {Edit14, "Edit14"},       {Edit1, "Edit1"},         {Edit2, "Edit2"},         {ComboBox1, "ComboBox1"},
-        {Edit15, "Edit15"},       {ComboBox2, "ComboBox2"}, {Edit3, "Edit3"},         {CheckBox1, "CheckBox1"},
-        {CheckBox2, "CheckBox2"}, {CheckBox3, "CheckBox3"}, {CheckBox4, "CheckBox4"}, {CheckBox5, "CheckBox5"}};
+    const std::pair<QWidget *, const char *> named[] = {{Edit14, "Edit14"},       {Edit1, "Edit1"},         {Edit2, "Edit2"},
+                                                        {ComboBox1, "ComboBox1"}, {Edit15, "Edit15"},       {ComboBox2, "ComboBox2"},
+                                                        {Edit3, "Edit3"},         {CheckBox1, "CheckBox1"}, {CheckBox2, "CheckBox2"},
+                                                        {CheckBox3, "CheckBox3"}, {CheckBox4, "CheckBox4"}, {CheckBox5, "CheckBox5"}};
     QList<QWidget *> fields;
     for (const auto &[w, name] : named) {
         w->setObjectName(QString::fromLatin1(name));
@@ -219,8 +219,8 @@ void Td_lietadlo::RadioGroup1Exit()
 
 void Td_lietadlo::Timer1Timer()
 {
-    Button2->setEnabled(!Edit1->text().isEmpty() && !Edit2->text().isEmpty() && !Edit14->text().isEmpty() &&
-                        !Edit15->text().isEmpty() && kinds->checkedId() >= 0 && is_valid_engine_hours(Edit3->text()));
+    Button2->setEnabled(!Edit1->text().isEmpty() && !Edit2->text().isEmpty() && !Edit14->text().isEmpty() && !Edit15->text().isEmpty() &&
+                        kinds->checkedId() >= 0 && is_valid_engine_hours(Edit3->text()));
 }
 
 void Td_lietadlo::refillPickLists()

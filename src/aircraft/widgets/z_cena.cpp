@@ -9,10 +9,10 @@
 #include "aircraft/widgets/aircraft_widgets_common.h"
 #include "core/db/lookups.h"
 #include "core/db/pick_list.h"
-#include "core/settings/settings.h"
 #include "core/kit/grid.h"
 #include "core/kit/id_pick_pair.h"
 #include "core/kit/modal.h"
+#include "core/settings/settings.h"
 
 namespace velmora {
 
@@ -25,7 +25,8 @@ Tz_cena::Tz_cena(const Db &db, QWidget *parent) : ListWindow(QString::fromLatin1
 {
     setWindowTitle(QStringLiteral("Zoznam cien"));
     setBaseQuery(QStringLiteral("SELECT ID, id_lietadlo, typ_ceny, cena_, id_cena FROM cena"));
-    setColumnKinds({{QStringLiteral("cena_"), ColumnKind::Money}, {QStringLiteral("ID"), ColumnKind::Number},
+    setColumnKinds({{QStringLiteral("cena_"), ColumnKind::Money},
+                    {QStringLiteral("ID"), ColumnKind::Number},
                     {QStringLiteral("id_lietadlo"), ColumnKind::Number}});
     setExportNames(QStringLiteral("zoznam_cien"), QStringLiteral("zoznam_cien"));
 

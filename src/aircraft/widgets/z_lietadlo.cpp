@@ -7,8 +7,8 @@
 #include "aircraft/widgets/aircraft_routines.h"
 #include "aircraft/widgets/aircraft_widgets_common.h"
 #include "aircraft/widgets/z_cena.h"
-#include "core/settings/settings.h"
 #include "core/kit/modal.h"
+#include "core/settings/settings.h"
 
 namespace velmora {
 
@@ -26,11 +26,16 @@ Tz_lietadlo::Tz_lietadlo(const Db &db, QWidget *parent) : ListWindow(QStringLite
         "lietadlo.id_typ_lietadla, lietadlo.vlecna, lietadlo.bezmoto, lietadlo.spojene_pole, lietadlo.akrobaticke, lietadlo.ifr, "
         "lietadlo.aktivny_zaznam FROM (lietadlo LEFT JOIN typ_lietadla ON lietadlo.id_typ_lietadla = typ_lietadla.id) "
         "LEFT JOIN typ_vlastnictva ON lietadlo.id_typ_vlastnictva = typ_vlastnictva.id"));
-    setColumnKinds({{QStringLiteral("id_typ_vlastnictva"), ColumnKind::Number}, {QStringLiteral("druh_lietadla"), ColumnKind::Number},
-                    {QStringLiteral("id_lietadlo"), ColumnKind::Number},        {QStringLiteral("ID"), ColumnKind::Number},
-                    {QStringLiteral("id_typ_lietadla"), ColumnKind::Number},    {QStringLiteral("vlecna"), ColumnKind::Bool},
-                    {QStringLiteral("bezmoto"), ColumnKind::Bool},              {QStringLiteral("akrobaticke"), ColumnKind::Bool},
-                    {QStringLiteral("ifr"), ColumnKind::Bool},                  {QStringLiteral("aktivny_zaznam"), ColumnKind::Bool}});
+    setColumnKinds({{QStringLiteral("id_typ_vlastnictva"), ColumnKind::Number},
+                    {QStringLiteral("druh_lietadla"), ColumnKind::Number},
+                    {QStringLiteral("id_lietadlo"), ColumnKind::Number},
+                    {QStringLiteral("ID"), ColumnKind::Number},
+                    {QStringLiteral("id_typ_lietadla"), ColumnKind::Number},
+                    {QStringLiteral("vlecna"), ColumnKind::Bool},
+                    {QStringLiteral("bezmoto"), ColumnKind::Bool},
+                    {QStringLiteral("akrobaticke"), ColumnKind::Bool},
+                    {QStringLiteral("ifr"), ColumnKind::Bool},
+                    {QStringLiteral("aktivny_zaznam"), ColumnKind::Bool}});
     const QList<SortKey> predefined{{QStringLiteral("imatrikulacia"), false}};
     setPredefinedOrder(predefined);
     setOrder(settings().auto_zoradovanie ? predefined : QList<SortKey>{});

@@ -44,8 +44,7 @@ VelmoraApplication::VelmoraApplication(int &argc, char **argv) : QApplication(ar
         notifier_ = new QSocketNotifier(g_pipe[0], QSocketNotifier::Read, this);
         connect(notifier_, &QSocketNotifier::activated, this, [this] {
             char buf[16];
-            while (::read(g_pipe[0], buf, sizeof buf) > 0) {
-            }
+            while (::read(g_pipe[0], buf, sizeof buf) > 0) {}
             signalled();
         });
     }

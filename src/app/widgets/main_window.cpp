@@ -18,18 +18,18 @@
 #include <QVBoxLayout>
 
 #include "app/shell_steps.h"
+#include "core/base/interaction.h"
+#include "core/base/paths.h"
+#include "core/base/value_texts.h"
 #include "core/db/backup.h"
 #include "core/db/tdm.h"
+#include "core/kit/error_report.h"
+#include "core/kit/modal.h"
+#include "core/kit/window_registry.h"
 #include "core/settings/date_filter.h"
 #include "core/settings/ini_file.h"
 #include "core/settings/setup_table.h"
 #include "core/settings/shell_hooks.h"
-#include "core/base/interaction.h"
-#include "core/base/paths.h"
-#include "core/base/value_texts.h"
-#include "core/kit/error_report.h"
-#include "core/kit/modal.h"
-#include "core/kit/window_registry.h"
 
 namespace velmora {
 
@@ -222,11 +222,16 @@ void TfHlavnyProgram::build_panels()
         const char *action;
     };
     const Button buttons[] = {
-        {"Správa", "Členov", "zoznam4"},          {"Správa", "Lietadiel", "zoznam2"},
-        {"Správa", "Obratov", "Zoznam1"},         {"Správa", "Letov", "Sprvaletov1"},
-        {"Spustiť", "Nastavenia", "Nastavenia1"}, {"Spustiť", "Zálohovanie", "Loklnazloha1"},
-        {"Spustiť", "Informácie DB", "Informcie1"}, {"Spustiť", "Číselníky", "Ciselniky1"},
-        {"Spustiť", "Koniec", "koniec1"},         {"Štatistiky", "Členov", "HlsenieSNApiloti1"},
+        {"Správa", "Členov", "zoznam4"},
+        {"Správa", "Lietadiel", "zoznam2"},
+        {"Správa", "Obratov", "Zoznam1"},
+        {"Správa", "Letov", "Sprvaletov1"},
+        {"Spustiť", "Nastavenia", "Nastavenia1"},
+        {"Spustiť", "Zálohovanie", "Loklnazloha1"},
+        {"Spustiť", "Informácie DB", "Informcie1"},
+        {"Spustiť", "Číselníky", "Ciselniky1"},
+        {"Spustiť", "Koniec", "koniec1"},
+        {"Štatistiky", "Členov", "HlsenieSNApiloti1"},
         {"Štatistiky", "Lietadiel", "HlsenieSNAlietadl1"},
     };
     QGroupBox *box = nullptr;
@@ -288,11 +293,21 @@ void TfHlavnyProgram::build_panels()
     PopupMenu1 = new QMenu(this);
     PopupMenu1->setObjectName(QStringLiteral("PopupMenu1"));
     const QList<std::pair<const char *, const char *>> popup = {
-        {"Správa členov", "zoznam4"}, {"Správa lietadiel", "zoznam2"}, {"Správa obratov", "Zoznam1"},
-        {"Správa letov", "Sprvaletov1"}, {"Správa PHM", nullptr}, {nullptr, nullptr},
-        {"Nastavenia", "Nastavenia1"}, {"Číselníky", "Ciselniky1"}, {"Zálohovanie", "Loklnazloha1"},
-        {"Informácie DB", "Informcie1"}, {nullptr, nullptr}, {"Štatistiky členov", "HlsenieSNApiloti1"},
-        {"Štatistiky lietadiel", "HlsenieSNAlietadl1"}, {nullptr, nullptr}, {"Koniec", "koniec1"},
+        {"Správa členov", "zoznam4"},
+        {"Správa lietadiel", "zoznam2"},
+        {"Správa obratov", "Zoznam1"},
+        {"Správa letov", "Sprvaletov1"},
+        {"Správa PHM", nullptr},
+        {nullptr, nullptr},
+        {"Nastavenia", "Nastavenia1"},
+        {"Číselníky", "Ciselniky1"},
+        {"Zálohovanie", "Loklnazloha1"},
+        {"Informácie DB", "Informcie1"},
+        {nullptr, nullptr},
+        {"Štatistiky členov", "HlsenieSNApiloti1"},
+        {"Štatistiky lietadiel", "HlsenieSNAlietadl1"},
+        {nullptr, nullptr},
+        {"Koniec", "koniec1"},
     };
     for (const auto &[text, target] : popup) {
         if (!text) {
@@ -383,8 +398,8 @@ bool TfHlavnyProgram::FormCreate()
     try {
         // 1. The program's files.
         if (!check_program_files()) {
-            show_message_box(QStringLiteral("Program zistil poškodenú súborovú štruktúru.\rKontaktujte technickú podporu."),
-                             kTitle, kError);
+            show_message_box(QStringLiteral("Program zistil poškodenú súborovú štruktúru.\rKontaktujte technickú podporu."), kTitle,
+                             kError);
             return false;
         }
         // 2-4.
@@ -463,9 +478,9 @@ bool TfHlavnyProgram::FormCreate()
         return true;
     } catch (const std::exception &e) {
         // Fail closed: no half-started program without its login.
-        show_message_box(QStringLiteral("Program nemožno spustiť.\r") + QString::fromUtf8(e.what()) +
-                             QStringLiteral("\rProgram bude teraz ukončený."),
-                         kTitle, kError);
+        show_message_box(
+            QStringLiteral("Program nemožno spustiť.\r") + QString::fromUtf8(e.what()) + QStringLiteral("\rProgram bude teraz ukončený."),
+            kTitle, kError);
         stop_timers();
         return false;
     }
@@ -670,8 +685,7 @@ bool TfHlavnyProgram::FormCloseQuery()
     const bool quiet = shutdown_;
     // 1. Placement, then the whole settings file to disk.
     save_placement();
-    if (!ini().save() && !quiet)
-        show_message_box(QStringLiteral("Súbor nastavení velmora.ini sa nepodarilo zapísať."), kTitle, kError);
+    if (!ini().save() && !quiet) show_message_box(QStringLiteral("Súbor nastavení velmora.ini sa nepodarilo zapísať."), kTitle, kError);
     // 2. The question.
     if (!shutdown_ && !restart_ && settings().upozornovat_odchod) {
         if (show_message_box(QStringLiteral("Ďakujeme, že používate program Velmora.\rPrajete si program ukončiť?\r"),

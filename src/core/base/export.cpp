@@ -70,12 +70,18 @@ QString xml_escape(const QString &text)
     out.reserve(text.size() + 8);
     for (const QChar c : text) {
         const char16_t u = c.unicode();
-        if (u == '&') out += QLatin1String("&amp;");
-        else if (u == '<') out += QLatin1String("&lt;");
-        else if (u == '>') out += QLatin1String("&gt;");
-        else if (u < 0x20 && u != '\t' && u != '\n' && u != '\r') continue;
-        else if (u == 0xFFFE || u == 0xFFFF) continue;
-        else out.append(c);
+        if (u == '&')
+            out += QLatin1String("&amp;");
+        else if (u == '<')
+            out += QLatin1String("&lt;");
+        else if (u == '>')
+            out += QLatin1String("&gt;");
+        else if (u < 0x20 && u != '\t' && u != '\n' && u != '\r')
+            continue;
+        else if (u == 0xFFFE || u == 0xFFFF)
+            continue;
+        else
+            out.append(c);
     }
     return out;
 }
@@ -87,8 +93,7 @@ QString xml_element_name(const QString &field)
         const bool ok = c.isLetterOrNumber() || c == u'_' || c == u'-' || c == u'.';
         if (!ok) c = u'_';
     }
-    if (name.isEmpty() || name.front().isDigit() || name.front() == u'-' || name.front() == u'.')
-        name.prepend(u'_');
+    if (name.isEmpty() || name.front().isDigit() || name.front() == u'-' || name.front() == u'.') name.prepend(u'_');
     return name;
 }
 

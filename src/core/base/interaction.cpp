@@ -24,9 +24,12 @@ int show_message_box(const QString &text, const QString &caption, int kind)
     int answer = kNone;
     if (interaction().messageBox) answer = interaction().messageBox(text, caption, kind);
     switch (kind) {
-    case kQuestion: return answer == kYes ? kYes : kNo;
-    case kOkCancel: return answer == kOk ? kOk : kCancel;
-    default: return kNone;
+        case kQuestion:
+            return answer == kYes ? kYes : kNo;
+        case kOkCancel:
+            return answer == kOk ? kOk : kCancel;
+        default:
+            return kNone;
     }
 }
 
@@ -35,10 +38,7 @@ void report_error(const QString &window, const QString &label, const QString &in
     if (interaction().reportError) interaction().reportError(window, label, inputs, message);
 }
 
-QString choose_file(const FileRequest &request)
-{
-    return interaction().chooseFile ? interaction().chooseFile(request) : QString();
-}
+QString choose_file(const FileRequest &request) { return interaction().chooseFile ? interaction().chooseFile(request) : QString(); }
 
 bool open_url(const QUrl &url) { return interaction().openUrl ? interaction().openUrl(url) : false; }
 

@@ -24,9 +24,9 @@ std::optional<Money> Money::tryParse(QStringView text)
     bool negative = false;
     bool seenSign = false, seenDigit = false, seenPoint = false;
     __int128 whole = 0;
-    qint64 frac = 0;       // first four decimals
+    qint64 frac = 0;  // first four decimals
     int fracDigits = 0;
-    int roundDigit = -1;   // the fifth decimal decides rounding
+    int roundDigit = -1;  // the fifth decimal decides rounding
     for (QChar c : text) {
         if (isBlank(c)) continue;
         if ((c == u'-' || c == u'+') && !seenSign && !seenDigit && !seenPoint) {
@@ -89,13 +89,13 @@ QString Money::toDisplay(int decimals) const { return format(decimals, u','); }
 Money Money::mulDiv(qint64 numerator, qint64 denominator) const
 {
     if (denominator == 0) return Money();
-    if (denominator < 0) { numerator = -numerator; denominator = -denominator; }
+    if (denominator < 0) {
+        numerator = -numerator;
+        denominator = -denominator;
+    }
     return fromRaw(divRound(static_cast<__int128>(raw_) * numerator, denominator));
 }
 
-Money Money::times(Money other) const
-{
-    return fromRaw(divRound(static_cast<__int128>(raw_) * other.raw_, kScale));
-}
+Money Money::times(Money other) const { return fromRaw(divRound(static_cast<__int128>(raw_) * other.raw_, kScale)); }
 
 }  // namespace velmora

@@ -15,7 +15,12 @@ public:
     static constexpr qint64 kScale = 10000;  // four decimal places
 
     constexpr Money() = default;
-    static constexpr Money fromRaw(qint64 tenThousandths) { Money m; m.raw_ = tenThousandths; return m; }
+    static constexpr Money fromRaw(qint64 tenThousandths)
+    {
+        Money m;
+        m.raw_ = tenThousandths;
+        return m;
+    }
     static constexpr Money fromUnits(qint64 whole) { return fromRaw(whole * kScale); }
 
     // The rules of parse_decimal_text: blanks (no-break spaces too) are
@@ -45,8 +50,16 @@ public:
     constexpr Money operator-() const { return fromRaw(-raw_); }
     constexpr Money operator+(Money o) const { return fromRaw(raw_ + o.raw_); }
     constexpr Money operator-(Money o) const { return fromRaw(raw_ - o.raw_); }
-    constexpr Money &operator+=(Money o) { raw_ += o.raw_; return *this; }
-    constexpr Money &operator-=(Money o) { raw_ -= o.raw_; return *this; }
+    constexpr Money &operator+=(Money o)
+    {
+        raw_ += o.raw_;
+        return *this;
+    }
+    constexpr Money &operator-=(Money o)
+    {
+        raw_ -= o.raw_;
+        return *this;
+    }
     constexpr auto operator<=>(const Money &) const = default;
 
 private:

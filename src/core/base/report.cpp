@@ -35,8 +35,7 @@ bool read_template_lines(const QString &path, int count, QList<QByteArray> *line
 
 HtmlReport::HtmlReport(const QString &baseName)
     : path_(program_path(QStringLiteral("exports/html/") + clean_file_name(baseName) + QStringLiteral(".html")))
-{
-}
+{}
 
 void HtmlReport::line(const QString &text)
 {
@@ -54,18 +53,17 @@ bool HtmlReport::start(const QString &title)
     else if (!read_template_lines(program_path(QStringLiteral("templates/02_template")), kReportFootLines, &foot_, &error))
         failed = program_path(QStringLiteral("templates/02_template"));
     if (!failed.isEmpty()) {
-        show_message_box(QStringLiteral("Šablónu správy sa nepodarilo načítať:\r") + failed + u'\r' + error,
-                         QStringLiteral("Chyba"), kError);
+        show_message_box(QStringLiteral("Šablónu správy sa nepodarilo načítať:\r") + failed + u'\r' + error, QStringLiteral("Chyba"),
+                         kError);
         return false;
     }
     body_.clear();
     for (const QByteArray &l : head) body_ += l + kCrLf;
     line(QStringLiteral("<h1 class=\"h1nav\">") + html_escape(title) + QStringLiteral("</h1>"));
     const QDateTime now = current_date_time();
-    line(QStringLiteral("Tento protokol bol vytvorený programom <a href=\"") + QLatin1String(kProgramSite)
-         + QStringLiteral("\"><strong>") + QLatin1String(kProgramTitle) + QStringLiteral("</strong></a> dňa ")
-         + format_date(now.date()) + QStringLiteral(" o ") + now.time().toString(QLatin1String(kTimeFormat))
-         + QStringLiteral(". "));
+    line(QStringLiteral("Tento protokol bol vytvorený programom <a href=\"") + QLatin1String(kProgramSite) + QStringLiteral("\"><strong>") +
+         QLatin1String(kProgramTitle) + QStringLiteral("</strong></a> dňa ") + format_date(now.date()) + QStringLiteral(" o ") +
+         now.time().toString(QLatin1String(kTimeFormat)) + QStringLiteral(". "));
     line(QStringLiteral("<hr />"));
     started_ = true;
     return true;
@@ -85,8 +83,7 @@ void HtmlReport::addRow(const QList<ReportCell> &cells)
 {
     line(QStringLiteral("<tr>"));
     for (const ReportCell &c : cells)
-        line((c.number ? QStringLiteral("<td align=\"right\">") : QStringLiteral("<td>")) + html_escape(c.text)
-             + QStringLiteral("</td>"));
+        line((c.number ? QStringLiteral("<td align=\"right\">") : QStringLiteral("<td>")) + html_escape(c.text) + QStringLiteral("</td>"));
     line(QStringLiteral("</tr>"));
 }
 

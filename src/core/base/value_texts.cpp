@@ -77,10 +77,7 @@ bool is_valid_date_text(const QString &text, const QString &shortDateFormat)
     return in_range(p) && QDate(p.year, p.month, p.day).isValid();
 }
 
-QString format_date(const QDate &date)
-{
-    return date.isValid() ? date.toString(QString::fromLatin1(kShortDateFormat)) : QString();
-}
+QString format_date(const QDate &date) { return date.isValid() ? date.toString(QString::fromLatin1(kShortDateFormat)) : QString(); }
 
 Money parse_decimal_text(const QString &text) { return Money::parse(text); }
 
@@ -102,10 +99,7 @@ int hhmm_to_minutes(const QString &hhmm)
 QString pad_two_digits(const QString &text) { return text.size() >= 2 ? text : QStringLiteral("0") + text; }
 
 namespace {
-QString join_hhmm(int total)
-{
-    return pad_two_digits(QString::number(total / 60)) + u':' + pad_two_digits(QString::number(total % 60));
-}
+QString join_hhmm(int total) { return pad_two_digits(QString::number(total / 60)) + u':' + pad_two_digits(QString::number(total % 60)); }
 }  // namespace
 
 QString minutes_to_hhmm(const QString &minutes)

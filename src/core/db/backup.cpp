@@ -46,11 +46,9 @@ const QString kCompactConnection = QStringLiteral("velmora_compact");
 
 bool backup_database(const QString &livePath, const QString &target, QString *error)
 {
-    if (Db::isPostgresAddress(livePath))
-        return set_error(error, QStringLiteral("Databázu na serveri nemožno skopírovať do súboru."));
+    if (Db::isPostgresAddress(livePath)) return set_error(error, QStringLiteral("Databázu na serveri nemožno skopírovať do súboru."));
     if (!QFileInfo(livePath).isFile()) return set_error(error, QStringLiteral("Súbor databázy neexistuje: ") + livePath);
-    if (same_file(livePath, target))
-        return set_error(error, QStringLiteral("Databázu nemožno odzálohovať do samej seba."));
+    if (same_file(livePath, target)) return set_error(error, QStringLiteral("Databázu nemožno odzálohovať do samej seba."));
     const QFileInfo targetInfo(target);
     if (!QDir().mkpath(targetInfo.absolutePath()))
         return set_error(error, QStringLiteral("Adresár zálohy nemožno vytvoriť: ") + targetInfo.absolutePath());
@@ -89,8 +87,7 @@ void compact_database(const Db &db)
     QStringList problems;
     while (q.next()) problems << q.value(0).toString();
     q.finish();
-    if (problems != QStringList{QStringLiteral("ok")})
-        throw DbError(QStringLiteral("PRAGMA integrity_check"), problems.join(u'\n'));
+    if (problems != QStringList{QStringLiteral("ok")}) throw DbError(QStringLiteral("PRAGMA integrity_check"), problems.join(u'\n'));
     db.exec(QStringLiteral("VACUUM"));
 }
 

@@ -6,7 +6,6 @@
 #include <limits>
 #include <numeric>
 
-
 namespace velmora {
 
 const QList<CodeListPage> &code_list_pages()
@@ -42,10 +41,14 @@ QStringList code_list_help_lines()
 QString code_list_column_name(int column)
 {
     switch (column) {
-    case kCodeKeyColumn: return QStringLiteral("kluc");
-    case kCodeIdColumn: return QStringLiteral("id");
-    case kCodeTextColumn: return QStringLiteral("text_");
-    default: return QString();
+        case kCodeKeyColumn:
+            return QStringLiteral("kluc");
+        case kCodeIdColumn:
+            return QStringLiteral("id");
+        case kCodeTextColumn:
+            return QStringLiteral("text_");
+        default:
+            return QString();
     }
 }
 
@@ -54,8 +57,7 @@ namespace {
 const CodeListPage &page_of(int page)
 {
     const auto &pages = code_list_pages();
-    if (page < 0 || page >= pages.size())
-        throw DbError(QStringLiteral("edit_code_list"), QStringLiteral("Neznámy číselník: %1").arg(page));
+    if (page < 0 || page >= pages.size()) throw DbError(QStringLiteral("edit_code_list"), QStringLiteral("Neznámy číselník: %1").arg(page));
     return pages[page];
 }
 

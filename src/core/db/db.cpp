@@ -8,16 +8,14 @@
 #include <QUrl>
 #include <QUrlQuery>
 
-#include "core/db/sql_functions.h"
 #include "core/base/interaction.h"
+#include "core/db/sql_functions.h"
 
 namespace velmora {
 
 DbError::DbError(const QString &operation, const QString &message, bool lock)
-    : std::runtime_error((operation + QStringLiteral(": ") + message).toStdString()),
-      operation_(operation), message_(message), lock_(lock)
-{
-}
+    : std::runtime_error((operation + QStringLiteral(": ") + message).toStdString()), operation_(operation), message_(message), lock_(lock)
+{}
 
 namespace {
 
@@ -78,8 +76,7 @@ Db Db::openSqlite(const QString &connectionName, const QString &path)
 {
     close(connectionName);
     const QFileInfo fi(path);
-    if (path.isEmpty() || !fi.exists() || !fi.isFile())
-        throw DbError(QStringLiteral("open"), QStringLiteral("Súbor neexistuje: ") + path);
+    if (path.isEmpty() || !fi.exists() || !fi.isFile()) throw DbError(QStringLiteral("open"), QStringLiteral("Súbor neexistuje: ") + path);
     {
         QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), connectionName);
         db.setDatabaseName(path);
@@ -115,15 +112,13 @@ Db Db::openPostgres(const QString &connectionName, const QString &address)
 {
     close(connectionName);
     const QUrl url(address, QUrl::StrictMode);
-    if (!url.isValid() || !isPostgresAddress(address))
-        throw DbError(QStringLiteral("open"), QStringLiteral("Neplatná adresa databázy."));
-    if (!url.password().isEmpty())
-        throw DbError(QStringLiteral("open"), QStringLiteral("Adresa databázy nesmie obsahovať heslo."));
+    if (!url.isValid() || !isPostgresAddress(address)) throw DbError(QStringLiteral("open"), QStringLiteral("Neplatná adresa databázy."));
+    if (!url.password().isEmpty()) throw DbError(QStringLiteral("open"), QStringLiteral("Adresa databázy nesmie obsahovať heslo."));
     const QUrlQuery query(url);
     QString user = url.userName();
     QStringList options;
-    static const QStringList allowed = {QStringLiteral("sslmode"), QStringLiteral("connect_timeout"),
-                                        QStringLiteral("application_name"), QStringLiteral("service")};
+    static const QStringList allowed = {QStringLiteral("sslmode"), QStringLiteral("connect_timeout"), QStringLiteral("application_name"),
+                                        QStringLiteral("service")};
     for (const auto &[key, value] : query.queryItems(QUrl::FullyDecoded)) {
         if (key == u"user") {
             user = value;
@@ -162,8 +157,7 @@ Db Db::openPostgres(const QString &connectionName, const QString &address)
 
 Db Db::open(const QString &connectionName, const QString &pathOrAddress)
 {
-    return isPostgresAddress(pathOrAddress) ? openPostgres(connectionName, pathOrAddress)
-                                            : openSqlite(connectionName, pathOrAddress);
+    return isPostgresAddress(pathOrAddress) ? openPostgres(connectionName, pathOrAddress) : openSqlite(connectionName, pathOrAddress);
 }
 
 void Db::close(const QString &connectionName)
@@ -181,10 +175,7 @@ QSqlDatabase Db::database() const { return QSqlDatabase::database(name_, false);
 
 bool Db::isOpen() const { return QSqlDatabase::contains(name_) && database().isOpen(); }
 
-Dialect Db::dialect() const
-{
-    return database().driverName() == u"QPSQL" ? Dialect::PostgreSQL : Dialect::SQLite;
-}
+Dialect Db::dialect() const { return database().driverName() == u"QPSQL" ? Dialect::PostgreSQL : Dialect::SQLite; }
 
 QSqlQuery Db::exec(const QString &sql, const QVariantList &params) const
 {
@@ -215,10 +206,7 @@ QVariant Db::scalar(const QString &sql, const QVariantList &params) const
     return {};
 }
 
-int Db::execAffected(const QString &sql, const QVariantList &params) const
-{
-    return exec(sql, params).numRowsAffected();
-}
+int Db::execAffected(const QString &sql, const QVariantList &params) const { return exec(sql, params).numRowsAffected(); }
 
 qint64 Db::insert(const QString &table, const QList<Field> &fields, const QString &keyColumn) const
 {
@@ -229,7 +217,8 @@ qint64 Db::insert(const QString &table, const QList<Field> &fields, const QStrin
         marks << QStringLiteral("?");
         values << f.value;
     }
-    QString sql = QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)").arg(table, names.join(QStringLiteral(", ")), marks.join(QStringLiteral(", ")));
+    QString sql =
+        QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)").arg(table, names.join(QStringLiteral(", ")), marks.join(QStringLiteral(", ")));
     if (fields.isEmpty()) sql = QStringLiteral("INSERT INTO %1 DEFAULT VALUES").arg(table);
     if (keyColumn.isEmpty()) {
         exec(sql, values);
@@ -316,8 +305,9 @@ void Transaction::commit()
 
 bool ask_lock_retry()
 {
-    return show_message_box(QStringLiteral("Tabuľka je zamknutá iným používateľom.\rPrajete si zopakovať pokus o zápis/úpravu/mazanie dát?"),
-                            QStringLiteral("Tabuľka zamknutá"), kQuestion) == kYes;
+    return show_message_box(
+               QStringLiteral("Tabuľka je zamknutá iným používateľom.\rPrajete si zopakovať pokus o zápis/úpravu/mazanie dát?"),
+               QStringLiteral("Tabuľka zamknutá"), kQuestion) == kYes;
 }
 
 bool run_write(const Db &db, const WriteContext &ctx, const std::function<void()> &body)

@@ -30,22 +30,22 @@ QString like_pattern(const QString &text)
 QVariant bound_value(const QVariant &v, ColumnKind kind)
 {
     switch (kind) {
-    case ColumnKind::Date:
-        if (v.metaType().id() == QMetaType::QDate) return date_value(v.toDate());
-        return date_value(parse_date_text(v.toString()));
-    case ColumnKind::Bool:
-        return QVariant(v.toBool());
-    case ColumnKind::Money:
-        return Money::parse(v.toString()).toText(4);
-    case ColumnKind::Number: {
-        bool ok = false;
-        const qlonglong i = v.toString().trimmed().toLongLong(&ok);
-        if (ok) return QVariant(i);
-        const Money m = Money::parse(v.toString());
-        return m.toText(4);
-    }
-    case ColumnKind::Text:
-        break;
+        case ColumnKind::Date:
+            if (v.metaType().id() == QMetaType::QDate) return date_value(v.toDate());
+            return date_value(parse_date_text(v.toString()));
+        case ColumnKind::Bool:
+            return QVariant(v.toBool());
+        case ColumnKind::Money:
+            return Money::parse(v.toString()).toText(4);
+        case ColumnKind::Number: {
+            bool ok = false;
+            const qlonglong i = v.toString().trimmed().toLongLong(&ok);
+            if (ok) return QVariant(i);
+            const Money m = Money::parse(v.toString());
+            return m.toText(4);
+        }
+        case ColumnKind::Text:
+            break;
     }
     return v.isNull() ? QVariant(QString()) : QVariant(v.toString());
 }
@@ -103,7 +103,7 @@ QString ListQuery::condition(const FilterCondition &c, QVariantList *params) con
     const ColumnKind kind = kindOf(c.field);
     const QString col = column(c.field);
     const QString left = kind == ColumnKind::Money ? sortExpression(c.field) : col;
-    const QString right = kind != ColumnKind::Money ? QStringLiteral("?")
+    const QString right = kind != ColumnKind::Money        ? QStringLiteral("?")
                           : dialect == Dialect::PostgreSQL ? QStringLiteral("CAST(? AS NUMERIC)")
                                                            : QStringLiteral("CAST(? AS REAL)");
     const auto compare = [&](const char *op) {
@@ -111,45 +111,51 @@ QString ListQuery::condition(const FilterCondition &c, QVariantList *params) con
         return left + u' ' + QLatin1String(op) + u' ' + right;
     };
     switch (c.op) {
-    case FilterCondition::Equal: return compare("=");
-    case FilterCondition::NotEqual: return compare("<>");
-    case FilterCondition::Less: return compare("<");
-    case FilterCondition::LessOrEqual: return compare("<=");
-    case FilterCondition::Greater: return compare(">");
-    case FilterCondition::GreaterOrEqual: return compare(">=");
-    case FilterCondition::StartsWith:
-        params->append(like_pattern(c.value.toString()) + u'%');
-        return textExpression(c.field) + QStringLiteral(" LIKE ? ESCAPE '\\'");
-    case FilterCondition::Contains:
-        params->append(u'%' + like_pattern(c.value.toString()) + u'%');
-        return textExpression(c.field) + QStringLiteral(" LIKE ? ESCAPE '\\'");
-    case FilterCondition::StartsWithNoCase:
-    case FilterCondition::ContainsNoCase: {
-        const QString folded = like_pattern(c.value.toString().toCaseFolded());
-        params->append(c.op == FilterCondition::StartsWithNoCase ? folded + u'%' : u'%' + folded + u'%');
-        const QString expr = dialect == Dialect::PostgreSQL ? QStringLiteral("LOWER(%1)").arg(textExpression(c.field))
-                             : foldFunction                 ? QStringLiteral("velmora_fold(%1)").arg(col)
-                                                            : col;
-        return expr + QStringLiteral(" LIKE ? ESCAPE '\\'");
-    }
-    case FilterCondition::In: {
-        const QVariantList values = c.value.toList();
-        if (values.isEmpty()) return QStringLiteral("1 = 0");
-        QStringList marks;
-        for (const QVariant &v : values) {
-            params->append(bound_value(v, kind));
-            marks.append(right);
+        case FilterCondition::Equal:
+            return compare("=");
+        case FilterCondition::NotEqual:
+            return compare("<>");
+        case FilterCondition::Less:
+            return compare("<");
+        case FilterCondition::LessOrEqual:
+            return compare("<=");
+        case FilterCondition::Greater:
+            return compare(">");
+        case FilterCondition::GreaterOrEqual:
+            return compare(">=");
+        case FilterCondition::StartsWith:
+            params->append(like_pattern(c.value.toString()) + u'%');
+            return textExpression(c.field) + QStringLiteral(" LIKE ? ESCAPE '\\'");
+        case FilterCondition::Contains:
+            params->append(u'%' + like_pattern(c.value.toString()) + u'%');
+            return textExpression(c.field) + QStringLiteral(" LIKE ? ESCAPE '\\'");
+        case FilterCondition::StartsWithNoCase:
+        case FilterCondition::ContainsNoCase: {
+            const QString folded = like_pattern(c.value.toString().toCaseFolded());
+            params->append(c.op == FilterCondition::StartsWithNoCase ? folded + u'%' : u'%' + folded + u'%');
+            const QString expr = dialect == Dialect::PostgreSQL ? QStringLiteral("LOWER(%1)").arg(textExpression(c.field))
+                                 : foldFunction                 ? QStringLiteral("velmora_fold(%1)").arg(col)
+                                                                : col;
+            return expr + QStringLiteral(" LIKE ? ESCAPE '\\'");
         }
-        return left + QStringLiteral(" IN (") + marks.join(QLatin1String(", ")) + u')';
-    }
-    case FilterCondition::IsNull:
-        if (kind == ColumnKind::Text || kind == ColumnKind::Money)
-            return QStringLiteral("(%1 IS NULL OR %2 = '')").arg(col, textExpression(c.field));
-        return col + QStringLiteral(" IS NULL");
-    case FilterCondition::IsNotNull:
-        if (kind == ColumnKind::Text || kind == ColumnKind::Money)
-            return QStringLiteral("(%1 IS NOT NULL AND %2 <> '')").arg(col, textExpression(c.field));
-        return col + QStringLiteral(" IS NOT NULL");
+        case FilterCondition::In: {
+            const QVariantList values = c.value.toList();
+            if (values.isEmpty()) return QStringLiteral("1 = 0");
+            QStringList marks;
+            for (const QVariant &v : values) {
+                params->append(bound_value(v, kind));
+                marks.append(right);
+            }
+            return left + QStringLiteral(" IN (") + marks.join(QLatin1String(", ")) + u')';
+        }
+        case FilterCondition::IsNull:
+            if (kind == ColumnKind::Text || kind == ColumnKind::Money)
+                return QStringLiteral("(%1 IS NULL OR %2 = '')").arg(col, textExpression(c.field));
+            return col + QStringLiteral(" IS NULL");
+        case FilterCondition::IsNotNull:
+            if (kind == ColumnKind::Text || kind == ColumnKind::Money)
+                return QStringLiteral("(%1 IS NOT NULL AND %2 <> '')").arg(col, textExpression(c.field));
+            return col + QStringLiteral(" IS NOT NULL");
     }
     return QStringLiteral("1 = 1");
 }
@@ -180,7 +186,9 @@ QString ListQuery::orderSql() const
     const bool pg = dialect == Dialect::PostgreSQL;
     for (const SortKey &k : order)
         keys.append(sortExpression(k.field) + (k.descending ? QStringLiteral(" DESC") : QStringLiteral(" ASC")) +
-                    (!pg ? QString() : k.descending ? QStringLiteral(" NULLS LAST") : QStringLiteral(" NULLS FIRST")));
+                    (!pg            ? QString()
+                     : k.descending ? QStringLiteral(" NULLS LAST")
+                                    : QStringLiteral(" NULLS FIRST")));
     return keys.isEmpty() ? QString() : QStringLiteral(" ORDER BY ") + keys.join(QLatin1String(", "));
 }
 
@@ -201,25 +209,25 @@ QString display_text(const QVariant &value, ColumnKind kind)
 {
     if (value.isNull()) return QString();
     switch (kind) {
-    case ColumnKind::Date:
-        return format_date(date_of(value));
-    case ColumnKind::Money: {
-        const QString t = value.toString();
-        if (t.trimmed().isEmpty()) return QString();
-        const auto m = Money::tryParse(t);
-        return m ? m->toDisplay(2) : t;
-    }
-    case ColumnKind::Bool:
-        return value.toBool() ? QStringLiteral("True") : QStringLiteral("False");
-    case ColumnKind::Number:
-        if (value.metaType().id() == QMetaType::Double) {
-            QLocale l;
-            l.setNumberOptions(QLocale::OmitGroupSeparator);
-            return l.toString(value.toDouble(), 'g', 15);
+        case ColumnKind::Date:
+            return format_date(date_of(value));
+        case ColumnKind::Money: {
+            const QString t = value.toString();
+            if (t.trimmed().isEmpty()) return QString();
+            const auto m = Money::tryParse(t);
+            return m ? m->toDisplay(2) : t;
         }
-        return value.toString().replace(u'.', u',');
-    case ColumnKind::Text:
-        break;
+        case ColumnKind::Bool:
+            return value.toBool() ? QStringLiteral("True") : QStringLiteral("False");
+        case ColumnKind::Number:
+            if (value.metaType().id() == QMetaType::Double) {
+                QLocale l;
+                l.setNumberOptions(QLocale::OmitGroupSeparator);
+                return l.toString(value.toDouble(), 'g', 15);
+            }
+            return value.toString().replace(u'.', u',');
+        case ColumnKind::Text:
+            break;
     }
     return value.toString();
 }

@@ -4,8 +4,8 @@
 // base query's own output columns. No widget code, so it is tested on its own.
 #include <QDate>
 #include <QHash>
-#include <QSqlQuery>
 #include <QList>
+#include <QSqlQuery>
 #include <QString>
 #include <QStringList>
 #include <QVariant>
@@ -36,10 +36,19 @@ struct SortKey {
 // operator and a bound value. Conditions are joined with AND.
 struct FilterCondition {
     enum Op {
-        Equal, NotEqual, Less, LessOrEqual, Greater, GreaterOrEqual,
-        StartsWith, Contains,              // text as typed, "%" and "_" literal
-        StartsWithNoCase, ContainsNoCase,  // letters of any case, Slovak ones too
-        In, IsNull, IsNotNull
+        Equal,
+        NotEqual,
+        Less,
+        LessOrEqual,
+        Greater,
+        GreaterOrEqual,
+        StartsWith,
+        Contains,  // text as typed, "%" and "_" literal
+        StartsWithNoCase,
+        ContainsNoCase,  // letters of any case, Slovak ones too
+        In,
+        IsNull,
+        IsNotNull
     };
     QString field;
     Op op = Equal;
@@ -55,8 +64,8 @@ public:
     QHash<QString, ColumnKind> kinds;  // lower-case field name -> kind
     QStringList fields;                // the base query's output columns (whitelist)
     QList<FilterCondition> filter;
-    QString dateField;                 // the global date filter's column ("" = none)
-    QDate dateFrom, dateTo;            // either may be null (no bound)
+    QString dateField;       // the global date filter's column ("" = none)
+    QDate dateFrom, dateTo;  // either may be null (no bound)
     QList<SortKey> order;
 
     ColumnKind kindOf(const QString &field) const;

@@ -2,11 +2,9 @@
 
 #include <QSqlQuery>
 
-namespace velmora
-{
+namespace velmora {
 
-namespace
-{
+namespace {
 
 struct CodeTableDef {
     CodeTable table;
@@ -37,7 +35,7 @@ const CodeTableDef &def_of(CodeTable table)
 {
     for (const CodeTableDef &d : kCodeTables)
         if (d.table == table) return d;
-    return kCodeTables[0]; // unreachable: every enumerator is listed
+    return kCodeTables[0];  // unreachable: every enumerator is listed
 }
 
 // Id fields accept pasted text: anything but a whole number names no row.
@@ -71,35 +69,31 @@ std::optional<QString> first_value(const Db &db, const QString &sql, const QVari
 QString aircraft_condition(AircraftKind kind, QVariantList &params)
 {
     switch (kind) {
-    case AircraftKind::Glider:
-        params << QVariant(true);
-        return QStringLiteral(" AND bezmoto = ?");
-    case AircraftKind::Motor:
-        params << QVariant(false);
-        return QStringLiteral(" AND bezmoto = ?");
-    case AircraftKind::TowPlane:
-        params << QVariant(true);
-        return QStringLiteral(" AND vlecna = ?");
-    case AircraftKind::Any:
-        break;
+        case AircraftKind::Glider:
+            params << QVariant(true);
+            return QStringLiteral(" AND bezmoto = ?");
+        case AircraftKind::Motor:
+            params << QVariant(false);
+            return QStringLiteral(" AND bezmoto = ?");
+        case AircraftKind::TowPlane:
+            params << QVariant(true);
+            return QStringLiteral(" AND vlecna = ?");
+        case AircraftKind::Any:
+            break;
     }
     return QString();
 }
 
-} // namespace
+}  // namespace
 
-QString code_table_name(CodeTable table)
-{
-    return QString::fromLatin1(def_of(table).name);
-}
+QString code_table_name(CodeTable table) { return QString::fromLatin1(def_of(table).name); }
 
 std::optional<QString> find_code_id_by_text(const Db &db, CodeTable table, const QString &text)
 {
     if (text.isEmpty()) return std::nullopt;
     const CodeTableDef &d = def_of(table);
     return first_value(
-        db,
-        QStringLiteral("SELECT %1 FROM %2 WHERE text_ = ? ORDER BY kluc").arg(QLatin1String(d.idColumn), QLatin1String(d.name)),
+        db, QStringLiteral("SELECT %1 FROM %2 WHERE text_ = ? ORDER BY kluc").arg(QLatin1String(d.idColumn), QLatin1String(d.name)),
         {text});
 }
 
@@ -109,8 +103,7 @@ std::optional<QString> get_code_text_by_id(const Db &db, CodeTable table, const 
     if (!number) return std::nullopt;
     const CodeTableDef &d = def_of(table);
     return first_value(
-        db,
-        QStringLiteral("SELECT text_ FROM %2 WHERE %1 = ? ORDER BY kluc").arg(QLatin1String(d.idColumn), QLatin1String(d.name)),
+        db, QStringLiteral("SELECT text_ FROM %2 WHERE %1 = ? ORDER BY kluc").arg(QLatin1String(d.idColumn), QLatin1String(d.name)),
         {*number});
 }
 
@@ -138,8 +131,7 @@ std::optional<QString> get_member_display_name_by_id(const Db &db, const QString
 {
     const auto number = whole_number(memberNumber);
     if (!number) return std::nullopt;
-    const auto row =
-        first_row(db, QStringLiteral("SELECT spojene_pole, JIK FROM osoba WHERE ID = ? ORDER BY id_osoba"), {*number});
+    const auto row = first_row(db, QStringLiteral("SELECT spojene_pole, JIK FROM osoba WHERE ID = ? ORDER BY id_osoba"), {*number});
     if (!row) return std::nullopt;
     return member_display_text(row->value(0).toString(), row->value(1).toString());
 }
@@ -149,10 +141,9 @@ std::optional<QString> find_aircraft_id_by_registration(const Db &db, AircraftKi
     if (registration.isEmpty()) return std::nullopt;
     QVariantList params{registration};
     const QString condition = aircraft_condition(kind, params);
-    return first_value(db,
-                       QStringLiteral("SELECT ID FROM lietadlo WHERE imatrikulacia = ?") + condition +
-                           QStringLiteral(" ORDER BY id_lietadlo"),
-                       params);
+    return first_value(
+        db, QStringLiteral("SELECT ID FROM lietadlo WHERE imatrikulacia = ?") + condition + QStringLiteral(" ORDER BY id_lietadlo"),
+        params);
 }
 
 std::optional<QString> get_aircraft_registration_by_id(const Db &db, AircraftKind kind, const QString &aircraftNumber)
@@ -161,16 +152,12 @@ std::optional<QString> get_aircraft_registration_by_id(const Db &db, AircraftKin
     if (!number) return std::nullopt;
     QVariantList params{*number};
     const QString condition = aircraft_condition(kind, params);
-    return first_value(db,
-                       QStringLiteral("SELECT imatrikulacia FROM lietadlo WHERE ID = ?") + condition +
-                           QStringLiteral(" ORDER BY id_lietadlo"),
-                       params);
+    return first_value(
+        db, QStringLiteral("SELECT imatrikulacia FROM lietadlo WHERE ID = ?") + condition + QStringLiteral(" ORDER BY id_lietadlo"),
+        params);
 }
 
-QString price_display_text(const QString &typCeny, const QString &cena)
-{
-    return typCeny + QStringLiteral(" (") + cena + u')';
-}
+QString price_display_text(const QString &typCeny, const QString &cena) { return typCeny + QStringLiteral(" (") + cena + u')'; }
 
 std::optional<QString> find_price_id_by_text(const Db &db, const QString &aircraftNumber, const QString &priceText)
 {
@@ -190,9 +177,8 @@ std::optional<QString> get_price_text_by_id(const Db &db, const QString &aircraf
     const auto price = whole_number(priceId);
     const auto aircraft = whole_number(aircraftNumber);
     if (!price || !aircraft) return std::nullopt;
-    const auto row =
-        first_row(db, QStringLiteral("SELECT typ_ceny, cena_ FROM cena WHERE id_lietadlo = ? AND ID = ? ORDER BY id_cena"),
-                  {*aircraft, *price});
+    const auto row = first_row(db, QStringLiteral("SELECT typ_ceny, cena_ FROM cena WHERE id_lietadlo = ? AND ID = ? ORDER BY id_cena"),
+                               {*aircraft, *price});
     if (!row) return std::nullopt;
     return price_display_text(row->value(0).toString(), row->value(1).toString());
 }
@@ -231,4 +217,4 @@ LookupPair price_lookup(const Db &db, std::function<QString()> aircraftNumber)
             [db, aircraftNumber](const QString &text) { return find_price_id_by_text(db, aircraftNumber(), text); }};
 }
 
-} // namespace velmora
+}  // namespace velmora

@@ -13,26 +13,25 @@
 
 #include "core/db/db.h"
 
-namespace velmora
-{
+namespace velmora {
 
 // The code tables that have a lookup pair (the airfield list has none).
 enum class CodeTable {
-    MembershipType,    // typ_clenstva
-    PaymentMethod,     // sposob_platby
-    PaymentType,       // typ_platby
-    AircraftType,      // typ_lietadla
-    TaskType,          // typ_ulohy
-    LaunchType,        // typ_startu
-    FlightKind,        // typ_druhu_letu
-    PriceType,         // typ_ceny
-    FlightType,        // typ_letu
-    OwnershipType,     // typ_vlastnictva
-    FuelType,          // typ_PHM
-    QualificationType, // typ_kvalifikacie
-    NumberType,        // typ_cisla
-    DateType,          // typ_datumu
-    InspectionType,    // typ_prehliadky
+    MembershipType,     // typ_clenstva
+    PaymentMethod,      // sposob_platby
+    PaymentType,        // typ_platby
+    AircraftType,       // typ_lietadla
+    TaskType,           // typ_ulohy
+    LaunchType,         // typ_startu
+    FlightKind,         // typ_druhu_letu
+    PriceType,          // typ_ceny
+    FlightType,         // typ_letu
+    OwnershipType,      // typ_vlastnictva
+    FuelType,           // typ_PHM
+    QualificationType,  // typ_kvalifikacie
+    NumberType,         // typ_cisla
+    DateType,           // typ_datumu
+    InspectionType,     // typ_prehliadky
 };
 
 // Table name of a code table.
@@ -202,4 +201,4 @@ LookupPair aircraft_lookup(const Db &db, AircraftKind kind);
 // aircraft currently chosen in the dialog.
 LookupPair price_lookup(const Db &db, std::function<QString()> aircraftNumber);
 
-} // namespace velmora
+}  // namespace velmora

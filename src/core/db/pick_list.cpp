@@ -5,19 +5,17 @@
 
 #include "core/db/lookups.h"
 
-namespace velmora
-{
+namespace velmora {
 
-namespace
-{
+namespace {
 
 enum class Source { Aircraft, Person, CodeTable };
 
 struct KindDef {
     int kind;
     Source source;
-    const char *table;     // code tables only
-    const char *condition; // Boolean columns that must be true ("" for none)
+    const char *table;      // code tables only
+    const char *condition;  // Boolean columns that must be true ("" for none)
 };
 
 // Conditions are fixed text naming only Boolean columns; their value is bound.
@@ -53,13 +51,12 @@ constexpr KindDef kKinds[] = {
 QVariantList condition_values(int kind, const QString &condition)
 {
     QVariantList values;
-    for (qsizetype n = condition.count(u'?'); n > 0; --n)
-        values << QVariant(true);
+    for (qsizetype n = condition.count(u'?'); n > 0; --n) values << QVariant(true);
     if (kind == pick_kinds::kMotorAircraft) values[0] = QVariant(false);
     return values;
 }
 
-} // namespace
+}  // namespace
 
 QStringList pick_list_texts(const Db &db, int kind, bool activeMembersOnly)
 {
@@ -79,25 +76,25 @@ QStringList pick_list_texts(const Db &db, int kind, bool activeMembersOnly)
 
     QString sql;
     switch (def->source) {
-    case Source::Aircraft:
-        sql = QStringLiteral("SELECT imatrikulacia FROM lietadlo%1 ORDER BY id_lietadlo");
-        break;
-    case Source::Person:
-        sql = QStringLiteral("SELECT spojene_pole, JIK FROM osoba%1 ORDER BY id_osoba");
-        break;
-    case Source::CodeTable:
-        sql = QStringLiteral("SELECT text_ FROM %2%1 ORDER BY kluc");
-        break;
+        case Source::Aircraft:
+            sql = QStringLiteral("SELECT imatrikulacia FROM lietadlo%1 ORDER BY id_lietadlo");
+            break;
+        case Source::Person:
+            sql = QStringLiteral("SELECT spojene_pole, JIK FROM osoba%1 ORDER BY id_osoba");
+            break;
+        case Source::CodeTable:
+            sql = QStringLiteral("SELECT text_ FROM %2%1 ORDER BY kluc");
+            break;
     }
     sql = sql.arg(where);
     if (def->source == Source::CodeTable) sql = sql.arg(QLatin1String(def->table));
 
     QStringList texts;
-    QSet<QString> seen; // case-folded, so "NOVÁK" and "novák" are one item
+    QSet<QString> seen;  // case-folded, so "NOVÁK" and "novák" are one item
     QSqlQuery q = db.exec(sql, params);
     while (q.next()) {
-        const QString text = def->source == Source::Person ? member_display_text(q.value(0).toString(), q.value(1).toString())
-                                                           : q.value(0).toString();
+        const QString text =
+            def->source == Source::Person ? member_display_text(q.value(0).toString(), q.value(1).toString()) : q.value(0).toString();
         const QString folded = text.toCaseFolded();
         if (seen.contains(folded)) continue;
         seen.insert(folded);
@@ -106,4 +103,4 @@ QStringList pick_list_texts(const Db &db, int kind, bool activeMembersOnly)
     return texts;
 }
 
-} // namespace velmora
+}  // namespace velmora

@@ -12,20 +12,20 @@ namespace velmora {
 // Table selectors as the member and aircraft deletions pass them. 0, 2 and 8
 // name no table.
 enum RelatedTable : int {
-    kMemberFlights = 1,        // let.ID
-    kMemberFees = 3,           // clenstvo.ID
-    kMemberBalanceRows = 4,    // obraty.ID
-    kMemberCashBook = 5,       // pokladna.ID
-    kMemberLogbook = 6,        // zapisnik.ID
-    kAircraftFlights = 7,      // let.id_lietadlo
-    kAircraftPrices = 9,       // cena.id_lietadlo
-    kAircraftLogbook = 10,     // zapisnik.id_lietadlo
-    kMemberFlightPayments = 11,// platba_za_let.id_osoba
-    kAircraftFuel = 12,        // PHM.id_lietadlo
-    kMemberFuel = 13,          // PHM.ID
-    kMemberTrackedData = 14,   // kvalifikacie.ID
-    kAircraftTechnical = 15,   // sposobilost.id_lietadlo
-    kAircraftInspections = 16, // prehliadky.id_lietadlo
+    kMemberFlights = 1,          // let.ID
+    kMemberFees = 3,             // clenstvo.ID
+    kMemberBalanceRows = 4,      // obraty.ID
+    kMemberCashBook = 5,         // pokladna.ID
+    kMemberLogbook = 6,          // zapisnik.ID
+    kAircraftFlights = 7,        // let.id_lietadlo
+    kAircraftPrices = 9,         // cena.id_lietadlo
+    kAircraftLogbook = 10,       // zapisnik.id_lietadlo
+    kMemberFlightPayments = 11,  // platba_za_let.id_osoba
+    kAircraftFuel = 12,          // PHM.id_lietadlo
+    kMemberFuel = 13,            // PHM.ID
+    kMemberTrackedData = 14,     // kvalifikacie.ID
+    kAircraftTechnical = 15,     // sposobilost.id_lietadlo
+    kAircraftInspections = 16,   // prehliadky.id_lietadlo
 };
 
 // The number of rows of the selector's table that refer to the member or

@@ -27,8 +27,8 @@ bool register_fold_function(const Db &db)
     if (!handle.isValid() || qstrcmp(handle.typeName(), "sqlite3*") != 0) return false;
     sqlite3 *h = *static_cast<sqlite3 *const *>(handle.constData());
     if (!h) return false;
-    return sqlite3_create_function_v2(h, "velmora_fold", 1, SQLITE_UTF16 | SQLITE_DETERMINISTIC, nullptr, fold_function,
-                                      nullptr, nullptr, nullptr) == SQLITE_OK;
+    return sqlite3_create_function_v2(h, "velmora_fold", 1, SQLITE_UTF16 | SQLITE_DETERMINISTIC, nullptr, fold_function, nullptr, nullptr,
+                                      nullptr) == SQLITE_OK;
 }
 
 }  // namespace velmora

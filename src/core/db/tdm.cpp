@@ -160,14 +160,14 @@ bool Tdm::connect_database_or_ask(bool ask)
     for (;;) {
         if (ask) choose_database_file();
         if (reconnect_database()) return true;
-        const QString text =
-            QStringLiteral("Ak spúšťate program prvýkrát, je potrebné nastaviť správne \rdatabázový súbor, ktorý má "
-                           "preddefinovaný názov databaza.vlm.\rTento súbor sa pri prvom spustení nachádza v pracovnom "
-                           "adresári programu, ktorý je \r") +
-            program_dir() + QStringLiteral("/.\r") +
-            QStringLiteral("Ak nespúšťate program prvýkrát, potom nebol zvolený súbor databázy \r") +
-            QStringLiteral("alebo zvolený súbor nie je databázou programu ") + QStringLiteral("Velmora") + QStringLiteral(".\r") +
-            QStringLiteral("Prajete si vybrať súbor databázy?");
+        const QString text = QStringLiteral(
+                                 "Ak spúšťate program prvýkrát, je potrebné nastaviť správne \rdatabázový súbor, ktorý má "
+                                 "preddefinovaný názov databaza.vlm.\rTento súbor sa pri prvom spustení nachádza v pracovnom "
+                                 "adresári programu, ktorý je \r") +
+                             program_dir() + QStringLiteral("/.\r") +
+                             QStringLiteral("Ak nespúšťate program prvýkrát, potom nebol zvolený súbor databázy \r") +
+                             QStringLiteral("alebo zvolený súbor nie je databázou programu ") + QStringLiteral("Velmora") +
+                             QStringLiteral(".\r") + QStringLiteral("Prajete si vybrať súbor databázy?");
         if (show_message_box(text, QStringLiteral("Súbor databázy nenájdený"), kQuestion) == kYes) {
             ask = true;
             continue;

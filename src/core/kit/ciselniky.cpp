@@ -16,14 +16,14 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
-#include "core/db/tdm.h"
-#include "core/settings/settings.h"
 #include "core/base/interaction.h"
 #include "core/base/paths.h"
+#include "core/db/tdm.h"
 #include "core/kit/grid.h"
 #include "core/kit/help_window.h"
 #include "core/kit/modal.h"
 #include "core/kit/window_registry.h"
+#include "core/settings/settings.h"
 
 namespace velmora {
 
@@ -52,10 +52,14 @@ QVariant CodeListModel::data(const QModelIndex &index, int role) const
     if (!index.isValid() || index.row() >= table_.rowCount() || (role != Qt::DisplayRole && role != Qt::EditRole)) return {};
     const CodeRow &row = table_.row(index.row());
     switch (index.column()) {
-    case kCodeKeyColumn: return row.key.isNull() ? QString() : row.key.toString();
-    case kCodeIdColumn: return row.id.isNull() ? QString() : row.id.toString();
-    case kCodeTextColumn: return row.text;
-    default: return {};
+        case kCodeKeyColumn:
+            return row.key.isNull() ? QString() : row.key.toString();
+        case kCodeIdColumn:
+            return row.id.isNull() ? QString() : row.id.toString();
+        case kCodeTextColumn:
+            return row.text;
+        default:
+            return {};
     }
 }
 
@@ -88,9 +92,12 @@ QVariant CodeListModel::headerData(int section, Qt::Orientation orientation, int
     if (orientation != Qt::Horizontal || role != Qt::DisplayRole) return QAbstractTableModel::headerData(section, orientation, role);
     if (titles_.contains(section)) return titles_.value(section);
     switch (section) {
-    case kCodeIdColumn: return QStringLiteral("Por. číslo");
-    case kCodeTextColumn: return QStringLiteral("Popis");
-    default: return code_list_column_name(section);
+        case kCodeIdColumn:
+            return QStringLiteral("Por. číslo");
+        case kCodeTextColumn:
+            return QStringLiteral("Popis");
+        default:
+            return code_list_column_name(section);
     }
 }
 
@@ -331,9 +338,12 @@ void Td_ciselniky::onCurrentRowChanged(const QModelIndex &current, const QModelI
             model_->rowChanged(pending);
         } catch (const DbError &e) {
             showError(e.message());
-            QMetaObject::invokeMethod(this, [this] {
-                if (table_.hasPending()) moveTo(table_.pendingRow());
-            }, Qt::QueuedConnection);
+            QMetaObject::invokeMethod(
+                this,
+                [this] {
+                    if (table_.hasPending()) moveTo(table_.pendingRow());
+                },
+                Qt::QueuedConnection);
         }
     });
 }

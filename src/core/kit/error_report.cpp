@@ -21,8 +21,8 @@ ErrorReportSource &error_report_source()
 
 QStringList error_report_lines(const QString &window, const QString &label, const QString &inputs, const QString &message)
 {
-    return {QStringLiteral("  formulár: ") + window, QStringLiteral(" procedúra: ") + label,
-            QStringLiteral("    vstupy: ") + inputs, QStringLiteral("text chyby: ") + message};
+    return {QStringLiteral("  formulár: ") + window, QStringLiteral(" procedúra: ") + label, QStringLiteral("    vstupy: ") + inputs,
+            QStringLiteral("text chyby: ") + message};
 }
 
 QUrl error_report_mail(const QString &address, const QStringList &lines)
@@ -36,8 +36,8 @@ QUrl error_report_mail(const QString &address, const QStringList &lines)
     // Encode everything that would end a field, so "&", "#" or "?" in an
     // error text stay inside the body.
     auto encoded = [](const QString &v) { return QString::fromLatin1(QUrl::toPercentEncoding(v)); };
-    query.setQueryItems({{QStringLiteral("subject"), encoded(QStringLiteral("Chybové hlásenie"))},
-                         {QStringLiteral("body"), encoded(body)}});
+    query.setQueryItems(
+        {{QStringLiteral("subject"), encoded(QStringLiteral("Chybové hlásenie"))}, {QStringLiteral("body"), encoded(body)}});
     url.setQuery(query);
     return url;
 }
@@ -46,7 +46,9 @@ TfChyba::TfChyba(QWidget *parent) : QDialog(parent)
 {
     setObjectName(QStringLiteral("fChyba"));
     setWindowTitle(QStringLiteral("Formulár pre nahlásenie chyby programu Velmora"));
-    label_ = new QLabel(message_text(QStringLiteral("Rozpíšte čo najpodrobnejšie detaily vzniku chyby, na akom formulári\rchyba vznikla, pri akej činnosti.")), this);
+    label_ = new QLabel(message_text(QStringLiteral(
+                            "Rozpíšte čo najpodrobnejšie detaily vzniku chyby, na akom formulári\rchyba vznikla, pri akej činnosti.")),
+                        this);
     memo_ = new QPlainTextEdit(this);
     memo_->setObjectName(QStringLiteral("Memo1"));
     QFont mono(QStringLiteral("Monospace"));
@@ -79,8 +81,8 @@ void TfChyba::PoslatSpravuClick()
 {
     const ErrorReportSource &src = error_report_source();
     if (!(src.online && src.online())) {
-        show_message_box(QStringLiteral("Počítač nie je pripojený do siete Internet.\rSystém nemôže načítať stránku."),
-                         windowTitle(), kInformation);
+        show_message_box(QStringLiteral("Počítač nie je pripojený do siete Internet.\rSystém nemôže načítať stránku."), windowTitle(),
+                         kInformation);
         return;
     }
     const QString address = src.address ? src.address() : QString();

@@ -2,8 +2,8 @@
 
 #include <QApplication>
 #include <QFontDialog>
-#include <QProgressBar>
 #include <QHeaderView>
+#include <QProgressBar>
 #include <QSqlQueryModel>
 #include <QSqlRecord>
 #include <QUrl>
@@ -11,12 +11,12 @@
 #include <cmath>
 #include <memory>
 
-#include "core/settings/ini_file.h"
 #include "core/base/interaction.h"
 #include "core/kit/co_zmenit.h"
 #include "core/kit/definovanie_stlpcov.h"
 #include "core/kit/modal.h"
 #include "core/kit/moment.h"
+#include "core/settings/ini_file.h"
 
 namespace velmora {
 namespace {
@@ -40,10 +40,7 @@ int point_size(const QFont &f)
     return 8;
 }
 
-int style_bits(const QFont &f)
-{
-    return (f.bold() ? 1 : 0) | (f.italic() ? 2 : 0) | (f.underline() ? 4 : 0) | (f.strikeOut() ? 8 : 0);
-}
+int style_bits(const QFont &f) { return (f.bold() ? 1 : 0) | (f.italic() ? 2 : 0) | (f.underline() ? 4 : 0) | (f.strikeOut() ? 8 : 0); }
 
 // A font with every attribute set explicitly, so that a widget given it
 // never follows its parent's font again: changing the data font must leave
@@ -220,8 +217,7 @@ void set_grid_font_color(QTableView *grid, bool title, int color)
     } else {
         // A system colour: the palette's own text colour.
         const QPalette base = w->parentWidget() ? w->parentWidget()->palette() : QApplication::palette();
-        for (auto role : {QPalette::ButtonText, QPalette::WindowText, QPalette::Text})
-            p.setColor(role, base.color(role));
+        for (auto role : {QPalette::ButtonText, QPalette::WindowText, QPalette::Text}) p.setColor(role, base.color(role));
     }
     w->setPalette(p);
 }
@@ -256,8 +252,8 @@ void save_grid_font(const QString &section, QTableView *grid, bool title)
     f.writeInteger(section, pre + QStringLiteral("Style"), style_bits(cur));
 }
 
-void create_grid_toolbar(QToolButton *xmlButton, QToolButton *csvButton, int left, QWidget *parent,
-                         QToolButton *columnsButton, QToolButton *fontButton)
+void create_grid_toolbar(QToolButton *xmlButton, QToolButton *csvButton, int left, QWidget *parent, QToolButton *columnsButton,
+                         QToolButton *fontButton)
 {
     const struct {
         QToolButton *button;

@@ -52,8 +52,8 @@ inline constexpr int kSystemWindowTextColor = int(0x80000008u);  // clWindowText
 
 // Places the four buttons on parent: Top 1, height parent's - 2, width 40,
 // the XML button at left and the others after it without gap.
-void create_grid_toolbar(QToolButton *xmlButton, QToolButton *csvButton, int left, QWidget *parent,
-                         QToolButton *columnsButton, QToolButton *fontButton);
+void create_grid_toolbar(QToolButton *xmlButton, QToolButton *csvButton, int left, QWidget *parent, QToolButton *columnsButton,
+                         QToolButton *fontButton);
 
 // Asks which font (title or data) to change with Td_co_zmenit, then the font
 // dialog; on OK the font is set and both fonts are saved under section.

@@ -4,21 +4,18 @@
 
 #include "core/base/interaction.h"
 
-namespace velmora
-{
+namespace velmora {
 
-namespace
-{
+namespace {
 
 // Scoped flag: the handlers run while it is set do nothing, so a change made
 // by the pair never comes back to it.
-class Updating
-{
-  public:
+class Updating {
+public:
     explicit Updating(bool &flag) : flag_(flag) { flag_ = true; }
     ~Updating() { flag_ = false; }
 
-  private:
+private:
     bool &flag_;
 };
 
@@ -28,7 +25,7 @@ QString window_name(const QWidget *w)
     return top ? top->objectName() : QString();
 }
 
-} // namespace
+}  // namespace
 
 IdPickPair::IdPickPair(QLineEdit *idEdit, QComboBox *combo, Lookup textById, Lookup idByText)
     : QObject(idEdit), edit_(idEdit), combo_(combo), textById_(std::move(textById)), idByText_(std::move(idByText))
@@ -71,4 +68,4 @@ void IdPickPair::textChanged(const QString &text)
     }
 }
 
-} // namespace velmora
+}  // namespace velmora

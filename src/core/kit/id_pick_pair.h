@@ -18,13 +18,11 @@
 #include <functional>
 #include <optional>
 
-namespace velmora
-{
+namespace velmora {
 
-class IdPickPair : public QObject
-{
+class IdPickPair : public QObject {
     Q_OBJECT
-  public:
+public:
     using Lookup = std::function<std::optional<QString>(const QString &)>;
 
     // textById: id -> shown text; idByText: shown text -> id. The pair is a
@@ -33,8 +31,7 @@ class IdPickPair : public QObject
     // Any pair of lookups with members textById and idByText (LookupPair).
     template <class Pair>
     IdPickPair(QLineEdit *idEdit, QComboBox *combo, const Pair &pair) : IdPickPair(idEdit, combo, pair.textById, pair.idByText)
-    {
-    }
+    {}
 
     QLineEdit *idEdit() const { return edit_; }
     QComboBox *combo() const { return combo_; }
@@ -43,7 +40,7 @@ class IdPickPair : public QObject
     // otherwise by choosing the item of that text (none when missing).
     static void setComboText(QComboBox *combo, const QString &text);
 
-  private:
+private:
     void idChanged(const QString &id);
     void textChanged(const QString &text);
 
@@ -53,4 +50,4 @@ class IdPickPair : public QObject
     bool updating_ = false;
 };
 
-} // namespace velmora
+}  // namespace velmora

@@ -22,8 +22,8 @@
 namespace velmora {
 namespace {
 
-const QString kAlreadySorted = QStringLiteral(
-    "Toto pole ste už zoraďovali.\rAk si prajete zoradit toto pole opäť, vypnite zoznam a spustite ho znovu.");
+const QString kAlreadySorted =
+    QStringLiteral("Toto pole ste už zoraďovali.\rAk si prajete zoradit toto pole opäť, vypnite zoznam a spustite ho znovu.");
 const QString kNotPredefined = QStringLiteral(
     "Zoraďované pole nie je preddefinovaným poľom.\rVypnite, prosím, formulár a po opätovnom spustení odstráňte "
     "pole zo zoraďovania.\rSpráva z databázy: \r");
@@ -366,9 +366,18 @@ void ListWindow::saveGridLayout()
     load_or_save_grid_layout(objectName(), grid_, true);
 }
 
-void ListWindow::Pridat() { guarded(QString(), [&] { addRecord(); }); }
-void ListWindow::Upravit() { guarded(QString(), [&] { editRecord(); }); }
-void ListWindow::Zmazat() { guarded(QString(), [&] { deleteRecord(); }); }
+void ListWindow::Pridat()
+{
+    guarded(QString(), [&] { addRecord(); });
+}
+void ListWindow::Upravit()
+{
+    guarded(QString(), [&] { editRecord(); });
+}
+void ListWindow::Zmazat()
+{
+    guarded(QString(), [&] { deleteRecord(); });
+}
 
 void ListWindow::sortPredefined()
 {
@@ -408,8 +417,7 @@ void ListWindow::onTitleClick(int column)
         setOrder(before);
         try {
             requery();
-        } catch (const DbError &) {
-        }
+        } catch (const DbError &) {}
         return;
     }
     aktivuj_grid();

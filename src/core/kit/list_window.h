@@ -8,9 +8,9 @@
 // refer to the base query's own output columns (give joined columns that
 // share a name an alias). Field names for sorting and filtering must be
 // columns of that output; anything else is refused before it reaches SQL.
+#include <QAction>
 #include <QCheckBox>
 #include <QDate>
-#include <QAction>
 #include <QDialog>
 #include <QHash>
 #include <QLabel>
@@ -109,12 +109,12 @@ public:
     QWidget *sidePanel() const { return sidePanel_; }
     QVBoxLayout *sideLayout() const { return sideLayout_; }
     QHBoxLayout *topLayout() const { return topLayout_; }
-    QPushButton *addButton() const { return addButton_; }      // "Pridať"
-    QPushButton *editButton() const { return editButton_; }    // "Upraviť"
-    QPushButton *deleteButton() const { return deleteButton_; }  // "Zmazať"
-    QPushButton *closeButton() const { return closeButton_; }  // "&Zavrieť"
+    QPushButton *addButton() const { return addButton_; }                // "Pridať"
+    QPushButton *editButton() const { return editButton_; }              // "Upraviť"
+    QPushButton *deleteButton() const { return deleteButton_; }          // "Zmazať"
+    QPushButton *closeButton() const { return closeButton_; }            // "&Zavrieť"
     QPushButton *predefinedButton() const { return predefinedButton_; }  // "Zoradiť preddefinovane"
-    QCheckBox *descendingBox() const { return descendingBox_; }  // "zoradiť zostupne"
+    QCheckBox *descendingBox() const { return descendingBox_; }          // "zoradiť zostupne"
     QToolButton *xmlButton() const { return xmlButton_; }
     QToolButton *csvButton() const { return csvButton_; }
     QToolButton *fontButton() const { return fontButton_; }
@@ -145,9 +145,9 @@ public:
     void saveGridLayout();
 
 public slots:
-    void Pridat();   // "Pridať"
-    void Upravit();  // "Upraviť"
-    void Zmazat();   // "Zmazať"
+    void Pridat();          // "Pridať"
+    void Upravit();         // "Upraviť"
+    void Zmazat();          // "Zmazať"
     void sortPredefined();  // "Zoradiť preddefinovane"
 
 signals:

@@ -28,26 +28,26 @@ int widget_message_box(const QString &text, const QString &caption, int kind)
     const MessageButtons labels;
     QPushButton *yes = nullptr, *ok = nullptr;
     switch (kind) {
-    case kQuestion:
-        box.setIcon(QMessageBox::Question);
-        yes = box.addButton(labels.yes, QMessageBox::YesRole);
-        box.setDefaultButton(yes);
-        box.setEscapeButton(box.addButton(labels.no, QMessageBox::NoRole));
-        break;
-    case kOkCancel:
-        box.setIcon(QMessageBox::Question);
-        ok = box.addButton(labels.ok, QMessageBox::AcceptRole);
-        box.setDefaultButton(ok);
-        box.setEscapeButton(box.addButton(labels.cancel, QMessageBox::RejectRole));
-        break;
-    case kError:
-        box.setIcon(QMessageBox::Critical);
-        box.addButton(labels.ok, QMessageBox::AcceptRole);
-        break;
-    default:
-        box.setIcon(QMessageBox::Information);
-        box.addButton(labels.ok, QMessageBox::AcceptRole);
-        break;
+        case kQuestion:
+            box.setIcon(QMessageBox::Question);
+            yes = box.addButton(labels.yes, QMessageBox::YesRole);
+            box.setDefaultButton(yes);
+            box.setEscapeButton(box.addButton(labels.no, QMessageBox::NoRole));
+            break;
+        case kOkCancel:
+            box.setIcon(QMessageBox::Question);
+            ok = box.addButton(labels.ok, QMessageBox::AcceptRole);
+            box.setDefaultButton(ok);
+            box.setEscapeButton(box.addButton(labels.cancel, QMessageBox::RejectRole));
+            break;
+        case kError:
+            box.setIcon(QMessageBox::Critical);
+            box.addButton(labels.ok, QMessageBox::AcceptRole);
+            break;
+        default:
+            box.setIcon(QMessageBox::Information);
+            box.addButton(labels.ok, QMessageBox::AcceptRole);
+            break;
     }
     box.exec();
     if (kind == kQuestion) return box.clickedButton() == yes ? kYes : kNo;

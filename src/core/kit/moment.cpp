@@ -26,8 +26,7 @@ Td_moment::Td_moment(QWidget *parent) : QWidget(parent, Qt::Window | Qt::Framele
     outer->setContentsMargins(0, 0, 0, 0);
     outer->addWidget(frame);
     resize(320, 90);
-    if (const QScreen *screen = QGuiApplication::primaryScreen())
-        move(screen->availableGeometry().center() - rect().center());
+    if (const QScreen *screen = QGuiApplication::primaryScreen()) move(screen->availableGeometry().center() - rect().center());
 }
 
 void Td_moment::start(int steps)

@@ -4,8 +4,7 @@
 
 #include "core/kit/id_pick_pair.h"
 
-namespace velmora
-{
+namespace velmora {
 
 void fill_pick_list(QComboBox *combo, const QStringList &texts)
 {
@@ -22,4 +21,4 @@ void fill_pick_list(QComboBox *combo, const QStringList &texts)
         IdPickPair::setComboText(combo, shown);
 }
 
-} // namespace velmora
+}  // namespace velmora

@@ -3,8 +3,7 @@
 #include <QComboBox>
 #include <QStringList>
 
-namespace velmora
-{
+namespace velmora {
 
 // Replaces the combo box's items by texts in their order (the combo box's own
 // sort setting decides the shown order). What the combo box showed stays shown
@@ -14,4 +13,4 @@ namespace velmora
 // into an editable pick list never becomes one of its items.
 void fill_pick_list(QComboBox *combo, const QStringList &texts);
 
-} // namespace velmora
+}  // namespace velmora

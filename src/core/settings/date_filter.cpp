@@ -1,8 +1,8 @@
 #include "core/settings/date_filter.h"
 
-#include "core/db/db.h"
 #include "core/base/interaction.h"
 #include "core/base/value_texts.h"
+#include "core/db/db.h"
 
 namespace velmora {
 namespace {
@@ -16,10 +16,7 @@ int year_or(const QString &text, int fallback)
 
 // The bounds go through the same date parsing as typed dates, so a year
 // below 1800 gives the "no date" 1.1.1000 as it always did.
-QDate bound(int day, int month, int year)
-{
-    return parse_date_text(QStringLiteral("%1.%2.%3").arg(day).arg(month).arg(year));
-}
+QDate bound(int day, int month, int year) { return parse_date_text(QStringLiteral("%1.%2.%3").arg(day).arg(month).arg(year)); }
 
 }  // namespace
 

@@ -73,10 +73,10 @@ ProgramSettings &settings();
 
 // Program-wide state that several modules read.
 struct ProgramState {
-    bool online_flag = false;   // the last online test succeeded
-    QString user_nick;          // the logged-in user ("" when the login is off)
+    bool online_flag = false;                               // the last online test succeeded
+    QString user_nick;                                      // the logged-in user ("" when the login is off)
     bool rights[6] = {true, true, true, true, true, true};  // database, members, aircraft, accounts, flights, fuel
-    QString club_total_text = QStringLiteral("0.00");  // sum of all balances
+    QString club_total_text = QStringLiteral("0.00");       // sum of all balances
 };
 ProgramState &program_state();
 

@@ -72,10 +72,7 @@ const SetupColumn kColumns[] = {
     {"adresa_hlasenia_chyb", &S::adresa_hlasenia_chyb},
 };
 
-QString column_list()
-{
-    return setup_column_names().join(QStringLiteral(", "));
-}
+QString column_list() { return setup_column_names().join(QStringLiteral(", ")); }
 
 // Booleans arrive as 0/1 from SQLite and as true/false from PostgreSQL.
 bool to_bool(const QVariant &v, bool &ok)

@@ -7,14 +7,14 @@
 #include <QPixmap>
 #include <QVBoxLayout>
 
-#include "core/db/lookups.h"
-#include "core/db/pick_list.h"
-#include "core/settings/settings.h"
 #include "core/base/interaction.h"
 #include "core/base/paths.h"
 #include "core/base/value_texts.h"
+#include "core/db/lookups.h"
+#include "core/db/pick_list.h"
 #include "core/kit/id_pick_pair.h"
 #include "core/kit/pick_list.h"
+#include "core/settings/settings.h"
 
 namespace velmora {
 
@@ -59,8 +59,8 @@ Td_bkniha::Td_bkniha(const Db &db, QWidget *parent) : FlightEntryDialog(db, pare
     Image1 = makeLabel("Image1");
     Image1->installEventFilter(this);
     glider = makePayerSlots({"Edit10", "Edit9", "Edit12", "Edit11"}, {"ComboBox6", "ComboBox5", "ComboBox8", "ComboBox7"},
-                              {"Edit14", "Edit13", "Edit16", "Edit15"}, {"cena_1_1", "cena_1_2", "cena_1_3", "cena_1_4"},
-                              {"CheckBox3", "CheckBox4", "CheckBox5", "CheckBox6"});
+                            {"Edit14", "Edit13", "Edit16", "Edit15"}, {"cena_1_1", "cena_1_2", "cena_1_3", "cena_1_4"},
+                            {"CheckBox3", "CheckBox4", "CheckBox5", "CheckBox6"});
 
     Panel1 = new QGroupBox(QStringLiteral("VLEČNÉ LIETADLO "), this);
     Panel1->setObjectName(QStringLiteral("Panel1"));
@@ -80,8 +80,8 @@ Td_bkniha::Td_bkniha(const Db &db, QWidget *parent) : FlightEntryDialog(db, pare
     Edit41 = makeEdit("Edit41", Keys::Digits);
     CheckBox17 = makeCheck("CheckBox17", QStringLiteral("nočný let"));
     tow = makePayerSlots({"Edit29", "Edit28", "Edit31", "Edit30"}, {"ComboBox14", "ComboBox13", "ComboBox16", "ComboBox15"},
-                           {"Edit33", "Edit32", "Edit35", "Edit34"}, {"cena_2_1", "cena_2_2", "cena_2_3", "cena_2_4"},
-                           {"CheckBox7", "CheckBox8", "CheckBox9", "CheckBox10"});
+                         {"Edit33", "Edit32", "Edit35", "Edit34"}, {"cena_2_1", "cena_2_2", "cena_2_3", "cena_2_4"},
+                         {"CheckBox7", "CheckBox8", "CheckBox9", "CheckBox10"});
 
     makeConfirmButtons();
     gliderPricesButton = makeSmallButton("gliderPricesButton");
@@ -257,9 +257,9 @@ void Td_bkniha::nacitaj_KOMBA()
 
 bool Td_bkniha::requiredFilled() const
 {
-    const bool base = filled(Edit1) && filled(Edit2) && filled(Edit6) && filled(Edit20) && filled(glider.number[0]) &&
-                      filled(edit19) && filled(Edit37) && filled(Edit38) && filled(Edit7) && filled(Edit36) &&
-                      filled(glider.amount[0]) && !glider.hasAmountWithoutPayer();
+    const bool base = filled(Edit1) && filled(Edit2) && filled(Edit6) && filled(Edit20) && filled(glider.number[0]) && filled(edit19) &&
+                      filled(Edit37) && filled(Edit38) && filled(Edit7) && filled(Edit36) && filled(glider.amount[0]) &&
+                      !glider.hasAmountWithoutPayer();
     if (!base || Panel1->isHidden()) return base;
     return filled(Edit21) && filled(Edit22) && filled(Edit25) && filled(tow.number[0]) && filled(tow.amount[0]) &&
            !tow.hasAmountWithoutPayer();
@@ -445,7 +445,8 @@ void Td_bkniha::fieldLeft(QWidget *w)
     } else if (w == cena_za_navijak) {
         const Money typed = parse_decimal_text(cena_za_navijak->text());
         if (typed.isPositive() && typed != parse_decimal_text(settings().cena_za_navijak_) &&
-            question(QStringLiteral("Prajete si nastaviť túto cenu ako štandardnú cenu za navijákový štart?"), QStringLiteral("Zmenila sa cena")))
+            question(QStringLiteral("Prajete si nastaviť túto cenu ako štandardnú cenu za navijákový štart?"),
+                     QStringLiteral("Zmenila sa cena")))
             settings().cena_za_navijak_ = cena_za_navijak->text();
         gliderPrice();
     } else if (w == edit8) {
@@ -474,11 +475,13 @@ QString Td_bkniha::closingRefusal() const
     const bool aerotow = CheckBox11->isChecked(), winch = CheckBox12->isChecked(), self = CheckBox14->isChecked();
     if (aerotow && winch) return QStringLiteral("Nie je možné zadať dva typy štartu súčasne.");
     if (self && (aerotow || winch))
-        return QStringLiteral("Omylom ste zvolili štart vlastnou silou a aj štart s cudzou pomocou.\rZvoľte, prosím, buď štart vlastnou "
-                              "silou \ralebo niektorý zo štartov s cudzou pomocou (aerovlekom alebo navijákom).");
+        return QStringLiteral(
+            "Omylom ste zvolili štart vlastnou silou a aj štart s cudzou pomocou.\rZvoľte, prosím, buď štart vlastnou "
+            "silou \ralebo niektorý zo štartov s cudzou pomocou (aerovlekom alebo navijákom).");
     if (!aerotow && !winch && !self)
-        return QStringLiteral("Omylom ste nezvolili žiaden spôsob štartu bezmotorového lietadla.\rVyberte si, prosím, či bol štart "
-                              "aerovlekom, štart navijákom alebo štart vlastnou silou.");
+        return QStringLiteral(
+            "Omylom ste nezvolili žiaden spôsob štartu bezmotorového lietadla.\rVyberte si, prosím, či bol štart "
+            "aerovlekom, štart navijákom alebo štart vlastnou silou.");
     if (!filled(cena_za_vetron) || (aerotow && !filled(cena_za_vlecnu)))
         return QStringLiteral("Nie je zadaná cena za vetroň alebo vlečné lietadlo, hoci ide o aerovlek.");
     QStringList persons;
@@ -489,8 +492,9 @@ QString Td_bkniha::closingRefusal() const
     Money total = parse_decimal_text(cena_za_vetron->text());
     if (aerotow) total += parse_decimal_text(cena_za_vlecnu->text());
     if (total.isZero())
-        return QStringLiteral("Výpočet letu prebehol s cenou 0,00. \rPrejdite všetky polia formulára klávesou TAB a prepočítajte, "
-                              "prosím, formulár.");
+        return QStringLiteral(
+            "Výpočet letu prebehol s cenou 0,00. \rPrejdite všetky polia formulára klávesou TAB a prepočítajte, "
+            "prosím, formulár.");
     return {};
 }
 

@@ -2,12 +2,12 @@
 
 #include <functional>
 
-#include "core/settings/ini_file.h"
-#include "core/settings/settings.h"
 #include "core/base/interaction.h"
 #include "core/base/value_texts.h"
 #include "core/kit/id_pick_pair.h"
 #include "core/kit/modal.h"
+#include "core/settings/ini_file.h"
+#include "core/settings/settings.h"
 #include "flights/flight_recording.h"
 #include "flights/widgets/bkniha.h"
 #include "flights/widgets/mkniha.h"

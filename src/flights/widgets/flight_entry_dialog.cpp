@@ -7,14 +7,14 @@
 #include <algorithm>
 
 #include "aircraft/widgets/z_cena.h"
-#include "core/db/pick_list.h"
-#include "core/settings/settings.h"
-#include "core/kit/ciselniky.h"
 #include "core/base/interaction.h"
 #include "core/base/value_texts.h"
+#include "core/db/pick_list.h"
 #include "core/kit/calendar.h"
+#include "core/kit/ciselniky.h"
 #include "core/kit/id_pick_pair.h"
 #include "core/kit/pick_list.h"
+#include "core/settings/settings.h"
 #include "members/flight_fees.h"
 
 namespace velmora {
@@ -83,12 +83,18 @@ bool key_allowed(FlightEntryDialog::Keys keys, QChar c)
 {
     const bool digit = c >= u'0' && c <= u'9';
     switch (keys) {
-    case FlightEntryDialog::Keys::Date: return digit || c == u'.';
-    case FlightEntryDialog::Keys::Digits: return digit;
-    case FlightEntryDialog::Keys::Time: return digit || c == u':';
-    case FlightEntryDialog::Keys::Amount: return digit || c == u',';
-    case FlightEntryDialog::Keys::None: return false;
-    case FlightEntryDialog::Keys::Any: return true;
+        case FlightEntryDialog::Keys::Date:
+            return digit || c == u'.';
+        case FlightEntryDialog::Keys::Digits:
+            return digit;
+        case FlightEntryDialog::Keys::Time:
+            return digit || c == u':';
+        case FlightEntryDialog::Keys::Amount:
+            return digit || c == u',';
+        case FlightEntryDialog::Keys::None:
+            return false;
+        case FlightEntryDialog::Keys::Any:
+            return true;
     }
     return false;
 }
@@ -111,8 +117,7 @@ bool FlightEntryDialog::eventFilter(QObject *watched, QEvent *event)
             const auto reason = static_cast<QFocusEvent *>(event)->reason();
             // A message box or a list's popup takes the focus without the
             // field being left.
-            if (reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason)
-                leaveField(static_cast<QWidget *>(watched));
+            if (reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason) leaveField(static_cast<QWidget *>(watched));
         }
     }
     return QDialog::eventFilter(watched, event);
@@ -144,10 +149,7 @@ void FlightEntryDialog::refocus(QWidget *field)
 
 void FlightEntryDialog::message(const QString &text) { show_message_box(text, QString(), kInformation); }
 
-bool FlightEntryDialog::question(const QString &text, const QString &caption)
-{
-    return show_message_box(text, caption, kQuestion) == kYes;
-}
+bool FlightEntryDialog::question(const QString &text, const QString &caption) { return show_message_box(text, caption, kQuestion) == kYes; }
 
 bool FlightEntryDialog::checkDate(QLineEdit *date)
 {
@@ -171,9 +173,10 @@ void FlightEntryDialog::checkGroupId(QLineEdit *group)
     const QVariant id = int_or_null(group->text());
     if (id.isNull()) return;
     if (int_of(db().scalar(QStringLiteral("SELECT count(*) FROM let WHERE id_skupina = ?"), {id})) == 0) return;
-    message(QStringLiteral("Pozor: \rZadané ID skupiny už existuje.\rAk pridávate lietadlo ako ďalšie do tejto skupiny, "
-                           "\rpovažujte toto upozornenie za bezpredmetné.\r\rAk pridávate lietadlo do novej skupiny,"
-                           "\rzmeňte ID skupiny, aby nedošlo k miešaniu dát medzi skupinami."));
+    message(
+        QStringLiteral("Pozor: \rZadané ID skupiny už existuje.\rAk pridávate lietadlo ako ďalšie do tejto skupiny, "
+                       "\rpovažujte toto upozornenie za bezpredmetné.\r\rAk pridávate lietadlo do novej skupiny,"
+                       "\rzmeňte ID skupiny, aby nedošlo k miešaniu dát medzi skupinami."));
 }
 
 void FlightEntryDialog::refillPriceList(QComboBox *prices, QLineEdit *priceId, const QString &aircraftNumber)
@@ -200,8 +203,7 @@ void FlightEntryDialog::checkInstructor(QCheckBox *instructorFlight, QLineEdit *
 {
     if (!instructorFlight->isChecked()) return;
     // No second person counts as no instructor.
-    if (!secondNumber->text().trimmed().isEmpty() && is_member_glider_or_balloon_instructor(db(), secondNumber->text().trimmed()))
-        return;
+    if (!secondNumber->text().trimmed().isEmpty() && is_member_glider_or_balloon_instructor(db(), secondNumber->text().trimmed())) return;
     if (question(QStringLiteral("Osoba na druhom mieste nie je inštruktor alebo ste nezadali osobu inštruktora a určili ste let ako "
                                 "inštruktorský.\rPrajete si načítať iba zoznam inštruktorov?"),
                  QStringLiteral("Načítanie zoznamu"))) {
@@ -426,9 +428,8 @@ void FlightEntryDialog::pairSharedFields(AircraftKind aircraft)
     new IdPickPair(Edit38, ComboBox19, code_table_lookup(db(), CodeTable::FlightKind));
     new IdPickPair(Edit4, ComboBox4, code_table_lookup(db(), CodeTable::TaskType));
     new IdPickPair(Edit20, ComboBox9, price_lookup(db(), [this] { return Edit2->text(); }));
-    connect(ComboBox3, &QComboBox::currentTextChanged, this, [this](const QString &t) {
-        guarded(QStringLiteral("ComboBox3Change"), [&] { pilotTextChanged(t); });
-    });
+    connect(ComboBox3, &QComboBox::currentTextChanged, this,
+            [this](const QString &t) { guarded(QStringLiteral("ComboBox3Change"), [&] { pilotTextChanged(t); }); });
 }
 
 void FlightEntryDialog::addFormRow(QGridLayout *form, int &row, QWidget *caption, QWidget *a, QWidget *b, QWidget *c)
@@ -439,9 +440,7 @@ void FlightEntryDialog::addFormRow(QGridLayout *form, int &row, QWidget *caption
     form->addWidget(a, row, 1, 1, freeText ? 3 : 1);
     if (edit && !freeText) {
         // A date as long as "28.12.2026" shows whole, with the frame and margins.
-        const int width = keys_.value(edit) == Keys::Date
-                              ? edit->fontMetrics().horizontalAdvance(QStringLiteral("28.12.2026")) + 16
-                              : 70;
+        const int width = keys_.value(edit) == Keys::Date ? edit->fontMetrics().horizontalAdvance(QStringLiteral("28.12.2026")) + 16 : 70;
         edit->setFixedWidth(std::max(70, width));
     }
     if (b) form->addWidget(b, row, 2);

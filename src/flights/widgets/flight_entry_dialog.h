@@ -61,31 +61,31 @@ public:
     QTimer *Timer1;
 
     // The fields both dialogs have, under the same names.
-    QLineEdit *Edit1;       // dátum
-    QPushButton *Button6;   // the calendar
-    QLineEdit *Edit2;       // aircraft
+    QLineEdit *Edit1;      // dátum
+    QPushButton *Button6;  // the calendar
+    QLineEdit *Edit2;      // aircraft
     QComboBox *ComboBox1;
-    QLineEdit *Edit6;       // pilot
+    QLineEdit *Edit6;  // pilot
     QComboBox *ComboBox3;
-    QLineEdit *Edit3;       // second person
+    QLineEdit *Edit3;  // second person
     QComboBox *ComboBox2;
-    QCheckBox *CheckBox1;   // inštruktorský let
-    QLineEdit *Edit37;      // typ letu
+    QCheckBox *CheckBox1;  // inštruktorský let
+    QLineEdit *Edit37;     // typ letu
     QComboBox *ComboBox18;
-    QLineEdit *Edit38;      // the pilot's kind of flight
+    QLineEdit *Edit38;  // the pilot's kind of flight
     QComboBox *ComboBox19;
-    QLabel *Label22;        // caption of the second pilot's kind of flight
-    QLineEdit *Edit4;       // úloha
+    QLabel *Label22;   // caption of the second pilot's kind of flight
+    QLineEdit *Edit4;  // úloha
     QComboBox *ComboBox4;
-    QLineEdit *Edit17;      // poznámka
-    QLineEdit *edit8;       // take-off time and place
+    QLineEdit *Edit17;  // poznámka
+    QLineEdit *edit8;   // take-off time and place
     QComboBox *ComboBox22;
-    QLineEdit *edit18;      // landing time and place
+    QLineEdit *edit18;  // landing time and place
     QComboBox *ComboBox23;
-    QLineEdit *Edit20;      // price type
+    QLineEdit *Edit20;  // price type
     QComboBox *ComboBox9;
-    QPushButton *Button2;   // Potvrdiť
-    QPushButton *Button3;   // Nepotvrdiť
+    QPushButton *Button2;  // Potvrdiť
+    QPushButton *Button3;  // Nepotvrdiť
 
 public slots:
     // Closing with OK runs the closing checks first; the first that fails
@@ -118,8 +118,7 @@ protected:
     // One row of a form: caption, then up to three widgets. A free-text field
     // spans the row; other line edits are narrow id fields.
     void addFormRow(QGridLayout *form, int &row, QWidget *caption, QWidget *a, QWidget *b = nullptr, QWidget *c = nullptr);
-    void addFormRow(QGridLayout *form, int &row, const QString &caption, QWidget *a, QWidget *b = nullptr,
-                    QWidget *c = nullptr);
+    void addFormRow(QGridLayout *form, int &row, const QString &caption, QWidget *a, QWidget *b = nullptr, QWidget *c = nullptr);
     // The pilot's text names no member: the pilot's number and payer 1 of
     // every leg are emptied.
     void pilotTextChanged(const QString &text);
@@ -155,8 +154,8 @@ protected:
     // names no member.
     static void clearPayerOne(PayerSlotsUi &leg);
     // The pilot pays the whole leg, the amount following at once.
-    void makePilotPayerOne(PayerSlotsUi &leg, const QString &number, const QString &display, const QString &price,
-                           const QString &minutes, const QString &maxSuffix);
+    void makePilotPayerOne(PayerSlotsUi &leg, const QString &number, const QString &display, const QString &price, const QString &minutes,
+                           const QString &maxSuffix);
     using MinutesSetter = std::function<void(const QString &)>;
     // After the take-off time changed: the leg's minutes anew when the
     // landing is a time, emptied when it is no longer later.

@@ -6,13 +6,13 @@
 #include <QSqlQuery>
 #include <QVBoxLayout>
 
-#include "core/db/lookups.h"
-#include "core/db/pick_list.h"
-#include "core/settings/settings.h"
 #include "core/base/interaction.h"
 #include "core/base/value_texts.h"
+#include "core/db/lookups.h"
+#include "core/db/pick_list.h"
 #include "core/kit/id_pick_pair.h"
 #include "core/kit/pick_list.h"
+#include "core/settings/settings.h"
 
 namespace velmora {
 
@@ -56,9 +56,7 @@ Td_mkniha::Td_mkniha(const Db &db, QWidget *parent) : FlightEntryDialog(db, pare
 
     auto *form = new QGridLayout;
     int r = 0;
-    auto row = [&](QWidget *caption, QWidget *a, QWidget *b = nullptr, QWidget *c = nullptr) {
-        addFormRow(form, r, caption, a, b, c);
-    };
+    auto row = [&](QWidget *caption, QWidget *a, QWidget *b = nullptr, QWidget *c = nullptr) { addFormRow(form, r, caption, a, b, c); };
     auto caption = [this](const QString &t) { return new QLabel(t, this); };
     row(caption(QStringLiteral("dátum")), Edit1, Button6);
     row(caption(QStringLiteral("lietadlo")), Edit2, ComboBox1);
@@ -76,7 +74,8 @@ Td_mkniha::Td_mkniha(const Db &db, QWidget *parent) : FlightEntryDialog(db, pare
     row(caption(QStringLiteral("cena")), Edit20, ComboBox9, pricesButton);
     row(caption(QStringLiteral("cena letu")), cena);
     row(caption(QStringLiteral("počet štartov")), Edit21);
-    row(caption(QStringLiteral("ID skupiny")), Edit7, caption(QStringLiteral("vyplňte, ak ide o skupinový let (číslo identifikuje skupinu)")));
+    row(caption(QStringLiteral("ID skupiny")), Edit7,
+        caption(QStringLiteral("vyplňte, ak ide o skupinový let (číslo identifikuje skupinu)")));
 
     auto *flags = new QHBoxLayout;
     flags->addWidget(CheckBox2);
@@ -105,9 +104,8 @@ Td_mkniha::Td_mkniha(const Db &db, QWidget *parent) : FlightEntryDialog(db, pare
     new IdPickPair(Edit5, ComboBox10, code_table_lookup(db, CodeTable::FlightKind));
     for (int i = 0; i < 4; ++i) new IdPickPair(payers.number[i], payers.member[i], member_lookup(db));
 
-    connect(Edit19, &QLineEdit::textChanged, this, [this](const QString &m) {
-        guarded(QStringLiteral("Edit19Change"), [&] { Label8->setText(minutes_to_hhmm(m)); });
-    });
+    connect(Edit19, &QLineEdit::textChanged, this,
+            [this](const QString &m) { guarded(QStringLiteral("Edit19Change"), [&] { Label8->setText(minutes_to_hhmm(m)); }); });
     connect(CheckBox1, &QCheckBox::clicked, this, [this] {
         guarded(QStringLiteral("CheckBox1Click"), [&] { checkInstructor(CheckBox1, Edit3, ComboBox2, pick_kinds::kMotorInstructors); });
     });

@@ -5,9 +5,9 @@
 #include <QStyledItemDelegate>
 #include <QVBoxLayout>
 
-#include "core/settings/settings.h"
 #include "core/base/report.h"
 #include "core/kit/grid.h"
+#include "core/settings/settings.h"
 #include "flights/flights_list.h"
 
 namespace velmora {

@@ -24,7 +24,7 @@ public:
 
     QCheckBox *cashOnlyBox() const { return cashOnly_; }        // "vybrať len hotovostné platby"
     QCheckBox *accountOnlyBox() const { return accountOnly_; }  // "len platby z konta"
-    QPushButton *reportButton() const { return report_; }        // "Tlačiť .html"
+    QPushButton *reportButton() const { return report_; }       // "Tlačiť .html"
 
     // Whether a row is painted in the highlight colour when not selected.
     bool highlightsRow(int row) const;

@@ -9,15 +9,15 @@
 #include <QSqlRecord>
 #include <QVBoxLayout>
 
-#include "core/settings/date_filter.h"
-#include "core/settings/ini_file.h"
-#include "core/settings/settings.h"
 #include "core/base/interaction.h"
 #include "core/base/report.h"
 #include "core/base/value_texts.h"
 #include "core/kit/calendar.h"
 #include "core/kit/grid.h"
 #include "core/kit/modal.h"
+#include "core/settings/date_filter.h"
+#include "core/settings/ini_file.h"
+#include "core/settings/settings.h"
 #include "flights/flight_deletion.h"
 #include "flights/flight_recording.h"
 #include "flights/flights_list.h"
@@ -30,19 +30,28 @@ namespace velmora {
 namespace {
 
 const char *const kBookTexts[] = {"Bezmotorové lety", "Motorové lety", "Všetky lety"};
-const char *const kKindTexts[] = {"1-motor. piestové", "viac-motor. piestové", "1-motor. turbo", "viac-motor. turbo",
-                                  "1-motor. jet",      "viac-motor. jet",      "vrtulník",       "vetroň",
-                                  "TMG",               "ULLA",                 "voľný balón",    "LETÚNE (1-6)",
+const char *const kKindTexts[] = {"1-motor. piestové",
+                                  "viac-motor. piestové",
+                                  "1-motor. turbo",
+                                  "viac-motor. turbo",
+                                  "1-motor. jet",
+                                  "viac-motor. jet",
+                                  "vrtulník",
+                                  "vetroň",
+                                  "TMG",
+                                  "ULLA",
+                                  "voľný balón",
+                                  "LETÚNE (1-6)",
                                   "VŠETKY"};
 constexpr int kAeroplanes = 11;
 constexpr int kAllKinds = 12;
 constexpr int kBothRules = 2;
 
 // The panel's flags in the order "Aktivovať" joins them.
-const char *const kFlagFields[][2] = {{"id_skupina", "skupina"},     {"instruktorsky_let", "inštruktorský let"},
-                                      {"noc", "nočný let"},         {"preskusanie", "preskúšanie"},
-                                      {"navijak", "naviják"},       {"aerovlek", "aerovlek"},
-                                      {"prelet", "prelety"},        {"nehoda", "nehoda"}};
+const char *const kFlagFields[][2] = {{"id_skupina", "skupina"}, {"instruktorsky_let", "inštruktorský let"},
+                                      {"noc", "nočný let"},      {"preskusanie", "preskúšanie"},
+                                      {"navijak", "naviják"},    {"aerovlek", "aerovlek"},
+                                      {"prelet", "prelety"},     {"nehoda", "nehoda"}};
 
 const QString kInvalidDate = QStringLiteral("Zadaná hodnota nie je dátumom.\rZadajte dátum v tvare d.m.rrrr, prosím.");
 
@@ -103,8 +112,8 @@ Tz_LET::Tz_LET(const Db &db, QWidget *parent) : ListWindow(QStringLiteral("z_LET
     columnKinds_ = {{QStringLiteral("datum"), ColumnKind::Date}, {QStringLiteral("cena"), ColumnKind::Money}};
     for (const char *f : {"instruktorsky_let", "aerovlek", "prelet", "preskusanie", "navijak", "noc", "nehoda"})
         columnKinds_.insert(QString::fromLatin1(f), ColumnKind::Bool);
-    for (const char *f : {"id_let", "id_lietadlo", "druh_lietadla", "id", "kniha", "minuty_letu", "rulez", "id_aerovlek",
-                          "nalet_km", "id_skupina", "pocet_startov", "id_platba"})
+    for (const char *f : {"id_let", "id_lietadlo", "druh_lietadla", "id", "kniha", "minuty_letu", "rulez", "id_aerovlek", "nalet_km",
+                          "id_skupina", "pocet_startov", "id_platba"})
         columnKinds_.insert(QString::fromLatin1(f), ColumnKind::Number);
     setColumnKinds(columnKinds_);
     setBaseQuery(flights_list_sql());
@@ -225,8 +234,7 @@ Tz_LET::Tz_LET(const Db &db, QWidget *parent) : ListWindow(QStringLiteral("z_LET
     rulesBox->setObjectName(QStringLiteral("RadioGroup3"));
     auto *rulesLayout = new QGridLayout(rulesBox);
     rules_ = new QButtonGroup(this);
-    for (int i = 0; i < 3; ++i)
-        radio(rules_, rulesBox, rulesLayout, i, QString::fromLatin1(i == 0 ? "VFR" : i == 1 ? "IFR" : "OBIDVE"), 1);
+    for (int i = 0; i < 3; ++i) radio(rules_, rulesBox, rulesLayout, i, QString::fromLatin1(i == 0 ? "VFR" : i == 1 ? "IFR" : "OBIDVE"), 1);
     rules_->button(kBothRules)->setChecked(true);
     panelLayout->addWidget(rulesBox, 0, 4, 4, 1);
 
@@ -257,8 +265,7 @@ Tz_LET::Tz_LET(const Db &db, QWidget *parent) : ListWindow(QStringLiteral("z_LET
 
     autoFilter_ = addStatusPanel(QString(), 100);
     // "Platby" follows the current flight at once, not only on the timer.
-    connect(grid()->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
-            [this] { updateControls(recordCount() > 0); });
+    connect(grid()->selectionModel(), &QItemSelectionModel::currentRowChanged, this, [this] { updateControls(recordCount() > 0); });
     connect(this, &ListWindow::titleClicked, this,
             [this](const QString &field, const QString &caption) { guarded(QString(), [&] { fillValues(field, caption); }); });
 }
@@ -394,12 +401,10 @@ void Tz_LET::Aktivovat()
         }
         const int kind = kinds_->checkedId();
         if (kind >= 0 && kind < kAeroplanes) f.append({QStringLiteral("druh_lietadla"), FilterCondition::Equal, kind});
-        if (kind == kAeroplanes)
-            f.append({QStringLiteral("druh_lietadla"), FilterCondition::In, QVariantList{0, 1, 2, 3, 4, 5}});
+        if (kind == kAeroplanes) f.append({QStringLiteral("druh_lietadla"), FilterCondition::In, QVariantList{0, 1, 2, 3, 4, 5}});
         if (!edit1_->text().isEmpty())
             f.append({QStringLiteral("datum"), FilterCondition::GreaterOrEqual, parse_date_text(edit1_->text())});
-        if (!edit2_->text().isEmpty())
-            f.append({QStringLiteral("datum"), FilterCondition::LessOrEqual, parse_date_text(edit2_->text())});
+        if (!edit2_->text().isEmpty()) f.append({QStringLiteral("datum"), FilterCondition::LessOrEqual, parse_date_text(edit2_->text())});
         for (const auto &[field, box] : flags_) {
             if (!box->isChecked()) continue;
             if (field == u"id_skupina")

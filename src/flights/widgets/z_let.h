@@ -44,9 +44,9 @@ public:
     QListWidget *criteriaList() const { return listBox1_; }
     QLineEdit *dateFrom() const { return edit1_; }
     QLineEdit *dateTo() const { return edit2_; }
-    QCheckBox *flagBox(const QString &field) const;  // by column: "navijak", "aerovlek", "id_skupina", ...
-    QButtonGroup *kindGroup() const { return kinds_; }  // RadioGroup1: 0-10 kinds, 11 "LETÚNE (1-6)", 12 "VŠETKY"
-    QButtonGroup *rulesGroup() const { return rules_; }  // RadioGroup3: VFR, IFR, OBIDVE
+    QCheckBox *flagBox(const QString &field) const;          // by column: "navijak", "aerovlek", "id_skupina", ...
+    QButtonGroup *kindGroup() const { return kinds_; }       // RadioGroup1: 0-10 kinds, 11 "LETÚNE (1-6)", 12 "VŠETKY"
+    QButtonGroup *rulesGroup() const { return rules_; }      // RadioGroup3: VFR, IFR, OBIDVE
     bool panelFilterActive() const { return panelFilter_; }  // "je_filter"
     QPushButton *paymentsButton() const { return payments_; }
     QPushButton *testButton() const { return test_; }
@@ -57,17 +57,17 @@ public:
     QString csvExportName() const override;
 
 public slots:
-    void Filter();        // "Filter"
-    void closePanel();    // "X"
-    void Aktivovat();     // "Aktivovať"
-    void Deaktivovat();   // "Deaktivovať"
-    void Zaradit();       // "Zaradiť"
+    void Filter();           // "Filter"
+    void closePanel();       // "X"
+    void Aktivovat();        // "Aktivovať"
+    void Deaktivovat();      // "Deaktivovať"
+    void Zaradit();          // "Zaradiť"
     void removeCriterion();  // panel "Zmazať"
-    void Platby();        // "Platby"
-    void HodinyKm();      // "Hodiny/Km"
-    void VHodinach();     // "V hodinách"
-    void Test();          // "Test"
-    QString TlacitHtml(); // "Tlačiť .html"; the report's path
+    void Platby();           // "Platby"
+    void HodinyKm();         // "Hodiny/Km"
+    void VHodinach();        // "V hodinách"
+    void Test();             // "Test"
+    QString TlacitHtml();    // "Tlačiť .html"; the report's path
 
 protected:
     void addRecord() override;

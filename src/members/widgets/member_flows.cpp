@@ -2,9 +2,9 @@
 
 #include <QApplication>
 
-#include "core/settings/settings.h"
 #include "core/base/interaction.h"
 #include "core/kit/modal.h"
+#include "core/settings/settings.h"
 #include "members/cashbook.h"
 #include "members/member_records.h"
 #include "members/widgets/td_clen.h"

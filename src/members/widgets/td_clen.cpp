@@ -7,9 +7,9 @@
 #include <QRegularExpressionValidator>
 #include <QVBoxLayout>
 
-#include "core/settings/settings.h"
 #include "core/base/interaction.h"
 #include "core/base/value_texts.h"
+#include "core/settings/settings.h"
 #include "members/widgets/field_checks.h"
 
 namespace velmora {

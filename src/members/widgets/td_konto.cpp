@@ -5,16 +5,16 @@
 #include <QKeyEvent>
 #include <QRegularExpressionValidator>
 
-#include "core/db/lookups.h"
-#include "core/db/pick_list.h"
-#include "core/settings/settings.h"
-#include "core/kit/ciselniky.h"
 #include "core/base/interaction.h"
 #include "core/base/value_texts.h"
+#include "core/db/lookups.h"
+#include "core/db/pick_list.h"
 #include "core/kit/calendar.h"
+#include "core/kit/ciselniky.h"
 #include "core/kit/help_window.h"
 #include "core/kit/id_pick_pair.h"
 #include "core/kit/pick_list.h"
+#include "core/settings/settings.h"
 #include "members/widgets/field_checks.h"
 
 namespace velmora {

@@ -1,8 +1,8 @@
 #include "members/widgets/tz_pokladna.h"
 
-#include "core/settings/settings.h"
 #include "core/base/interaction.h"
 #include "core/kit/modal.h"
+#include "core/settings/settings.h"
 #include "members/cashbook.h"
 #include "members/widgets/member_flows.h"
 
@@ -22,7 +22,8 @@ Tz_pokladna::Tz_pokladna(const Db &db, qint64 memberNumber, QWidget *parent)
     QHash<QString, ColumnKind> kinds;
     kinds.insert(QStringLiteral("datum"), ColumnKind::Date);
     kinds.insert(QStringLiteral("suma"), ColumnKind::Money);
-    for (const char *f : {"id_pokladna", "ID", "id_sposob_platby", "id_typ_clenstva"}) kinds.insert(QString::fromLatin1(f), ColumnKind::Number);
+    for (const char *f : {"id_pokladna", "ID", "id_sposob_platby", "id_typ_clenstva"})
+        kinds.insert(QString::fromLatin1(f), ColumnKind::Number);
     for (const char *f : {"vydaj", "z_konta", "je_prevod", "je_clenske", "za_let"}) kinds.insert(QString::fromLatin1(f), ColumnKind::Bool);
     setColumnKinds(kinds);
     const AccountsQuery q = accounts_list_query(memberNumber);
@@ -40,10 +41,7 @@ void Tz_pokladna::addRecord()
     }
 }
 
-void Tz_pokladna::updateControls(bool)
-{
-    total_->setText(program_state().club_total_text + u' ' + settings().symbol_meny);
-}
+void Tz_pokladna::updateControls(bool) { total_->setText(program_state().club_total_text + u' ' + settings().symbol_meny); }
 
 void show_accounts_list(const Db &db, qint64 memberNumber, QWidget *parent)
 {

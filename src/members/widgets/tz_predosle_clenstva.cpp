@@ -5,12 +5,12 @@
 #include <QLineEdit>
 #include <QRegularExpressionValidator>
 
-#include "core/db/pick_list.h"
-#include "core/settings/settings.h"
-#include "core/kit/ciselniky.h"
 #include "core/base/interaction.h"
+#include "core/db/pick_list.h"
+#include "core/kit/ciselniky.h"
 #include "core/kit/modal.h"
 #include "core/kit/pick_list.h"
+#include "core/settings/settings.h"
 #include "members/member_records.h"
 
 namespace velmora {
@@ -54,16 +54,14 @@ Tz_predosle_clenstva::Tz_predosle_clenstva(const Db &db, qint64 memberNumber, QW
     QHash<QString, ColumnKind> kinds;
     kinds.insert(QStringLiteral("datum"), ColumnKind::Date);
     kinds.insert(QStringLiteral("suma"), ColumnKind::Money);
-    for (const char *f : {"id_clenstvo", "ID", "za_rok", "ID_sposob_platby", "ID_konto"}) kinds.insert(QString::fromLatin1(f), ColumnKind::Number);
+    for (const char *f : {"id_clenstvo", "ID", "za_rok", "ID_sposob_platby", "ID_konto"})
+        kinds.insert(QString::fromLatin1(f), ColumnKind::Number);
     setColumnKinds(kinds);
     setBaseQuery(QStringLiteral("SELECT * FROM clenstvo WHERE ID = ?"), {memberNumber});
     setPredefinedOrder({{QStringLiteral("za_rok"), true}});
 }
 
-void Tz_predosle_clenstva::refillTypes()
-{
-    fill_pick_list(type_, pick_list_texts(db(), pick_kinds::kMembershipTypes, false));
-}
+void Tz_predosle_clenstva::refillTypes() { fill_pick_list(type_, pick_list_texts(db(), pick_kinds::kMembershipTypes, false)); }
 
 void Tz_predosle_clenstva::showEvent(QShowEvent *event)
 {

@@ -42,7 +42,8 @@ private slots:
             "<?xml version=\"1.0\" encoding=\"windows-1250\" standalone=\"yes\"?>\r\n"
             "<ZOZNAM_CLENOV>\r\n"
             "<DATA>\r\n"
-            "<PRIEZVISKO>\xC8" "e\xE8o\xBE</PRIEZVISKO>\r\n"
+            "<PRIEZVISKO>\xC8"
+            "e\xE8o\xBE</PRIEZVISKO>\r\n"
             "<POZNAMKA>a;b</POZNAMKA>\r\n"
             "</DATA>\r\n"
             "<DATA>\r\n"
@@ -66,7 +67,8 @@ private slots:
         // and "<" stay as they are; every value is followed by ";".
         const QByteArray expected =
             "Priezvisko;\"Pozn\xE1mka; text\";\r\n"
-            "\xC8" "e\xE8o\xBE;\"a;b\";\r\n"
+            "\xC8"
+            "e\xE8o\xBE;\"a;b\";\r\n"
             "x<y & z>;\"say \"\"hi\"\"\";\r\n"
             "\"dva\r\nriadky\";\x9A\xEDp ? \x80;\r\n";
         QCOMPARE(read_file(path), expected);
@@ -109,11 +111,16 @@ private slots:
     {
         QTest::addColumn<QString>("name");
         QTest::addColumn<QString>("expected");
-        QTest::newRow("plain") << "zoznam_clenov" << "zoznam_clenov";
-        QTest::newRow("slash") << "../../etc/x" << ".._.._etc_x";
-        QTest::newRow("backslash") << "a\\b" << "a_b";
-        QTest::newRow("parent") << ".." << "export";
-        QTest::newRow("newline") << "a\nb" << "a_b";
+        QTest::newRow("plain") << "zoznam_clenov"
+                               << "zoznam_clenov";
+        QTest::newRow("slash") << "../../etc/x"
+                               << ".._.._etc_x";
+        QTest::newRow("backslash") << "a\\b"
+                                   << "a_b";
+        QTest::newRow("parent") << ".."
+                                << "export";
+        QTest::newRow("newline") << "a\nb"
+                                 << "a_b";
     }
     void fileNamesStayInTheirFolder()
     {
@@ -132,7 +139,9 @@ private slots:
         QCOMPARE(xml_element_name(QStringLiteral("typ_lietadla.text_")), QStringLiteral("TYP_LIETADLA.TEXT_"));
         QCOMPARE(xml_element_name(QStringLiteral("suma (EUR)")), QStringLiteral("SUMA__EUR_"));
         QCOMPARE(xml_element_name(QStringLiteral("1x")), QStringLiteral("_1X"));
-        QCOMPARE(xml_escape(QStringLiteral("a\x01" "b\tc")), QStringLiteral("ab\tc"));
+        QCOMPARE(xml_escape(QStringLiteral("a\x01"
+                                           "b\tc")),
+                 QStringLiteral("ab\tc"));
     }
 
     void missingFolderIsCreatedAndFailureLeavesNoFile()

@@ -43,21 +43,24 @@ private slots:
 
         QByteArray expected;
         for (const QByteArray &l : template_lines(QStringLiteral("01_template"), 16)) expected += l + "\r\n";
-        expected += "<h1 class=\"h1nav\">Spr\xE1va lietadiel &lt;b&gt;</h1>\r\n"
-                    "Tento protokol bol vytvoren\xFD programom <a href=\"https://www.velmora.sk\"><strong>Velmora</strong></a>"
-                    " d\xF2" "a 5.3.2026 o 9:07. \r\n"
-                    "<hr />\r\n"
-                    "<h2 class=\"h2nav\">Zoznam</h2>\r\n"
-                    "<table class=\"style\">\r\n"
-                    "<tr class=\"zahlavie\">\r\n"
-                    "<th>Imatrikul\xE1" "cia</th>\r\n"
-                    "<th>Suma</th>\r\n"
-                    "</tr>\r\n"
-                    "<tr>\r\n"
-                    "<td>OM-\xBE &amp; &lt;script&gt;</td>\r\n"
-                    "<td align=\"right\">12,50</td>\r\n"
-                    "</tr>\r\n"
-                    "</table>\r\n";
+        expected +=
+            "<h1 class=\"h1nav\">Spr\xE1va lietadiel &lt;b&gt;</h1>\r\n"
+            "Tento protokol bol vytvoren\xFD programom <a href=\"https://www.velmora.sk\"><strong>Velmora</strong></a>"
+            " d\xF2"
+            "a 5.3.2026 o 9:07. \r\n"
+            "<hr />\r\n"
+            "<h2 class=\"h2nav\">Zoznam</h2>\r\n"
+            "<table class=\"style\">\r\n"
+            "<tr class=\"zahlavie\">\r\n"
+            "<th>Imatrikul\xE1"
+            "cia</th>\r\n"
+            "<th>Suma</th>\r\n"
+            "</tr>\r\n"
+            "<tr>\r\n"
+            "<td>OM-\xBE &amp; &lt;script&gt;</td>\r\n"
+            "<td align=\"right\">12,50</td>\r\n"
+            "</tr>\r\n"
+            "</table>\r\n";
         for (const QByteArray &l : template_lines(QStringLiteral("02_template"), 2)) expected += l + "\r\n";
         QCOMPARE(read_file(path), expected);
 

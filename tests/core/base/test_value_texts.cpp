@@ -23,7 +23,8 @@ private slots:
         QTest::newRow("year 1799") << "1.1.1799" << dmy << fallback_date();
         QTest::newRow("two-digit year") << "1.2.24" << dmy << fallback_date();
         QTest::newRow("fourth part ignored") << "1.2.2000.77" << dmy << QDate(2000, 2, 1);
-        QTest::newRow("month first") << "1.2.2000" << "M/d/yyyy" << QDate(2000, 1, 2);
+        QTest::newRow("month first") << "1.2.2000"
+                                     << "M/d/yyyy" << QDate(2000, 1, 2);
         QTest::newRow("empty") << "" << dmy << fallback_date();
     }
     void parseDate()
@@ -84,12 +85,18 @@ private slots:
         QTest::addColumn<int>("decimals");
         QTest::addColumn<QString>("stored");
         QTest::addColumn<QString>("shown");
-        QTest::newRow("half up") << "0.125" << 2 << "0.13" << "0,13";
-        QTest::newRow("half away negative") << "-0.125" << 2 << "-0.13" << "-0,13";
-        QTest::newRow("no group separator") << "1234.5" << 2 << "1234.50" << "1234,50";
-        QTest::newRow("balance") << "-7.5" << 3 << "-7.500" << "-7,500";
-        QTest::newRow("tiny negative rounds to zero") << "-0.001" << 2 << "0.00" << "0,00";
-        QTest::newRow("zero") << "0" << 2 << "0.00" << "0,00";
+        QTest::newRow("half up") << "0.125" << 2 << "0.13"
+                                 << "0,13";
+        QTest::newRow("half away negative") << "-0.125" << 2 << "-0.13"
+                                            << "-0,13";
+        QTest::newRow("no group separator") << "1234.5" << 2 << "1234.50"
+                                            << "1234,50";
+        QTest::newRow("balance") << "-7.5" << 3 << "-7.500"
+                                 << "-7,500";
+        QTest::newRow("tiny negative rounds to zero") << "-0.001" << 2 << "0.00"
+                                                      << "0,00";
+        QTest::newRow("zero") << "0" << 2 << "0.00"
+                              << "0,00";
     }
     void moneyFormat()
     {
@@ -124,11 +131,21 @@ private slots:
         QTest::addColumn<QString>("hhmm");
         QTest::addColumn<QString>("minutes");
         QTest::addColumn<QString>("expected");
-        QTest::newRow("carry") << true << "10:50" << "15" << "11:05";
-        QTest::newRow("no colon") << true << "5" << "15" << "5";
-        QTest::newRow("subtract") << false << "01:05" << "10" << "00:55";
-        QTest::newRow("hundred hours") << true << "99:59" << "1" << "100:00";
-        QTest::newRow("below zero") << false << "00:00" << "5" << "00:-5";
+        QTest::newRow("carry") << true << "10:50"
+                               << "15"
+                               << "11:05";
+        QTest::newRow("no colon") << true << "5"
+                                  << "15"
+                                  << "5";
+        QTest::newRow("subtract") << false << "01:05"
+                                  << "10"
+                                  << "00:55";
+        QTest::newRow("hundred hours") << true << "99:59"
+                                       << "1"
+                                       << "100:00";
+        QTest::newRow("below zero") << false << "00:00"
+                                    << "5"
+                                    << "00:-5";
     }
     void times()
     {

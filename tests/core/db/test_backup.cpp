@@ -63,7 +63,8 @@ private slots:
         QCOMPARE(members_in(club.path()), 1);
         QCOMPARE(QFileInfo(target).permissions() & (QFileDevice::ReadGroup | QFileDevice::ReadOther), QFileDevice::Permissions());
         // No temporary file is left beside the backup.
-        QCOMPARE(QDir(out.filePath(QStringLiteral("zaloha"))).entryList(QDir::Files | QDir::Hidden), QStringList{QStringLiteral("kopia.vlm")});
+        QCOMPARE(QDir(out.filePath(QStringLiteral("zaloha"))).entryList(QDir::Files | QDir::Hidden),
+                 QStringList{QStringLiteral("kopia.vlm")});
     }
 
     // The live file is never overwritten, whatever the spelling of the target.

@@ -93,8 +93,7 @@ private slots:
             CodeListTable t(store);
             edit_three_pages(t);
             throw std::runtime_error("the editing ended");
-        } catch (const std::runtime_error &) {
-        }
+        } catch (const std::runtime_error &) {}
         QCOMPARE(snapshot(db), before);
         QVERIFY(!db.inTransaction());
         // Confirmed: the edits of all three pages are stored together.

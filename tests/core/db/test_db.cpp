@@ -174,8 +174,9 @@ private slots:
         test::OtherWriter other(club);
         test::Script s;
         s.answer(kNo);
-        QVERIFY(!run_write(db, {QStringLiteral("d"), QStringLiteral("l"), QString(), true},
-                           [&] { db.insert(QStringLiteral("obraty"), {{QStringLiteral("ID"), 1}}); }));
+        QVERIFY(!run_write(db, {QStringLiteral("d"), QStringLiteral("l"), QString(), true}, [&] {
+            db.insert(QStringLiteral("obraty"), {{QStringLiteral("ID"), 1}});
+        }));
         QCOMPARE(s.messages.size(), 1);
         QCOMPARE(s.errors.size(), 1);
         other.rollback();

@@ -7,8 +7,8 @@ using namespace velmora;
 
 namespace {
 
-const QString kBase = QStringLiteral(
-    "SELECT pokladna.id_pokladna, pokladna.datum, pokladna.suma, pokladna.vydaj, pokladna.poznamka FROM pokladna");
+const QString kBase =
+    QStringLiteral("SELECT pokladna.id_pokladna, pokladna.datum, pokladna.suma, pokladna.vydaj, pokladna.poznamka FROM pokladna");
 
 void add_row(const Db &db, const QDate &date, const QString &suma, bool vydaj, const QString &note)
 {
@@ -68,9 +68,8 @@ private slots:
         // An empty amount counts as 0.
         w.setOrder({{QStringLiteral("suma")}});
         w.requery();
-        QCOMPARE(column_texts(w, QStringLiteral("suma")),
-                 (QStringList{QStringLiteral("-3,00"), QString(), QStringLiteral("9,00"), QStringLiteral("10,00"),
-                              QStringLiteral("100,50")}));
+        QCOMPARE(column_texts(w, QStringLiteral("suma")), (QStringList{QStringLiteral("-3,00"), QString(), QStringLiteral("9,00"),
+                                                                       QStringLiteral("10,00"), QStringLiteral("100,50")}));
         w.setOrder({{QStringLiteral("suma"), true}});
         w.requery();
         QCOMPARE(column_texts(w, QStringLiteral("suma")).first(), QStringLiteral("100,50"));
@@ -87,10 +86,12 @@ private slots:
         CashList w(club.db());
         w.setOrder({{QStringLiteral("datum")}});
         w.requery();
-        QCOMPARE(column_texts(w, QStringLiteral("poznamka")), (QStringList{QStringLiteral("none"), QStringLiteral("earlier"), QStringLiteral("later")}));
+        QCOMPARE(column_texts(w, QStringLiteral("poznamka")),
+                 (QStringList{QStringLiteral("none"), QStringLiteral("earlier"), QStringLiteral("later")}));
         w.setOrder({{QStringLiteral("datum"), true}});
         w.requery();
-        QCOMPARE(column_texts(w, QStringLiteral("poznamka")), (QStringList{QStringLiteral("later"), QStringLiteral("earlier"), QStringLiteral("none")}));
+        QCOMPARE(column_texts(w, QStringLiteral("poznamka")),
+                 (QStringList{QStringLiteral("later"), QStringLiteral("earlier"), QStringLiteral("none")}));
     }
 
     void unknownFieldIsRefused()
@@ -121,8 +122,8 @@ private slots:
         QFETCH(QString, value);
         QFETCH(int, matches);
         test::TempClubDb club;
-        for (const QString &n : {QStringLiteral("x' OR '1'='1"), QStringLiteral("\"); DROP TABLE pokladna; --"),
-                                 QStringLiteral("%off"), QStringLiteral("_bc"), QStringLiteral("abc")})
+        for (const QString &n : {QStringLiteral("x' OR '1'='1"), QStringLiteral("\"); DROP TABLE pokladna; --"), QStringLiteral("%off"),
+                                 QStringLiteral("_bc"), QStringLiteral("abc")})
             add_row(club.db(), QDate(2026, 1, 1), QStringLiteral("1.00"), false, n);
         CashList w(club.db());
         w.setFilter({{QStringLiteral("poznamka"), FilterCondition::Op(op), value}});
@@ -186,8 +187,8 @@ private slots:
         QFETCH(QString, value);
         QFETCH(int, matches);
         test::TempClubDb club;
-        for (const QString &n : {QStringLiteral("Čierny"), QStringLiteral("čížik"), QStringLiteral("Nováková"),
-                                 QStringLiteral("novák"), QStringLiteral("ľahký"), QString()})
+        for (const QString &n : {QStringLiteral("Čierny"), QStringLiteral("čížik"), QStringLiteral("Nováková"), QStringLiteral("novák"),
+                                 QStringLiteral("ľahký"), QString()})
             add_row(club.db(), QDate(2026, 1, 1), QStringLiteral("1.00"), false, n);
         CashList w(club.db());
         w.setFilter({{QStringLiteral("poznamka"), FilterCondition::Op(op), value}});

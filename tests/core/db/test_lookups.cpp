@@ -5,8 +5,7 @@
 
 using namespace velmora;
 
-namespace
-{
+namespace {
 
 using Opt = std::optional<QString>;
 using CodeFind = Opt (*)(const Db &, const QString &);
@@ -60,10 +59,7 @@ void add_price(const Db &db, int priceType, int aircraft, const QString &label, 
                                        {QStringLiteral("cena_"), amount}});
 }
 
-qint64 row_count(const Db &db, const QString &table)
-{
-    return int_of(db.scalar(QStringLiteral("SELECT count(*) FROM ") + table));
-}
+qint64 row_count(const Db &db, const QString &table) { return int_of(db.scalar(QStringLiteral("SELECT count(*) FROM ") + table)); }
 
 // Labels that concatenated SQL would misread: quotes, "/", SQL words and a
 // column name (a double-quoted "text_" is an identifier in SQLite).
@@ -82,12 +78,11 @@ const QStringList kOddIds = {QString(),
                              QStringLiteral("0x1"),
                              QStringLiteral("99999999999999999999")};
 
-} // namespace
+}  // namespace
 
-class TestLookups : public QObject
-{
+class TestLookups : public QObject {
     Q_OBJECT
-  private slots:
+private slots:
     // Each named pair reads its own table: a label added to that table only
     // is found there and resolves back.
     void namedPairsResolveBothWays()
@@ -150,7 +145,7 @@ class TestLookups : public QObject
     void memberDisplayTexts_data()
     {
         QTest::addColumn<QString>("number");
-        QTest::addColumn<QString>("display"); // "" for no member
+        QTest::addColumn<QString>("display");  // "" for no member
         QTest::newRow("no JIK") << "1"
                                 << "Novák Ján";
         QTest::newRow("with JIK") << "2"
@@ -177,7 +172,7 @@ class TestLookups : public QObject
     void memberByDisplayText_data()
     {
         QTest::addColumn<QString>("display");
-        QTest::addColumn<QString>("number"); // "" for not found
+        QTest::addColumn<QString>("number");  // "" for not found
         QTest::newRow("name alone, first of the namesakes") << "Novák Ján"
                                                             << "1";
         QTest::newRow("trailing slash: name alone") << "Novák Ján/"
@@ -240,7 +235,7 @@ class TestLookups : public QObject
     {
         QTest::addColumn<int>("kind");
         QTest::addColumn<QString>("registration");
-        QTest::addColumn<QString>("number"); // "" for not found
+        QTest::addColumn<QString>("number");  // "" for not found
         // 1 OM-G glider, 2 OM-V motor tow plane, 3 OM-M motor aircraft
         const struct {
             int kind;
@@ -292,8 +287,7 @@ class TestLookups : public QObject
             {"1", "3", "s \"úvodzovkami\" (1.00)"},
         };
         for (const auto &p : prices) {
-            const QString aircraft = QString::fromLatin1(p.aircraft), id = QString::fromLatin1(p.id),
-                          text = QString::fromUtf8(p.text);
+            const QString aircraft = QString::fromLatin1(p.aircraft), id = QString::fromLatin1(p.id), text = QString::fromUtf8(p.text);
             QCOMPARE(get_price_text_by_id(db, aircraft, id), Opt(text));
             QCOMPARE(find_price_id_by_text(db, aircraft, text), Opt(id));
         }
@@ -303,10 +297,10 @@ class TestLookups : public QObject
         const struct {
             const char *aircraft, *text;
         } misses[] = {
-            {"2", "komerčná (20.00)"}, // another aircraft's price type
-            {"1", "aeroklubová"},      // no "(": empty type part
+            {"2", "komerčná (20.00)"},  // another aircraft's price type
+            {"1", "aeroklubová"},       // no "(": empty type part
             {"1", "(12.50)"},
-            {"1", "aeroklubová(12.50)"}, // the character cut is not the blank
+            {"1", "aeroklubová(12.50)"},  // the character cut is not the blank
             {"", "aeroklubová (12.50)"},
             {"1 or 1=1", "aeroklubová (12.50)"},
             {"1", ""},
@@ -329,12 +323,10 @@ class TestLookups : public QObject
         const QStringList tables = {QStringLiteral("osoba"), QStringLiteral("lietadlo"), QStringLiteral("cena"),
                                     QStringLiteral("typ_letu")};
         QList<qint64> before;
-        for (const QString &t : tables)
-            before << row_count(db, t);
+        for (const QString &t : tables) before << row_count(db, t);
 
         for (const QString &id : kOddIds) {
-            for (const NamedPair &p : kNamedPairs)
-                QCOMPARE(p.get(db, id), std::nullopt);
+            for (const NamedPair &p : kNamedPairs) QCOMPARE(p.get(db, id), std::nullopt);
             QCOMPARE(get_member_display_name_by_id(db, id), std::nullopt);
             QCOMPARE(get_member_balance_text(db, id), QStringLiteral("0.00"));
             for (int kind = 1; kind <= 4; ++kind)
@@ -345,17 +337,15 @@ class TestLookups : public QObject
         QStringList texts = kTrickyLabels;
         texts << QString();
         for (const QString &text : texts) {
-            for (const NamedPair &p : kNamedPairs)
-                QCOMPARE(p.find(db, text), std::nullopt);
+            for (const NamedPair &p : kNamedPairs) QCOMPARE(p.find(db, text), std::nullopt);
             QCOMPARE(find_member_id_by_display_name(db, text), std::nullopt);
             QCOMPARE(find_aircraft_id_by_registration(db, AircraftKind::Any, text), std::nullopt);
             QCOMPARE(find_price_id_by_text(db, QStringLiteral("1"), text), std::nullopt);
         }
-        for (int i = 0; i < tables.size(); ++i)
-            QCOMPARE(row_count(db, tables[i]), before[i]);
+        for (int i = 0; i < tables.size(); ++i) QCOMPARE(row_count(db, tables[i]), before[i]);
     }
 
-  private:
+private:
     static void addMembers(const Db &db)
     {
         add_member(db, 1, QStringLiteral("Novák Ján"), QString(), QStringLiteral("12.50"));

@@ -3,8 +3,7 @@
 
 using namespace velmora;
 
-namespace
-{
+namespace {
 
 struct Aircraft {
     int number;
@@ -13,9 +12,8 @@ struct Aircraft {
 };
 // Rows go in in this order (the key order), not in number order.
 const Aircraft kAircraft[] = {
-    {5, "OM-G1", true, false, true},  {2, "OM-G2", true, false, false}, {3, "OM-T1", false, true, true},
-    {4, "OM-T2", false, true, false}, {1, "OM-M1", false, false, true}, {6, "OM-M2", false, false, false},
-    {7, "om-g1", true, false, true}, // the same text in other case
+    {5, "OM-G1", true, false, true},  {2, "OM-G2", true, false, false},  {3, "OM-T1", false, true, true}, {4, "OM-T2", false, true, false},
+    {1, "OM-M1", false, false, true}, {6, "OM-M2", false, false, false}, {7, "om-g1", true, false, true},  // the same text in other case
 };
 
 struct Person {
@@ -26,11 +24,11 @@ struct Person {
 const Person kPeople[] = {
     {7, "Horváth Eva", "", false, false, false, false, false},
     {1, "Novák Ján", "", true, true, false, false, false},
-    {2, "Novák Ján", "", true, false, false, false, false}, // namesake without JIK: one item
+    {2, "Novák Ján", "", true, false, false, false, false},  // namesake without JIK: one item
     {3, "Kováč Peter", "A", true, false, true, false, false},
     {4, "Kováč Peter", "B", false, true, false, true, false},
     {5, "Čierny Ľubo", "", true, false, false, false, true},
-    {6, "ČIERNY ĽUBO", "", false, false, false, false, true}, // Slovak letters in other case
+    {6, "ČIERNY ĽUBO", "", false, false, false, false, true},  // Slovak letters in other case
 };
 
 const char *const kCodeTables[] = {
@@ -73,17 +71,15 @@ void add_fixture(const Db &db)
         const QString t = QString::fromLatin1(table);
         db.exec(QStringLiteral("DELETE FROM ") + t);
         const QStringList labels = {QStringLiteral("zz ") + t, t + QStringLiteral(" č"), QStringLiteral("ZZ ") + t.toUpper()};
-        for (int i = 0; i < labels.size(); ++i)
-            db.insert(t, {{QStringLiteral("id"), i + 1}, {QStringLiteral("text_"), labels[i]}});
+        for (int i = 0; i < labels.size(); ++i) db.insert(t, {{QStringLiteral("id"), i + 1}, {QStringLiteral("text_"), labels[i]}});
     }
 }
 
-} // namespace
+}  // namespace
 
-class TestPickList : public QObject
-{
+class TestPickList : public QObject {
     Q_OBJECT
-  private slots:
+private slots:
     void recordLists_data()
     {
         QTest::addColumn<int>("kind");
@@ -96,16 +92,14 @@ class TestPickList : public QObject
             QTest::addRow("gliders, %s", s) << kGliders << on << QStringList{"OM-G1"};
             QTest::addRow("tow planes, %s", s) << kTowPlanes << on << QStringList{"OM-T1"};
             QTest::addRow("motor aircraft, %s", s) << kMotorAircraft << on << QStringList{"OM-T1", "OM-M1"};
-            QTest::addRow("all aircraft, %s", s)
-                << kAllAircraft << on << QStringList{"OM-G1", "OM-G2", "OM-T1", "OM-T2", "OM-M1", "OM-M2"};
+            QTest::addRow("all aircraft, %s", s) << kAllAircraft << on << QStringList{"OM-G1", "OM-G2", "OM-T1", "OM-T2", "OM-M1", "OM-M2"};
         }
-        QTest::newRow("members, setting off")
-            << kMembers << false << QStringList{"Horváth Eva", "Novák Ján", "Kováč Peter/A", "Kováč Peter/B", "Čierny Ľubo"};
+        QTest::newRow("members, setting off") << kMembers << false
+                                              << QStringList{"Horváth Eva", "Novák Ján", "Kováč Peter/A", "Kováč Peter/B", "Čierny Ľubo"};
         QTest::newRow("members, setting on") << kMembers << true << QStringList{"Novák Ján", "Kováč Peter/A", "Čierny Ľubo"};
         QTest::newRow("tow pilots, setting off") << kTowPilots << false << QStringList{"Novák Ján", "Kováč Peter/B"};
         QTest::newRow("tow pilots, setting on") << kTowPilots << true << QStringList{"Novák Ján"};
-        QTest::newRow("glider instructors, setting off")
-            << kGliderInstructors << false << QStringList{"Kováč Peter/A", "Kováč Peter/B"};
+        QTest::newRow("glider instructors, setting off") << kGliderInstructors << false << QStringList{"Kováč Peter/A", "Kováč Peter/B"};
         QTest::newRow("glider instructors, setting on") << kGliderInstructors << true << QStringList{"Kováč Peter/A"};
         QTest::newRow("motor instructors, setting off") << kMotorInstructors << false << QStringList{"Čierny Ľubo"};
         QTest::newRow("motor instructors, setting on") << kMotorInstructors << true << QStringList{"Čierny Ľubo"};
@@ -127,8 +121,7 @@ class TestPickList : public QObject
         QTest::addColumn<int>("kind");
         QTest::addColumn<QString>("table");
         for (int kind = 1; kind <= 24; ++kind)
-            if (kCodeTables[kind])
-                QTest::addRow("%d %s", kind, kCodeTables[kind]) << kind << QString::fromLatin1(kCodeTables[kind]);
+            if (kCodeTables[kind]) QTest::addRow("%d %s", kind, kCodeTables[kind]) << kind << QString::fromLatin1(kCodeTables[kind]);
     }
     void codeTableLists()
     {

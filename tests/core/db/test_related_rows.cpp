@@ -8,15 +8,9 @@ namespace {
 const QString kA = QStringLiteral("1");  // the member being deleted
 const QString kB = QStringLiteral("2");  // shares a flight and a transfer with A
 
-qint64 add(const Db &db, const QString &table, const QString &key, const QList<Field> &fields)
-{
-    return db.insert(table, fields, key);
-}
+qint64 add(const Db &db, const QString &table, const QString &key, const QList<Field> &fields) { return db.insert(table, fields, key); }
 
-qint64 count(const Db &db, const QString &sql, const QVariantList &params = {})
-{
-    return int_of(db.scalar(sql, params));
-}
+qint64 count(const Db &db, const QString &sql, const QVariantList &params = {}) { return int_of(db.scalar(sql, params)); }
 
 // Member A (1) and aircraft 10 have rows in every related table, with a
 // different number of rows per table so that a selector reading the wrong
@@ -31,7 +25,9 @@ struct Fixture {
         const Db &db = club.db();
         const auto let = [&](int member, int aircraft) {
             return add(db, QStringLiteral("let"), QStringLiteral("id_let"),
-                       {{QStringLiteral("ID"), member}, {QStringLiteral("id_lietadlo"), aircraft}, {QStringLiteral("osoba2"), QStringLiteral("B")}});
+                       {{QStringLiteral("ID"), member},
+                        {QStringLiteral("id_lietadlo"), aircraft},
+                        {QStringLiteral("osoba2"), QStringLiteral("B")}});
         };
         // A flew twice in aircraft 10; B once in 10 and once in 11.
         sharedFlight = let(1, 10);
@@ -49,8 +45,9 @@ struct Fixture {
         bLogbookOnSharedFlight = log(2, 10, sharedFlight);
         // Payments for the shared flight: one group, both pay.
         const auto pay = [&](int member) {
-            return add(db, QStringLiteral("platba_za_let"), QStringLiteral("id_platba_za_let"),
-                       {{QStringLiteral("ID"), 5}, {QStringLiteral("id_osoba"), member}, {QStringLiteral("suma"), QStringLiteral("10.00")}});
+            return add(
+                db, QStringLiteral("platba_za_let"), QStringLiteral("id_platba_za_let"),
+                {{QStringLiteral("ID"), 5}, {QStringLiteral("id_osoba"), member}, {QStringLiteral("suma"), QStringLiteral("10.00")}});
         };
         const qint64 aPayment = pay(1);
         const qint64 bPayment = pay(2);
@@ -60,7 +57,8 @@ struct Fixture {
         bTransferHalf = add(db, QStringLiteral("pokladna"), QStringLiteral("id_pokladna"),
                             {{QStringLiteral("ID"), 2}, {QStringLiteral("id_pokladna_prevod"), aHalf}});
         db.exec(QStringLiteral("UPDATE pokladna SET id_pokladna_prevod = ? WHERE id_pokladna = ?"), {bTransferHalf, aHalf});
-        add(db, QStringLiteral("pokladna"), QStringLiteral("id_pokladna"), {{QStringLiteral("ID"), 1}, {QStringLiteral("id_platba_za_let"), aPayment}});
+        add(db, QStringLiteral("pokladna"), QStringLiteral("id_pokladna"),
+            {{QStringLiteral("ID"), 1}, {QStringLiteral("id_platba_za_let"), aPayment}});
         bFeeRow = add(db, QStringLiteral("pokladna"), QStringLiteral("id_pokladna"),
                       {{QStringLiteral("ID"), 2}, {QStringLiteral("id_platba_za_let"), bPayment}});
         // B's second fee row points at A's payment (a payer entered for A).
@@ -75,17 +73,21 @@ struct Fixture {
         // Fuel: A drew twice into aircraft 11, B once into aircraft 10, so
         // the member and aircraft selectors of PHM give different rows.
         const auto fuel = [&](int member, int aircraft) {
-            add(db, QStringLiteral("PHM"), QStringLiteral("id_PHM"), {{QStringLiteral("ID"), member}, {QStringLiteral("id_lietadlo"), aircraft}});
+            add(db, QStringLiteral("PHM"), QStringLiteral("id_PHM"),
+                {{QStringLiteral("ID"), member}, {QStringLiteral("id_lietadlo"), aircraft}});
         };
         fuel(1, 11);
         fuel(1, 11);
         fuel(2, 10);
         for (int i = 0; i < 2; ++i)
-            add(db, QStringLiteral("cena"), QStringLiteral("id_cena"), {{QStringLiteral("id_lietadlo"), 10}, {QStringLiteral("typ_ceny"), QStringLiteral("komerčná")}});
+            add(db, QStringLiteral("cena"), QStringLiteral("id_cena"),
+                {{QStringLiteral("id_lietadlo"), 10}, {QStringLiteral("typ_ceny"), QStringLiteral("komerčná")}});
         add(db, QStringLiteral("cena"), QStringLiteral("id_cena"), {{QStringLiteral("id_lietadlo"), 11}});
-        for (int i = 0; i < 5; ++i) add(db, QStringLiteral("sposobilost"), QStringLiteral("id_sposobilost"), {{QStringLiteral("id_lietadlo"), 10}});
+        for (int i = 0; i < 5; ++i)
+            add(db, QStringLiteral("sposobilost"), QStringLiteral("id_sposobilost"), {{QStringLiteral("id_lietadlo"), 10}});
         add(db, QStringLiteral("sposobilost"), QStringLiteral("id_sposobilost"), {{QStringLiteral("id_lietadlo"), 11}});
-        for (int i = 0; i < 6; ++i) add(db, QStringLiteral("prehliadky"), QStringLiteral("id_dalmady"), {{QStringLiteral("id_lietadlo"), 10}});
+        for (int i = 0; i < 6; ++i)
+            add(db, QStringLiteral("prehliadky"), QStringLiteral("id_dalmady"), {{QStringLiteral("id_lietadlo"), 10}});
         add(db, QStringLiteral("prehliadky"), QStringLiteral("id_dalmady"), {{QStringLiteral("id_lietadlo"), 11}});
     }
     const Db &db() const { return club.db(); }
@@ -107,17 +109,36 @@ private slots:
             const char *id;
             const char *expected;
         } rows[] = {
-            {1, "1", "2"},  {3, "1", "1"},  {4, "1", "3"},  {5, "1", "2"},  {6, "1", "2"},  {11, "1", "1"}, {13, "1", "2"},
-            {14, "1", "4"}, {7, "10", "3"}, {9, "10", "2"}, {10, "10", "2"}, {12, "10", "1"}, {15, "10", "5"}, {16, "10", "6"},
+            {1, "1", "2"},
+            {3, "1", "1"},
+            {4, "1", "3"},
+            {5, "1", "2"},
+            {6, "1", "2"},
+            {11, "1", "1"},
+            {13, "1", "2"},
+            {14, "1", "4"},
+            {7, "10", "3"},
+            {9, "10", "2"},
+            {10, "10", "2"},
+            {12, "10", "1"},
+            {15, "10", "5"},
+            {16, "10", "6"},
             // the other member and aircraft, and numbers nobody has
-            {1, "2", "2"},  {5, "2", "3"},  {13, "2", "1"}, {12, "11", "2"}, {1, "99", "0"}, {16, "99", "0"},
+            {1, "2", "2"},
+            {5, "2", "3"},
+            {13, "2", "1"},
+            {12, "11", "2"},
+            {1, "99", "0"},
+            {16, "99", "0"},
             // the id is read as a number, blanks around it do not matter
             {4, " 1 ", "3"},
         };
         for (const auto &r : rows) {
             const QString got = count_related_rows(f.db(), r.selector, QString::fromLatin1(r.id));
             QVERIFY2(got == QString::fromLatin1(r.expected),
-                     qPrintable(QStringLiteral("selector %1 id '%2': %3, expected %4").arg(r.selector).arg(QString::fromLatin1(r.id), got, QString::fromLatin1(r.expected))));
+                     qPrintable(QStringLiteral("selector %1 id '%2': %3, expected %4")
+                                    .arg(r.selector)
+                                    .arg(QString::fromLatin1(r.id), got, QString::fromLatin1(r.expected))));
         }
     }
 
@@ -177,14 +198,16 @@ private slots:
         }  // not committed
         QCOMPARE(count_related_rows(db, kMemberFlights, kA), QStringLiteral("2"));
         QCOMPARE(count_related_rows(db, kMemberTrackedData, kA), QStringLiteral("4"));
-        QCOMPARE(count(db, QStringLiteral("SELECT id_let FROM zapisnik WHERE id_zapisnik = ?"), {f.bLogbookOnSharedFlight}), f.sharedFlight);
+        QCOMPARE(count(db, QStringLiteral("SELECT id_let FROM zapisnik WHERE id_zapisnik = ?"), {f.bLogbookOnSharedFlight}),
+                 f.sharedFlight);
     }
 
     void badIdOrSelectorRaisesAndTheCallerRollsBack()
     {
         Fixture f;
         const Db &db = f.db();
-        for (const QString &id : {QString(), QStringLiteral(" "), QStringLiteral("abc"), QStringLiteral("1 OR 1=1"), QStringLiteral("1.5")}) {
+        for (const QString &id :
+             {QString(), QStringLiteral(" "), QStringLiteral("abc"), QStringLiteral("1 OR 1=1"), QStringLiteral("1.5")}) {
             QVERIFY_THROWS_EXCEPTION(DbError, count_related_rows(db, kMemberFlights, id));
             QVERIFY_THROWS_EXCEPTION(DbError, delete_related_rows(db, kMemberFlights, id));
         }

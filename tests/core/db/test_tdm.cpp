@@ -2,9 +2,9 @@
 #include <QSqlError>
 #include <QSqlTableModel>
 
+#include "core/base/paths.h"
 #include "core/db/schema.h"
 #include "core/db/tdm.h"
-#include "core/base/paths.h"
 #include "support/test_support.h"
 
 using namespace velmora;

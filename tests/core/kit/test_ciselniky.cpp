@@ -4,12 +4,12 @@
 #include <QRadioButton>
 #include <QTableView>
 
-#include "core/settings/ini_file.h"
-#include "core/settings/settings.h"
 #include "core/kit/ciselniky.h"
 #include "core/kit/help_window.h"
 #include "core/kit/modal.h"
 #include "core/kit/window_registry.h"
+#include "core/settings/ini_file.h"
+#include "core/settings/settings.h"
 #include "support/test_support.h"
 
 using namespace velmora;

@@ -34,7 +34,8 @@ private slots:
         }
         ListWindow w(QStringLiteral("z_pokladna"), club.db());
         w.setBaseQuery(QStringLiteral("SELECT id_pokladna, datum, suma, vydaj, poznamka FROM pokladna"));
-        w.setColumnKinds({{QStringLiteral("suma"), ColumnKind::Money}, {QStringLiteral("datum"), ColumnKind::Date},
+        w.setColumnKinds({{QStringLiteral("suma"), ColumnKind::Money},
+                          {QStringLiteral("datum"), ColumnKind::Date},
                           {QStringLiteral("vydaj"), ColumnKind::Bool}});
         w.requery();
 

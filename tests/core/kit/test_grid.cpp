@@ -4,17 +4,17 @@
 #include <QListWidget>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScrollBar>
 #include <QStandardItemModel>
 #include <QTableWidget>
 #include <QTemporaryDir>
-#include <QScrollBar>
 #include <QWheelEvent>
 
-#include "core/settings/ini_file.h"
 #include "core/kit/co_zmenit.h"
 #include "core/kit/definovanie_stlpcov.h"
 #include "core/kit/grid.h"
 #include "core/kit/modal.h"
+#include "core/settings/ini_file.h"
 #include "support/test_support.h"
 
 using namespace velmora;
@@ -103,9 +103,9 @@ private slots:
         QFile f(path);
         QVERIFY(f.open(QIODevice::ReadOnly));
         const QByteArray bytes = f.readAll();
-        for (const char *line : {"grid_0=123", "grid_text_1=Kvalifikácia", "grid_visibility_1=1", "grid_visibility_2=0",
-                                 "grid_2=72", "FontData_Size=13", "FontData_Color=255", "FontTitle_Style=5",
-                                 "FontTitle_Color=-2147483640", "FontTitle_CharSet=1"})
+        for (const char *line :
+             {"grid_0=123", "grid_text_1=Kvalifikácia", "grid_visibility_1=1", "grid_visibility_2=0", "grid_2=72", "FontData_Size=13",
+              "FontData_Color=255", "FontTitle_Style=5", "FontTitle_Color=-2147483640", "FontTitle_CharSet=1"})
             QVERIFY2(bytes.contains(line), line);
 
         ini() = IniFile(path);
@@ -311,8 +311,7 @@ private slots:
         v.setFocus();
         QApplication::setActiveWindow(&v);
         v.setCurrentIndex(m.index(5, 0));
-        QWheelEvent e(QPointF(5, 5), QPointF(5, 5), QPoint(), QPoint(0, delta), Qt::NoButton, Qt::NoModifier,
-                      Qt::NoScrollPhase, false);
+        QWheelEvent e(QPointF(5, 5), QPointF(5, 5), QPoint(), QPoint(0, delta), Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
         if (!v.hasFocus()) QSKIP("no focus on this platform");
         const int scrolled = v.verticalScrollBar()->value();
         QApplication::sendEvent(v.viewport(), &e);

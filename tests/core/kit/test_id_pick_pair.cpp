@@ -11,13 +11,11 @@
 
 using namespace velmora;
 
-namespace
-{
+namespace {
 
 // A lookup over a fixed map that counts its calls.
 struct FakeLookups {
-    QMap<QString, QString> texts{{QStringLiteral("1"), QStringLiteral("v sóle")},
-                                 {QStringLiteral("2"), QStringLiteral("vo dvojici")}};
+    QMap<QString, QString> texts{{QStringLiteral("1"), QStringLiteral("v sóle")}, {QStringLiteral("2"), QStringLiteral("vo dvojici")}};
     int gets = 0, finds = 0;
     bool fail = false;
 
@@ -57,12 +55,11 @@ struct Fixture {
     IdPickPair *pair;
 };
 
-} // namespace
+}  // namespace
 
-class TestIdPickPair : public QObject
-{
+class TestIdPickPair : public QObject {
     Q_OBJECT
-  private slots:
+private slots:
     void eachSideUpdatesTheOtherOnce_data()
     {
         QTest::addColumn<bool>("editable");
@@ -81,7 +78,7 @@ class TestIdPickPair : public QObject
         QCOMPARE(f.edit.text(), QStringLiteral("2"));
         QCOMPARE(f.lookups.gets, 1);
         QCOMPARE(f.lookups.finds, 0);
-        QCOMPARE(textSpy.count(), 1); // the dialog's own handler still hears the change
+        QCOMPARE(textSpy.count(), 1);  // the dialog's own handler still hears the change
 
         IdPickPair::setComboText(&f.combo, QStringLiteral("v sóle"));
         QCOMPARE(f.edit.text(), QStringLiteral("1"));
@@ -106,7 +103,7 @@ class TestIdPickPair : public QObject
         QFETCH(bool, fromId);
         QFETCH(QString, value);
         Fixture f(editable);
-        f.edit.setText(QStringLiteral("2")); // both sides hold a value first
+        f.edit.setText(QStringLiteral("2"));  // both sides hold a value first
         const int gets = f.lookups.gets, finds = f.lookups.finds;
         if (fromId)
             f.edit.setText(value);
@@ -164,7 +161,7 @@ class TestIdPickPair : public QObject
         QCOMPARE(f.edit.text(), QStringLiteral("2"));
         QCOMPARE(textSpy.count(), 0);
         QCOMPARE(f.lookups.gets + f.lookups.finds, calls);
-        if (editable) { // a typed text does not become an item
+        if (editable) {  // a typed text does not become an item
             QComboBox plain;
             plain.setEditable(true);
             fill_pick_list(&plain, {QStringLiteral("a")});
@@ -185,8 +182,7 @@ class TestIdPickPair : public QObject
     {
         test::TempClubDb club;
         const Db &db = club.db();
-        db.insert(QStringLiteral("osoba"),
-                  {{QStringLiteral("ID"), 1}, {QStringLiteral("spojene_pole"), QStringLiteral("Novák Ján")}});
+        db.insert(QStringLiteral("osoba"), {{QStringLiteral("ID"), 1}, {QStringLiteral("spojene_pole"), QStringLiteral("Novák Ján")}});
         db.insert(QStringLiteral("osoba"), {{QStringLiteral("ID"), 2},
                                             {QStringLiteral("spojene_pole"), QStringLiteral("Novák Ján")},
                                             {QStringLiteral("JIK"), QStringLiteral("X")}});
@@ -212,7 +208,7 @@ class TestIdPickPair : public QObject
         prices.setEditable(true);
         new IdPickPair(&priceId, &prices, price_lookup(db, [&aircraft] { return aircraft.text(); }));
         priceId.setText(QStringLiteral("1"));
-        QCOMPARE(priceId.text(), QString()); // no aircraft chosen yet
+        QCOMPARE(priceId.text(), QString());  // no aircraft chosen yet
         aircraft.setText(QStringLiteral("5"));
         priceId.setText(QStringLiteral("1"));
         QCOMPARE(prices.currentText(), QStringLiteral("aeroklubová (12.50)"));

@@ -3,18 +3,18 @@
 
 #include <QFile>
 
-#include "core/settings/ini_file.h"
 #include "core/base/report.h"
 #include "core/kit/grid.h"
 #include "core/kit/list_window.h"
+#include "core/settings/ini_file.h"
 #include "support/test_support.h"
 
 using namespace velmora;
 
 namespace {
 
-const QString kBase = QStringLiteral(
-    "SELECT pokladna.id_pokladna, pokladna.datum, pokladna.suma, pokladna.vydaj, pokladna.poznamka FROM pokladna");
+const QString kBase =
+    QStringLiteral("SELECT pokladna.id_pokladna, pokladna.datum, pokladna.suma, pokladna.vydaj, pokladna.poznamka FROM pokladna");
 
 void add_row(const Db &db, const QDate &date, const QString &suma, bool vydaj, const QString &note)
 {
@@ -67,7 +67,8 @@ private slots:
     {
         test::TempClubDb club;
         test::Script script;
-        for (const char *s : {"10.00", "9.00", "100.50"}) add_row(club.db(), QDate(2026, 1, 2), QString::fromLatin1(s), false, QString::fromLatin1(s));
+        for (const char *s : {"10.00", "9.00", "100.50"})
+            add_row(club.db(), QDate(2026, 1, 2), QString::fromLatin1(s), false, QString::fromLatin1(s));
         CashList w(club.db());
         w.setPredefinedOrder({{QStringLiteral("id_pokladna"), true}});
         w.requery();
@@ -105,8 +106,8 @@ private slots:
         CashList w(club.db());
         w.requery();
         // A field that is not a plain output column of the base query.
-        for (const QString &bad : {QStringLiteral("suma; DROP TABLE pokladna"), QStringLiteral("typ_platby"),
-                                   QStringLiteral("pokladna.suma")}) {
+        for (const QString &bad :
+             {QStringLiteral("suma; DROP TABLE pokladna"), QStringLiteral("typ_platby"), QStringLiteral("pokladna.suma")}) {
             w.setOrder({{bad}});
             QVERIFY_THROWS_EXCEPTION(DbError, w.requery());
             w.setOrder({});
@@ -168,9 +169,11 @@ private slots:
         CashList w(club.db());
         w.setOrder({{QStringLiteral("poznamka")}});
         w.requery();
-        QCOMPARE(column_texts(w, QStringLiteral("datum")), (QStringList{QStringLiteral("5.3.2026"), QStringLiteral("5.3.2026"), QString()}));
+        QCOMPARE(column_texts(w, QStringLiteral("datum")),
+                 (QStringList{QStringLiteral("5.3.2026"), QStringLiteral("5.3.2026"), QString()}));
         QCOMPARE(column_texts(w, QStringLiteral("suma")), (QStringList{QStringLiteral("7,00"), QStringLiteral("12,50"), QString()}));
-        QCOMPARE(column_texts(w, QStringLiteral("vydaj")), (QStringList{QStringLiteral("False"), QStringLiteral("True"), QStringLiteral("False")}));
+        QCOMPARE(column_texts(w, QStringLiteral("vydaj")),
+                 (QStringList{QStringLiteral("False"), QStringLiteral("True"), QStringLiteral("False")}));
         const auto values = w.distinctValues(QStringLiteral("suma"));
         QCOMPARE(values.size(), 2);
         QCOMPARE(values[0].first, QStringLiteral("7,00"));

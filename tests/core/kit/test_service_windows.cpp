@@ -71,7 +71,8 @@ private slots:
         f.setLines(error_report_lines(QStringLiteral("w"), QStringLiteral("l"), QString(), QStringLiteral("m")));
         f.PoslatSpravuClick();
         QVERIFY(script.urls.isEmpty());
-        QCOMPARE(script.texts(), QStringList{QStringLiteral("Počítač nie je pripojený do siete Internet.\rSystém nemôže načítať stránku.")});
+        QCOMPARE(script.texts(),
+                 QStringList{QStringLiteral("Počítač nie je pripojený do siete Internet.\rSystém nemôže načítať stránku.")});
 
         online = true;
         f.PoslatSpravuClick();

@@ -32,19 +32,20 @@ private slots:
     {
         QTemporaryDir dir;
         const QString path = dir.filePath(QStringLiteral("velmora.ini"));
-        write(path, "orphan=1\r\n"
-                    "; a comment\r\n"
-                    "[fHlavnyProgram]\r\n"
-                    "Top=30\r\n"
-                    "garbage without equals\r\n"
-                    "=no key\r\n"
-                    "width=abc\r\n"
-                    "maxi=yes\r\n"
-                    "[METEO]\r\n"
-                    "Počasie=https://example.sk/?a=1&b=2\r\n"
-                    "Počasie=https://example.sk/druhe\r\n"
-                    "[FHLAVNYPROGRAM]\r\n"
-                    "left = 40\r\n");
+        write(path,
+              "orphan=1\r\n"
+              "; a comment\r\n"
+              "[fHlavnyProgram]\r\n"
+              "Top=30\r\n"
+              "garbage without equals\r\n"
+              "=no key\r\n"
+              "width=abc\r\n"
+              "maxi=yes\r\n"
+              "[METEO]\r\n"
+              "Počasie=https://example.sk/?a=1&b=2\r\n"
+              "Počasie=https://example.sk/druhe\r\n"
+              "[FHLAVNYPROGRAM]\r\n"
+              "left = 40\r\n");
         const IniFile ini(path);
         QCOMPARE(ini.sections(), (QStringList{QStringLiteral("fHlavnyProgram"), QStringLiteral("METEO")}));
         QCOMPARE(ini.readInteger(QStringLiteral("fhlavnyprogram"), QStringLiteral("TOP"), 84), 30);

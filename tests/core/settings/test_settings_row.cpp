@@ -116,11 +116,16 @@ private slots:
         QTest::addColumn<bool>("active");
         QTest::addColumn<QDate>("lower");
         QTest::addColumn<QDate>("upper");
-        QTest::newRow("current year") << true << false << "" << "" << true << QDate(2025, 12, 31) << QDate(2027, 1, 1);
-        QTest::newRow("range") << false << true << "2020" << "2022" << true << QDate(2019, 12, 31) << QDate(2023, 1, 1);
-        QTest::newRow("both: year wins") << true << true << "2020" << "2022" << true << QDate(2025, 12, 31) << QDate(2027, 1, 1);
-        QTest::newRow("range, not numbers") << false << true << "ab" << "" << true << QDate(2025, 12, 31) << QDate(2027, 1, 1);
-        QTest::newRow("neither") << false << false << "2020" << "2022" << false << QDate() << QDate();
+        QTest::newRow("current year") << true << false << ""
+                                      << "" << true << QDate(2025, 12, 31) << QDate(2027, 1, 1);
+        QTest::newRow("range") << false << true << "2020"
+                               << "2022" << true << QDate(2019, 12, 31) << QDate(2023, 1, 1);
+        QTest::newRow("both: year wins") << true << true << "2020"
+                                         << "2022" << true << QDate(2025, 12, 31) << QDate(2027, 1, 1);
+        QTest::newRow("range, not numbers") << false << true << "ab"
+                                            << "" << true << QDate(2025, 12, 31) << QDate(2027, 1, 1);
+        QTest::newRow("neither") << false << false << "2020"
+                                 << "2022" << false << QDate() << QDate();
     }
     void dateFilter()
     {
