@@ -9,6 +9,7 @@ PACKAGES=(
   qt6-base-dev qt6-base-dev-tools libqt6sql6 libqt6sql6-sqlite libqt6sql6-psql
   libgl-dev libxkbcommon-dev
   sqlite3 libsqlite3-dev
+  libcrypt-dev
   clang-format
   fonts-dejavu-core
 )
