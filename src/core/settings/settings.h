@@ -77,6 +77,13 @@ struct ProgramState {
     QString user_nick;                                      // the logged-in user ("" when the login is off)
     bool rights[6] = {true, true, true, true, true, true};  // database, members, aircraft, accounts, flights, fuel
     QString club_total_text = QStringLiteral("0.00");       // sum of all balances
+    // The login: moze_pridavat and id_pristup of the logged-in user (the
+    // service account may administer and leaves the nick and key as they are).
+    bool may_administer = false;
+    qint64 user_key = 0;
+    // From table verzia, read once at start for the login window and the about box.
+    QString version_number;
+    QString version_date;
 };
 ProgramState &program_state();
 
