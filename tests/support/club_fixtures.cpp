@@ -110,11 +110,17 @@ qint64 count_rows(const Db &db, const QString &table, const QString &where, cons
 
 QStringList snapshot(const Db &db)
 {
+    return snapshot(db, {QStringLiteral("let"), QStringLiteral("zapisnik"), QStringLiteral("platba_za_let"), QStringLiteral("pokladna"),
+                         QStringLiteral("osoba"), QStringLiteral("obraty"), QStringLiteral("lietadlo")});
+}
+
+QStringList snapshot(const Db &db, const QStringList &tables)
+{
     QStringList rows;
-    for (const char *t : {"let", "zapisnik", "platba_za_let", "pokladna", "osoba", "obraty", "lietadlo"}) {
-        QSqlQuery q = db.exec(QStringLiteral("SELECT * FROM ") + QString::fromLatin1(t) + QStringLiteral(" ORDER BY 1, 2"));
+    for (const QString &t : tables) {
+        QSqlQuery q = db.exec(QStringLiteral("SELECT * FROM ") + t + QStringLiteral(" ORDER BY 1, 2"));
         while (q.next()) {
-            QStringList values{QString::fromLatin1(t)};
+            QStringList values{t};
             for (int i = 0; i < q.record().count(); ++i) values << q.value(i).toString();
             rows << values.join(u'|');
         }

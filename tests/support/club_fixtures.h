@@ -42,5 +42,7 @@ qint64 count_rows(const Db &db, const QString &table, const QString &where = QSt
 
 // Every row of the tables a flight's recording or deletion touches.
 QStringList snapshot(const Db &db);
+// Every row of the given tables.
+QStringList snapshot(const Db &db, const QStringList &tables);
 
 }  // namespace velmora::test

@@ -45,6 +45,15 @@ void HtmlReport::line(const QString &text)
 
 bool HtmlReport::start(const QString &title)
 {
+    if (!begin()) return false;
+    line(QStringLiteral("<h1 class=\"h1nav\">") + html_escape(title) + QStringLiteral("</h1>"));
+    addCreditLine();
+    line(QStringLiteral("<hr />"));
+    return true;
+}
+
+bool HtmlReport::begin()
+{
     QList<QByteArray> head;
     QString error;
     QString failed;
@@ -59,14 +68,16 @@ bool HtmlReport::start(const QString &title)
     }
     body_.clear();
     for (const QByteArray &l : head) body_ += l + kCrLf;
-    line(QStringLiteral("<h1 class=\"h1nav\">") + html_escape(title) + QStringLiteral("</h1>"));
+    started_ = true;
+    return true;
+}
+
+void HtmlReport::addCreditLine()
+{
     const QDateTime now = current_date_time();
     line(QStringLiteral("Tento protokol bol vytvorený programom <a href=\"") + QLatin1String(kProgramSite) + QStringLiteral("\"><strong>") +
          QLatin1String(kProgramTitle) + QStringLiteral("</strong></a> dňa ") + format_date(now.date()) + QStringLiteral(" o ") +
          now.time().toString(QLatin1String(kTimeFormat)) + QStringLiteral(". "));
-    line(QStringLiteral("<hr />"));
-    started_ = true;
-    return true;
 }
 
 void HtmlReport::addHtml(const QString &markup) { line(markup); }

@@ -41,6 +41,11 @@ public:
     // line and the rule. False when a template cannot be read (the user has
     // been told; nothing is written).
     bool start(const QString &title);
+    // Only the head: for a report that lays out its own title and places
+    // the credit line elsewhere. False as start.
+    bool begin();
+    // "Tento protokol bol vytvorený programom …" with today's date and time.
+    void addCreditLine();
     // One line of the report's own markup, written as given: headings,
     // paragraphs, sums. Pass every data value through html_escape.
     void addHtml(const QString &markup);

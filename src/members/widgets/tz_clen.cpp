@@ -6,6 +6,7 @@
 #include "core/kit/modal.h"
 #include "core/settings/settings.h"
 #include "members/balances.h"
+#include "members/member_list.h"
 #include "members/widgets/member_flows.h"
 #include "members/widgets/tz_pokladna.h"
 
@@ -32,32 +33,7 @@ Tz_clen::Tz_clen(const Db &db, QWidget *parent) : ListWindow(QStringLiteral("z_c
     total_ = addStatusPanel(QString(), 160);
     total_->setObjectName(QStringLiteral("stav_kont"));
 
-    QHash<QString, ColumnKind> kinds;
-    for (const char *f : {"ID", "id_osoba", "pohlavie"}) kinds.insert(QString::fromLatin1(f), ColumnKind::Number);
-    for (const char *f : {"datum_narodenia", "clen_od"}) kinds.insert(QString::fromLatin1(f), ColumnKind::Date);
-    kinds.insert(QStringLiteral("konto"), ColumnKind::Money);
-    for (const char *f : {"junior",
-                          "aktivny_zaznam",
-                          "prislusnost_moto",
-                          "prislusnost_bezmoto",
-                          "prislusnost_balon",
-                          "prislusnost_para",
-                          "prislusnost_aeromodel",
-                          "prislusnost_zavesne_lietanie",
-                          "vlekar",
-                          "i_moto",
-                          "z_moto",
-                          "p_moto",
-                          "i_bmoto",
-                          "z_bmoto",
-                          "p_bmoto",
-                          "i_balon",
-                          "z_balon",
-                          "p_balon",
-                          "v_minuse",
-                          "pravo_hlasovat"})
-        kinds.insert(QString::fromLatin1(f), ColumnKind::Bool);
-    setColumnKinds(kinds);
+    setColumnKinds(member_column_kinds());
     setBaseQuery(QStringLiteral("SELECT * from osoba "));
     if (settings().auto_zoradovanie) setPredefinedOrder({{QStringLiteral("priezvisko"), false}});
 }
