@@ -6,12 +6,12 @@
 #include <QProgressBar>
 #include <QSqlQueryModel>
 #include <QSqlRecord>
-#include <QUrl>
 #include <QWheelEvent>
 #include <cmath>
 #include <memory>
 
 #include "core/base/interaction.h"
+#include "core/base/report.h"
 #include "core/kit/co_zmenit.h"
 #include "core/kit/definovanie_stlpcov.h"
 #include "core/kit/modal.h"
@@ -91,7 +91,7 @@ void run_export(QTableView *grid, bool account, const std::function<QString(cons
 {
     const ExportTable table = grid_export_table(grid, account);
     const QString path = write(table);
-    if (!path.isEmpty()) open_url(QUrl::fromLocalFile(path));
+    if (!path.isEmpty()) open_or_announce_file(path, true);
 }
 
 }  // namespace
