@@ -616,8 +616,12 @@ void TfHlavnyProgram::restore_placement()
         setWindowState(windowState() | Qt::WindowMaximized);
         return;
     }
-    move(f.readInteger(kSection, QStringLiteral("left"), 190), f.readInteger(kSection, QStringLiteral("top"), 84));
-    resize(f.readInteger(kSection, QStringLiteral("width"), 900), f.readInteger(kSection, QStringLiteral("height"), 600));
+    // The inner geometry, saved and restored alike: where a window manager
+    // draws the frame is its own affair, and a frame position saved but an
+    // inner one restored (or the reverse) moved the window by its frame at
+    // every start.
+    setGeometry(f.readInteger(kSection, QStringLiteral("left"), 190), f.readInteger(kSection, QStringLiteral("top"), 84),
+                f.readInteger(kSection, QStringLiteral("width"), 900), f.readInteger(kSection, QStringLiteral("height"), 600));
 }
 
 void TfHlavnyProgram::save_placement()
@@ -626,10 +630,11 @@ void TfHlavnyProgram::save_placement()
     const bool maxi = isMaximized();
     f.writeBool(kSection, QStringLiteral("maxi"), maxi);
     if (maxi) return;
-    f.writeInteger(kSection, QStringLiteral("top"), y());
-    f.writeInteger(kSection, QStringLiteral("left"), x());
-    f.writeInteger(kSection, QStringLiteral("width"), width());
-    f.writeInteger(kSection, QStringLiteral("height"), height());
+    const QRect inner = geometry();
+    f.writeInteger(kSection, QStringLiteral("top"), inner.y());
+    f.writeInteger(kSection, QStringLiteral("left"), inner.x());
+    f.writeInteger(kSection, QStringLiteral("width"), inner.width());
+    f.writeInteger(kSection, QStringLiteral("height"), inner.height());
 }
 
 void TfHlavnyProgram::showEvent(QShowEvent *event)
