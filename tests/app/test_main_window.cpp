@@ -387,6 +387,24 @@ private slots:
         }
     }
 
+    // At the default width every top-level menu shows in the bar itself,
+    // none behind the bar's overflow arrow.
+    void everyMenuFitsTheDefaultWidth()
+    {
+        Installation inst;
+        test::Script script;
+        QVERIFY(inst.start());
+        TfHlavnyProgram &w = *inst.window;
+        w.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&w));
+        QCOMPARE(w.width(), 900);
+        QMenuBar *bar = w.menuBar();
+        QStringList hidden;
+        for (QAction *a : bar->actions())
+            if (a->isVisible() && !bar->rect().contains(bar->actionGeometry(a))) hidden << a->text();
+        QCOMPARE(hidden, QStringList());
+    }
+
     // "Výber": a chosen club database is used from then on and its path
     // reaches the setup row at the stop; declining to choose a usable file
     // ends the program without the stop sequence.

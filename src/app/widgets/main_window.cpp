@@ -11,6 +11,7 @@
 #include <QLabel>
 #include <QMenuBar>
 #include <QPlainTextEdit>
+#include <QProxyStyle>
 #include <QPushButton>
 #include <QRandomGenerator>
 #include <QStatusBar>
@@ -42,6 +43,18 @@ TfHlavnyProgram *&main_instance()
 const QString kSection = QStringLiteral("fHlavnyProgram");
 const QString kTitle = QStringLiteral("Velmora");
 const char *const kDayNames[] = {"NEDEĽA", "PONDELOK", "UTOROK", "STREDA", "ŠTVRTOK", "PIATOK", "SOBOTA"};
+
+// Twelve menus share the bar: without the gap the style puts between items
+// (their own padding still parts them) all of them fit the default width of
+// 900 pixels, so none hides behind the overflow arrow.
+class MenuBarStyle : public QProxyStyle {
+public:
+    int pixelMetric(PixelMetric metric, const QStyleOption *option, const QWidget *widget) const override
+    {
+        if (metric == PM_MenuBarItemSpacing) return 0;
+        return QProxyStyle::pixelMetric(metric, option, widget);
+    }
+};
 }  // namespace
 
 TfHlavnyProgram *fHlavnyProgram() { return main_instance(); }
@@ -102,6 +115,9 @@ void TfHlavnyProgram::build_menus()
     namespace ids = window_ids;
     QMenuBar *bar = menuBar();
     bar->setObjectName(QStringLiteral("MainMenu1"));
+    auto *barStyle = new MenuBarStyle;
+    barStyle->setParent(bar);
+    bar->setStyle(barStyle);
 
     QMenu *db = bar->addMenu(QStringLiteral("Databáza"));
     Novdatabza1 = db->addMenu(QStringLiteral("Nová"));
