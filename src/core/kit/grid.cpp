@@ -109,6 +109,13 @@ int grid_column_width(const QTableView *grid, int column)
     return w;
 }
 
+void fit_columns_to_titles(QTableView *grid)
+{
+    QHeaderView *h = grid->horizontalHeader();
+    for (int c = 0; c < h->count(); ++c)
+        if (!h->isSectionHidden(c) && h->sectionSize(c) < h->sectionSizeHint(c)) h->resizeSection(c, h->sectionSizeHint(c));
+}
+
 QString grid_field_name(const QTableView *grid, int column)
 {
     const QAbstractItemModel *m = grid->model();
