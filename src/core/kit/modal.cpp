@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QDesktopServices>
 #include <QFileDialog>
+#include <QGridLayout>
 #include <QMessageBox>
 #include <QPushButton>
 
@@ -79,6 +80,13 @@ int widget_message_box(const QString &text, const QString &caption, int kind)
             box.setIcon(QMessageBox::Information);
             box.addButton(labels.ok, QMessageBox::AcceptRole);
             break;
+    }
+    // A short text would leave the box too narrow for its caption: the box
+    // sizes itself on showing, from its layout's minimum width.
+    if (auto *grid = qobject_cast<QGridLayout *>(box.layout())) {
+        const int margins = grid->contentsMargins().left() + grid->contentsMargins().right();
+        grid->addItem(new QSpacerItem(caption_width(box) - margins, 0, QSizePolicy::Fixed, QSizePolicy::Minimum), grid->rowCount(), 0, 1,
+                      grid->columnCount());
     }
     box.exec();
     if (kind == kQuestion) return box.clickedButton() == yes ? kYes : kNo;

@@ -1,6 +1,7 @@
 // The kit's windows show every text whole with the shipped font, each opened
 // the way the program opens it; lists start with readable column titles.
 #include <QStandardItemModel>
+#include <QTimer>
 
 #include "core/kit/calendar.h"
 #include "core/kit/ciselniky.h"
@@ -52,6 +53,23 @@ private slots:
         close_help();
         Td_moment moment;
         clipped << test::clipped_when_shown(&moment);
+        f.verifyNothingClipped(clipped);
+    }
+
+    // The real message box, with a caption longer than its text.
+    void messageBoxShowsItsCaptionWhole()
+    {
+        test::WindowTextsFixture f;
+        install_widget_interaction();
+        QStringList clipped;
+        QTimer::singleShot(0, [&] {
+            QWidget *box = QApplication::activeModalWidget();
+            QVERIFY(box);
+            QVERIFY(QTest::qWaitForWindowExposed(box));
+            clipped = test::clipped_texts(box);
+            box->close();
+        });
+        QCOMPARE(show_message_box(QStringLiteral("Áno?"), QStringLiteral("Vloženie testovacích dát"), kQuestion), int(kNo));
         f.verifyNothingClipped(clipped);
     }
 
