@@ -358,6 +358,53 @@ private slots:
         QCOMPARE(back.readInteger(QStringLiteral("fHlavnyProgram"), QStringLiteral("top"), 0), 30);
     }
 
+    // Every start restores the placement the last stop saved: the window
+    // does not creep by its frame, start after start. The numbers are the
+    // inner geometry, which no window manager's frame changes.
+    void placementRoundTrips()
+    {
+        QByteArray saved = "[fHlavnyProgram]\nmaxi=0\ntop=130\nleft=140\nwidth=1000\nheight=700\n";
+        for (int start = 0; start < 3; ++start) {
+            Installation inst;
+            test::Script script;
+            QFile ini(inst.dir.file(QStringLiteral("velmora.ini")));
+            QVERIFY(ini.open(QIODevice::WriteOnly));
+            ini.write(saved);
+            ini.close();
+            inst.setup(QStringLiteral("upozornovat_odchod = 0, automaticka_zaloha = 0"));
+            QVERIFY(inst.start());
+            inst.window->show();
+            QVERIFY(QTest::qWaitForWindowExposed(inst.window.get()));
+            QCOMPARE(inst.window->geometry(), QRect(140, 130, 1000, 700));
+            QVERIFY(inst.window->close());
+            IniFile back(inst.dir.file(QStringLiteral("velmora.ini")));
+            const QString section = QStringLiteral("fHlavnyProgram");
+            QCOMPARE(QRect(back.readInteger(section, QStringLiteral("left"), 0), back.readInteger(section, QStringLiteral("top"), 0),
+                           back.readInteger(section, QStringLiteral("width"), 0), back.readInteger(section, QStringLiteral("height"), 0)),
+                     QRect(140, 130, 1000, 700));
+            QVERIFY(ini.open(QIODevice::ReadOnly));
+            saved = ini.readAll();
+        }
+    }
+
+    // At the default width every top-level menu shows in the bar itself,
+    // none behind the bar's overflow arrow.
+    void everyMenuFitsTheDefaultWidth()
+    {
+        Installation inst;
+        test::Script script;
+        QVERIFY(inst.start());
+        TfHlavnyProgram &w = *inst.window;
+        w.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&w));
+        QCOMPARE(w.width(), 900);
+        QMenuBar *bar = w.menuBar();
+        QStringList hidden;
+        for (QAction *a : bar->actions())
+            if (a->isVisible() && !bar->rect().contains(bar->actionGeometry(a))) hidden << a->text();
+        QCOMPARE(hidden, QStringList());
+    }
+
     // "Výber": a chosen club database is used from then on and its path
     // reaches the setup row at the stop; declining to choose a usable file
     // ends the program without the stop sequence.

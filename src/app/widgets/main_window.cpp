@@ -11,6 +11,7 @@
 #include <QLabel>
 #include <QMenuBar>
 #include <QPlainTextEdit>
+#include <QProxyStyle>
 #include <QPushButton>
 #include <QRandomGenerator>
 #include <QStatusBar>
@@ -42,6 +43,18 @@ TfHlavnyProgram *&main_instance()
 const QString kSection = QStringLiteral("fHlavnyProgram");
 const QString kTitle = QStringLiteral("Velmora");
 const char *const kDayNames[] = {"NEDEĽA", "PONDELOK", "UTOROK", "STREDA", "ŠTVRTOK", "PIATOK", "SOBOTA"};
+
+// Twelve menus share the bar: without the gap the style puts between items
+// (their own padding still parts them) all of them fit the default width of
+// 900 pixels, so none hides behind the overflow arrow.
+class MenuBarStyle : public QProxyStyle {
+public:
+    int pixelMetric(PixelMetric metric, const QStyleOption *option, const QWidget *widget) const override
+    {
+        if (metric == PM_MenuBarItemSpacing) return 0;
+        return QProxyStyle::pixelMetric(metric, option, widget);
+    }
+};
 }  // namespace
 
 TfHlavnyProgram *fHlavnyProgram() { return main_instance(); }
@@ -102,6 +115,9 @@ void TfHlavnyProgram::build_menus()
     namespace ids = window_ids;
     QMenuBar *bar = menuBar();
     bar->setObjectName(QStringLiteral("MainMenu1"));
+    auto *barStyle = new MenuBarStyle;
+    barStyle->setParent(bar);
+    bar->setStyle(barStyle);
 
     QMenu *db = bar->addMenu(QStringLiteral("Databáza"));
     Novdatabza1 = db->addMenu(QStringLiteral("Nová"));
@@ -616,8 +632,12 @@ void TfHlavnyProgram::restore_placement()
         setWindowState(windowState() | Qt::WindowMaximized);
         return;
     }
-    move(f.readInteger(kSection, QStringLiteral("left"), 190), f.readInteger(kSection, QStringLiteral("top"), 84));
-    resize(f.readInteger(kSection, QStringLiteral("width"), 900), f.readInteger(kSection, QStringLiteral("height"), 600));
+    // The inner geometry, saved and restored alike: where a window manager
+    // draws the frame is its own affair, and a frame position saved but an
+    // inner one restored (or the reverse) moved the window by its frame at
+    // every start.
+    setGeometry(f.readInteger(kSection, QStringLiteral("left"), 190), f.readInteger(kSection, QStringLiteral("top"), 84),
+                f.readInteger(kSection, QStringLiteral("width"), 900), f.readInteger(kSection, QStringLiteral("height"), 600));
 }
 
 void TfHlavnyProgram::save_placement()
@@ -626,10 +646,11 @@ void TfHlavnyProgram::save_placement()
     const bool maxi = isMaximized();
     f.writeBool(kSection, QStringLiteral("maxi"), maxi);
     if (maxi) return;
-    f.writeInteger(kSection, QStringLiteral("top"), y());
-    f.writeInteger(kSection, QStringLiteral("left"), x());
-    f.writeInteger(kSection, QStringLiteral("width"), width());
-    f.writeInteger(kSection, QStringLiteral("height"), height());
+    const QRect inner = geometry();
+    f.writeInteger(kSection, QStringLiteral("top"), inner.y());
+    f.writeInteger(kSection, QStringLiteral("left"), inner.x());
+    f.writeInteger(kSection, QStringLiteral("width"), inner.width());
+    f.writeInteger(kSection, QStringLiteral("height"), inner.height());
 }
 
 void TfHlavnyProgram::showEvent(QShowEvent *event)

@@ -125,11 +125,14 @@ QString HtmlReport::finish(bool autoOpen)
         report_file_failure(path_, error);
         return QString();
     }
-    if (autoOpen)
-        open_url(QUrl::fromLocalFile(path_));
-    else
-        show_message_box(QStringLiteral("Súbor vytvorený\r") + path_, QString::fromLatin1(kProgramTitle), kInformation);
+    open_or_announce_file(path_, autoOpen);
     return path_;
+}
+
+void open_or_announce_file(const QString &path, bool open)
+{
+    if (open && open_url(QUrl::fromLocalFile(path))) return;
+    show_message_box(QStringLiteral("Súbor vytvorený\r") + path, QString::fromLatin1(kProgramTitle), kInformation);
 }
 
 }  // namespace velmora

@@ -56,8 +56,8 @@ public:
     void addTable(const QStringList &captions, const QList<QList<ReportCell>> &rows);
 
     // Writes the foot, then the file in one piece; then opens it in the
-    // browser when autoOpen (the setting auto_spustanie_tlace), else shows
-    // "Súbor vytvorený" with its path. Returns the path, "" on failure.
+    // browser when autoOpen (the setting auto_spustanie_tlace) or shows
+    // where it is (open_or_announce_file). Returns the path, "" on failure.
     QString finish(bool autoOpen);
 
     QByteArray bytes() const { return body_; }  // the file as written so far
@@ -69,6 +69,11 @@ private:
     QByteArray body_;
     bool started_ = false;
 };
+
+// Hands a file just written to the user's program for it when open is set;
+// when it is not, or no program takes the file, says "Súbor vytvorený" with
+// its full path, so the user always learns where the file went.
+void open_or_announce_file(const QString &path, bool open);
 
 // The first count lines of a file, without their line ends, padded with
 // empty lines when the file is shorter. False when it cannot be read.

@@ -52,6 +52,12 @@ QString code_list_column_name(int column)
     }
 }
 
+QString code_row_problem(const CodeRow &row)
+{
+    if (row.id.isNull()) return QStringLiteral("Pole „Por. číslo“ musí mať hodnotu.");
+    return QString();
+}
+
 namespace {
 
 const CodeListPage &page_of(int page)
@@ -103,6 +109,7 @@ QList<CodeRow> CodeListStore::load(int page) const
 QVariant CodeListStore::post(int page, const CodeRow &row)
 {
     const QString table = page_of(page).table;
+    if (const QString problem = code_row_problem(row); !problem.isEmpty()) throw DbError(table, problem);
     QVariant key = row.key;
     in_savepoint(db_, [&] {
         const QList<Field> fields = {{QStringLiteral("id"), row.id}, {QStringLiteral("text_"), text_or_null(row.text)}};

@@ -39,6 +39,10 @@ struct CodeRow {
     bool operator==(const CodeRow &o) const { return key == o.key && id == o.id && text == o.text; }
 };
 
+// Why a row cannot be stored, in the words the editor shows, or "" when it
+// can: every code row needs its number, since the lookups find it by that.
+QString code_row_problem(const CodeRow &row);
+
 enum class CodeListMode {
     // Opened from an entry dialog: every change belongs to one transaction,
     // committed when the user confirms and rolled back otherwise.
@@ -63,6 +67,7 @@ public:
     const Db &db() const { return db_; }
     QList<CodeRow> load(int page) const;  // in key order
     // Inserts a row without a key, updates one with a key; returns the key.
+    // A row with a problem (code_row_problem) is refused before any write.
     QVariant post(int page, const CodeRow &row);
     void remove(int page, const QVariant &key);
     // Commits when confirmed, else rolls back (InTransaction); Immediate has

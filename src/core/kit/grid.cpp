@@ -6,12 +6,12 @@
 #include <QProgressBar>
 #include <QSqlQueryModel>
 #include <QSqlRecord>
-#include <QUrl>
 #include <QWheelEvent>
 #include <cmath>
 #include <memory>
 
 #include "core/base/interaction.h"
+#include "core/base/report.h"
 #include "core/kit/co_zmenit.h"
 #include "core/kit/definovanie_stlpcov.h"
 #include "core/kit/modal.h"
@@ -91,7 +91,7 @@ void run_export(QTableView *grid, bool account, const std::function<QString(cons
 {
     const ExportTable table = grid_export_table(grid, account);
     const QString path = write(table);
-    if (!path.isEmpty()) open_url(QUrl::fromLocalFile(path));
+    if (!path.isEmpty()) open_or_announce_file(path, true);
 }
 
 }  // namespace
@@ -107,6 +107,13 @@ int grid_column_width(const QTableView *grid, int column)
     const int w = header->sectionSize(column);
     header->hideSection(column);
     return w;
+}
+
+void fit_columns_to_titles(QTableView *grid)
+{
+    QHeaderView *h = grid->horizontalHeader();
+    for (int c = 0; c < h->count(); ++c)
+        if (!h->isSectionHidden(c) && h->sectionSize(c) < h->sectionSizeHint(c)) h->resizeSection(c, h->sectionSizeHint(c));
 }
 
 QString grid_field_name(const QTableView *grid, int column)

@@ -28,6 +28,9 @@ QString grid_field_name(const QTableView *grid, int column);
 QString grid_caption(const QTableView *grid, int column);
 // The column's width, also while it is hidden (the width it gets back).
 int grid_column_width(const QTableView *grid, int column);
+// Widens every column narrower than its title; a layout loaded afterwards
+// (the settings file, or widths a window sets itself) still has the last say.
+void fit_columns_to_titles(QTableView *grid);
 void set_grid_caption(QTableView *grid, int column, const QString &caption);
 
 // save: write the column layout and both fonts; else read and apply them.

@@ -261,6 +261,9 @@ void ListWindow::requery()
     model_->setQuery(std::move(q));
     if (model_->lastError().isValid()) throw DbError(model_->query().lastQuery(), model_->lastError().text());
     if (keep) applyLayout(layout);
+    // A list opened anew starts with every title readable; the saved layout
+    // loaded on activation still sets its own widths.
+    if (layout.widths.size() != model_->columnCount()) fit_columns_to_titles(grid_);
     count_ = count;
     open_ = true;
     onTimer();

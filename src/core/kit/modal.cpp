@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QDesktopServices>
 #include <QFileDialog>
+#include <QGridLayout>
 #include <QMessageBox>
 #include <QPushButton>
 
@@ -16,7 +17,38 @@ ModalRunner &modal_runner()
     return runner;
 }
 
-int run_modal(QDialog &dialog) { return modal_runner()(dialog); }
+int run_modal(QDialog &dialog)
+{
+    fit_caption(dialog);
+    return modal_runner()(dialog);
+}
+
+int caption_width(const QWidget &window)
+{
+    QFont title = window.font();
+    title.setBold(true);
+    title.setPointSizeF(title.pointSizeF() * 1.25);
+    const QFontMetrics fm(title);
+    // The icon and three buttons, each about two lines of the title wide.
+    return fm.horizontalAdvance(window.windowTitle()) + 8 * fm.height();
+}
+
+void fit_caption(QWidget &window)
+{
+    if (window.windowTitle().isEmpty()) return;
+    const int needed = caption_width(window);
+    if (!window.testAttribute(Qt::WA_Resized)) {
+        // The size the first showing would give it, taken now.
+        window.ensurePolished();
+        if (window.sizeHint().width() >= needed) return;
+        window.adjustSize();
+    }
+    if (window.width() >= needed) return;
+    if (window.minimumWidth() == window.maximumWidth())
+        window.setFixedWidth(needed);  // a fixed dialog stays fixed, only wider
+    else
+        window.resize(needed, window.height());
+}
 
 namespace {
 
@@ -48,6 +80,13 @@ int widget_message_box(const QString &text, const QString &caption, int kind)
             box.setIcon(QMessageBox::Information);
             box.addButton(labels.ok, QMessageBox::AcceptRole);
             break;
+    }
+    // A short text would leave the box too narrow for its caption: the box
+    // sizes itself on showing, from its layout's minimum width.
+    if (auto *grid = qobject_cast<QGridLayout *>(box.layout())) {
+        const int margins = grid->contentsMargins().left() + grid->contentsMargins().right();
+        grid->addItem(new QSpacerItem(caption_width(box) - margins, 0, QSizePolicy::Fixed, QSizePolicy::Minimum), grid->rowCount(), 0, 1,
+                      grid->columnCount());
     }
     box.exec();
     if (kind == kQuestion) return box.clickedButton() == yes ? kYes : kNo;

@@ -10,7 +10,18 @@ using ModalRunner = std::function<int(QDialog &)>;
 
 // The installed runner (default: QDialog::exec).
 ModalRunner &modal_runner();
+// Runs the dialog through the installed runner, first widened where its
+// caption would not fit the title bar (fit_caption).
 int run_modal(QDialog &dialog);
+
+// The width a window needs for its caption to show whole in the title bar:
+// the caption in a bold font a quarter larger than the window's own, as
+// title bars commonly use, and room for the window icon and the minimise,
+// maximise and close buttons.
+int caption_width(const QWidget &window);
+// Widens a window narrower than caption_width (a fixed one stays fixed);
+// any other keeps the size it would have had.
+void fit_caption(QWidget &window);
 
 // Installs the real message box, file chooser and URL opener.
 void install_widget_interaction();

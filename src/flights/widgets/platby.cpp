@@ -75,6 +75,11 @@ Tz_platby::Tz_platby(const Db &db, qint64 paymentGroup, QWidget *parent) : ListW
     grid()->setItemDelegate(new CashRowDelegate(this, grid()));
     requery();
     hideKeyColumns();
+    // Starts wide enough for the line above the grid and for every column,
+    // the notes the last of them.
+    grid()->setSizeAdjustPolicy(QAbstractScrollArea::AdjustToContentsOnFirstShow);
+    ensurePolished();
+    resize(sizeHint().expandedTo(minimumSize()));
 }
 
 bool Tz_platby::highlightsRow(int row) const

@@ -97,6 +97,37 @@ private slots:
         QVERIFY(script.messages.isEmpty());
     }
 
+    // The report is handed to the browser only with auto_spustanie_tlace;
+    // when no program takes it, the user is told where it is instead of
+    // seeing nothing at all.
+    void handOverOrAnnounce_data()
+    {
+        QTest::addColumn<bool>("autoOpen");
+        QTest::addColumn<bool>("viewerTakesIt");
+        QTest::addColumn<int>("tries");
+        QTest::addColumn<bool>("announced");
+        QTest::newRow("opened") << true << true << 1 << false;
+        QTest::newRow("no program for it") << true << false << 1 << true;
+        QTest::newRow("setting off") << false << true << 0 << true;
+    }
+    void handOverOrAnnounce()
+    {
+        QFETCH(bool, autoOpen);
+        QFETCH(bool, viewerTakesIt);
+        QFETCH(int, tries);
+        QFETCH(bool, announced);
+        test::TempProgramDir dir;
+        test::Script script;
+        script.urlResult = viewerTakesIt;
+        HtmlReport r(QStringLiteral("platby"));
+        QVERIFY(r.start(QStringLiteral("T")));
+        const QString path = r.finish(autoOpen);
+        QCOMPARE(path, dir.file(QStringLiteral("exports/html/platby.html")));
+        QCOMPARE(script.urls.size(), tries);
+        QCOMPARE(script.texts(), announced ? QStringList{QStringLiteral("Súbor vytvorený\r") + path} : QStringList{});
+        if (announced) QCOMPARE(script.messages[0].kind, int(kInformation));
+    }
+
     void missingTemplateWritesNothing()
     {
         test::TempProgramDir dir;

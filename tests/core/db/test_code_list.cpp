@@ -165,6 +165,44 @@ private slots:
         QCOMPARE(rows_with_text(db, QStringLiteral("typ_letu"), QStringLiteral("školský")), 1);
     }
 
+    // The number is what the lookups refer to: a row without it is refused
+    // in words the user understands, not with the database's constraint
+    // message, and stays as entered for the correction.
+    void rowWithoutNumberIsRefused_data()
+    {
+        QTest::addColumn<bool>("newRow");
+        QTest::newRow("inserted") << true;
+        QTest::newRow("number cleared") << false;
+    }
+    void rowWithoutNumberIsRefused()
+    {
+        QFETCH(bool, newRow);
+        test::TempClubDb club;
+        const Db &db = club.db();
+        const QStringList before = snapshot(db);
+        CodeListStore store(db, CodeListMode::Immediate);
+        CodeListTable t(store);
+        t.open(page_of(QStringLiteral("typ_lietadla")));  // only "Zlín Z-43" is shipped
+        const int r = newRow ? t.insert(t.rowCount()) : 0;
+        t.setField(r, kCodeTextColumn, QStringLiteral("L-13 Blaník"));
+        t.setField(r, kCodeIdColumn, QStringLiteral(" "));
+        try {
+            t.post();
+            QFAIL("a row without its number was stored");
+        } catch (const DbError &e) {
+            QCOMPARE(e.message(), QStringLiteral("Pole „Por. číslo“ musí mať hodnotu."));
+        }
+        QCOMPARE(code_row_problem(t.row(r)), QStringLiteral("Pole „Por. číslo“ musí mať hodnotu."));
+        QCOMPARE(t.state(), newRow ? CodeListTable::Insert : CodeListTable::Edit);
+        QCOMPARE(t.pendingRow(), r);
+        QCOMPARE(t.row(r).text, QStringLiteral("L-13 Blaník"));
+        QCOMPARE(snapshot(db), before);
+        t.setField(r, kCodeIdColumn, QStringLiteral("2"));
+        t.post();
+        QCOMPARE(rows_with_text(db, QStringLiteral("typ_lietadla"), QStringLiteral("L-13 Blaník")), 1);
+        QVERIFY(code_row_problem(t.row(r)).isEmpty());
+    }
+
     void sortingAndCancelKeepThePendingRow()
     {
         test::TempClubDb club;

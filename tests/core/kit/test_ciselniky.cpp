@@ -223,6 +223,34 @@ private slots:
         QVERIFY(script.errors.isEmpty());
     }
 
+    // A new club's first aircraft type, entered without "Por. číslo": the
+    // editor says which field is missing and keeps the row for correction.
+    void missingNumberIsNamedAndTheRowStays()
+    {
+        test::TempClubDb club;
+        const Db &db = club.db();
+        test::Script script;
+        Runner runner([&](Td_ciselniky &e) {
+            act(e, "Vložiť záznam");
+            type(e, kCodeTextColumn, QStringLiteral("L-13 Blaník"));
+            const int row = e.table().pendingRow();
+            act(e, "Zapísať záznam");
+            QCOMPARE(script.texts(), QStringList{QStringLiteral("Pole „Por. číslo“ musí mať hodnotu.")});
+            QCOMPARE(script.messages[0].kind, int(kError));
+            QCOMPARE(e.table().state(), CodeListTable::Insert);
+            QCOMPARE(e.grid()->currentIndex().row(), row);
+            QCOMPARE(e.model()->index(row, kCodeTextColumn).data().toString(), QStringLiteral("L-13 Blaník"));
+            type(e, kCodeIdColumn, QStringLiteral("2"));
+            act(e, "Zapísať záznam");
+            QCOMPARE(e.table().state(), CodeListTable::Browse);
+            e.accept();
+        });
+        QVERIFY(edit_code_list(6));
+        QCOMPARE(script.messages.size(), 1);
+        QVERIFY(script.errors.isEmpty());
+        QCOMPARE(int_of(db.scalar(QStringLiteral("SELECT id FROM typ_lietadla WHERE text_ = ?"), {QStringLiteral("L-13 Blaník")})), 2);
+    }
+
     void closingAsksAboutAPendingRow()
     {
         test::TempClubDb club;

@@ -291,6 +291,24 @@ private slots:
         QCOMPARE(t.rows, QList<QStringList>{(QStringList{QStringLiteral("0-0"), QStringLiteral("0-2")})});
     }
 
+    // An export is always handed to the program registered for its kind;
+    // where none takes it, the user learns where the file went.
+    void exportIsOpenedOrAnnounced()
+    {
+        test::TempProgramDir dir;
+        test::Script script;
+        Grid g;
+        export_grid_csv(QStringLiteral("zoznam_clenov"), &g.view);
+        const QString csv = dir.file(QStringLiteral("exports/csv/zoznam_clenov.csv"));
+        QCOMPARE(script.urls, QList<QUrl>{QUrl::fromLocalFile(csv)});
+        QVERIFY(script.messages.isEmpty());
+        script.urlResult = false;
+        export_account_xml(QStringLiteral("export_pokladne"), &g.view);
+        const QString xml = dir.file(QStringLiteral("exports/xml/export_pokladne.xml"));
+        QCOMPARE(script.urls.size(), 2);
+        QCOMPARE(script.texts(), QStringList{QStringLiteral("Súbor vytvorený\r") + xml});
+    }
+
     void wheelMovesRecordsNotTheView_data()
     {
         QTest::addColumn<int>("delta");

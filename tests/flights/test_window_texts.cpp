@@ -1,0 +1,35 @@
+// The flights' windows show every text whole with the shipped font, each
+// opened the way its menu item or button opens it.
+#include "flights/widgets/flight_entry.h"
+#include "flights/widgets/flight_test_data_dialog.h"
+#include "flights/widgets/platby.h"
+#include "flights/widgets/z_let.h"
+#include "support/window_texts.h"
+
+using namespace velmora;
+
+class TestWindowTexts : public QObject {
+    Q_OBJECT
+private slots:
+    void everyWindowShowsItsTextsWhole()
+    {
+        test::WindowTextsFixture f;
+        open_flights_list(f.db(), nullptr);
+        open_glider_book_entry(f.db());
+        open_motor_book_entry(f.db());
+        // As the test-data run and the flights list's "Platby" open them.
+        Td_balance ratio;
+        run_modal(ratio);
+        Tz_platby payments(f.db(), 3);
+        run_modal(payments);
+        QCOMPARE(f.shown.opened, QStringList({QStringLiteral("z_LET"), QStringLiteral("d_bkniha"), QStringLiteral("d_mkniha"),
+                                              QStringLiteral("d_balance"), QStringLiteral("z_platby")}));
+        // The notes come last and show without scrolling.
+        const QHeaderView *h = payments.grid()->horizontalHeader();
+        QVERIFY(h->sectionViewportPosition(h->count() - 1) + h->sectionSize(h->count() - 1) <= payments.grid()->viewport()->width());
+        f.verifyNothingClipped();
+    }
+};
+
+VELMORA_TEST_MAIN(TestWindowTexts)
+#include "test_window_texts.moc"

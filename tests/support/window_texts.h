@@ -1,0 +1,131 @@
+#pragma once
+// Whether a shown window's texts show whole with the font the tests run
+// with: every label, button text and group title, the caption in the title
+// bar, and the titles of its grid's columns. Header-only, so it needs the
+// widgets only in the window tests that include it.
+#include <QAbstractButton>
+#include <QCheckBox>
+#include <QDialog>
+#include <QGroupBox>
+#include <QHeaderView>
+#include <QLabel>
+#include <QRadioButton>
+#include <QStyle>
+#include <QTableView>
+#include <QTest>
+
+#include "core/kit/modal.h"
+#include "core/settings/settings.h"
+#include "support/club_fixtures.h"
+#include "support/modal_script.h"
+#include "support/test_support.h"
+
+namespace velmora::test {
+
+// One line per text that does not show whole: what it is, the text, the
+// size it has and the size it needs. Columns named in exempt keep the width
+// their window sets on purpose.
+inline QStringList clipped_texts(QWidget *window, const QStringList &exemptColumns = {})
+{
+    QStringList out;
+    const auto clipped = [&](const QWidget *w, const QString &text, QSize has, QSize needs) {
+        out << QStringLiteral("%1 %2 '%3' %4x%5 < %6x%7")
+                   .arg(window->objectName(), QString::fromLatin1(w->metaObject()->className()), text)
+                   .arg(has.width())
+                   .arg(has.height())
+                   .arg(needs.width())
+                   .arg(needs.height());
+    };
+    for (QWidget *w : window->findChildren<QWidget *>()) {
+        if (!w->isVisibleTo(window)) continue;
+        if (auto *l = qobject_cast<QLabel *>(w)) {
+            if (l->text().isEmpty()) continue;
+            const QSize needs = l->wordWrap() ? QSize(0, l->heightForWidth(l->width())) : l->sizeHint();
+            if (l->width() < needs.width() || l->height() < needs.height()) clipped(l, l->text(), l->size(), needs);
+        } else if (qobject_cast<QCheckBox *>(w) || qobject_cast<QRadioButton *>(w)) {
+            auto *b = static_cast<QAbstractButton *>(w);
+            if (b->width() < b->sizeHint().width() || b->height() < b->sizeHint().height()) clipped(b, b->text(), b->size(), b->sizeHint());
+        } else if (auto *b = qobject_cast<QAbstractButton *>(w)) {
+            // Push and tool buttons: the text within the frame. (Their size
+            // hints add the style's minimum widths, which some buttons are
+            // given narrower on purpose, like the grid toolbar's.)
+            if (b->text().isEmpty()) continue;
+            const int frame = b->style()->pixelMetric(QStyle::PM_DefaultFrameWidth, nullptr, b);
+            const QSize needs = b->fontMetrics().size(Qt::TextShowMnemonic, b->text()) + QSize(2 * frame, 0);
+            if (b->width() < needs.width() || b->height() < needs.height()) clipped(b, b->text(), b->size(), needs);
+        } else if (auto *g = qobject_cast<QGroupBox *>(w)) {
+            if (!g->title().isEmpty() && g->width() < g->minimumSizeHint().width()) clipped(g, g->title(), g->size(), g->minimumSizeHint());
+        }
+    }
+    for (QTableView *view : window->findChildren<QTableView *>()) {
+        if (!view->isVisibleTo(window) || !view->model()) continue;
+        const QHeaderView *h = view->horizontalHeader();
+        for (int c = 0; c < h->count(); ++c) {
+            const QString title = view->model()->headerData(c, Qt::Horizontal).toString();
+            if (h->isSectionHidden(c) || exemptColumns.contains(title)) continue;
+            if (h->sectionSize(c) < h->sectionSizeHint(c)) clipped(h, title, QSize(h->sectionSize(c), 0), QSize(h->sectionSizeHint(c), 0));
+        }
+    }
+    if (window->isWindow() && window->width() < caption_width(*window))
+        clipped(window, window->windowTitle(), window->size(), QSize(caption_width(*window), 0));
+    return out;
+}
+
+// Shows a window as the user would see it, then lists what is clipped.
+inline QStringList clipped_when_shown(QWidget *window, const QStringList &exemptColumns = {})
+{
+    window->show();
+    if (!QTest::qWaitForWindowExposed(window)) return {QStringLiteral("%1 not shown").arg(window->objectName())};
+    QCoreApplication::processEvents();
+    return clipped_texts(window, exemptColumns);
+}
+
+// For the life of the object every modal window is shown, what of it is
+// clipped noted, and closed as with "cancel".
+class ClippedTextsScript {
+public:
+    explicit ClippedTextsScript(const QStringList &exemptColumns = {})
+        : runner_([this, exemptColumns](QDialog &d) {
+              opened << d.objectName();
+              clipped << clipped_when_shown(&d, exemptColumns);
+              return int(QDialog::Rejected);
+          })
+    {}
+    QStringList opened;   // the windows' names, in order
+    QStringList clipped;  // what clipped_texts found in them
+
+private:
+    ModalScript runner_;
+};
+
+// A club as a new user meets it: a fresh club database and program folder,
+// the shipped settings with every right, no help window, scripted answers,
+// and every modal window shown and checked. The lists have a row to show:
+// member 7 who paid a glider flight of OM-1234 (number 10, payment group 3)
+// from his account.
+struct WindowTextsFixture {
+    explicit WindowTextsFixture(const QStringList &exemptColumns = {}) : shown(exemptColumns)
+    {
+        settings() = ProgramSettings();
+        settings().zobrazit_pomoc = false;
+        program_state() = ProgramState();
+        add_member(db(), 7, QStringLiteral("Horák"), QStringLiteral("100.000"));
+        add_aircraft(db(), 10, QStringLiteral("OM-1234"), true, false);
+        add_flight(db(), leg(1, 7, 10, 40, 0, 3));
+        add_payment(db(), 3, 7, QStringLiteral("12.50"), true);
+    }
+    const Db &db() const { return club.db(); }
+    // Fails the running test with what was clipped.
+    void verifyNothingClipped(const QStringList &more = {}) const
+    {
+        const QStringList all = shown.clipped + more;
+        QVERIFY2(all.isEmpty(), qPrintable(all.join(u'\n')));
+    }
+
+    TempClubDb club;
+    TempProgramDir dir;
+    Script script;
+    ClippedTextsScript shown;
+};
+
+}  // namespace velmora::test
