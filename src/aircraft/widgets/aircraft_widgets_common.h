@@ -10,30 +10,12 @@
 #include <QStringList>
 #include <QTableView>
 #include <QWidget>
-#include <exception>
 
 #include "core/base/interaction.h"
 #include "core/db/db.h"
+#include "core/kit/slot_guard.h"
 
 namespace velmora {
-
-// Runs a slot body; nothing may leave a Qt slot, so a failure goes to the
-// error report under the window's name.
-template <class Body>
-void guarded(const QWidget *window, const QString &label, Body &&body)
-{
-    try {
-        body();
-    } catch (const ReportedFailure &) {
-        // Already told.
-    } catch (const DbError &e) {
-        report_error(window ? window->objectName() : QString(), label, QString(), e.message());
-    } catch (const std::exception &e) {
-        report_error(window ? window->objectName() : QString(), label, QString(), QString::fromUtf8(e.what()));
-    } catch (...) {
-        report_error(window ? window->objectName() : QString(), label, QString(), QStringLiteral("Neznáma chyba."));
-    }
-}
 
 // Fills a pick list in the Slovak alphabetical order, keeping what it shows.
 void fill_sorted_pick_list(QComboBox *combo, QStringList texts);

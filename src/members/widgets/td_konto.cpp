@@ -14,6 +14,7 @@
 #include "core/kit/help_window.h"
 #include "core/kit/id_pick_pair.h"
 #include "core/kit/pick_list.h"
+#include "core/kit/slot_guard.h"
 #include "core/settings/settings.h"
 #include "members/widgets/field_checks.h"
 
@@ -120,16 +121,14 @@ Td_konto::Td_konto(const Db &db, QWidget *parent) : QDialog(parent), db_(db)
     new IdPickPair(Edit7, ComboBox2, code_table_lookup(db_, CodeTable::PaymentMethod));
     new IdPickPair(Edit9, ComboBox5, member_lookup(db_));
     connect(Edit6, &QLineEdit::textChanged, this, [this](const QString &id) {
-        try {
+        guarded(objectName(), QStringLiteral("stav konta"), id, [&] {
             if (id.isEmpty()) {
                 ComboBox3->setCurrentIndex(-1);
                 suma_->clear();
             } else {
                 suma_->setText(get_member_balance_text(db_, id));
             }
-        } catch (const std::exception &e) {
-            report_error(objectName(), QStringLiteral("stav konta"), id, QString::fromUtf8(e.what()));
-        }
+        });
     });
     connect(Edit9, &QLineEdit::textChanged, this, [this](const QString &id) {
         if (id.isEmpty()) ComboBox5->setCurrentIndex(-1);
@@ -298,16 +297,14 @@ void Td_konto::done(int result)
 
 void Td_konto::editCodeList(int page)
 {
-    try {
+    guarded(objectName(), QStringLiteral("číselníky"), QString::number(page), [&] {
         edit_code_list(db_, page, this);
         if (page == 0)
             fill_pick_list(ComboBox1, pick_list_texts(db_, pick_kinds::kPaymentTypes, false));
         else
             fill_pick_list(ComboBox2, pick_list_texts(db_, pick_kinds::kPaymentMethods, false));
         check_help();
-    } catch (const std::exception &e) {
-        report_error(objectName(), QStringLiteral("číselníky"), QString::number(page), QString::fromUtf8(e.what()));
-    }
+    });
 }
 
 void Td_konto::pickDate()
