@@ -1,8 +1,6 @@
 #pragma once
 // Small pieces the aircraft windows share.
 #include <QComboBox>
-#include <QDialog>
-#include <QLayout>
 #include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
@@ -13,20 +11,11 @@
 
 #include "core/base/interaction.h"
 #include "core/db/db.h"
-#include "core/kit/slot_guard.h"
 
 namespace velmora {
 
 // Fills a pick list in the Slovak alphabetical order, keeping what it shows.
 void fill_sorted_pick_list(QComboBox *combo, QStringList texts);
-
-// Enter in any of the fields moves the focus to the next control, as in
-// every entry dialog of the program.
-void enter_moves_focus(QWidget *dialog, const QList<QWidget *> &fields);
-
-// The dialog's body: its fields above, "Potvrdiť" and "Nepotvrdiť" at the
-// bottom right.
-void lay_out_dialog(QDialog *dialog, QLayout *fields, QPushButton *confirm, QPushButton *cancel);
 
 // The grid's popup menu: one item per button, each enabled as its button is
 // and doing what it does.
