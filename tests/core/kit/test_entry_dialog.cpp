@@ -104,6 +104,54 @@ private slots:
         QCOMPARE(d.left, (QStringList{QStringLiteral("number"), QStringLiteral("date")}));
     }
 
+    // What reaches a field of each kind: typed characters by the kind, other
+    // keys except in the strict forms.
+    void eachKindTakesItsKeys_data()
+    {
+        QTest::addColumn<int>("keys");
+        QTest::addColumn<QString>("start");
+        QTest::addColumn<int>("cursor");
+        QTest::addColumn<QString>("typed");  // typed at the cursor
+        QTest::addColumn<int>("key");        // or one key pressed there
+        QTest::addColumn<QString>("result");
+        const auto row = [](const char *name, EntryKeys keys, const char *start, int cursor, const char *typed, int key,
+                            const char *result) {
+            QTest::newRow(name) << int(keys) << QString::fromUtf8(start) << cursor << QString::fromUtf8(typed) << key
+                                << QString::fromUtf8(result);
+        };
+        row("any", EntryKeys::Any, "", 0, "aB1,", 0, "aB1,");
+        row("digits", EntryKeys::Digits, "", 0, "1a,2", 0, "12");
+        row("date", EntryKeys::Date, "", 0, "1.x6:", 0, "1.6");
+        row("time", EntryKeys::Time, "", 0, "8:3x.", 0, "8:3");
+        row("amount", EntryKeys::Amount, "", 0, "12,5.a", 0, "12,5");
+        row("none", EntryKeys::None, "", 0, "ab1", 0, "");
+        row("date: Delete passes", EntryKeys::Date, "12", 0, "", Qt::Key_Delete, "2");
+        row("strict date", EntryKeys::DateOnly, "", 0, "1.a2/", 0, "1.2");
+        row("strict date: Delete dropped", EntryKeys::DateOnly, "12", 0, "", Qt::Key_Delete, "12");
+        row("strict date: Backspace passes", EntryKeys::DateOnly, "12", 2, "", Qt::Key_Backspace, "1");
+        row("choose only: typing dropped", EntryKeys::ChooseOnly, "12", 2, "3", 0, "12");
+        row("choose only: Backspace dropped", EntryKeys::ChooseOnly, "12", 2, "", Qt::Key_Backspace, "12");
+    }
+    void eachKindTakesItsKeys()
+    {
+        QFETCH(int, keys);
+        QFETCH(QString, start);
+        QFETCH(int, cursor);
+        QFETCH(QString, typed);
+        QFETCH(int, key);
+        QFETCH(QString, result);
+        QLineEdit field;
+        set_entry_keys(&field, EntryKeys(keys));
+        QCOMPARE(entry_keys(&field), EntryKeys(keys));
+        field.setText(start);
+        field.setCursorPosition(cursor);
+        if (key)
+            QTest::keyClick(&field, Qt::Key(key));
+        else
+            QTest::keyClicks(&field, typed);
+        QCOMPARE(field.text(), result);
+    }
+
     void aRefusedLeaveSendsTheFocusBack()
     {
         test::Script script;
