@@ -111,6 +111,33 @@ private slots:
         QVERIFY(d.isVisible());
     }
 
+    // The focus leaving the kind group ticks the glider box as the kind says;
+    // moving within the group leaves nothing. Destroyed with the focus in the
+    // group, nothing of the dialog runs on its remains.
+    void leavingTheKindGroupByFocus()
+    {
+        test::TempClubDb club;
+        auto *d = new Td_lietadlo(club.db());
+        d->presetNew(0);
+        d->kinds->button(7)->setChecked(true);
+        d->show();
+        QApplication::setActiveWindow(d);
+        QVERIFY(QTest::qWaitForWindowActive(d));
+        d->kinds->button(7)->setFocus();
+        QCOMPARE(QApplication::focusWidget(), d->kinds->button(7));
+        d->kinds->button(8)->setFocus(Qt::TabFocusReason);
+        QVERIFY(!d->CheckBox2->isChecked());
+        d->Edit3->setFocus(Qt::TabFocusReason);
+        QVERIFY(d->CheckBox2->isChecked());
+
+        d->kinds->button(7)->setFocus(Qt::TabFocusReason);
+        d->CheckBox2->setChecked(false);
+        int ticked = 0;
+        QObject::connect(d->CheckBox2, &QCheckBox::toggled, [&ticked] { ++ticked; });
+        delete d;
+        QCOMPARE(ticked, 0);
+    }
+
     void codeListButtonsEditTheirListAndRefill()
     {
         test::TempClubDb club;

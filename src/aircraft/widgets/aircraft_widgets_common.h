@@ -1,8 +1,6 @@
 #pragma once
 // Small pieces the aircraft windows share.
 #include <QComboBox>
-#include <QDialog>
-#include <QLayout>
 #include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
@@ -10,41 +8,14 @@
 #include <QStringList>
 #include <QTableView>
 #include <QWidget>
-#include <exception>
 
 #include "core/base/interaction.h"
 #include "core/db/db.h"
 
 namespace velmora {
 
-// Runs a slot body; nothing may leave a Qt slot, so a failure goes to the
-// error report under the window's name.
-template <class Body>
-void guarded(const QWidget *window, const QString &label, Body &&body)
-{
-    try {
-        body();
-    } catch (const ReportedFailure &) {
-        // Already told.
-    } catch (const DbError &e) {
-        report_error(window ? window->objectName() : QString(), label, QString(), e.message());
-    } catch (const std::exception &e) {
-        report_error(window ? window->objectName() : QString(), label, QString(), QString::fromUtf8(e.what()));
-    } catch (...) {
-        report_error(window ? window->objectName() : QString(), label, QString(), QStringLiteral("Neznáma chyba."));
-    }
-}
-
 // Fills a pick list in the Slovak alphabetical order, keeping what it shows.
 void fill_sorted_pick_list(QComboBox *combo, QStringList texts);
-
-// Enter in any of the fields moves the focus to the next control, as in
-// every entry dialog of the program.
-void enter_moves_focus(QWidget *dialog, const QList<QWidget *> &fields);
-
-// The dialog's body: its fields above, "Potvrdiť" and "Nepotvrdiť" at the
-// bottom right.
-void lay_out_dialog(QDialog *dialog, QLayout *fields, QPushButton *confirm, QPushButton *cancel);
 
 // The grid's popup menu: one item per button, each enabled as its button is
 // and doing what it does.

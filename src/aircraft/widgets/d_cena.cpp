@@ -3,6 +3,7 @@
 #include <QEvent>
 #include <QGridLayout>
 #include <QLabel>
+#include <tuple>
 
 #include "aircraft/calculator.h"
 #include "aircraft/widgets/aircraft_widgets_common.h"
@@ -19,7 +20,7 @@ namespace {
 constexpr int kPriceTypePage = 2;
 }
 
-Td_cena::Td_cena(const Db &db, QWidget *parent) : QDialog(parent), db_(db)
+Td_cena::Td_cena(const Db &db, QWidget *parent) : EntryDialog(parent), db_(db)
 {
     setObjectName(QStringLiteral("d_cena"));
     setWindowTitle(QStringLiteral("Cena za letovú hodinu"));
@@ -36,8 +37,7 @@ Td_cena::Td_cena(const Db &db, QWidget *parent) : QDialog(parent), db_(db)
     calculatorButton = new QToolButton(this);
     calculatorButton->setText(QStringLiteral("="));
     calculatorButton->setToolTip(QStringLiteral("Otvoriť systémovú kalkulačku."));
-    Button2 = new QPushButton(QStringLiteral("Potvrdiť"), this);
-    Button3 = new QPushButton(QStringLiteral("Nepotvrdiť"), this);
+    std::tie(Button2, Button3) = makeConfirmButtons();
 
     auto *form = new QGridLayout;
     form->addWidget(new QLabel(QStringLiteral("typ ceny "), this), 0, 0);
@@ -47,25 +47,20 @@ Td_cena::Td_cena(const Db &db, QWidget *parent) : QDialog(parent), db_(db)
     form->addWidget(new QLabel(QStringLiteral("suma "), this), 1, 0);
     form->addWidget(Edit2, 1, 1, 1, 2);
     form->addWidget(calculatorButton, 1, 3);
-    lay_out_dialog(this, form, Button2, Button3);
+    layOutWithButtons(form);
 
-    enter_moves_focus(this, {Edit8, ComboBox4, Edit2});
+    for (QWidget *w : {static_cast<QWidget *>(Edit8), static_cast<QWidget *>(ComboBox4), static_cast<QWidget *>(Edit2)}) addField(w);
     refillPickList();
     new IdPickPair(Edit8, ComboBox4, code_table_lookup(db_, CodeTable::PriceType));
     calculatorButton->setVisible(settings().pomocne_tlacidla);
 
     connect(codeListButton, &QToolButton::clicked, this, [this] {
-        guarded(this, QStringLiteral("číselníky"), [this] {
+        guarded(QStringLiteral("číselníky"), [this] {
             edit_code_list(db_, kPriceTypePage, this);
             refillPickList();
         });
     });
     connect(calculatorButton, &QToolButton::clicked, this, [] { open_calculator(); });
-    connect(Button2, &QPushButton::clicked, this, [this] {
-        Timer1Timer();
-        if (Button2->isEnabled()) accept();
-    });
-    connect(Button3, &QPushButton::clicked, this, &QDialog::reject);
 
     Timer1 = new QTimer(this);
     Timer1->setInterval(100);
@@ -88,15 +83,21 @@ PriceInput Td_cena::input(qint64 aircraftNumber) const
 
 void Td_cena::Timer1Timer() { Button2->setEnabled(!Edit8->text().isEmpty() && is_valid_price_amount(Edit2->text())); }
 
+bool Td_cena::closingChecks()
+{
+    Timer1Timer();
+    return Button2->isEnabled();
+}
+
 void Td_cena::refillPickList() { fill_sorted_pick_list(ComboBox4, pick_list_texts(db_, pick_kinds::kPriceTypes, false)); }
 
 bool Td_cena::event(QEvent *e)
 {
     if (e->type() == QEvent::WindowActivate) {
-        guarded(this, QStringLiteral("FormActivate"), [this] { refillPickList(); });
+        guarded(QStringLiteral("FormActivate"), [this] { refillPickList(); });
         calculatorButton->setVisible(settings().pomocne_tlacidla);
     }
-    return QDialog::event(e);
+    return EntryDialog::event(e);
 }
 
 }  // namespace velmora

@@ -2,7 +2,6 @@
 // "Cena za letovú hodinu": the price-type and amount of one price. It only
 // collects and checks the input; add_price and update_price write it.
 #include <QComboBox>
-#include <QDialog>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTimer>
@@ -10,10 +9,11 @@
 
 #include "aircraft/prices.h"
 #include "core/db/db.h"
+#include "core/kit/entry_dialog.h"
 
 namespace velmora {
 
-class Td_cena : public QDialog {
+class Td_cena : public EntryDialog {
     Q_OBJECT
 public:
     Td_cena(const Db &db, QWidget *parent = nullptr);
@@ -35,6 +35,7 @@ public:
 
 protected:
     bool event(QEvent *e) override;
+    bool closingChecks() override;
 
 private:
     Db db_;

@@ -5,6 +5,7 @@
 #include <QHBoxLayout>
 #include <QRadioButton>
 #include <QVBoxLayout>
+#include <tuple>
 
 #include "aircraft/widgets/aircraft_widgets_common.h"
 #include "core/base/interaction.h"
@@ -31,7 +32,7 @@ QToolButton *code_list_button(QWidget *parent)
 
 }  // namespace
 
-Td_lietadlo::Td_lietadlo(const Db &db, QWidget *parent) : QDialog(parent), db_(db)
+Td_lietadlo::Td_lietadlo(const Db &db, QWidget *parent) : EntryDialog(parent), db_(db)
 {
     setObjectName(QStringLiteral("d_lietadlo"));
     setWindowTitle(QStringLiteral("Lietadlo"));
@@ -68,8 +69,7 @@ Td_lietadlo::Td_lietadlo(const Db &db, QWidget *parent) : QDialog(parent), db_(d
     CheckBox3 = new QCheckBox(QStringLiteral("akrobatické lietadlo"), this);
     CheckBox4 = new QCheckBox(QStringLiteral("lietadlo vybavené pre lety IFR"), this);
     CheckBox5 = new QCheckBox(QStringLiteral("aktívne lietadlo"), this);
-    Button2 = new QPushButton(QStringLiteral("Potvrdiť"), this);
-    Button3 = new QPushButton(QStringLiteral("Nepotvrdiť"), this);
+    std::tie(Button2, Button3) = makeConfirmButtons();
     novy_zaznam = new QLabel(QStringLiteral("-1"), this);
     novy_zaznam->setObjectName(QStringLiteral("novy_zaznam"));
     novy_zaznam->hide();
@@ -98,22 +98,18 @@ Td_lietadlo::Td_lietadlo(const Db &db, QWidget *parent) : QDialog(parent), db_(d
     activeRow->addLayout(activeNote);
     activeRow->addStretch();
     form->addLayout(activeRow, row++, 0, 1, 4);
-    lay_out_dialog(this, form, Button2, Button3);
+    layOutWithButtons(form);
 
     const std::pair<QWidget *, const char *> named[] = {{Edit14, "Edit14"},       {Edit1, "Edit1"},         {Edit2, "Edit2"},
                                                         {ComboBox1, "ComboBox1"}, {Edit15, "Edit15"},       {ComboBox2, "ComboBox2"},
                                                         {Edit3, "Edit3"},         {CheckBox1, "CheckBox1"}, {CheckBox2, "CheckBox2"},
                                                         {CheckBox3, "CheckBox3"}, {CheckBox4, "CheckBox4"}, {CheckBox5, "CheckBox5"}};
-    QList<QWidget *> fields;
     for (const auto &[w, name] : named) {
         w->setObjectName(QString::fromLatin1(name));
-        fields << w;
+        addField(w);
     }
-    for (QAbstractButton *r : kinds->buttons()) fields << r;
-    enter_moves_focus(this, fields);
+    for (QAbstractButton *r : kinds->buttons()) addField(r);
     RadioGroup1->setObjectName(QStringLiteral("RadioGroup1"));
-    Button2->setObjectName(QStringLiteral("Button2"));
-    Button3->setObjectName(QStringLiteral("Button3"));
 
     refillPickLists();
     new IdPickPair(Edit2, ComboBox1, code_table_lookup(db_, CodeTable::AircraftType));
@@ -126,16 +122,8 @@ Td_lietadlo::Td_lietadlo(const Db &db, QWidget *parent) : QDialog(parent), db_(d
         Edit1->setText(upper);
         Edit1->setCursorPosition(pos);
     });
-    connect(Edit14, &QLineEdit::editingFinished, this, [this] { guarded(this, QStringLiteral("Edit14Exit"), [this] { Edit14Exit(); }); });
-    connect(Edit1, &QLineEdit::editingFinished, this, [this] { guarded(this, QStringLiteral("Edit1Exit"), [this] { Edit1Exit(); }); });
-    connect(qApp, &QApplication::focusChanged, this, [this](QWidget *old, QWidget *now) {
-        const auto inGroup = [this](QWidget *w) { return w && RadioGroup1->isAncestorOf(w); };
-        if (inGroup(old) && !inGroup(now)) RadioGroup1Exit();
-    });
     connect(SpeedButton1, &QToolButton::clicked, this, [this] { editCodeList(kAircraftTypePage); });
     connect(SpeedButton2, &QToolButton::clicked, this, [this] { editCodeList(kOwnershipTypePage); });
-    connect(Button2, &QPushButton::clicked, this, [this] { guarded(this, QStringLiteral("Potvrdiť"), [this] { Button2Click(); }); });
-    connect(Button3, &QPushButton::clicked, this, &QDialog::reject);
 
     Timer1 = new QTimer(this);
     Timer1->setInterval(500);
@@ -229,23 +217,33 @@ void Td_lietadlo::refillPickLists()
     fill_sorted_pick_list(ComboBox2, pick_list_texts(db_, pick_kinds::kOwnershipTypes, false));
 }
 
-void Td_lietadlo::Button2Click()
+bool Td_lietadlo::checkField(QWidget *field)
+{
+    if (field == Edit14) return Edit14Exit();
+    if (field == Edit1) return Edit1Exit();
+    // Moving between the kinds does not leave the group; the focus has its
+    // new place by now.
+    if (RadioGroup1->isAncestorOf(field) && !RadioGroup1->isAncestorOf(QApplication::focusWidget())) RadioGroup1Exit();
+    return true;
+}
+
+bool Td_lietadlo::closingChecks()
 {
     Timer1Timer();
-    if (!Button2->isEnabled()) return;
-    if (!Edit14Exit() || !Edit1Exit()) return;
+    if (!Button2->isEnabled()) return false;
+    if (!Edit14Exit() || !Edit1Exit()) return false;
     if (!CheckBox5->isChecked() &&
-        show_message_box(QStringLiteral("Chystáte sa zapísať lietadlo ako neaktívne.\rPrajete si pokračovať a zapísať neaktívne lietadlo?"),
-                         QStringLiteral("Neaktívne lietadlo"), kQuestion) != kYes) {
+        !question(QStringLiteral("Chystáte sa zapísať lietadlo ako neaktívne.\rPrajete si pokračovať a zapísať neaktívne lietadlo?"),
+                  QStringLiteral("Neaktívne lietadlo"))) {
         CheckBox5->setFocus();
-        return;
+        return false;
     }
-    accept();
+    return true;
 }
 
 void Td_lietadlo::editCodeList(int page)
 {
-    guarded(this, QStringLiteral("číselníky"), [&] {
+    guarded(QStringLiteral("číselníky"), [&] {
         edit_code_list(db_, page, this);
         refillPickLists();
     });
@@ -254,8 +252,8 @@ void Td_lietadlo::editCodeList(int page)
 bool Td_lietadlo::event(QEvent *e)
 {
     // Code labels added on another window show here when the user comes back.
-    if (e->type() == QEvent::WindowActivate) guarded(this, QStringLiteral("FormActivate"), [this] { refillPickLists(); });
-    return QDialog::event(e);
+    if (e->type() == QEvent::WindowActivate) guarded(QStringLiteral("FormActivate"), [this] { refillPickLists(); });
+    return EntryDialog::event(e);
 }
 
 }  // namespace velmora

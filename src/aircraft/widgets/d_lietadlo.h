@@ -4,7 +4,6 @@
 #include <QButtonGroup>
 #include <QCheckBox>
 #include <QComboBox>
-#include <QDialog>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -14,10 +13,11 @@
 
 #include "aircraft/aircraft_records.h"
 #include "core/db/db.h"
+#include "core/kit/entry_dialog.h"
 
 namespace velmora {
 
-class Td_lietadlo : public QDialog {
+class Td_lietadlo : public EntryDialog {
     Q_OBJECT
 public:
     Td_lietadlo(const Db &db, QWidget *parent = nullptr);
@@ -40,7 +40,8 @@ public:
     void Timer1Timer();
     // Refills the pick lists keeping what they show.
     void refillPickLists();
-    void Button2Click();
+    // "Potvrdiť": the closing checks, then the dialog closes.
+    void Button2Click() { accept(); }
 
     QLineEdit *Edit14, *Edit1, *Edit2, *Edit15, *Edit3;
     QComboBox *ComboBox1, *ComboBox2;
@@ -54,6 +55,9 @@ public:
 
 protected:
     bool event(QEvent *e) override;
+    bool checkField(QWidget *field) override;
+    // Every field filled, no duplicate, an inactive aircraft confirmed.
+    bool closingChecks() override;
 
 private:
     void editCodeList(int page);

@@ -26,6 +26,7 @@
 #include "core/db/tdm.h"
 #include "core/kit/error_report.h"
 #include "core/kit/modal.h"
+#include "core/kit/slot_guard.h"
 #include "core/kit/window_registry.h"
 #include "core/settings/date_filter.h"
 #include "core/settings/ini_file.h"
@@ -80,12 +81,12 @@ TfHlavnyProgram::TfHlavnyProgram(Tdm &module, QWidget *parent) : QMainWindow(par
     timerNovinky->setObjectName(QStringLiteral("timerNovinky"));
     connect(timerViditelnost, &QTimer::timeout, this, &TfHlavnyProgram::timerViditelnostTimer);
     connect(timerNeaktivita, &QTimer::timeout, this, [this] {
-        guarded(QStringLiteral("timerNeaktivita"), [] {
+        guarded(this, QStringLiteral("timerNeaktivita"), [] {
             if (shell_hooks().inactivityTick) shell_hooks().inactivityTick();
         });
     });
     connect(timerNovinky, &QTimer::timeout, this, [this] {
-        guarded(QStringLiteral("timerNovinky"), [] {
+        guarded(this, QStringLiteral("timerNovinky"), [] {
             if (shell_hooks().loadNews) shell_hooks().loadNews();
         });
     });
@@ -178,7 +179,7 @@ void TfHlavnyProgram::build_menus()
     });
     QAction *source = addItem(picture, QStringLiteral("Vybratzdroj1"), QStringLiteral("Vybrať zdroj"), QString());
     connect(source, &QAction::triggered, this,
-            [this] { guarded(QStringLiteral("Vybrať zdroj"), [this] { choose_background_picture(); }); });
+            [this] { guarded(this, QStringLiteral("Vybrať zdroj"), [this] { choose_background_picture(); }); });
     mNahodnePozadie = addItem(options, QStringLiteral("mNahodnePozadie"), QStringLiteral("Nahodné pozadie"), QString());
     mNahodnePozadie->setCheckable(true);
     connect(mNahodnePozadie, &QAction::toggled, this, [](bool on) { settings().nahodne_pozadie = on; });
@@ -197,7 +198,7 @@ void TfHlavnyProgram::build_menus()
     connect(restart, &QAction::triggered, this, &TfHlavnyProgram::request_restart);
     QAction *lock = addItem(functions, QStringLiteral("Zamknut1"), QStringLiteral("Zamknúť"), QString());
     connect(lock, &QAction::triggered, this, [this] {
-        guarded(QStringLiteral("Zamknúť"), [] {
+        guarded(this, QStringLiteral("Zamknúť"), [] {
             if (shell_hooks().lock) shell_hooks().lock();
         });
     });
@@ -289,7 +290,7 @@ void TfHlavnyProgram::build_panels()
     panPrevziatNovinky->setObjectName(QStringLiteral("panPrevziatNovinky"));
     panPrevziatNovinky->setFlat(true);
     connect(panPrevziatNovinky, &QPushButton::clicked, this, [this] {
-        guarded(QStringLiteral("panPrevziatNovinky"), [] {
+        guarded(this, QStringLiteral("panPrevziatNovinky"), [] {
             if (shell_hooks().loadNews) shell_hooks().loadNews();
         });
     });
@@ -356,7 +357,7 @@ void TfHlavnyProgram::build_status_bar()
     bZamknut->setObjectName(QStringLiteral("bZamknut"));
     bZamknut->setEnabled(false);
     connect(bZamknut, &QPushButton::clicked, this, [this] {
-        guarded(QStringLiteral("Zamknúť"), [] {
+        guarded(this, QStringLiteral("Zamknúť"), [] {
             if (shell_hooks().lock) shell_hooks().lock();
         });
     });
@@ -387,26 +388,11 @@ QAction *TfHlavnyProgram::action(const QString &name) const
     return nullptr;
 }
 
-void TfHlavnyProgram::guarded(const QString &label, const std::function<void()> &body)
-{
-    try {
-        body();
-    } catch (const ReportedFailure &) {
-        // The user has been told already; a second report would repeat it.
-    } catch (const DbError &e) {
-        report_error(objectName(), label, QString(), e.message());
-    } catch (const std::exception &e) {
-        report_error(objectName(), label, QString(), QString::fromUtf8(e.what()));
-    } catch (...) {
-        report_error(objectName(), label, QString(), QStringLiteral("Neznáma chyba."));
-    }
-}
-
 void TfHlavnyProgram::open_module(const QString &registryId, int right)
 {
     // Rights are checked here too, not only by the item's enabled state.
     if (right >= 0 && !has_right(Right(right))) return;
-    guarded(registryId, [&] { open_registered_window(registryId, this); });
+    guarded(this, registryId, [&] { open_registered_window(registryId, this); });
 }
 
 bool TfHlavnyProgram::FormCreate()
@@ -672,7 +658,7 @@ void TfHlavnyProgram::changeEvent(QEvent *event)
 
 void TfHlavnyProgram::FormActivate()
 {
-    guarded(QStringLiteral("FormActivate"), [this] {
+    guarded(this, QStringLiteral("FormActivate"), [this] {
         pNadpis->setText(QStringLiteral("NOVINKY PROJEKTU"));
         panPrevziatNovinky->setText(QStringLiteral("Prevziať novinky"));
         if (shell_hooks().loadNews) shell_hooks().loadNews();
@@ -717,7 +703,7 @@ bool TfHlavnyProgram::FormCloseQuery()
     stopped_ = true;
     // 3-4.
     stop_timers();
-    if (shell_hooks().closeDeadlinesWindow) guarded(QStringLiteral("FormCloseQuery"), shell_hooks().closeDeadlinesWindow);
+    if (shell_hooks().closeDeadlinesWindow) guarded(this, QStringLiteral("FormCloseQuery"), shell_hooks().closeDeadlinesWindow);
     // 5-6. The settings row; a failure is reported and the stop goes on.
     const Db program(QString::fromLatin1(kProgramConnection));
     if (program.isOpen()) {
@@ -782,7 +768,7 @@ void TfHlavnyProgram::request_shutdown()
 void TfHlavnyProgram::Vber1Click()
 {
     if (!has_right(kRightDatabase)) return;
-    guarded(QStringLiteral("Výber"), [this] {
+    guarded(this, QStringLiteral("Výber"), [this] {
         if (!dm_.connect_database_or_ask(true)) {
             // The user declined to choose a file: the program ends.
             shutdown_ = true;
@@ -798,7 +784,7 @@ void TfHlavnyProgram::Vber1Click()
 
 void TfHlavnyProgram::NahlasenieChybyClick()
 {
-    guarded(QStringLiteral("Nahlásenie chyby"), [] { report_error_from_menu(); });
+    guarded(this, QStringLiteral("Nahlásenie chyby"), [] { report_error_from_menu(); });
 }
 
 }  // namespace velmora

@@ -96,8 +96,6 @@ private:
     void load_background_picture(bool random);
     void choose_background_picture();
     void stop_timers();
-    // Runs a handler; a failure is shown, never thrown into the event loop.
-    void guarded(const QString &label, const std::function<void()> &body);
 
     Tdm &dm_;
     bool restart_ = false;

@@ -22,6 +22,7 @@
 #include "core/kit/grid.h"
 #include "core/kit/help_window.h"
 #include "core/kit/modal.h"
+#include "core/kit/slot_guard.h"
 #include "core/kit/window_registry.h"
 #include "core/settings/settings.h"
 
@@ -163,7 +164,7 @@ Td_ciselniky::Td_ciselniky(CodeListStore &store, QWidget *parent) : QDialog(pare
         QAction *action = navigator->addAction(QString::fromUtf8(a.text));
         action->setToolTip(QString::fromUtf8(a.hint));
         const auto act = a.act;
-        connect(action, &QAction::triggered, this, [this, act] { guarded(act); });
+        connect(action, &QAction::triggered, this, [this, act] { showingRefusals(act); });
         navigator_.append(action);
     }
     layout->addWidget(navigator);
@@ -177,7 +178,7 @@ Td_ciselniky::Td_ciselniky(CodeListStore &store, QWidget *parent) : QDialog(pare
     grid_->setSelectionMode(QAbstractItemView::SingleSelection);
     grid_->horizontalHeader()->setSectionsClickable(true);
     connect(grid_->horizontalHeader(), &QHeaderView::sectionClicked, this, [this](int column) {
-        guarded([&] {
+        showingRefusals([&] {
             table_.sortBy(column);
             showRows(table_.hasPending() ? table_.pendingRow() : 0);
         });
@@ -214,7 +215,7 @@ Td_ciselniky::Td_ciselniky(CodeListStore &store, QWidget *parent) : QDialog(pare
     fontButton_->setCursor(Qt::PointingHandCursor);
     fontButton_->setGeometry(217, 0, 40, 18);
     connect(fontButton_, &QToolButton::clicked, this, [this] {
-        guarded([this] {
+        guarded(this, QString(), [this] {
             grid_->setFocus();
             change_grid_font(kWindowName, grid_);
         });
@@ -227,7 +228,7 @@ Td_ciselniky::Td_ciselniky(CodeListStore &store, QWidget *parent) : QDialog(pare
     timer_->start();
 
     connect(pages_, &QButtonGroup::idClicked, this, [this](int id) {
-        guarded([&] {
+        showingRefusals([&] {
             if (!selectPage(id) && table_.isOpen()) pages_->button(table_.page())->setChecked(true);
         });
     });
@@ -305,7 +306,7 @@ void Td_ciselniky::done(int result)
 {
     if (!closed_) {
         bool settled = false;
-        guarded([&] { settled = settlePending(); });
+        showingRefusals([&] { settled = settlePending(); });
         if (!settled) return;
         closeEditing();
     }
@@ -332,7 +333,7 @@ void Td_ciselniky::onCurrentRowChanged(const QModelIndex &current, const QModelI
     const int pending = table_.pendingRow();
     if (current.isValid() && current.row() == pending) return;
     // Leaving a row in edit state posts it; a refused row keeps the cursor.
-    guarded([&] {
+    guarded(this, QString(), [&] {
         try {
             table_.post();
             model_->rowChanged(pending);
@@ -404,15 +405,15 @@ void Td_ciselniky::cancelRow()
 
 void Td_ciselniky::showError(const QString &message) { show_message_box(message, kErrorCaption, kError); }
 
-void Td_ciselniky::guarded(const std::function<void()> &body)
+void Td_ciselniky::showingRefusals(const std::function<void()> &body)
 {
-    try {
-        body();
-    } catch (const DbError &e) {
-        showError(e.message());
-    } catch (const std::exception &e) {
-        showError(QString::fromUtf8(e.what()));
-    }
+    guarded(this, QString(), [&] {
+        try {
+            body();
+        } catch (const DbError &e) {
+            showError(e.message());
+        }
+    });
 }
 
 // ---------------------------------------------------------------- openers
@@ -430,10 +431,11 @@ int run_editor(const Db &db, CodeListMode mode, int page, QWidget *parent)
     return result;
 }
 
-// An error that ends the editing: the store has rolled back by now.
-void report_editing_error(int page, const QString &message)
+// An error that ends the editing opens the error report; the store has
+// rolled back by then.
+bool reporting_editing_error(int page, const std::function<void()> &body)
 {
-    report_error(kWindowName, QStringLiteral("uprava ciselnika"), QStringLiteral("strana: %1").arg(page), message);
+    return guarded(kWindowName, QStringLiteral("uprava ciselnika"), QStringLiteral("strana: %1").arg(page), body);
 }
 
 }  // namespace
@@ -441,15 +443,9 @@ void report_editing_error(int page, const QString &message)
 bool edit_code_list(const Db &db, int page, QWidget *parent)
 {
     if (g_editor) return false;  // one editor at a time
-    try {
-        return run_editor(db, CodeListMode::InTransaction, page, parent) == QDialog::Accepted;
-    } catch (const ReportedFailure &) {
-    } catch (const DbError &e) {
-        report_editing_error(page, e.message());
-    } catch (const std::exception &e) {
-        report_editing_error(page, QString::fromUtf8(e.what()));
-    }
-    return false;
+    bool committed = false;
+    reporting_editing_error(page, [&] { committed = run_editor(db, CodeListMode::InTransaction, page, parent) == QDialog::Accepted; });
+    return committed;
 }
 
 bool edit_code_list(int page, QWidget *parent) { return edit_code_list(Db(QString::fromLatin1(kClubConnection)), page, parent); }
@@ -457,14 +453,7 @@ bool edit_code_list(int page, QWidget *parent) { return edit_code_list(Db(QStrin
 void open_code_lists(const Db &db, QWidget *parent)
 {
     if (g_editor) return;
-    try {
-        run_editor(db, CodeListMode::Immediate, 0, parent);
-    } catch (const ReportedFailure &) {
-    } catch (const DbError &e) {
-        report_editing_error(0, e.message());
-    } catch (const std::exception &e) {
-        report_editing_error(0, QString::fromUtf8(e.what()));
-    }
+    reporting_editing_error(0, [&] { run_editor(db, CodeListMode::Immediate, 0, parent); });
 }
 
 void open_code_lists(QWidget *parent) { open_code_lists(Db(QString::fromLatin1(kClubConnection)), parent); }

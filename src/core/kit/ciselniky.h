@@ -77,7 +77,10 @@ private:
     void showRows(int row);
     bool settlePending();
     void showError(const QString &message);
-    void guarded(const std::function<void()> &body);
+    // A refusal of the database (a posting error such as a duplicate
+    // number) is shown in the default error box, the row staying as entered;
+    // any other failure goes through the slot guard.
+    void showingRefusals(const std::function<void()> &body);
     void updateCount();
 
     CodeListTable table_;

@@ -1,8 +1,6 @@
 #include "core/kit/id_pick_pair.h"
 
-#include <exception>
-
-#include "core/base/interaction.h"
+#include "core/kit/slot_guard.h"
 
 namespace velmora {
 
@@ -46,26 +44,22 @@ void IdPickPair::idChanged(const QString &id)
 {
     if (updating_ || id.isEmpty()) return;
     Updating guard(updating_);
-    try {
+    guarded(window_name(edit_), QStringLiteral("id -> text"), id, [&] {
         const QString text = textById_(id).value_or(QString());
         if (text.isEmpty()) edit_->clear();
         setComboText(combo_, text);
-    } catch (const std::exception &e) {
-        report_error(window_name(edit_), QStringLiteral("id -> text"), id, QString::fromUtf8(e.what()));
-    }
+    });
 }
 
 void IdPickPair::textChanged(const QString &text)
 {
     if (updating_ || text.isEmpty()) return;
     Updating guard(updating_);
-    try {
+    guarded(window_name(combo_), QStringLiteral("text -> id"), text, [&] {
         const QString id = idByText_(text).value_or(QString());
         if (id.isEmpty()) setComboText(combo_, QString());
         edit_->setText(id);
-    } catch (const std::exception &e) {
-        report_error(window_name(combo_), QStringLiteral("text -> id"), text, QString::fromUtf8(e.what()));
-    }
+    });
 }
 
 }  // namespace velmora

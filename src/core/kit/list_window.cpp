@@ -473,20 +473,6 @@ void ListWindow::defineColumns()
     load_or_save_grid_layout(objectName(), grid_, true);
 }
 
-void ListWindow::guarded(const QString &label, const std::function<void()> &body)
-{
-    try {
-        body();
-    } catch (const ReportedFailure &) {
-    } catch (const DbError &e) {
-        report_error(objectName(), label.isEmpty() ? e.operation() : label, QString(), e.message());
-    } catch (const std::exception &e) {
-        show_message_box(QString::fromUtf8(e.what()), QStringLiteral("Chyba"), kError);
-    } catch (...) {
-        show_message_box(QStringLiteral("Neznáma chyba."), QStringLiteral("Chyba"), kError);
-    }
-}
-
 void ListWindow::placeToolbar()
 {
     // Panels before the toolbar keep their widths; the space after them

@@ -29,6 +29,7 @@
 #include "core/db/db.h"
 #include "core/db/list_query.h"
 #include "core/db/sql_functions.h"
+#include "core/kit/slot_guard.h"
 
 class QHBoxLayout;
 class QVBoxLayout;
@@ -170,9 +171,8 @@ protected:
     virtual void infoPanelClicked() {}
     virtual void onTitleClick(int column);
 
-    // Runs a slot body so that no exception leaves it: database failures
-    // open the error report under label, anything else shows its text.
-    void guarded(const QString &label, const std::function<void()> &body);
+    // The kit's slot guard under this window's name.
+    void guarded(const QString &label, const std::function<void()> &body) { velmora::guarded(this, label, body); }
 
     void showEvent(QShowEvent *event) override;
     void changeEvent(QEvent *event) override;

@@ -6,6 +6,7 @@
 #include "core/base/value_texts.h"
 #include "core/kit/id_pick_pair.h"
 #include "core/kit/modal.h"
+#include "core/kit/slot_guard.h"
 #include "core/settings/ini_file.h"
 #include "core/settings/settings.h"
 #include "flights/flight_recording.h"
@@ -33,46 +34,40 @@ bool run_entry(Dialog &dialog, const QString &section, Record record)
     return record(dialog.entry());
 }
 
-// The list's "Pridať" runs this from a slot: a dialog that cannot even be
-// set up (the club database gone) is reported, never thrown at the caller.
-bool reported(const QString &label, const std::function<bool()> &body)
-{
-    try {
-        return body();
-    } catch (const DbError &e) {
-        report_error(QString::fromLatin1(kMainWindowName), label, QString(), e.message());
-    } catch (const std::exception &e) {
-        report_error(QString::fromLatin1(kMainWindowName), label, QString(), QString::fromUtf8(e.what()));
-    }
-    return false;
-}
+// The list's "Pridať" runs the entry from a slot: a dialog that cannot even
+// be set up (the club database gone) is reported, never thrown at the caller.
+const QString kOpenerWindow = QString::fromLatin1(kMainWindowName);
 
 }  // namespace
 
 bool open_glider_book_entry(const Db &db, QWidget *parent)
 {
     if (!ensure_flights_right()) return false;
-    return reported(QStringLiteral("open_glider_book_entry"), [&] {
+    bool recorded = false;
+    guarded(kOpenerWindow, QStringLiteral("open_glider_book_entry"), QString(), [&] {
         Td_bkniha dialog(db, parent);
         IdPickPair::setComboText(dialog.ComboBox22, settings().default_vzlet);
         IdPickPair::setComboText(dialog.ComboBox24, settings().default_vzlet);
         IdPickPair::setComboText(dialog.ComboBox23, settings().default_pristatie);
         IdPickPair::setComboText(dialog.ComboBox25, settings().default_pristatie);
-        return run_entry(dialog, QString::fromLatin1(kGliderDateSection),
-                         [&](const GliderFlightEntry &e) { return add_glider_logbook_flight(db, e); });
+        recorded = run_entry(dialog, QString::fromLatin1(kGliderDateSection),
+                             [&](const GliderFlightEntry &e) { return add_glider_logbook_flight(db, e); });
     });
+    return recorded;
 }
 
 bool open_motor_book_entry(const Db &db, QWidget *parent)
 {
     if (!ensure_flights_right()) return false;
-    return reported(QStringLiteral("open_motor_book_entry"), [&] {
+    bool recorded = false;
+    guarded(kOpenerWindow, QStringLiteral("open_motor_book_entry"), QString(), [&] {
         Td_mkniha dialog(db, parent);
         IdPickPair::setComboText(dialog.ComboBox22, settings().default_vzlet);
         IdPickPair::setComboText(dialog.ComboBox23, settings().default_pristatie);
-        return run_entry(dialog, QString::fromLatin1(kMotorDateSection),
-                         [&](const MotorFlightEntry &e) { return add_motor_logbook_flight(db, e); });
+        recorded = run_entry(dialog, QString::fromLatin1(kMotorDateSection),
+                             [&](const MotorFlightEntry &e) { return add_motor_logbook_flight(db, e); });
     });
+    return recorded;
 }
 
 bool open_glider_book_entry(QWidget *parent) { return open_glider_book_entry(Db(QString::fromLatin1(kClubConnection)), parent); }

@@ -1,10 +1,9 @@
 #include "flights/widgets/flight_entry_dialog.h"
 
-#include <QFocusEvent>
 #include <QGridLayout>
-#include <QKeyEvent>
 #include <QSqlQuery>
 #include <algorithm>
+#include <tuple>
 
 #include "aircraft/widgets/z_cena.h"
 #include "core/base/interaction.h"
@@ -63,7 +62,7 @@ void PayerSlotsUi::setZKonta(bool on)
     for (QCheckBox *c : zKonta) c->setChecked(on);
 }
 
-FlightEntryDialog::FlightEntryDialog(const Db &db, QWidget *parent) : QDialog(parent), db_(db)
+FlightEntryDialog::FlightEntryDialog(const Db &db, QWidget *parent) : EntryDialog(parent), db_(db)
 {
     Timer1 = new QTimer(this);
     Timer1->setObjectName(QStringLiteral("Timer1"));
@@ -71,85 +70,11 @@ FlightEntryDialog::FlightEntryDialog(const Db &db, QWidget *parent) : QDialog(pa
     connect(Timer1, &QTimer::timeout, this, [this] { guarded(QStringLiteral("Timer1Timer"), [this] { Timer1Timer(); }); });
 }
 
-void FlightEntryDialog::setKeys(QWidget *field, Keys keys)
+bool FlightEntryDialog::checkField(QWidget *field)
 {
-    keys_.insert(field, keys);
-    field->installEventFilter(this);
+    fieldLeft(field);
+    return true;
 }
-
-namespace {
-
-bool key_allowed(FlightEntryDialog::Keys keys, QChar c)
-{
-    const bool digit = c >= u'0' && c <= u'9';
-    switch (keys) {
-        case FlightEntryDialog::Keys::Date:
-            return digit || c == u'.';
-        case FlightEntryDialog::Keys::Digits:
-            return digit;
-        case FlightEntryDialog::Keys::Time:
-            return digit || c == u':';
-        case FlightEntryDialog::Keys::Amount:
-            return digit || c == u',';
-        case FlightEntryDialog::Keys::None:
-            return false;
-        case FlightEntryDialog::Keys::Any:
-            return true;
-    }
-    return false;
-}
-
-}  // namespace
-
-bool FlightEntryDialog::eventFilter(QObject *watched, QEvent *event)
-{
-    const auto it = keys_.constFind(watched);
-    if (it != keys_.constEnd()) {
-        if (event->type() == QEvent::KeyPress) {
-            auto *ke = static_cast<QKeyEvent *>(event);
-            if (ke->key() == Qt::Key_Return || ke->key() == Qt::Key_Enter) {
-                focusNextChild();
-                return true;
-            }
-            const QString text = ke->text();
-            if (!text.isEmpty() && text.at(0).isPrint() && !key_allowed(it.value(), text.at(0))) return true;
-        } else if (event->type() == QEvent::FocusOut) {
-            const auto reason = static_cast<QFocusEvent *>(event)->reason();
-            // A message box or a list's popup takes the focus without the
-            // field being left.
-            if (reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason) leaveField(static_cast<QWidget *>(watched));
-        }
-    }
-    return QDialog::eventFilter(watched, event);
-}
-
-void FlightEntryDialog::leaveField(QWidget *field)
-{
-    if (inLeave_) return;
-    inLeave_ = true;
-    guarded(leaveLabel(field), [&] { fieldLeft(field); });
-    inLeave_ = false;
-}
-
-void FlightEntryDialog::guarded(const QString &label, const std::function<void()> &body)
-{
-    try {
-        body();
-    } catch (const DbError &e) {
-        report_error(objectName(), label, QString(), e.message());
-    } catch (const std::exception &e) {
-        report_error(objectName(), label, QString(), QString::fromUtf8(e.what()));
-    }
-}
-
-void FlightEntryDialog::refocus(QWidget *field)
-{
-    QTimer::singleShot(0, field, [field] { field->setFocus(); });
-}
-
-void FlightEntryDialog::message(const QString &text) { show_message_box(text, QString(), kInformation); }
-
-bool FlightEntryDialog::question(const QString &text, const QString &caption) { return show_message_box(text, caption, kQuestion) == kYes; }
 
 bool FlightEntryDialog::checkDate(QLineEdit *date)
 {
@@ -283,7 +208,7 @@ QComboBox *FlightEntryDialog::makeCombo(const char *name)
     c->setEditable(false);
     c->setMinimumContentsLength(14);
     c->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
-    setKeys(c, Keys::None);
+    addField(c, Keys::None);
     return c;
 }
 
@@ -291,7 +216,7 @@ QLineEdit *FlightEntryDialog::makeEdit(const char *name, Keys keys)
 {
     auto *e = new QLineEdit(this);
     e->setObjectName(QString::fromLatin1(name));
-    setKeys(e, keys);
+    addField(e, keys);
     return e;
 }
 
@@ -332,7 +257,7 @@ PayerSlotsUi FlightEntryDialog::makePayerSlots(const std::array<const char *, 4>
     }
     // The last share is whatever the others leave.
     leg.percent[3]->setReadOnly(true);
-    setKeys(leg.percent[3], Keys::None);
+    addField(leg.percent[3], Keys::None);
     return leg;
 }
 
@@ -406,18 +331,7 @@ void FlightEntryDialog::makeTailFields()
     ComboBox9 = makeCombo("ComboBox9");
 }
 
-void FlightEntryDialog::makeConfirmButtons()
-{
-    Button2 = new QPushButton(QStringLiteral("Potvrdiť"), this);
-    Button2->setObjectName(QStringLiteral("Button2"));
-    Button3 = new QPushButton(QStringLiteral("Nepotvrdiť"), this);
-    Button3->setObjectName(QStringLiteral("Button3"));
-    connect(Button2, &QPushButton::clicked, this, &QDialog::accept);
-    connect(Button3, &QPushButton::clicked, this, &QDialog::reject);
-    Button2->setDefault(false);
-    Button2->setAutoDefault(false);
-    Button3->setAutoDefault(false);
-}
+void FlightEntryDialog::makeConfirmButtons() { std::tie(Button2, Button3) = EntryDialog::makeConfirmButtons(); }
 
 void FlightEntryDialog::pairSharedFields(AircraftKind aircraft)
 {
@@ -436,11 +350,11 @@ void FlightEntryDialog::addFormRow(QGridLayout *form, int &row, QWidget *caption
 {
     form->addWidget(caption, row, 0);
     auto *edit = qobject_cast<QLineEdit *>(a);
-    const bool freeText = edit && keys_.value(edit) == Keys::Any;
+    const bool freeText = edit && entry_keys(edit) == Keys::Any;
     form->addWidget(a, row, 1, 1, freeText ? 3 : 1);
     if (edit && !freeText) {
         // A date as long as "28.12.2026" shows whole, with the frame and margins.
-        const int width = keys_.value(edit) == Keys::Date ? edit->fontMetrics().horizontalAdvance(QStringLiteral("28.12.2026")) + 16 : 70;
+        const int width = entry_keys(edit) == Keys::Date ? edit->fontMetrics().horizontalAdvance(QStringLiteral("28.12.2026")) + 16 : 70;
         edit->setFixedWidth(std::max(70, width));
     }
     if (b) form->addWidget(b, row, 2);
@@ -466,34 +380,11 @@ void FlightEntryDialog::showPricesAndRefill(const QLineEdit *aircraft, QComboBox
     refillPriceList(prices, priceId, aircraft->text());
 }
 
-void FlightEntryDialog::done(int result)
-{
-    if (result == QDialog::Accepted) {
-        bool refused = true;
-        guarded(QStringLiteral("FormCloseQuery"), [&] {
-            // The date is checked again: a mistyped date is never recorded.
-            if (!requiredFilled() || !checkDate(Edit1)) return;
-            const QString refusal = closingRefusal();
-            if (!refusal.isEmpty()) {
-                message(refusal);
-                return;
-            }
-            refused = false;
-        });
-        if (refused) return;
-    }
-    Timer1->stop();
-    QDialog::done(result);
-}
+bool FlightEntryDialog::closingChecks() { return requiredFilled() && checkDate(Edit1); }
 
-void FlightEntryDialog::showEvent(QShowEvent *event)
-{
-    QDialog::showEvent(event);
-    if (firstShow_) {
-        firstShow_ = false;
-        Timer1->start();
-    }
-}
+void FlightEntryDialog::firstShow() { Timer1->start(); }
+
+void FlightEntryDialog::closing(int) { Timer1->stop(); }
 
 void FlightEntryDialog::daj_cenu_lietadla(const QString &aircraftNumber)
 {

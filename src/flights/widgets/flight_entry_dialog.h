@@ -1,11 +1,10 @@
 #pragma once
-// What the glider and the motor logbook dialogs share: key filters, checks
-// run when a field is left, the payer slots, the price list of an aircraft.
+// What the glider and the motor logbook dialogs share beyond the entry-dialog
+// base: the shared fields, the payer slots, the price list of an aircraft.
 // The dialogs only collect and check input; the flight is written by the
 // recording routines from the entry value the dialog hands out.
 #include <QCheckBox>
 #include <QComboBox>
-#include <QDialog>
 #include <QGridLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -16,6 +15,7 @@
 
 #include "core/db/db.h"
 #include "core/db/lookups.h"
+#include "core/kit/entry_dialog.h"
 #include "flights/flight_recording.h"
 #include "flights/price_calc.h"
 
@@ -39,17 +39,14 @@ struct PayerSlotsUi {
     void setZKonta(bool on);
 };
 
-class FlightEntryDialog : public QDialog {
+class FlightEntryDialog : public EntryDialog {
     Q_OBJECT
 public:
     FlightEntryDialog(const Db &db, QWidget *parent);
 
     // What a field accepts from the keyboard.
-    enum class Keys { Date, Digits, Time, Amount, None, Any };
+    using Keys = EntryKeys;
 
-    // Runs the check of a field as when the focus leaves it; the focus
-    // leaving a field calls it, and tests call it directly.
-    void leaveField(QWidget *field);
     // The 500 ms refresh of enabled states, "Potvrdiť" and the totals.
     virtual void Timer1Timer() = 0;
     // Fills the pick lists; again after the code-list editor closed, each
@@ -87,18 +84,18 @@ public:
     QPushButton *Button2;  // Potvrdiť
     QPushButton *Button3;  // Nepotvrdiť
 
-public slots:
-    // Closing with OK runs the closing checks first; the first that fails
-    // keeps the dialog open.
-    void done(int result) override;
-
 protected:
     const Db &db() const { return db_; }
-    bool eventFilter(QObject *watched, QEvent *event) override;
-    void showEvent(QShowEvent *event) override;
+    // The timer runs from the first showing until the dialog closes.
+    void firstShow() override;
+    void closing(int result) override;
+    // A field's check sends the focus where it belongs itself.
+    bool checkField(QWidget *field) override;
     virtual void fieldLeft(QWidget *field) = 0;
-    // The message of the first closing check that fails, or "".
-    virtual QString closingRefusal() const { return {}; }
+    // Every required field is filled and the date is checked again: a
+    // mistyped date is never recorded. The dialogs' own checks follow in
+    // closingRefusal.
+    bool closingChecks() override;
     // The legs whose payer 1 follows the pilot.
     virtual QList<PayerSlotsUi *> payerLegs() = 0;
 
@@ -111,7 +108,7 @@ protected:
     // makes itself, in its own order.
     void makeHeadFields(const QString &secondKindCaption);
     void makeTailFields();
-    // "Potvrdiť" (accept) and "Nepotvrdiť" (reject, also Esc).
+    // "Potvrdiť" and "Nepotvrdiť" as Button2 and Button3.
     void makeConfirmButtons();
     // The shared ids and their pick lists; the aircraft by the dialog's kind.
     void pairSharedFields(AircraftKind aircraft);
@@ -124,17 +121,6 @@ protected:
     void pilotTextChanged(const QString &text);
     // The price list's button: the aircraft's prices, then its list anew.
     void showPricesAndRefill(const QLineEdit *aircraft, QComboBox *prices, QLineEdit *priceId);
-    // The operation named in the error report when a field's check fails.
-    virtual QString leaveLabel(const QWidget *field) const { return field->objectName(); }
-    void setKeys(QWidget *field, Keys keys);
-
-    // A slot body that fails opens the error report instead of leaving the
-    // event loop.
-    void guarded(const QString &label, const std::function<void()> &body);
-    void refocus(QWidget *field);
-    void message(const QString &text);
-    bool question(const QString &text, const QString &caption);
-
     // The date field's check; false (with its message, the field keeping the
     // focus) for a text that is not a date or a day after today.
     bool checkDate(QLineEdit *date);
@@ -189,9 +175,6 @@ protected:
 
 private:
     Db db_;
-    QHash<const QObject *, Keys> keys_;
-    bool inLeave_ = false;
-    bool firstShow_ = true;
 };
 
 }  // namespace velmora

@@ -41,8 +41,8 @@ Td_mkniha::Td_mkniha(const Db &db, QWidget *parent) : FlightEntryDialog(db, pare
     IFR = new QRadioButton(QStringLiteral("IFR"), RadioGroup1);
     IFR->setObjectName(QStringLiteral("IFR"));
     VFR->setChecked(true);
-    setKeys(VFR, Keys::Any);
-    setKeys(IFR, Keys::Any);
+    addField(VFR, Keys::Any);
+    addField(IFR, Keys::Any);
     auto *rules = new QHBoxLayout(RadioGroup1);
     rules->addWidget(VFR);
     rules->addWidget(IFR);

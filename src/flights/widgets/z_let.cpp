@@ -3,7 +3,6 @@
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QItemSelectionModel>
-#include <QKeyEvent>
 #include <QMenu>
 #include <QRadioButton>
 #include <QSqlRecord>
@@ -13,6 +12,7 @@
 #include "core/base/report.h"
 #include "core/base/value_texts.h"
 #include "core/kit/calendar.h"
+#include "core/kit/entry_keys.h"
 #include "core/kit/grid.h"
 #include "core/kit/modal.h"
 #include "core/settings/date_filter.h"
@@ -56,33 +56,6 @@ const char *const kFlagFields[][2] = {{"id_skupina", "skupina"}, {"instruktorsky
 const QString kInvalidDate = QStringLiteral("Zadaná hodnota nie je dátumom.\rZadajte dátum v tvare d.m.rrrr, prosím.");
 
 QString us_date(const QDate &d) { return QStringLiteral("%1/%2/%3").arg(d.month()).arg(d.day()).arg(d.year()); }
-
-// Keys that move on: Enter goes to the next control, every other key is dropped.
-// With dateKeys, digits, "." and backspace pass as well (the date edits).
-class EnterOnly : public QObject {
-public:
-    EnterOnly(bool dateKeys, QObject *parent) : QObject(parent), dateKeys_(dateKeys) {}
-    bool eventFilter(QObject *watched, QEvent *event) override
-    {
-        if (event->type() != QEvent::KeyPress) return false;
-        const auto *k = static_cast<QKeyEvent *>(event);
-        const int key = k->key();
-        if (key == Qt::Key_Return || key == Qt::Key_Enter) {
-            if (auto *w = qobject_cast<QWidget *>(watched)) w->nextInFocusChain()->setFocus();
-            return true;
-        }
-        if (key == Qt::Key_Tab || key == Qt::Key_Backtab || key == Qt::Key_Up || key == Qt::Key_Down) return false;
-        if (dateKeys_) {
-            const QString t = k->text();
-            if (key == Qt::Key_Backspace || key == Qt::Key_Left || key == Qt::Key_Right) return false;
-            if (t.size() == 1 && (t[0].isDigit() || t[0] == u'.')) return false;
-        }
-        return true;
-    }
-
-private:
-    bool dateKeys_;
-};
 
 QRadioButton *radio(QButtonGroup *group, QWidget *parent, QGridLayout *layout, int id, const QString &text, int columns)
 {
@@ -177,10 +150,9 @@ Tz_LET::Tz_LET(const Db &db, QWidget *parent) : ListWindow(QStringLiteral("z_LET
     listBox1_->setObjectName(QStringLiteral("ListBox1"));
     listBox1_->setMaximumHeight(90);
     removeCriterion_ = new QPushButton(QStringLiteral("Zmazať"), panel_);
-    auto *enterOnly = new EnterOnly(false, this);
-    auto *dateKeys = new EnterOnly(true, this);
-    comboBox6_->installEventFilter(enterOnly);
-    listBox1_->installEventFilter(enterOnly);
+    // Enter moves on; the lists are chosen from, never typed into.
+    set_entry_keys(comboBox6_, EntryKeys::ChooseOnly);
+    set_entry_keys(listBox1_, EntryKeys::ChooseOnly);
     panelLayout->addWidget(label15_, 0, 0);
     panelLayout->addWidget(comboBox6_, 1, 0);
     panelLayout->addWidget(zaradit_, 2, 0);
@@ -192,7 +164,7 @@ Tz_LET::Tz_LET(const Db &db, QWidget *parent) : ListWindow(QStringLiteral("z_LET
     const auto dateEdit = [&](const QString &label, const char *name, int row) {
         auto *e = new QLineEdit(dates);
         e->setObjectName(QString::fromLatin1(name));
-        e->installEventFilter(dateKeys);
+        set_entry_keys(e, EntryKeys::DateOnly);
         e->setFixedWidth(90);
         auto *pick = new QPushButton(QStringLiteral("..."), dates);
         pick->setFixedWidth(28);

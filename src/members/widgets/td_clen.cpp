@@ -3,14 +3,13 @@
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
-#include <QKeyEvent>
 #include <QRegularExpressionValidator>
 #include <QVBoxLayout>
+#include <tuple>
 
 #include "core/base/interaction.h"
 #include "core/base/value_texts.h"
 #include "core/settings/settings.h"
-#include "members/widgets/field_checks.h"
 
 namespace velmora {
 
@@ -40,7 +39,7 @@ QComboBox *role_box(QWidget *parent, const char *name)
 
 }  // namespace
 
-Td_clen::Td_clen(QWidget *parent) : QDialog(parent)
+Td_clen::Td_clen(QWidget *parent) : EntryDialog(parent)
 {
     setObjectName(QStringLiteral("d_clen"));
     setWindowTitle(QStringLiteral("Člen"));
@@ -90,9 +89,8 @@ Td_clen::Td_clen(QWidget *parent) : QDialog(parent)
     aktivnyBox = new QCheckBox(QStringLiteral("aktívny člen"), this);
     pastButton = new QPushButton(QStringLiteral("Predošlé členstvá"), this);
     pastButton->setToolTip(QStringLiteral("Spustí zoznam predošlých členstiev osoby."));
-    okButton = new QPushButton(QStringLiteral("Potvrdiť"), this);
-    cancelButton = new QPushButton(QStringLiteral("Nepotvrdiť"), this);
-    for (QPushButton *b : {pastButton, okButton, cancelButton}) b->setAutoDefault(false);
+    pastButton->setAutoDefault(false);
+    std::tie(okButton, cancelButton) = makeConfirmButtons();
     okButton->setEnabled(false);
 
     auto *grid = new QGridLayout;
@@ -156,16 +154,15 @@ Td_clen::Td_clen(QWidget *parent) : QDialog(parent)
     for (QLineEdit *e : {numberEdit, menoEdit, priezviskoEdit, jikEdit})
         connect(e, &QLineEdit::textChanged, enableTimer, qOverload<>(&QTimer::start));
     for (QCheckBox *b : {motoBox, bezmotoBox, balonBox}) connect(b, &QCheckBox::clicked, enableTimer, qOverload<>(&QTimer::start));
-    connect(okButton, &QPushButton::clicked, this, &QDialog::accept);
-    connect(cancelButton, &QPushButton::clicked, this, &QDialog::reject);
     connect(pastButton, &QPushButton::clicked, this, [this] {
         if (openPastMemberships && !isNew()) openPastMemberships(this, numberEdit->text().toLongLong());
     });
 
-    for (QObject *o : children())
-        if (qobject_cast<QLineEdit *>(o) || qobject_cast<QComboBox *>(o) || qobject_cast<QCheckBox *>(o)) o->installEventFilter(this);
-    for (QObject *o : sections->children())
-        if (qobject_cast<QComboBox *>(o) || qobject_cast<QCheckBox *>(o)) o->installEventFilter(this);
+    // Every text field, list and box moves on with Enter; the validators
+    // above say what each takes.
+    for (QObject *o : children() + sections->children())
+        if (qobject_cast<QLineEdit *>(o) || qobject_cast<QComboBox *>(o) || qobject_cast<QCheckBox *>(o))
+            addField(static_cast<QWidget *>(o));
 }
 
 void Td_clen::setNewMember(qint64 proposedNumber)
@@ -261,13 +258,8 @@ void Td_clen::updateEnabling()
     }
 }
 
-void Td_clen::showEvent(QShowEvent *event)
+void Td_clen::firstShow()
 {
-    QDialog::showEvent(event);
-    // Once: Qt shows the dialog again after every message box, and the
-    // defaults must not undo what the user typed meanwhile.
-    if (shownOnce_) return;
-    shownOnce_ = true;
     currencyLabel->setText(settings().symbol_meny);
     if (isNew()) {
         if (sinceEdit->text().isEmpty()) sinceEdit->setText(format_date(current_date()));
@@ -276,8 +268,10 @@ void Td_clen::showEvent(QShowEvent *event)
     updateEnabling();
 }
 
-bool Td_clen::checkField(QLineEdit *field)
+bool Td_clen::checkField(QWidget *w)
 {
+    auto *field = qobject_cast<QLineEdit *>(w);
+    if (!field) return true;
     const QString text = field->text().trimmed();
     if (field == birthEdit || field == sinceEdit) {
         if (!member_date_ok(text)) {
@@ -302,47 +296,28 @@ bool Td_clen::checkField(QLineEdit *field)
     return true;
 }
 
-bool Td_clen::eventFilter(QObject *watched, QEvent *event)
-{
-    if (event->type() == QEvent::KeyPress) {
-        const auto *key = static_cast<QKeyEvent *>(event);
-        if (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) {
-            focusNextChild();
-            return true;
-        }
-    }
-    check_left_field(this, watched, event, checking_, [this](QWidget *w) {
-        auto *field = qobject_cast<QLineEdit *>(w);
-        return !field || checkField(field);
-    });
-    return QDialog::eventFilter(watched, event);
-}
-
 void Td_clen::done(int result)
 {
-    try {
-        if (amountEdit->text().trimmed().isEmpty()) amountEdit->setText(QStringLiteral("0"));
-        if (result == QDialog::Accepted) {
-            for (QLineEdit *field : {birthEdit, sinceEdit, amountEdit}) {
-                if (!checkField(field)) {
-                    refocus_later(field);
-                    return;
-                }
-            }
-            for (QLineEdit *field : {menoEdit, priezviskoEdit, adresaEdit, mestoEdit}) checkField(field);
-            if (menoEdit->text().trimmed().isEmpty() || priezviskoEdit->text().trimmed().isEmpty()) return;
-            if (!aktivnyBox->isChecked() &&
-                show_message_box(QStringLiteral("Osoba je zadaná ako neaktívny člen.\rNapriek tomu zapísať záznam?"),
-                                 QStringLiteral("Neaktívny člen"), kQuestion) != kYes) {
-                aktivnyBox->setFocus();
-                return;
-            }
+    if (amountEdit->text().trimmed().isEmpty()) amountEdit->setText(QStringLiteral("0"));
+    EntryDialog::done(result);
+}
+
+bool Td_clen::closingChecks()
+{
+    for (QLineEdit *field : {birthEdit, sinceEdit, amountEdit}) {
+        if (!checkField(field)) {
+            refocus(field);
+            return false;
         }
-    } catch (const std::exception &e) {
-        report_error(objectName(), QStringLiteral("zatvorenie"), QString(), QString::fromUtf8(e.what()));
-        return;
     }
-    QDialog::done(result);
+    for (QLineEdit *field : {menoEdit, priezviskoEdit, adresaEdit, mestoEdit}) checkField(field);
+    if (menoEdit->text().trimmed().isEmpty() || priezviskoEdit->text().trimmed().isEmpty()) return false;
+    if (!aktivnyBox->isChecked() &&
+        !question(QStringLiteral("Osoba je zadaná ako neaktívny člen.\rNapriek tomu zapísať záznam?"), QStringLiteral("Neaktívny člen"))) {
+        aktivnyBox->setFocus();
+        return false;
+    }
+    return true;
 }
 
 }  // namespace velmora

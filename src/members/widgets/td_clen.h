@@ -3,18 +3,18 @@
 // input; add_member / update_member write it.
 #include <QCheckBox>
 #include <QComboBox>
-#include <QDialog>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTimer>
 #include <functional>
 
+#include "core/kit/entry_dialog.h"
 #include "members/member_records.h"
 
 namespace velmora {
 
-class Td_clen : public QDialog {
+class Td_clen : public EntryDialog {
     Q_OBJECT
 public:
     explicit Td_clen(QWidget *parent = nullptr);
@@ -43,17 +43,14 @@ public slots:
     // The 500 ms rule: "Potvrdiť" and the role choices.
     void updateEnabling();
 
-protected:
-    void showEvent(QShowEvent *event) override;
+    // An emptied balance field counts as 0, whichever way the dialog closes.
     void done(int result) override;
-    bool eventFilter(QObject *watched, QEvent *event) override;
 
-private:
+protected:
+    void firstShow() override;
     // The check made when a field is left; false keeps the focus there.
-    bool checkField(QLineEdit *field);
-
-    bool shownOnce_ = false;
-    bool checking_ = false;
+    bool checkField(QWidget *field) override;
+    bool closingChecks() override;
 };
 
 }  // namespace velmora

@@ -2,8 +2,8 @@
 
 #include <QGridLayout>
 #include <QHBoxLayout>
-#include <QKeyEvent>
 #include <QRegularExpressionValidator>
+#include <tuple>
 
 #include "core/base/interaction.h"
 #include "core/base/value_texts.h"
@@ -14,8 +14,8 @@
 #include "core/kit/help_window.h"
 #include "core/kit/id_pick_pair.h"
 #include "core/kit/pick_list.h"
+#include "core/kit/slot_guard.h"
 #include "core/settings/settings.h"
-#include "members/widgets/field_checks.h"
 
 namespace velmora {
 
@@ -46,7 +46,7 @@ QComboBox *pick(QWidget *parent, const char *name)
 
 }  // namespace
 
-Td_konto::Td_konto(const Db &db, QWidget *parent) : QDialog(parent), db_(db)
+Td_konto::Td_konto(const Db &db, QWidget *parent) : EntryDialog(parent), db_(db)
 {
     setObjectName(QStringLiteral("d_konto"));
     setWindowTitle(QStringLiteral("Detail obratu"));
@@ -81,9 +81,8 @@ Td_konto::Td_konto(const Db &db, QWidget *parent) : QDialog(parent), db_(db)
         b->setText(QStringLiteral("..."));
         b->setToolTip(QStringLiteral("Spustí číselníky k programu."));
     }
-    Button2 = new QPushButton(QStringLiteral("Potvrdiť"), this);
-    Button3 = new QPushButton(QStringLiteral("Nepotvrdiť"), this);
-    for (QPushButton *b : {Button6, Button2, Button3}) b->setAutoDefault(false);
+    Button6->setAutoDefault(false);
+    std::tie(Button2, Button3) = makeConfirmButtons();
     Button2->setEnabled(false);
 
     auto *grid = new QGridLayout(this);
@@ -120,16 +119,14 @@ Td_konto::Td_konto(const Db &db, QWidget *parent) : QDialog(parent), db_(db)
     new IdPickPair(Edit7, ComboBox2, code_table_lookup(db_, CodeTable::PaymentMethod));
     new IdPickPair(Edit9, ComboBox5, member_lookup(db_));
     connect(Edit6, &QLineEdit::textChanged, this, [this](const QString &id) {
-        try {
+        velmora::guarded(objectName(), QStringLiteral("stav konta"), id, [&] {
             if (id.isEmpty()) {
                 ComboBox3->setCurrentIndex(-1);
                 suma_->clear();
             } else {
                 suma_->setText(get_member_balance_text(db_, id));
             }
-        } catch (const std::exception &e) {
-            report_error(objectName(), QStringLiteral("stav konta"), id, QString::fromUtf8(e.what()));
-        }
+        });
     });
     connect(Edit9, &QLineEdit::textChanged, this, [this](const QString &id) {
         if (id.isEmpty()) ComboBox5->setCurrentIndex(-1);
@@ -138,14 +135,14 @@ Td_konto::Td_konto(const Db &db, QWidget *parent) : QDialog(parent), db_(db)
     for (QLineEdit *e : {Edit1, Edit2, Edit3, Edit4, Edit5, Edit6, Edit7, Edit9})
         connect(e, &QLineEdit::textChanged, this, &Td_konto::Timer1Timer);
     for (QCheckBox *b : {CheckBox1, CheckBox4}) connect(b, &QCheckBox::toggled, this, &Td_konto::Timer1Timer);
-    connect(Button2, &QPushButton::clicked, this, &QDialog::accept);
-    connect(Button3, &QPushButton::clicked, this, &QDialog::reject);
     connect(Button6, &QPushButton::clicked, this, [this] { pickDate(); });
     connect(SpeedButton2, &QToolButton::clicked, this, [this] { editCodeList(0); });
     connect(SpeedButton1, &QToolButton::clicked, this, [this] { editCodeList(1); });
 
+    // The validators above say what each field takes.
     for (QObject *o : children())
-        if (qobject_cast<QLineEdit *>(o) || qobject_cast<QComboBox *>(o) || qobject_cast<QCheckBox *>(o)) o->installEventFilter(this);
+        if (qobject_cast<QLineEdit *>(o) || qobject_cast<QComboBox *>(o) || qobject_cast<QCheckBox *>(o))
+            addField(static_cast<QWidget *>(o));
     Timer1Timer();
     check_help();
 }
@@ -178,7 +175,7 @@ void Td_konto::presetMember(const QString &memberNumber)
     preset_ = memberNumber.trimmed() == u"0" ? QString() : memberNumber.trimmed();
     Edit6->setEnabled(preset_.isEmpty());
     ComboBox3->setEnabled(preset_.isEmpty());
-    if (shownOnce_ && !preset_.isEmpty()) Edit6->setText(preset_);
+    if (shownOnce() && !preset_.isEmpty()) Edit6->setText(preset_);
 }
 
 CashbookEntryInput Td_konto::input() const
@@ -221,22 +218,13 @@ void Td_konto::refillMembers()
     fill_pick_list(ComboBox5, members);
 }
 
-void Td_konto::showEvent(QShowEvent *event)
+void Td_konto::firstShow()
 {
-    QDialog::showEvent(event);
-    // Once: Qt shows the dialog again after every message box, and that
-    // must not undo the date or the choices made meanwhile.
-    if (shownOnce_) return;
-    shownOnce_ = true;
-    try {
-        Edit1->setText(format_date(current_date()));
-        refillMembers();
-        fill_pick_list(ComboBox1, pick_list_texts(db_, pick_kinds::kPaymentTypes, false));
-        fill_pick_list(ComboBox2, pick_list_texts(db_, pick_kinds::kPaymentMethods, false));
-        if (!preset_.isEmpty()) Edit6->setText(preset_);
-    } catch (const std::exception &e) {
-        report_error(objectName(), QStringLiteral("aktivácia"), QString(), QString::fromUtf8(e.what()));
-    }
+    Edit1->setText(format_date(current_date()));
+    refillMembers();
+    fill_pick_list(ComboBox1, pick_list_texts(db_, pick_kinds::kPaymentTypes, false));
+    fill_pick_list(ComboBox2, pick_list_texts(db_, pick_kinds::kPaymentMethods, false));
+    if (!preset_.isEmpty()) Edit6->setText(preset_);
     Timer1Timer();
 }
 
@@ -260,54 +248,35 @@ bool Td_konto::checkField(QWidget *w)
     return true;
 }
 
-bool Td_konto::eventFilter(QObject *watched, QEvent *event)
+bool Td_konto::closingChecks()
 {
-    if (event->type() == QEvent::KeyPress) {
-        const auto *key = static_cast<QKeyEvent *>(event);
-        if (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) {
-            focusNextChild();
-            return true;
+    for (QWidget *w : {static_cast<QWidget *>(Edit1), static_cast<QWidget *>(Edit2)}) {
+        if (!checkField(w)) {
+            w->setFocus();
+            return false;
         }
     }
-    check_left_field(this, watched, event, checking_, [this](QWidget *w) { return checkField(w); });
-    return QDialog::eventFilter(watched, event);
+    return cashbook_entry_complete(input());
 }
 
-void Td_konto::done(int result)
+void Td_konto::closing(int)
 {
-    if (result == QDialog::Accepted) {
-        try {
-            for (QWidget *w : {static_cast<QWidget *>(Edit1), static_cast<QWidget *>(Edit2)}) {
-                if (!checkField(w)) {
-                    w->setFocus();
-                    return;
-                }
-            }
-            if (!cashbook_entry_complete(input())) return;
-        } catch (const std::exception &e) {
-            report_error(objectName(), QStringLiteral("zatvorenie"), QString(), QString::fromUtf8(e.what()));
-            return;
-        }
-    }
     if (helpShown_) {
         closeHelp();
         helpShown_ = false;
     }
-    QDialog::done(result);
 }
 
 void Td_konto::editCodeList(int page)
 {
-    try {
+    velmora::guarded(objectName(), QStringLiteral("číselníky"), QString::number(page), [&] {
         edit_code_list(db_, page, this);
         if (page == 0)
             fill_pick_list(ComboBox1, pick_list_texts(db_, pick_kinds::kPaymentTypes, false));
         else
             fill_pick_list(ComboBox2, pick_list_texts(db_, pick_kinds::kPaymentMethods, false));
         check_help();
-    } catch (const std::exception &e) {
-        report_error(objectName(), QStringLiteral("číselníky"), QString::number(page), QString::fromUtf8(e.what()));
-    }
+    });
 }
 
 void Td_konto::pickDate()

@@ -4,18 +4,18 @@
 // and checks; add_cashbook_entry writes.
 #include <QCheckBox>
 #include <QComboBox>
-#include <QDialog>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QToolButton>
 
 #include "core/db/db.h"
+#include "core/kit/entry_dialog.h"
 #include "members/cashbook.h"
 
 namespace velmora {
 
-class Td_konto : public QDialog {
+class Td_konto : public EntryDialog {
     Q_OBJECT
 public:
     explicit Td_konto(const Db &db, QWidget *parent = nullptr);
@@ -41,12 +41,12 @@ public slots:
     void check_help();
 
 protected:
-    void showEvent(QShowEvent *event) override;
-    void done(int result) override;
-    bool eventFilter(QObject *watched, QEvent *event) override;
+    void firstShow() override;
+    bool checkField(QWidget *field) override;
+    bool closingChecks() override;
+    void closing(int result) override;
 
 private:
-    bool checkField(QWidget *field);
     void refillMembers();
     void editCodeList(int page);
     void pickDate();
@@ -55,8 +55,6 @@ private:
 
     Db db_;
     QString preset_;
-    bool shownOnce_ = false;
-    bool checking_ = false;
     bool helpShown_ = false;
 };
 

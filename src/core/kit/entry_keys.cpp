@@ -1,0 +1,99 @@
+#include "core/kit/entry_keys.h"
+
+#include <QKeyEvent>
+#include <QVariant>
+#include <QWidget>
+
+namespace velmora {
+
+namespace {
+
+const char *const kKeysProperty = "velmoraEntryKeys";
+
+bool is_digit(QChar c) { return c >= u'0' && c <= u'9'; }
+
+bool character_allowed(EntryKeys keys, QChar c)
+{
+    switch (keys) {
+        case EntryKeys::Any:
+            return true;
+        case EntryKeys::Digits:
+            return is_digit(c);
+        case EntryKeys::Date:
+            return is_digit(c) || c == u'.';
+        case EntryKeys::Time:
+            return is_digit(c) || c == u':';
+        case EntryKeys::Amount:
+            return is_digit(c) || c == u',';
+        case EntryKeys::None:
+        case EntryKeys::ChooseOnly:
+        case EntryKeys::DateOnly:
+            return false;
+    }
+    return false;
+}
+
+bool key_dropped(EntryKeys keys, const QKeyEvent *event)
+{
+    const int key = event->key();
+    const QString text = event->text();
+    const bool moves = key == Qt::Key_Tab || key == Qt::Key_Backtab || key == Qt::Key_Up || key == Qt::Key_Down;
+    switch (keys) {
+        case EntryKeys::ChooseOnly:
+            return !moves;
+        case EntryKeys::DateOnly:
+            if (moves || key == Qt::Key_Backspace || key == Qt::Key_Left || key == Qt::Key_Right) return false;
+            return !(text.size() == 1 && (text[0].isDigit() || text[0] == u'.'));
+        default:
+            // Keys that type nothing (the arrows, Delete, Esc, shortcuts) pass.
+            return !text.isEmpty() && text.at(0).isPrint() && !character_allowed(keys, text.at(0));
+    }
+}
+
+class EntryKeyFilter : public QObject {
+public:
+    using QObject::QObject;
+
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() != QEvent::KeyPress || !watched->isWidgetType()) return false;
+        auto *field = static_cast<QWidget *>(watched);
+        const auto *key = static_cast<QKeyEvent *>(event);
+        if (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) {
+            focus_next_control(field);
+            return true;
+        }
+        return key_dropped(entry_keys(field), key);
+    }
+};
+
+}  // namespace
+
+void set_entry_keys(QWidget *field, EntryKeys keys)
+{
+    const bool installed = field->property(kKeysProperty).isValid();
+    field->setProperty(kKeysProperty, int(keys));
+    if (!installed) field->installEventFilter(new EntryKeyFilter(field));
+}
+
+EntryKeys entry_keys(const QWidget *field)
+{
+    const QVariant keys = field->property(kKeysProperty);
+    return keys.isValid() ? EntryKeys(keys.toInt()) : EntryKeys::Any;
+}
+
+void focus_next_control(QWidget *from)
+{
+    QWidget *window = from->window();
+    for (QWidget *w = from->nextInFocusChain(); w && w != from; w = w->nextInFocusChain()) {
+        // A widget whose focus goes to another (the edit inside a list) is
+        // reached through that one.
+        if (w->window() == window && (w->focusPolicy() & Qt::TabFocus) == Qt::TabFocus && w->isEnabled() && w->isVisibleTo(window) &&
+            !w->focusProxy()) {
+            w->setFocus(Qt::TabFocusReason);
+            return;
+        }
+    }
+}
+
+}  // namespace velmora

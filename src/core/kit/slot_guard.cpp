@@ -1,0 +1,33 @@
+#include "core/kit/slot_guard.h"
+
+#include <QWidget>
+#include <exception>
+
+#include "core/base/interaction.h"
+#include "core/db/db.h"
+
+namespace velmora {
+
+bool guarded(const QString &window, const QString &label, const QString &inputs, const std::function<void()> &body)
+{
+    try {
+        body();
+        return true;
+    } catch (const ReportedFailure &) {
+        // The user has been told already; a second report would repeat it.
+    } catch (const DbError &e) {
+        report_error(window, label.isEmpty() ? e.operation() : label, inputs, e.message());
+    } catch (const std::exception &e) {
+        report_error(window, label, inputs, QString::fromUtf8(e.what()));
+    } catch (...) {
+        report_error(window, label, inputs, QStringLiteral("Neznáma chyba."));
+    }
+    return false;
+}
+
+bool guarded(const QWidget *window, const QString &label, const std::function<void()> &body)
+{
+    return guarded(window ? window->objectName() : QString(), label, QString(), body);
+}
+
+}  // namespace velmora

@@ -1,0 +1,21 @@
+#pragma once
+// The slot guard. Nothing may leave a Qt slot: an exception that reaches the
+// event loop ends the program. Every slot body that can fail runs through
+// guarded(), so each failure is told once and the window goes on.
+#include <QString>
+#include <functional>
+
+class QWidget;
+
+namespace velmora {
+
+// Runs body. A failure the user has been told of already (ReportedFailure)
+// passes silently; any other (a database error, any exception, one of unknown
+// type too) opens the error report once, under the window's name and the
+// label, an empty label naming the database operation that failed. True when
+// the body ran to its end.
+bool guarded(const QString &window, const QString &label, const QString &inputs, const std::function<void()> &body);
+// Under the window's objectName, without inputs.
+bool guarded(const QWidget *window, const QString &label, const std::function<void()> &body);
+
+}  // namespace velmora

@@ -1,0 +1,259 @@
+#include <QCheckBox>
+#include <QFocusEvent>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QVBoxLayout>
+#include <stdexcept>
+#include <tuple>
+
+#include "core/db/db.h"
+#include "core/kit/entry_dialog.h"
+#include "support/test_support.h"
+
+using namespace velmora;
+
+namespace {
+
+// A small dialog on the base: a number whose leave check refuses "13", a
+// date, a box; what the hooks saw is recorded.
+class SmallDialog : public EntryDialog {
+public:
+    SmallDialog()
+    {
+        setObjectName(QStringLiteral("d_skuska"));
+        number = field("number", EntryKeys::Digits);
+        date = field("date", EntryKeys::Date);
+        box = new QCheckBox(QStringLiteral("aktívny"), this);
+        box->setObjectName(QStringLiteral("box"));
+        addField(box);
+        std::tie(confirm, cancel) = makeConfirmButtons();
+        auto *fields = new QVBoxLayout;
+        for (QWidget *w : {static_cast<QWidget *>(number), static_cast<QWidget *>(date), static_cast<QWidget *>(box)}) fields->addWidget(w);
+        layOutWithButtons(fields);
+    }
+
+    QLineEdit *number, *date;
+    QCheckBox *box;
+    QPushButton *confirm, *cancel;
+    int firstShows = 0;
+    QStringList left;
+    bool failInCheck = false;
+    bool checksPass = true;
+    QString refusal;
+    QList<int> closings;
+
+protected:
+    void firstShow() override
+    {
+        ++firstShows;
+        number->setText(QStringLiteral("1"));
+    }
+    bool checkField(QWidget *field) override
+    {
+        left << field->objectName();
+        if (failInCheck) throw DbError(QStringLiteral("SELECT"), QStringLiteral("disk I/O error"));
+        return field != number || number->text() != u"13";
+    }
+    bool closingChecks() override { return checksPass; }
+    QString closingRefusal() const override { return refusal; }
+    void closing(int result) override { closings << result; }
+
+private:
+    QLineEdit *field(const char *name, EntryKeys keys)
+    {
+        auto *e = new QLineEdit(this);
+        e->setObjectName(QString::fromLatin1(name));
+        addField(e, keys);
+        return e;
+    }
+};
+
+void show_active(QWidget &w)
+{
+    w.show();
+    QApplication::setActiveWindow(&w);
+    QVERIFY(QTest::qWaitForWindowActive(&w));
+}
+
+}  // namespace
+
+class TestEntryDialog : public QObject {
+    Q_OBJECT
+private slots:
+    void enterMovesOnAndFieldsTakeTheirKeys()
+    {
+        test::Script script;
+        SmallDialog d;
+        show_active(d);
+        d.number->setFocus();
+        d.number->clear();
+        QTest::keyClicks(d.number, QStringLiteral("1a2."));
+        QCOMPARE(d.number->text(), QStringLiteral("12"));
+        QTest::keyClick(d.number, Qt::Key_Return);
+        QCOMPARE(QApplication::focusWidget(), d.date);
+        QTest::keyClicks(d.date, QStringLiteral("1.x2"));
+        QCOMPARE(d.date->text(), QStringLiteral("1.2"));
+        // A field that takes no focus now is passed over; Enter never
+        // presses a button, so the dialog stays open.
+        d.box->setEnabled(false);
+        QTest::keyClick(d.date, Qt::Key_Enter);
+        QCOMPARE(QApplication::focusWidget(), d.confirm);
+        QVERIFY(d.isVisible());
+        QCOMPARE(d.result(), int(QDialog::Rejected));
+        // Leaving by Enter ran the leave checks.
+        QCOMPARE(d.left, (QStringList{QStringLiteral("number"), QStringLiteral("date")}));
+    }
+
+    // What reaches a field of each kind: typed characters by the kind, other
+    // keys except in the strict forms.
+    void eachKindTakesItsKeys_data()
+    {
+        QTest::addColumn<int>("keys");
+        QTest::addColumn<QString>("start");
+        QTest::addColumn<int>("cursor");
+        QTest::addColumn<QString>("typed");  // typed at the cursor
+        QTest::addColumn<int>("key");        // or one key pressed there
+        QTest::addColumn<QString>("result");
+        const auto row = [](const char *name, EntryKeys keys, const char *start, int cursor, const char *typed, int key,
+                            const char *result) {
+            QTest::newRow(name) << int(keys) << QString::fromUtf8(start) << cursor << QString::fromUtf8(typed) << key
+                                << QString::fromUtf8(result);
+        };
+        row("any", EntryKeys::Any, "", 0, "aB1,", 0, "aB1,");
+        row("digits", EntryKeys::Digits, "", 0, "1a,2", 0, "12");
+        row("date", EntryKeys::Date, "", 0, "1.x6:", 0, "1.6");
+        row("time", EntryKeys::Time, "", 0, "8:3x.", 0, "8:3");
+        row("amount", EntryKeys::Amount, "", 0, "12,5.a", 0, "12,5");
+        row("none", EntryKeys::None, "", 0, "ab1", 0, "");
+        row("date: Delete passes", EntryKeys::Date, "12", 0, "", Qt::Key_Delete, "2");
+        row("strict date", EntryKeys::DateOnly, "", 0, "1.a2/", 0, "1.2");
+        row("strict date: Delete dropped", EntryKeys::DateOnly, "12", 0, "", Qt::Key_Delete, "12");
+        row("strict date: Backspace passes", EntryKeys::DateOnly, "12", 2, "", Qt::Key_Backspace, "1");
+        row("choose only: typing dropped", EntryKeys::ChooseOnly, "12", 2, "3", 0, "12");
+        row("choose only: Backspace dropped", EntryKeys::ChooseOnly, "12", 2, "", Qt::Key_Backspace, "12");
+    }
+    void eachKindTakesItsKeys()
+    {
+        QFETCH(int, keys);
+        QFETCH(QString, start);
+        QFETCH(int, cursor);
+        QFETCH(QString, typed);
+        QFETCH(int, key);
+        QFETCH(QString, result);
+        QLineEdit field;
+        set_entry_keys(&field, EntryKeys(keys));
+        QCOMPARE(entry_keys(&field), EntryKeys(keys));
+        field.setText(start);
+        field.setCursorPosition(cursor);
+        if (key)
+            QTest::keyClick(&field, Qt::Key(key));
+        else
+            QTest::keyClicks(&field, typed);
+        QCOMPARE(field.text(), result);
+    }
+
+    void aRefusedLeaveSendsTheFocusBack()
+    {
+        test::Script script;
+        SmallDialog d;
+        show_active(d);
+        d.number->setFocus();
+        d.number->setText(QStringLiteral("13"));
+        d.date->setFocus(Qt::TabFocusReason);
+        QCOMPARE(d.left, QStringList{QStringLiteral("number")});
+        QTRY_COMPARE(QApplication::focusWidget(), d.number);
+        QCOMPARE(d.left, (QStringList{QStringLiteral("number"), QStringLiteral("date")}));
+        // The focus going to another window (a message box) is no leaving.
+        QFocusEvent away(QEvent::FocusOut, Qt::ActiveWindowFocusReason);
+        QApplication::sendEvent(d.number, &away);
+        QCOMPARE(d.left.size(), 2);
+        d.number->setText(QStringLiteral("14"));
+        d.date->setFocus(Qt::TabFocusReason);
+        QCOMPARE(d.left.size(), 3);
+        QApplication::processEvents();
+        QCOMPARE(QApplication::focusWidget(), d.date);
+        QVERIFY(script.errors.isEmpty());
+    }
+
+    void aFailingLeaveCheckIsReportedOnce()
+    {
+        test::Script script;
+        SmallDialog d;
+        d.failInCheck = true;
+        d.leaveField(d.date);
+        QCOMPARE(script.errors.size(), 1);
+        QCOMPARE(script.errors[0].window, QStringLiteral("d_skuska"));
+        QCOMPARE(script.errors[0].label, QStringLiteral("date"));
+        QCOMPARE(script.errors[0].message, QStringLiteral("disk I/O error"));
+    }
+
+    void firstShowSetsUpOnceAcrossReactivations()
+    {
+        test::Script script;
+        SmallDialog d;
+        QVERIFY(!d.isVisible());
+        QCOMPARE(d.firstShows, 0);
+        d.show();
+        QCOMPARE(d.firstShows, 1);
+        QCOMPARE(d.number->text(), QStringLiteral("1"));
+        d.number->setText(QStringLiteral("5"));
+        // As after a message box: shown and activated again.
+        d.hide();
+        d.show();
+        QEvent activate(QEvent::WindowActivate);
+        QApplication::sendEvent(&d, &activate);
+        QCOMPARE(d.firstShows, 1);
+        QCOMPARE(d.number->text(), QStringLiteral("5"));
+    }
+
+    void theClosingCheckRefusesOrLetsClose()
+    {
+        test::Script script;
+        SmallDialog d;
+        d.show();
+        // A check that spoke for itself refuses silently; the refusal text
+        // is shown by the dialog.
+        d.checksPass = false;
+        d.refusal = QStringLiteral("Chýba meno.");
+        d.confirm->click();
+        QVERIFY(d.isVisible());
+        QVERIFY(script.messages.isEmpty());
+        d.checksPass = true;
+        d.confirm->click();
+        QVERIFY(d.isVisible());
+        QCOMPARE(script.texts(), QStringList{QStringLiteral("Chýba meno.")});
+        QVERIFY(d.closings.isEmpty());
+        d.refusal.clear();
+        d.accept();
+        QVERIFY(!d.isVisible());
+        QCOMPARE(d.result(), int(QDialog::Accepted));
+        QCOMPARE(d.closings, QList<int>{QDialog::Accepted});
+
+        // Cancelling checks nothing.
+        SmallDialog c;
+        c.show();
+        c.checksPass = false;
+        c.cancel->click();
+        QVERIFY(!c.isVisible());
+        QCOMPARE(c.result(), int(QDialog::Rejected));
+        QCOMPARE(c.closings, QList<int>{QDialog::Rejected});
+        QCOMPARE(script.messages.size(), 1);
+    }
+
+    void aFailingClosingCheckKeepsTheDialogOpen()
+    {
+        test::Script script;
+        struct Failing : SmallDialog {
+            bool closingChecks() override { throw std::runtime_error("zlyhalo"); }
+        } f;
+        f.show();
+        f.accept();
+        QVERIFY(f.isVisible());
+        QCOMPARE(script.errors.size(), 1);
+        QCOMPARE(script.errors[0].label, QStringLiteral("FormCloseQuery"));
+        QVERIFY(f.closings.isEmpty());
+    }
+};
+
+VELMORA_TEST_MAIN(TestEntryDialog)
+#include "test_entry_dialog.moc"
