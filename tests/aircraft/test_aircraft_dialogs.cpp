@@ -8,10 +8,12 @@
 #include "core/kit/ciselniky.h"
 #include "core/kit/modal.h"
 #include "core/settings/settings.h"
+#include "support/club_fixtures.h"
 #include "support/modal_script.h"
 #include "support/test_support.h"
 
 using namespace velmora;
+using velmora::test::count;
 
 namespace {
 
@@ -25,8 +27,6 @@ void fill_glider(Td_lietadlo &d, const QString &registration)
     d.RadioGroup1Exit();
     d.CheckBox5->setChecked(true);
 }
-
-qint64 count(const Db &db, const QString &sql) { return int_of(db.scalar(sql)); }
 
 }  // namespace
 

@@ -2,9 +2,11 @@
 
 #include "aircraft/aircraft_records.h"
 #include "core/settings/settings.h"
+#include "support/club_fixtures.h"
 #include "support/test_support.h"
 
 using namespace velmora;
+using velmora::test::count;
 
 namespace {
 
@@ -21,8 +23,6 @@ AircraftInput glider(const QString &registration, qint64 number = 0)
     in.unpowered = true;
     return in;
 }
-
-qint64 count(const Db &db, const QString &sql, const QVariantList &params = {}) { return int_of(db.scalar(sql, params)); }
 
 const QStringList kRelatedTables = {QStringLiteral("cena"), QStringLiteral("PHM"), QStringLiteral("sposobilost"),
                                     QStringLiteral("prehliadky")};

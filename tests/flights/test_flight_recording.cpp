@@ -9,95 +9,11 @@
 #include "flights/flight_deletion.h"
 #include "flights/flight_recording.h"
 #include "support/club_fixtures.h"
+#include "support/flight_entries.h"
 #include "support/test_support.h"
 
 using namespace velmora;
 using namespace velmora::test;
-
-namespace {
-
-void seed(const Db &db)
-{
-    add_member(db, 1, QStringLiteral("Horák"), QStringLiteral("100.000"), QStringLiteral("Peter"));
-    add_member(db, 2, QStringLiteral("Kováč"), QStringLiteral("100.000"), QStringLiteral("Ján"), QStringLiteral("2"));
-    add_member(db, 3, QStringLiteral("Vlekár"), QStringLiteral("100.000"), QStringLiteral("Igor"));
-    add_member(db, 4, QStringLiteral("Malá"), QStringLiteral("100.000"), QStringLiteral("Eva"));
-    add_aircraft(db, 10, QStringLiteral("OM-1234"), true, false, QStringLiteral("100:50"));
-    add_aircraft(db, 20, QStringLiteral("OM-MAA"), false, true, QStringLiteral("10:00"));
-    add_aircraft(db, 30, QStringLiteral("OM-ZZZ"), false, false, QStringLiteral("5:55"));
-}
-
-GliderFlightEntry glider_flight()
-{
-    GliderFlightEntry e;
-    e.date = QStringLiteral("14.6.2025");
-    e.aircraftNumber = QStringLiteral("10");
-    e.registration = QStringLiteral("OM-1234");
-    e.pilotNumber = QStringLiteral("1");
-    e.pilotDisplay = QStringLiteral("Horák Peter");
-    e.winch = true;
-    e.flightTypeId = QStringLiteral("1");
-    e.pilotFlightKindId = QStringLiteral("1");
-    e.taskId = QStringLiteral("1");
-    e.launchMethodId = QStringLiteral("2");
-    e.starts = QStringLiteral("1");
-    e.distanceKm = QStringLiteral("0");
-    e.takeoffTime = QStringLiteral("10:00");
-    e.landingTime = QStringLiteral("10:40");
-    e.takeoffPlace = e.landingPlace = QStringLiteral("LZIB");
-    e.minutes = QStringLiteral("40");
-    e.price = QStringLiteral("40,00");
-    e.payers[0] = {QStringLiteral("1"), QStringLiteral("40,00"), true};
-    return e;
-}
-
-GliderFlightEntry aerotow_flight()
-{
-    GliderFlightEntry e = glider_flight();
-    e.winch = false;
-    e.aerotow = true;
-    e.launchMethodId = QStringLiteral("1");
-    e.secondPersonNumber = QStringLiteral("2");
-    e.secondPersonDisplay = QStringLiteral("Kováč Ján/2");
-    e.secondFlightKindId = QStringLiteral("2");
-    TowLegEntry t;
-    t.aircraftNumber = QStringLiteral("20");
-    t.registration = QStringLiteral("OM-MAA");
-    t.pilotNumber = QStringLiteral("3");
-    t.takeoffTime = QStringLiteral("10:00");
-    t.landingTime = QStringLiteral("10:12");
-    t.takeoffPlace = t.landingPlace = QStringLiteral("LZIB");
-    t.minutes = QStringLiteral("12");
-    t.price = QStringLiteral("12,00");
-    t.starts = QStringLiteral("1");
-    t.payers[0] = {QStringLiteral("1"), QStringLiteral("12,00"), true};
-    e.tow = t;
-    return e;
-}
-
-MotorFlightEntry motor_flight()
-{
-    MotorFlightEntry e;
-    e.date = QStringLiteral("2.7.2025");
-    e.aircraftNumber = QStringLiteral("30");
-    e.registration = QStringLiteral("OM-ZZZ");
-    e.pilotNumber = QStringLiteral("4");
-    e.pilotDisplay = QStringLiteral("Malá Eva");
-    e.flightTypeId = QStringLiteral("2");
-    e.pilotFlightKindId = QStringLiteral("1");
-    e.takeoffTime = QStringLiteral("8:00");
-    e.landingTime = QStringLiteral("9:05");
-    e.minutes = QStringLiteral("65");
-    e.price = QStringLiteral("130,00");
-    e.starts = QStringLiteral("1");
-    e.payers[0] = {QStringLiteral("4"), QStringLiteral("130,00"), true};
-    return e;
-}
-
-qint64 count(const Db &db, const QString &sql, const QVariantList &params = {}) { return int_of(db.scalar(sql, params)); }
-QString text(const Db &db, const QString &sql, const QVariantList &params = {}) { return db.scalar(sql, params).toString(); }
-
-}  // namespace
 
 class TestFlightRecording : public QObject {
     Q_OBJECT
@@ -108,7 +24,7 @@ private slots:
     {
         TempClubDb club;
         const Db &db = club.db();
-        seed(db);
+        seed_flying_club(db);
         Script script;
         QVERIFY(add_glider_logbook_flight(db, aerotow_flight()));
         QVERIFY(script.errors.isEmpty());
@@ -216,7 +132,7 @@ private slots:
         QFETCH(QString, balance2);
         TempClubDb club;
         const Db &db = club.db();
-        seed(db);
+        seed_flying_club(db);
         Script script;
         GliderFlightEntry e = glider_flight();
         const QStringList members = {QStringLiteral("1"), QStringLiteral("2"), QString(), QString()};
@@ -237,7 +153,7 @@ private slots:
     {
         TempClubDb club;
         const Db &db = club.db();
-        seed(db);
+        seed_flying_club(db);
         Script script;
         GliderFlightEntry g = glider_flight();
         g.secondPersonNumber = QStringLiteral("4");
@@ -298,7 +214,7 @@ private slots:
         QFETCH(int, which);
         TempClubDb club;
         const Db &db = club.db();
-        seed(db);
+        seed_flying_club(db);
         Script script;
         GliderFlightEntry e = aerotow_flight();
         switch (which) {
@@ -367,7 +283,7 @@ private slots:
         QFETCH(QString, condition);
         TempClubDb club;
         const Db &db = club.db();
-        seed(db);
+        seed_flying_club(db);
         test::inject_failure(db, event, condition);
         Script script;
         GliderFlightEntry e = aerotow_flight();
@@ -385,7 +301,7 @@ private slots:
     {
         TempClubDb club;
         const Db &db = club.db();
-        seed(db);
+        seed_flying_club(db);
         db.exec(QStringLiteral("UPDATE osoba SET konto = 'abc' WHERE ID = 3"));
         Script script;
         GliderFlightEntry e = aerotow_flight();
@@ -402,7 +318,7 @@ private slots:
     {
         TempClubDb club;
         const Db &db = club.db();
-        seed(db);
+        seed_flying_club(db);
         test::OtherWriter other(club);
         Script script;
         int asked = 0;
@@ -424,7 +340,7 @@ private slots:
     {
         TempClubDb club;
         const Db &db = club.db();
-        seed(db);
+        seed_flying_club(db);
         test::OtherWriter other(club);
         Script script;  // answers "Nie"
         QVERIFY(!add_motor_logbook_flight(db, motor_flight()));
@@ -438,7 +354,7 @@ private slots:
     {
         TempClubDb club;
         const Db &db = club.db();
-        seed(db);
+        seed_flying_club(db);
         Script script;
         program_state().rights[kRightFlights] = false;
         QVERIFY(!add_glider_logbook_flight(db, glider_flight()));
@@ -453,7 +369,7 @@ private slots:
     {
         TempClubDb club;
         const Db &db = club.db();
-        seed(db);
+        seed_flying_club(db);
         Script script;
         for (int i = 0; i < 3; ++i) QVERIFY(add_glider_logbook_flight(db, aerotow_flight()));
         QCOMPARE(count(db, QStringLiteral("SELECT count(DISTINCT ID) FROM platba_za_let")), 3);
@@ -468,7 +384,7 @@ private slots:
     {
         TempClubDb club;
         const Db &db = club.db();
-        seed(db);
+        seed_flying_club(db);
         Script script;
         QRandomGenerator rng(20250614);
         Money charged;
@@ -510,7 +426,7 @@ private slots:
     {
         TempClubDb club;
         const Db &db = club.db();
-        seed(db);
+        seed_flying_club(db);
         Script script;
         GliderFlightEntry e = aerotow_flight();
         e.payers[0] = {QStringLiteral("1"), QStringLiteral("0,00"), true};
@@ -536,7 +452,7 @@ private slots:
         if (qEnvironmentVariableIsEmpty("VELMORA_BENCHMARK")) QSKIP("set VELMORA_BENCHMARK=1 to run");
         TempClubDb club;
         const Db &db = club.db();
-        seed(db);
+        seed_flying_club(db);
         Script script;
         GliderFlightEntry e = aerotow_flight();
         for (int i = 0; i < 4; ++i) {
