@@ -8,12 +8,56 @@
 #include "core/settings/settings.h"
 #include "flights/flight_deletion.h"
 #include "flights/flight_recording.h"
+#include "members/cashbook.h"
+#include "members/member_records.h"
 #include "support/club_fixtures.h"
 #include "support/flight_entries.h"
 #include "support/test_support.h"
 
 using namespace velmora;
 using namespace velmora::test;
+
+namespace {
+
+using GliderChange = Change<GliderFlightEntry>;
+using MotorChange = Change<MotorFlightEntry>;
+
+// A member's balance, the sum of his account rows in the cash book (the
+// opening row among them) and his last history row.
+struct Account {
+    Money balance, cashBook, history;
+};
+
+Account account_of(const Db &db, qint64 member)
+{
+    Account a;
+    a.balance = money_of(db.scalar(QStringLiteral("SELECT konto FROM osoba WHERE ID = ?"), {member}));
+    QSqlQuery q = db.exec(QStringLiteral("SELECT suma, vydaj FROM pokladna WHERE ID = ? AND z_konta = ?"), {member, true});
+    while (q.next()) a.cashBook += q.value(1).toBool() ? -money_of(q.value(0)) : money_of(q.value(0));
+    a.history = money_of(db.scalar(QStringLiteral("SELECT suma FROM obraty WHERE ID = ? ORDER BY id_obraty DESC"), {member}));
+    return a;
+}
+
+// The valid entry with the row's change is refused under the label with the
+// message, every table left as it was.
+template <class Entry>
+void verify_refused(Entry entry, const Change<Entry> &change, bool (*record)(const Db &, const Entry &), const char *label,
+                    const QString &message)
+{
+    TempClubDb club;
+    const Db &db = club.db();
+    seed_flying_club(db);
+    Script script;
+    change(entry);
+    const QStringList before = snapshot_all(db);
+    QVERIFY(!record(db, entry));
+    QCOMPARE(snapshot_all(db), before);
+    QCOMPARE(script.errors.size(), 1);
+    QCOMPARE(script.errors[0].label, QString::fromLatin1(label));
+    QCOMPARE(script.errors[0].message, message);
+}
+
+}  // namespace
 
 class TestFlightRecording : public QObject {
     Q_OBJECT
@@ -247,6 +291,107 @@ private slots:
         QCOMPARE(script.errors[0].label, which == 5 ? QStringLiteral("uprav konto") : QStringLiteral("pridat bezmoto kniha"));
     }
 
+    // Every share is rounded to the cent once, half away from zero: the
+    // payment row, the cash-book row and the balance take the same amount.
+    void sharesAreRoundedOnceToTheCent_data()
+    {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("charged");  // "" when nothing is charged
+        QTest::newRow("third decimal rounds up") << "12,345"
+                                                 << "12.35";
+        QTest::newRow("third decimal rounds down") << "12,344"
+                                                   << "12.34";
+        QTest::newRow("half a cent") << "0,005"
+                                     << "0.01";
+        QTest::newRow("below half a cent charges nothing") << "0,004"
+                                                           << "";
+    }
+    void sharesAreRoundedOnceToTheCent()
+    {
+        QFETCH(QString, typed);
+        QFETCH(QString, charged);
+        TempClubDb club;
+        const Db &db = club.db();
+        seed_flying_club(db);
+        Script script;
+        GliderFlightEntry e = glider_flight();
+        e.payers[0].amount = typed;
+        QVERIFY(add_glider_logbook_flight(db, e));
+        QVERIFY(script.errors.isEmpty());
+        const Money amount = Money::parse(charged);
+        QCOMPARE(text(db, QStringLiteral("SELECT suma FROM platba_za_let")), charged);
+        QCOMPARE(text(db, QStringLiteral("SELECT suma FROM pokladna")), charged);
+        QCOMPARE(db.scalar(QStringLiteral("SELECT id_platba FROM let")).isNull(), charged.isEmpty());
+        const Account a = account_of(db, 1);
+        QCOMPARE(a.balance, Money::fromUnits(100) - amount);
+        // The seed has no history: the charge writes the only row.
+        QCOMPARE(a.history, charged.isEmpty() ? Money() : a.balance);
+    }
+
+    // Entries naming what does not exist, or a share below zero: refused with
+    // a message naming the field, and no table changes.
+    void refusedNamesAndShares_data()
+    {
+        QTest::addColumn<GliderChange>("change");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("pilot") << GliderChange([](GliderFlightEntry &e) { e.pilotNumber = QStringLiteral("99"); })
+                               << "Pilot číslo 99 sa v databáze nenachádza.";
+        QTest::newRow("glider") << GliderChange([](GliderFlightEntry &e) { e.aircraftNumber = QStringLiteral("99"); })
+                                << "Lietadlo číslo 99 sa v databáze nenachádza.";
+        QTest::newRow("second person") << GliderChange([](GliderFlightEntry &e) { e.secondPersonNumber = QStringLiteral("98"); })
+                                       << "Druhý pilot/inštruktor číslo 98 sa v databáze nenachádza.";
+        QTest::newRow("tow plane") << GliderChange([](GliderFlightEntry &e) { e.tow->aircraftNumber = QStringLiteral("97"); })
+                                   << "Vlečné lietadlo číslo 97 sa v databáze nenachádza.";
+        QTest::newRow("tow pilot") << GliderChange([](GliderFlightEntry &e) { e.tow->pilotNumber = QStringLiteral("96"); })
+                                   << "Pilot vlečného lietadla číslo 96 sa v databáze nenachádza.";
+        QTest::newRow("cash payer") << GliderChange([](GliderFlightEntry &e) {
+            e.payers[1] = {QStringLiteral("95"), QStringLiteral("5,00"), false};
+        }) << "Platiteľ \"za let platí 2.\" číslo 95 sa v databáze nenachádza.";
+        QTest::newRow("tow payer at zero") << GliderChange([](GliderFlightEntry &e) {
+            e.tow->payers[2] = {QStringLiteral("94"), QStringLiteral("0,00"), true};
+        }) << "Platiteľ vlečného lietadla \"za let platí 3.\" číslo 94 sa v databáze nenachádza.";
+        QTest::newRow("flight type") << GliderChange([](GliderFlightEntry &e) { e.flightTypeId = QStringLiteral("9"); })
+                                     << "Typ letu číslo 9 sa v databáze nenachádza.";
+        QTest::newRow("second pilot's kind") << GliderChange([](GliderFlightEntry &e) { e.secondFlightKindId = QStringLiteral("9"); })
+                                             << "Spôsob letu 2. pilota číslo 9 sa v databáze nenachádza.";
+        QTest::newRow("task") << GliderChange([](GliderFlightEntry &e) { e.taskId = QStringLiteral("9"); })
+                              << "Úloha číslo 9 sa v databáze nenachádza.";
+        QTest::newRow("launch") << GliderChange([](GliderFlightEntry &e) { e.launchMethodId = QStringLiteral("9"); })
+                                << "Spôsob štartu číslo 9 sa v databáze nenachádza.";
+        QTest::newRow("negative share") << GliderChange([](GliderFlightEntry &e) {
+            e.payers[0].amount = QStringLiteral("10,00");
+            e.payers[1] = {QStringLiteral("2"), QStringLiteral("-10,00"), true};
+        }) << "Suma platiteľa \"za let platí 2.\" je záporná.\rZadajte sumu 0 alebo väčšiu, prosím.";
+        QTest::newRow("negative tow share in cash") << GliderChange([](GliderFlightEntry &e) {
+            e.tow->payers[3] = {QStringLiteral("4"), QStringLiteral("-0,01"), false};
+        }) << "Suma platiteľa vlečného lietadla \"za let platí 4.\" je záporná.\rZadajte sumu 0 alebo väčšiu, prosím.";
+    }
+    void refusedNamesAndShares()
+    {
+        QFETCH(GliderChange, change);
+        QFETCH(QString, message);
+        verify_refused(aerotow_flight(), change, &add_glider_logbook_flight, kGliderWriteLabel, message);
+    }
+
+    void refusedMotorNames_data()
+    {
+        QTest::addColumn<MotorChange>("change");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("aircraft") << MotorChange([](MotorFlightEntry &e) { e.aircraftNumber = QStringLiteral("99"); })
+                                  << "Lietadlo číslo 99 sa v databáze nenachádza.";
+        QTest::newRow("pilot's kind") << MotorChange([](MotorFlightEntry &e) { e.pilotFlightKindId = QStringLiteral("9"); })
+                                      << "Spôsob letu pilota číslo 9 sa v databáze nenachádza.";
+        QTest::newRow("cash payer") << MotorChange([](MotorFlightEntry &e) {
+            e.payers[0] = {QStringLiteral("93"), QStringLiteral("130,00"), false};
+        }) << "Platiteľ \"za let platí 1.\" číslo 93 sa v databáze nenachádza.";
+    }
+    void refusedMotorNames()
+    {
+        QFETCH(MotorChange, change);
+        QFETCH(QString, message);
+        verify_refused(motor_flight(), change, &add_motor_logbook_flight, kMotorWriteLabel, message);
+    }
+
     // A failure at each write step of the aerotow leaves every table as it was.
     void failureAtEachStepRollsBack_data()
     {
@@ -444,6 +589,75 @@ private slots:
         QCOMPARE(text(db, QStringLiteral("SELECT konto FROM osoba WHERE ID = 2")), QStringLiteral("100.000"));
         QCOMPARE(text(db, QStringLiteral("SELECT motohodiny FROM lietadlo WHERE ID = 10")), QStringLiteral("100:50"));
         QCOMPARE(text(db, QStringLiteral("SELECT motohodiny FROM lietadlo WHERE ID = 20")), QStringLiteral("10:00"));
+    }
+
+    // Recordings, deletions, deposits, payments and transfers at random,
+    // with shares typed to three decimals: every member's balance agrees
+    // with his account rows in the cash book and with his last history row.
+    void balancesAgreeWithCashBookAndHistory()
+    {
+        TempClubDb club;
+        const Db &db = club.db();
+        std::fill(std::begin(program_state().rights), std::end(program_state().rights), true);
+        Script script;
+        for (const char *surname : {"Horák", "Kováč", "Vlekár", "Malá"}) {
+            MemberInput m;
+            m.meno = QStringLiteral("Ján");
+            m.priezvisko = QString::fromUtf8(surname);
+            m.aktivny = true;
+            m.amount = QStringLiteral("50,5");
+            QVERIFY(add_member(db, m) > 0);
+        }
+        add_aircraft(db, 10, QStringLiteral("OM-1234"), true, false, QStringLiteral("100:00"));
+        add_aircraft(db, 20, QStringLiteral("OM-MAA"), false, true, QStringLiteral("100:00"));
+        add_aircraft(db, 30, QStringLiteral("OM-ZZZ"), false, false, QStringLiteral("100:00"));
+        QRandomGenerator rng(20260405);
+        const auto member = [&] { return qint64(1 + rng.bounded(4)); };
+        // From 0,010 to 99,999.
+        const auto amount = [&] { return Money::fromRaw(qint64(10 + rng.bounded(99990)) * 10).toDisplay(3); };
+        const auto random_payers = [&](FlightPayers &payers) {
+            for (FlightPayer &p : payers)
+                p = rng.bounded(3) == 0 ? FlightPayer{} : FlightPayer{QString::number(member()), amount(), rng.bounded(2) == 0};
+        };
+        QList<qint64> gliders, motors;
+        for (int i = 0; i < 300; ++i) {
+            const int step = int(rng.bounded(5));
+            if (step == 0) {
+                GliderFlightEntry e = aerotow_flight();
+                random_payers(e.payers);
+                random_payers(e.tow->payers);
+                QVERIFY(add_glider_logbook_flight(db, e));
+                gliders << count(db, QStringLiteral("SELECT max(id_let) FROM let WHERE kniha = 0"));
+            } else if (step == 1) {
+                MotorFlightEntry e = motor_flight();
+                random_payers(e.payers);
+                QVERIFY(add_motor_logbook_flight(db, e));
+                motors << count(db, QStringLiteral("SELECT max(id_let) FROM let WHERE kniha = 1 AND aerovlek = ?"), {false});
+            } else if (step == 2 && !(gliders.isEmpty() && motors.isEmpty())) {
+                const bool glider = motors.isEmpty() || (!gliders.isEmpty() && rng.bounded(2) == 0);
+                QList<qint64> &flights = glider ? gliders : motors;
+                const qint64 id = flights.takeAt(rng.bounded(int(flights.size())));
+                script.answer(kOk).answer(kYes);
+                QCOMPARE(glider ? delete_glider_flight(db, id) : delete_motor_flight(db, id), DeletionOutcome::Deleted);
+            } else {
+                CashbookEntryInput in;
+                in.memberNumber = QString::number(member());
+                in.date = QStringLiteral("3.2.2026");
+                in.amount = amount();
+                in.paymentTypeId = QStringLiteral("1");
+                in.paymentMethodId = QStringLiteral("1");
+                in.vydaj = step == 4 || rng.bounded(2) == 0;
+                in.transfer = step == 4;
+                if (in.transfer) in.receiverNumber = QString::number(in.memberNumber.toLongLong() % 4 + 1);
+                QVERIFY(add_cashbook_entry(db, in) > 0);
+            }
+        }
+        QVERIFY(script.errors.isEmpty());
+        for (qint64 id = 1; id <= 4; ++id) {
+            const Account a = account_of(db, id);
+            QCOMPARE(a.cashBook.toText(4), a.balance.toText(4));
+            QCOMPARE(a.history.toText(4), a.balance.toText(4));
+        }
     }
 
     // Not a timed test: prints the time per flight when asked for.

@@ -113,6 +113,10 @@ private:
     QTemporaryDir dir_;
 };
 
+// What a row of a table of cases changes in a valid entry.
+template <class Entry>
+using Change = std::function<void(Entry &)>;
+
 struct ShownMessage {
     QString text, caption;
     int kind;
