@@ -323,14 +323,19 @@ void Td_clen::done(int result)
     try {
         if (amountEdit->text().trimmed().isEmpty()) amountEdit->setText(QStringLiteral("0"));
         if (result == QDialog::Accepted) {
-            for (QLineEdit *field : {birthEdit, sinceEdit, amountEdit}) {
-                if (!checkField(field)) {
-                    refocus_later(field);
-                    return;
-                }
-            }
             for (QLineEdit *field : {menoEdit, priezviskoEdit, adresaEdit, mestoEdit}) checkField(field);
-            if (menoEdit->text().trimmed().isEmpty() || priezviskoEdit->text().trimmed().isEmpty()) return;
+            // Only the opening balance of a new member is typed here.
+            const EntryRefusals refusals = member_entry_refusals(input(), amountEdit->isEnabled());
+            if (!refusals.isEmpty()) {
+                const QHash<QString, QLineEdit *> fields = {{QStringLiteral("datumNarodenia"), birthEdit},
+                                                            {QStringLiteral("clenOd"), sinceEdit},
+                                                            {QStringLiteral("amount"), amountEdit},
+                                                            {QStringLiteral("meno"), menoEdit},
+                                                            {QStringLiteral("priezvisko"), priezviskoEdit}};
+                show_message_box(refusals.first().text, QString(), kInformation);
+                refocus_later(fields.value(refusals.first().field, menoEdit));
+                return;
+            }
             if (!aktivnyBox->isChecked() &&
                 show_message_box(QStringLiteral("Osoba je zadaná ako neaktívny člen.\rNapriek tomu zapísať záznam?"),
                                  QStringLiteral("Neaktívny člen"), kQuestion) != kYes) {
