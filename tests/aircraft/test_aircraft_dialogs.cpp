@@ -300,6 +300,7 @@ private slots:
         test::TempClubDb club;
         test::Script script;
         const Db &db = club.db();
+        test::add_aircraft(db, 4, QStringLiteral("OM-0004"), false, false);
         settings().symbol_meny = QStringLiteral("€");
         {
             test::ModalScript r([](QDialog &dialog) {

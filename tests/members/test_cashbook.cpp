@@ -253,11 +253,9 @@ private slots:
         add_member(db, 3, QStringLiteral("A"), QStringLiteral("10.000"), QStringLiteral("A"));
         CashbookEntryInput in = cashbook_entry(3, QStringLiteral("5"), true);
         change(in);
-        const QStringList before = test::snapshot_all(db);
-        QCOMPARE(add_cashbook_entry(db, in), 0);
-        QCOMPARE(test::snapshot_all(db), before);
-        QCOMPARE(script.texts(), QStringList{message});
-        QCOMPARE(script.messages[0].caption, QStringLiteral("Detail obratu"));
+        test::verify_refused(
+            db, script, [&] { return add_cashbook_entry(db, in) > 0; }, message);
+        QCOMPARE(script.messages.value(0).caption, QStringLiteral("Detail obratu"));
     }
 
     void withoutTheRightNothingIsWritten()

@@ -186,4 +186,14 @@ QStringList snapshot(const Db &db)
 
 QStringList snapshot_all(const Db &db) { return rows_of(db, club_tables()); }
 
+void verify_refused(const Db &db, Script &script, const std::function<bool()> &write, const QString &message)
+{
+    script.messages.clear();
+    const QStringList before = snapshot_all(db);
+    QVERIFY(!write());
+    QCOMPARE(snapshot_all(db), before);
+    QCOMPARE(script.texts(), QStringList{message});
+    QVERIFY(script.errors.isEmpty());
+}
+
 }  // namespace velmora::test

@@ -6,6 +6,7 @@
 #include <QDate>
 #include <QStringList>
 #include <QVariant>
+#include <functional>
 
 #include "core/db/db.h"
 
@@ -56,5 +57,10 @@ QString text(const Db &db, const QString &sql, const QVariantList &params = {});
 QStringList snapshot(const Db &db);
 // Every row of every club table: a refused write must leave all as it was.
 QStringList snapshot_all(const Db &db);
+
+class Script;
+// Runs a write that must be refused: the user told with the one message
+// (and no error report), every club table as it was.
+void verify_refused(const Db &db, Script &script, const std::function<bool()> &write, const QString &message);
 
 }  // namespace velmora::test
