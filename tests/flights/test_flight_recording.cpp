@@ -41,8 +41,8 @@ Account account_of(const Db &db, qint64 member)
 // The valid entry with the row's change is refused under the label with the
 // message, every table left as it was.
 template <class Entry>
-void verify_refused(Entry entry, const Change<Entry> &change, bool (*record)(const Db &, const Entry &), const char *label,
-                    const QString &message)
+void verify_flight_refused(Entry entry, const Change<Entry> &change, bool (*record)(const Db &, const Entry &), const char *label,
+                           const QString &message)
 {
     TempClubDb club;
     const Db &db = club.db();
@@ -370,7 +370,7 @@ private slots:
     {
         QFETCH(GliderChange, change);
         QFETCH(QString, message);
-        verify_refused(aerotow_flight(), change, &add_glider_logbook_flight, kGliderWriteLabel, message);
+        verify_flight_refused(aerotow_flight(), change, &add_glider_logbook_flight, kGliderWriteLabel, message);
     }
 
     void refusedMotorNames_data()
@@ -389,7 +389,7 @@ private slots:
     {
         QFETCH(MotorChange, change);
         QFETCH(QString, message);
-        verify_refused(motor_flight(), change, &add_motor_logbook_flight, kMotorWriteLabel, message);
+        verify_flight_refused(motor_flight(), change, &add_motor_logbook_flight, kMotorWriteLabel, message);
     }
 
     // A failure at each write step of the aerotow leaves every table as it was.
