@@ -69,6 +69,15 @@ bool is_valid_engine_hours(const QString &text)
     return pattern.match(text).hasMatch();
 }
 
+QString aircraft_input_refusal(const AircraftInput &in)
+{
+    if (!in.numberProposed && (in.number < 1 || in.number > kMaxAircraftNumber)) return QString::fromUtf8(kBadAircraftNumber);
+    if (in.registration.trimmed().isEmpty()) return QString::fromUtf8(kNoRegistration);
+    if (in.kind < 0 || in.kind >= aircraft_kind_labels().size()) return QString::fromUtf8(kNoAircraftKind);
+    if (!is_valid_engine_hours(in.engineHours)) return QString::fromUtf8(kBadEngineHours);
+    return {};
+}
+
 qint64 count_aircraft_with_number(const Db &db, qint64 number, qint64 exceptNumber)
 {
     return int_of(db.scalar(QStringLiteral("SELECT count(*) FROM %1 WHERE ID = ? AND ID <> ?").arg(kTable), {number, exceptNumber}));
@@ -109,8 +118,12 @@ std::optional<AircraftInput> read_aircraft(const Db &db, qint64 number)
 std::optional<qint64> add_aircraft(const AircraftInput &input, const Db &db)
 {
     if (!aircraft_right_granted()) return std::nullopt;
+    QString refusal = aircraft_input_refusal(input);
+    if (!refusal.isEmpty()) {
+        tell_refusal(refusal);
+        return std::nullopt;
+    }
     qint64 written = 0;
-    QString refusal;
     const WriteContext ctx{QString::fromLatin1(kMainWindowName), QStringLiteral("pridat lietadlo"), QString(), true};
     const bool ok = run_write(db, ctx, [&] {
         refusal.clear();
@@ -138,7 +151,11 @@ std::optional<qint64> add_aircraft(const AircraftInput &input, const Db &db)
 bool update_aircraft(const AircraftInput &input, const Db &db)
 {
     if (!aircraft_right_granted()) return false;
-    QString refusal;
+    QString refusal = aircraft_input_refusal(input);
+    if (!refusal.isEmpty()) {
+        tell_refusal(refusal);
+        return false;
+    }
     const WriteContext ctx{QString::fromLatin1(kMainWindowName), QStringLiteral("Upraviť lietadlo"), QString(), true};
     const bool ok = run_write(db, ctx, [&] {
         refusal.clear();

@@ -19,6 +19,12 @@ inline constexpr const char *kDuplicateRegistration = "Imatrikulácia sa nachád
 inline constexpr const char *kAircraftGone =
     "Lietadlo sa v databáze už nenachádza (bolo zmazané na inom počítači).\rZmeny neboli zapísané.";
 inline constexpr const char *kNoAircraftRight = "Nemáte oprávnenie na správu lietadiel.";
+inline constexpr const char *kBadAircraftNumber = "Index lietadla zadajte ako celé číslo od 1 do 2147483647, prosím.";
+inline constexpr const char *kNoRegistration = "Zadajte imatrikuláciu lietadla, prosím.";
+inline constexpr const char *kNoAircraftKind = "Zvoľte druh lietadla, prosím.";
+inline constexpr const char *kBadEngineHours = "Motohodiny/nálet hodín zadajte v tvare h:MM, prosím.";
+// The largest aircraft number: what an integer column holds in both databases.
+inline constexpr qint64 kMaxAircraftNumber = 2147483647;
 
 // Writing aircraft and their prices needs the aircraft right, wherever the
 // window was opened from; false (and told) when the user lacks it.
@@ -52,6 +58,11 @@ struct AircraftInput {
     bool active = true;
 };
 
+// The rules by which the dialog enables "Potvrdiť", as the add and change
+// routines check them again: the refusal text, "" when the input may be
+// written. A proposed number is drawn anew and not checked.
+QString aircraft_input_refusal(const AircraftInput &input);
+
 // Rows other than the given aircraft's own (exceptNumber; none when 0) that
 // already hold the number or the registration.
 qint64 count_aircraft_with_number(const Db &db, qint64 number, qint64 exceptNumber = 0);
@@ -63,13 +74,13 @@ qint64 highest_aircraft_number(const Db &db);
 // is left empty: the dialog shows the type's label itself).
 std::optional<AircraftInput> read_aircraft(const Db &db, qint64 number);
 
-// Appends the aircraft in one transaction with the lock retry. A number or
-// registration taken by then is told and nothing is written. Returns the
-// number written.
+// Appends the aircraft in one transaction with the lock retry. Input the
+// dialog would refuse, or a number or registration taken by then, is told
+// and nothing is written. Returns the number written.
 std::optional<qint64> add_aircraft(const AircraftInput &input, const Db &db);
 // Rewrites every column but the number of the aircraft input.number, with
-// the lock retry. An aircraft that no longer exists is told, not taken for a
-// success.
+// the lock retry. Input the dialog would refuse is told, and so is an
+// aircraft that no longer exists, not taken for a success.
 bool update_aircraft(const AircraftInput &input, const Db &db);
 
 // Rows of other tables that belong to an aircraft.

@@ -30,9 +30,21 @@ void tell_refusal(const QString &refusal)
     if (!refusal.isEmpty()) show_message_box(refusal, QStringLiteral("Cena za letovú hodinu"), kInformation);
 }
 
+// Told before any transaction begins.
+bool refuse_amount(const PriceInput &in)
+{
+    if (is_valid_price_amount(in.amountText)) return false;
+    tell_refusal(QString::fromUtf8(kBadPriceAmount));
+    return true;
+}
+
 }  // namespace
 
-bool is_valid_price_amount(const QString &text) { return !text.trimmed().isEmpty() && Money::tryParse(text).has_value(); }
+bool is_valid_price_amount(const QString &text)
+{
+    const std::optional<Money> m = text.trimmed().isEmpty() ? std::nullopt : Money::tryParse(text);
+    return m && !m->isNegative();
+}
 
 std::optional<PriceInput> read_price(const Db &db, qint64 priceKey)
 {
@@ -45,11 +57,15 @@ QString price_amount_text(const QString &typed) { return parse_decimal_text(type
 
 bool add_price(const PriceInput &input, const Db &db)
 {
-    if (!aircraft_right_granted()) return false;
+    if (!aircraft_right_granted() || refuse_amount(input)) return false;
     QString refusal;
     const WriteContext ctx{QString::fromLatin1(kMainWindowName), QStringLiteral("Pridať cenu"), price_inputs(input), false};
     const bool ok = run_write(db, ctx, [&] {
         refusal.clear();
+        if (count_aircraft_with_number(db, input.aircraftNumber) == 0) {
+            refusal = QString::fromUtf8(kAircraftGone);
+            throw ReportedFailure("aircraft deleted meanwhile");
+        }
         if (type_taken(db, input, input.aircraftNumber, 0)) {
             refusal = QString::fromUtf8(kDuplicatePriceType);
             throw ReportedFailure("duplicate price type");
@@ -65,7 +81,7 @@ bool add_price(const PriceInput &input, const Db &db)
 
 bool update_price(qint64 priceKey, const PriceInput &input, const Db &db)
 {
-    if (!aircraft_right_granted()) return false;
+    if (!aircraft_right_granted() || refuse_amount(input)) return false;
     QString refusal;
     const WriteContext ctx{QString::fromLatin1(kMainWindowName), QStringLiteral("Upraviť cenu"), price_inputs(input), false};
     const bool ok = run_write(db, ctx, [&] {

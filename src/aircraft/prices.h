@@ -16,8 +16,10 @@ inline constexpr const char *kPriceListWindowName = "z_cena";
 inline constexpr const char *kDuplicatePriceType = "Lietadlo už má cenu tohto typu.";
 inline constexpr const char *kPriceGone = "Cena sa v databáze už nenachádza (bola zmazaná na inom počítači).\rZmeny neboli zapísané.";
 
-// Only an amount that reads as a number may be stored: a stray "," would
-// otherwise price every flight at 0.
+inline constexpr const char *kBadPriceAmount = "Zadaná suma nie je cenou.\rZadajte sumu 0 alebo väčšiu v tvare 150,50, prosím.";
+
+// Only an amount that reads as a number and is not below zero may be
+// stored: a stray "," would otherwise price every flight at 0.
 bool is_valid_price_amount(const QString &text);
 
 struct PriceInput {
@@ -34,7 +36,9 @@ std::optional<PriceInput> read_price(const Db &db, qint64 priceKey);
 QString price_amount_text(const QString &typed);
 
 // Each runs in one transaction without the lock retry; a failure rolls back
-// and opens the error report. Writing prices needs the aircraft right.
+// and opens the error report. Writing prices needs the aircraft right. An
+// amount the dialog would refuse, or an aircraft that does not exist, is
+// told and nothing is written.
 bool add_price(const PriceInput &input, const Db &db);
 // Changes the row with the key id_cena; id_lietadlo stays.
 bool update_price(qint64 priceKey, const PriceInput &input, const Db &db);

@@ -4,6 +4,7 @@
 
 #include "core/base/interaction.h"
 #include "core/base/value_texts.h"
+#include "core/db/lookups.h"
 #include "core/settings/settings.h"
 #include "flights/price_calc.h"
 #include "members/balances.h"
@@ -56,60 +57,85 @@ Money amount_of(const QString &text)
     return *m;
 }
 
-// A leg is paid for when any of its payers, in cash or from the account, has
-// an amount above zero; such an amount needs the member who pays it.
-bool leg_charged(const FlightPayers &payers)
+// Payer slots and their amounts ---------------------------------------
+
+using PayerCharges = std::array<PayerCharge, 4>;
+
+// The slot as the dialog labels it ("za let platí 2."), with the leg.
+QString payer_field(int slot, bool towLeg)
 {
-    bool charged = false;
-    for (const FlightPayer &p : payers) {
-        if (!p.memberNumber.trimmed().isEmpty()) required_int(p.memberNumber);
-        if (!amount_of(p.amount).isPositive()) continue;
-        if (p.memberNumber.trimmed().isEmpty()) refuse(QStringLiteral("Suma %1 nemá platiteľa.").arg(p.amount));
-        charged = true;
-    }
-    return charged;
+    return (towLeg ? QStringLiteral("vlečného lietadla ") : QString()) + QStringLiteral("\"za let platí %1.\"").arg(slot + 1);
 }
 
-std::array<qint64, 4> write_payments(const Db &db, const FlightPayers &payers, qint64 group, const QString &note)
+// Each amount is rounded to the cent here, once: the payment row, the
+// cash-book row and the balance all take this one value, so they agree.
+PayerCharges payer_charges(const FlightPayers &payers, bool towLeg)
+{
+    PayerCharges charges;
+    for (int i = 0; i < 4; ++i) {
+        const FlightPayer &p = payers[i];
+        PayerCharge &c = charges[i];
+        c.zKonta = p.zKonta;
+        if (!p.memberNumber.trimmed().isEmpty()) c.member = required_int(p.memberNumber);
+        if (!p.amount.trimmed().isEmpty()) c.amount = amount_of(p.amount).rounded(2);
+        const Money amount = c.amount.value_or(Money());
+        // A negative share would pay back what another payer is charged.
+        if (amount.isNegative())
+            refuse(QStringLiteral("Suma platiteľa %1 je záporná.\rZadajte sumu 0 alebo väčšiu, prosím.").arg(payer_field(i, towLeg)));
+        if (amount.isPositive() && c.member == 0) refuse(QStringLiteral("Suma %1 nemá platiteľa.").arg(p.amount));
+    }
+    return charges;
+}
+
+// A leg is paid for when any of its payers, in cash or from the account, has
+// an amount above zero.
+bool leg_charged(const PayerCharges &payers)
+{
+    for (const PayerCharge &p : payers)
+        if (p.amount && p.amount->isPositive()) return true;
+    return false;
+}
+
+bool charged_to_account(const PayerCharge &p) { return p.zKonta && p.amount && p.amount->isPositive(); }
+
+std::array<qint64, 4> write_payments(const Db &db, const PayerCharges &payers, qint64 group, const QString &note)
 {
     std::array<qint64, 4> keys{};
-    for (int i = 0; i < 4; ++i) keys[i] = add_flight_payment(db, payers[i].zKonta, group, payers[i].memberNumber, payers[i].amount, note);
+    for (int i = 0; i < 4; ++i) keys[i] = add_flight_payment(db, group, payers[i], note);
     return keys;
 }
 
-void charge_payers(const Db &db, const QDate &date, const FlightPayers &payers, const std::array<qint64, 4> &keys,
+void charge_payers(const Db &db, const QDate &date, const PayerCharges &payers, const std::array<qint64, 4> &keys,
                    const QString &registration)
 {
     for (int i = 0; i < 4; ++i) {
-        const FlightPayer &p = payers[i];
-        if (p.memberNumber.trimmed().isEmpty() || p.amount.trimmed().isEmpty()) continue;
-        const Money amount = amount_of(p.amount);
-        if (!amount.isPositive()) continue;
+        const PayerCharge &p = payers[i];
+        if (p.member == 0 || !p.amount || !p.amount->isPositive()) continue;
         FlightFeeRow row;
         row.date = date;
-        row.memberNumber = required_int(p.memberNumber);
-        row.amount = amount;
+        row.memberNumber = p.member;
+        row.amount = *p.amount;
         row.note = registration;
         row.vydaj = true;
         row.zKonta = p.zKonta;
         row.zaLet = true;
         row.flightPaymentKey = keys[i];
         add_flight_fee_cashbook_row(db, row);
-        if (p.zKonta) change_member_balance(db, row.memberNumber, amount, false);
+        if (p.zKonta) change_member_balance(db, p.member, *p.amount, false);
     }
 }
 
-void advance_engine_hours(const Db &db, const QString &aircraftNumber, int minutes)
+void advance_engine_hours(const Db &db, qint64 aircraft, int minutes)
 {
-    const qint64 id = required_int(aircraftNumber);
     // Read under the row lock: on PostgreSQL two PCs adding to the same
     // aircraft's hours would otherwise both start from the old value.
-    QSqlQuery q = db.exec(QStringLiteral("SELECT motohodiny FROM lietadlo WHERE ID = ?") + db.forUpdate(), {id});
+    QSqlQuery q = db.exec(QStringLiteral("SELECT motohodiny FROM lietadlo WHERE ID = ?") + db.forUpdate(), {aircraft});
     if (!q.next()) return;  // an aircraft the club no longer holds keeps nothing
     const QString current = q.value(0).toString();
     q.finish();
     const QString next = shift_hhmm_by_minutes(true, current, QString::number(minutes));
-    if (next != current) db.update(QStringLiteral("lietadlo"), {{QStringLiteral("motohodiny"), next}}, QStringLiteral("ID = ?"), {id});
+    if (next != current)
+        db.update(QStringLiteral("lietadlo"), {{QStringLiteral("motohodiny"), next}}, QStringLiteral("ID = ?"), {aircraft});
 }
 
 QVariant group_or_null(bool charged, qint64 group) { return charged ? QVariant(group) : QVariant(QMetaType::fromType<qint64>()); }
@@ -143,9 +169,11 @@ struct LegRow {
 
 struct TowPlan {
     LegRow leg;
+    QString registration;
     qint64 pilot = 0;
     QVariant starts;
     Money price;
+    PayerCharges payers;
     bool charged = false;
 };
 
@@ -163,10 +191,12 @@ TowPlan plan_tow(const TowLegEntry &t, const QDate &date)
              t.night,
              t.accident,
              1};
+    p.registration = t.registration;
     p.pilot = required_int(t.pilotNumber);
     p.starts = optional_int(t.starts);
-    p.price = amount_of(t.price);
-    p.charged = leg_charged(t.payers);
+    p.price = amount_of(t.price).rounded(2);
+    p.payers = payer_charges(t.payers, true);
+    p.charged = leg_charged(p.payers);
     return p;
 }
 
@@ -175,13 +205,15 @@ TowPlan plan_tow(const TowLegEntry &t, const QDate &date)
 struct CrewLeg {
     QDate date;
     LegRow leg;
+    QString registration;
     qint64 pilot = 0;
     QString pilotDisplay;
     QString second;  // the second person's display text as chosen, "" for none
     QVariant secondNumber;
-    bool instructorFlight = false;
+    bool instructorFlight = false, periodicCheck = false;
     Money price;
     QVariant flightType, pilotKind, secondKind, task, skupina;
+    PayerCharges payers;
     bool charged = false;
 };
 
@@ -201,20 +233,106 @@ CrewLeg plan_crew_leg(const Entry &e, int book)
              e.night,
              e.accident,
              book};
+    c.registration = e.registration;
     c.pilot = required_int(e.pilotNumber);
     c.pilotDisplay = e.pilotDisplay;
-    c.price = amount_of(e.price);
+    c.price = amount_of(e.price).rounded(2);
     c.second = e.secondPersonDisplay;
     c.secondNumber = c.second.isEmpty() ? QVariant() : QVariant(required_int(e.secondPersonNumber));
     c.instructorFlight = e.instructorFlight;
+    c.periodicCheck = e.periodicCheck;
     c.flightType = optional_int(e.flightTypeId);
     c.pilotKind = optional_int(e.pilotFlightKindId);
     c.secondKind = optional_int(e.secondFlightKindId);
     c.task = optional_int(e.taskId);
     c.skupina = optional_int(e.groupId);
-    c.charged = leg_charged(e.payers);
+    c.payers = payer_charges(e.payers, false);
+    c.charged = leg_charged(c.payers);
     return c;
 }
+
+struct GliderPlan {
+    CrewLeg crew;
+    qint64 starts = 0;
+    QVariant launch, km;
+    bool crossCountry = false, aerotow = false, winch = false;
+    std::optional<TowPlan> tow;
+};
+
+GliderPlan plan_glider_flight(const GliderFlightEntry &e)
+{
+    GliderPlan g;
+    g.crew = plan_crew_leg(e, 0);
+    g.starts = required_int(e.starts);
+    g.launch = optional_int(e.launchMethodId);
+    g.km = optional_int(e.distanceKm);
+    g.crossCountry = e.crossCountry;
+    g.aerotow = e.aerotow;
+    g.winch = e.winch;
+    if (e.tow) g.tow = plan_tow(*e.tow, g.crew.date);
+    return g;
+}
+
+struct MotorPlan {
+    CrewLeg crew;
+    QVariant starts;
+    int rules = 0;
+};
+
+MotorPlan plan_motor_flight(const MotorFlightEntry &e) { return {plan_crew_leg(e, 1), optional_int(e.starts), e.rules}; }
+
+// The rows an entry names must exist -------------------------------------
+
+[[noreturn]] void refuse_missing(const QString &field, const QVariant &number)
+{
+    refuse(QStringLiteral("%1 číslo %2 sa v databáze nenachádza.").arg(field, number.toString()));
+}
+
+void require_member(const Db &db, const QString &field, qint64 number)
+{
+    if (!get_member_display_name_by_id(db, QString::number(number))) refuse_missing(field, number);
+}
+
+void require_aircraft(const Db &db, const QString &field, qint64 number)
+{
+    if (!get_aircraft_registration_by_id(db, AircraftKind::Any, QString::number(number))) refuse_missing(field, number);
+}
+
+void require_code(const Db &db, CodeTable table, const QString &field, const QVariant &id)
+{
+    if (!id.isNull() && !get_code_text_by_id(db, table, id.toString())) refuse_missing(field, id);
+}
+
+void require_payers(const Db &db, const PayerCharges &payers, bool towLeg)
+{
+    for (int i = 0; i < 4; ++i) {
+        // A payer charged on his account is checked where his balance is
+        // read, under the balance change's own report.
+        if (payers[i].member != 0 && !charged_to_account(payers[i]))
+            require_member(db, QStringLiteral("Platiteľ ") + payer_field(i, towLeg), payers[i].member);
+    }
+}
+
+void require_crew_rows(const Db &db, const CrewLeg &c)
+{
+    require_aircraft(db, QStringLiteral("Lietadlo"), c.leg.aircraft);
+    require_member(db, QStringLiteral("Pilot"), c.pilot);
+    if (!c.secondNumber.isNull()) require_member(db, QStringLiteral("Druhý pilot/inštruktor"), c.secondNumber.toLongLong());
+    require_code(db, CodeTable::FlightType, QStringLiteral("Typ letu"), c.flightType);
+    require_code(db, CodeTable::FlightKind, QStringLiteral("Spôsob letu pilota"), c.pilotKind);
+    require_code(db, CodeTable::FlightKind, QStringLiteral("Spôsob letu 2. pilota"), c.secondKind);
+    require_code(db, CodeTable::TaskType, QStringLiteral("Úloha"), c.task);
+    require_payers(db, c.payers, false);
+}
+
+void require_tow_rows(const Db &db, const TowPlan &t)
+{
+    require_aircraft(db, QStringLiteral("Vlečné lietadlo"), t.leg.aircraft);
+    require_member(db, QStringLiteral("Pilot vlečného lietadla"), t.pilot);
+    require_payers(db, t.payers, true);
+}
+
+// Writing ----------------------------------------------------------------
 
 // The pilot's logbook row and, with a second person, that person's row;
 // crew holds what both rows share. The second person's row names the pilot
@@ -231,13 +349,13 @@ void write_crew_logbook(const Db &db, const QList<Field> &crew, const CrewLeg &c
                                                 << Field{QStringLiteral("id_druh_letu"), c.secondKind});
 }
 
-void write_glider_flight(const Db &db, const GliderFlightEntry &e)
+void write_glider_flight(const Db &db, const GliderPlan &g)
 {
-    const CrewLeg c = plan_crew_leg(e, 0);
-    const qint64 starts = required_int(e.starts);
-    const QVariant launch = optional_int(e.launchMethodId), km = optional_int(e.distanceKm);
-    std::optional<TowPlan> tow;
-    if (e.tow) tow = plan_tow(*e.tow, c.date);
+    const CrewLeg &c = g.crew;
+    const std::optional<TowPlan> &tow = g.tow;
+    require_crew_rows(db, c);
+    require_code(db, CodeTable::LaunchType, QStringLiteral("Spôsob štartu"), g.launch);
+    if (tow) require_tow_rows(db, *tow);
 
     const qint64 group = db.nextNumber(kPayments, QStringLiteral("ID"));
 
@@ -249,31 +367,31 @@ void write_glider_flight(const Db &db, const GliderFlightEntry &e)
           << Field{QStringLiteral("aerovlek"), true} << Field{QStringLiteral("pocet_startov"), tow->starts}
           << Field{QStringLiteral("id_platba"), group_or_null(tow->charged, group)};
         towLet = db.insert(kLet, f, QStringLiteral("id_let"));
-        if (tow->charged) towKeys = write_payments(db, e.tow->payers, group, QStringLiteral("aerovlek ") + e.tow->registration);
+        if (tow->charged) towKeys = write_payments(db, tow->payers, group, QStringLiteral("aerovlek ") + tow->registration);
     }
 
     const QString osoba2 = strip_trailing_slash(c.second);
     QList<Field> f = c.leg.fields();
     f << Field{QStringLiteral("ID"), c.pilot} << Field{QStringLiteral("osoba2"), text_or_null(osoba2)}
-      << Field{QStringLiteral("instruktorsky_let"), e.instructorFlight} << Field{QStringLiteral("prelet"), e.crossCountry}
-      << Field{QStringLiteral("aerovlek"), e.aerotow} << Field{QStringLiteral("navijak"), e.winch}
-      << Field{QStringLiteral("preskusanie"), e.periodicCheck} << Field{QStringLiteral("id_typ_letu"), c.flightType}
+      << Field{QStringLiteral("instruktorsky_let"), c.instructorFlight} << Field{QStringLiteral("prelet"), g.crossCountry}
+      << Field{QStringLiteral("aerovlek"), g.aerotow} << Field{QStringLiteral("navijak"), g.winch}
+      << Field{QStringLiteral("preskusanie"), c.periodicCheck} << Field{QStringLiteral("id_typ_letu"), c.flightType}
       << Field{QStringLiteral("id_druh_letu"), c.pilotKind} << Field{QStringLiteral("id_typ_ulohy"), c.task}
-      << Field{QStringLiteral("id_sposob_startu"), launch} << Field{QStringLiteral("pocet_startov"), starts}
-      << Field{QStringLiteral("nalet_km"), km} << Field{QStringLiteral("cena"), money_value(c.price)} << Field{QStringLiteral("rulez"), 0}
+      << Field{QStringLiteral("id_sposob_startu"), g.launch} << Field{QStringLiteral("pocet_startov"), g.starts}
+      << Field{QStringLiteral("nalet_km"), g.km} << Field{QStringLiteral("cena"), money_value(c.price)} << Field{QStringLiteral("rulez"), 0}
       << Field{QStringLiteral("id_aerovlek"), towLet} << Field{QStringLiteral("id_skupina"), c.skupina}
       << Field{QStringLiteral("id_platba"), group_or_null(c.charged, group)};
     const qint64 gliderLet = db.insert(kLet, f, QStringLiteral("id_let"));
     std::array<qint64, 4> keys{};
-    if (c.charged) keys = write_payments(db, e.payers, group, QStringLiteral("poplatok za let ") + e.registration);
+    if (c.charged) keys = write_payments(db, c.payers, group, QStringLiteral("poplatok za let ") + c.registration);
 
     // Logbook rows of the glider's crew.
     QList<Field> crew = c.leg.fields();
-    crew << Field{QStringLiteral("aerovlek"), e.aerotow} << Field{QStringLiteral("prelet"), e.crossCountry}
-         << Field{QStringLiteral("preskusanie"), e.periodicCheck} << Field{QStringLiteral("id_typ_letu"), c.flightType}
-         << Field{QStringLiteral("id_typ_ulohy"), c.task} << Field{QStringLiteral("id_typ_startu"), launch}
-         << Field{QStringLiteral("nalet_km"), km} << Field{QStringLiteral("rulez"), 0} << Field{QStringLiteral("pocet_startov"), starts}
-         << Field{QStringLiteral("navijak"), e.winch} << Field{QStringLiteral("id_skupina"), c.skupina}
+    crew << Field{QStringLiteral("aerovlek"), g.aerotow} << Field{QStringLiteral("prelet"), g.crossCountry}
+         << Field{QStringLiteral("preskusanie"), c.periodicCheck} << Field{QStringLiteral("id_typ_letu"), c.flightType}
+         << Field{QStringLiteral("id_typ_ulohy"), c.task} << Field{QStringLiteral("id_typ_startu"), g.launch}
+         << Field{QStringLiteral("nalet_km"), g.km} << Field{QStringLiteral("rulez"), 0} << Field{QStringLiteral("pocet_startov"), g.starts}
+         << Field{QStringLiteral("navijak"), g.winch} << Field{QStringLiteral("id_skupina"), c.skupina}
          << Field{QStringLiteral("id_platba"), c.charged ? group : 0} << Field{QStringLiteral("id_let"), gliderLet};
     write_crew_logbook(db, crew, c, osoba2);
     if (tow) {
@@ -284,37 +402,52 @@ void write_glider_flight(const Db &db, const GliderFlightEntry &e)
         db.insert(kZapisnik, t);
     }
 
-    charge_payers(db, c.date, e.payers, keys, e.registration);
-    if (tow) charge_payers(db, c.date, e.tow->payers, towKeys, e.tow->registration);
+    charge_payers(db, c.date, c.payers, keys, c.registration);
+    if (tow) charge_payers(db, c.date, tow->payers, towKeys, tow->registration);
 
-    advance_engine_hours(db, e.aircraftNumber, int(c.leg.minutes));
-    if (tow) advance_engine_hours(db, e.tow->aircraftNumber, int(tow->leg.minutes));
+    advance_engine_hours(db, c.leg.aircraft, int(c.leg.minutes));
+    if (tow) advance_engine_hours(db, tow->leg.aircraft, int(tow->leg.minutes));
 }
 
-void write_motor_flight(const Db &db, const MotorFlightEntry &e)
+void write_motor_flight(const Db &db, const MotorPlan &m)
 {
-    const CrewLeg c = plan_crew_leg(e, 1);
-    const QVariant starts = optional_int(e.starts);
+    const CrewLeg &c = m.crew;
+    require_crew_rows(db, c);
 
     const qint64 group = db.nextNumber(kPayments, QStringLiteral("ID"));
 
     QList<Field> common = c.leg.fields();
-    common << Field{QStringLiteral("rulez"), e.rules} << Field{QStringLiteral("preskusanie"), e.periodicCheck}
+    common << Field{QStringLiteral("rulez"), m.rules} << Field{QStringLiteral("preskusanie"), c.periodicCheck}
            << Field{QStringLiteral("id_typ_letu"), c.flightType} << Field{QStringLiteral("id_typ_ulohy"), c.task}
-           << Field{QStringLiteral("id_skupina"), c.skupina} << Field{QStringLiteral("pocet_startov"), starts};
+           << Field{QStringLiteral("id_skupina"), c.skupina} << Field{QStringLiteral("pocet_startov"), m.starts};
     QList<Field> f = common;
     f << Field{QStringLiteral("ID"), c.pilot} << Field{QStringLiteral("osoba2"), text_or_null(c.second)}
-      << Field{QStringLiteral("instruktorsky_let"), e.instructorFlight} << Field{QStringLiteral("id_druh_letu"), c.pilotKind}
+      << Field{QStringLiteral("instruktorsky_let"), c.instructorFlight} << Field{QStringLiteral("id_druh_letu"), c.pilotKind}
       << Field{QStringLiteral("cena"), money_value(c.price)} << Field{QStringLiteral("id_platba"), group_or_null(c.charged, group)};
     const qint64 motorLet = db.insert(kLet, f, QStringLiteral("id_let"));
     std::array<qint64, 4> keys{};
-    if (c.charged) keys = write_payments(db, e.payers, group, QStringLiteral("poplatok za let ") + e.registration);
+    if (c.charged) keys = write_payments(db, c.payers, group, QStringLiteral("poplatok za let ") + c.registration);
 
     common << Field{QStringLiteral("id_platba"), c.charged ? group : 0} << Field{QStringLiteral("id_let"), motorLet};
     write_crew_logbook(db, common, c, c.second);
 
-    charge_payers(db, c.date, e.payers, keys, e.registration);
-    advance_engine_hours(db, e.aircraftNumber, int(c.leg.minutes));
+    charge_payers(db, c.date, c.payers, keys, c.registration);
+    advance_engine_hours(db, c.leg.aircraft, int(c.leg.minutes));
+}
+
+// Converts the entry once, then checks and writes it in one transaction; a
+// retry after a lock reuses what was converted.
+template <class Plan, class Entry>
+bool record_flight(const Db &db, const char *label, const Entry &entry, Plan (*plan)(const Entry &),
+                   void (*write)(const Db &, const Plan &))
+{
+    if (!ensure_flights_right()) return false;
+    const WriteContext ctx{QString::fromLatin1(kMainWindowName), QString::fromLatin1(label), QString(), true};
+    std::optional<Plan> converted;
+    return run_write(db, ctx, [&] {
+        if (!converted) converted = plan(entry);
+        write(db, *converted);
+    });
 }
 
 }  // namespace
@@ -328,30 +461,26 @@ bool ensure_flights_right()
     return false;
 }
 
-qint64 add_flight_payment(const Db &db, bool zKonta, qint64 group, const QString &payer, const QString &amount, const QString &note)
+qint64 add_flight_payment(const Db &db, qint64 group, const PayerCharge &payer, const QString &note)
 {
-    if (payer.trimmed().isEmpty() || amount.trimmed().isEmpty()) return 0;
+    if (payer.member == 0 || !payer.amount) return 0;
     return db.insert(kPayments,
-                     {{QStringLiteral("z_konta"), zKonta},
+                     {{QStringLiteral("z_konta"), payer.zKonta},
                       {QStringLiteral("ID"), group},
-                      {QStringLiteral("id_osoba"), required_int(payer)},
-                      {QStringLiteral("suma"), money_value(amount_of(amount))},
+                      {QStringLiteral("id_osoba"), payer.member},
+                      {QStringLiteral("suma"), money_value(*payer.amount)},
                       {QStringLiteral("poznamka"), text_or_null(note)}},
                      QStringLiteral("id_platba_za_let"));
 }
 
 bool add_glider_logbook_flight(const Db &db, const GliderFlightEntry &entry)
 {
-    if (!ensure_flights_right()) return false;
-    const WriteContext ctx{QString::fromLatin1(kMainWindowName), QString::fromLatin1(kGliderWriteLabel), QString(), true};
-    return run_write(db, ctx, [&] { write_glider_flight(db, entry); });
+    return record_flight(db, kGliderWriteLabel, entry, &plan_glider_flight, &write_glider_flight);
 }
 
 bool add_motor_logbook_flight(const Db &db, const MotorFlightEntry &entry)
 {
-    if (!ensure_flights_right()) return false;
-    const WriteContext ctx{QString::fromLatin1(kMainWindowName), QString::fromLatin1(kMotorWriteLabel), QString(), true};
-    return run_write(db, ctx, [&] { write_motor_flight(db, entry); });
+    return record_flight(db, kMotorWriteLabel, entry, &plan_motor_flight, &write_motor_flight);
 }
 
 }  // namespace velmora

@@ -27,9 +27,14 @@
 // finds every charge through them. Any failure, a failed balance change
 // included, rolls the whole flight back.
 //
-// The entry values are the dialog's texts as typed; the routines check and
-// convert them and refuse the flight (error report, nothing written) when a
-// date, number, time or amount cannot be read.
+// The entry values are the dialog's texts as typed. Each routine converts
+// them once, at its start, into typed values (numbers, dates, minutes, every
+// amount rounded to the cent) and everything after uses only those: the one
+// amount of a payer goes to his payment row, his cash-book row and his
+// balance. The flight is refused (error report, nothing written) when a
+// date, number, time or amount cannot be read, when a payer's amount is
+// below zero, or when a member, aircraft or code row it names does not
+// exist.
 #include <QString>
 #include <array>
 #include <optional>
@@ -45,6 +50,14 @@ struct FlightPayer {
     bool zKonta = false;
 };
 using FlightPayers = std::array<FlightPayer, 4>;
+
+// A payer slot converted: the member (0 for none), the amount rounded to the
+// cent (none when nothing was typed), "z konta".
+struct PayerCharge {
+    qint64 member = 0;
+    std::optional<Money> amount;
+    bool zKonta = false;
+};
 
 // The tow plane's leg of an aerotow.
 struct TowLegEntry {
@@ -71,6 +84,7 @@ struct GliderFlightEntry {
     bool instructorFlight = false;
     bool crossCountry = false;
     bool aerotow = false, winch = false;
+    bool selfLaunch = false;  // "štart vlastnou silou": only the closing check reads it
     bool periodicCheck = false, night = false, accident = false;
     QString flightTypeId, pilotFlightKindId, secondFlightKindId, taskId, launchMethodId;
     QString starts, distanceKm, note;
@@ -108,8 +122,8 @@ bool add_glider_logbook_flight(const Db &db, const GliderFlightEntry &entry);
 bool add_motor_logbook_flight(const Db &db, const MotorFlightEntry &entry);
 
 // Appends one payment row inside the caller's transaction; nothing when the
-// payer or the amount text is empty. Returns the new id_platba_za_let, or 0.
-qint64 add_flight_payment(const Db &db, bool zKonta, qint64 group, const QString &payer, const QString &amount, const QString &note);
+// slot has no member or no amount. Returns the new id_platba_za_let, or 0.
+qint64 add_flight_payment(const Db &db, qint64 group, const PayerCharge &payer, const QString &note);
 
 // The message shown when the flights right is missing.
 QString missing_flights_right_text();

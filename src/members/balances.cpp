@@ -3,8 +3,8 @@
 #include <QSqlQuery>
 
 #include "core/base/interaction.h"
-#include "core/base/value_texts.h"
 #include "core/settings/settings.h"
+#include "members/member_records.h"
 
 namespace velmora {
 
@@ -47,7 +47,10 @@ void change_member_balance(const Db &db, const QString &memberNumber, const QStr
     bool ok = false;
     const qint64 id = number.toLongLong(&ok);
     if (!ok) fail_reported(number + u' ' + amount, QStringLiteral("Člen číslo %1 neexistuje.").arg(number));
-    change_member_balance(db, id, parse_decimal_text(amount), add);
+    // An amount that is no number changes nothing and leaves no history row.
+    const std::optional<Money> m = Money::tryParse(amount);
+    if (!m) fail_reported(number + u' ' + amount, QString::fromUtf8(kNotAmountMessage));
+    change_member_balance(db, id, *m, add);
 }
 
 void change_member_balance(const Db &db, qint64 memberNumber, Money amount, bool add)

@@ -10,7 +10,8 @@
 namespace velmora {
 
 // Adds (add = true) or subtracts the amount from the member's balance, sets
-// v_minuse, appends the history row and refreshes the club total text.
+// v_minuse, appends the history row and refreshes the club total text. The
+// text form refuses (reported) a member number or an amount that is no number.
 void change_member_balance(const Db &db, const QString &memberNumber, const QString &amount, bool add);
 void change_member_balance(const Db &db, qint64 memberNumber, Money amount, bool add);
 void append_balance_history(const Db &db, qint64 memberNumber, Money newBalance);

@@ -8,6 +8,7 @@
 #include "core/settings/date_filter.h"
 #include "core/settings/settings.h"
 #include "members/balances.h"
+#include "members/member_records.h"
 
 namespace velmora {
 
@@ -31,16 +32,39 @@ std::optional<Money> cashbook_amount(const QString &text)
     return m->rounded(2);
 }
 
-bool cashbook_entry_complete(const CashbookEntryInput &in)
+namespace {
+
+// Without a database the payment method is only required, not looked up.
+EntryRefusals entry_refusals(const Db *db, const CashbookEntryInput &in)
 {
+    EntryRefusals refusals;
+    const auto refuse = [&](const char *field, const QString &text) { refusals.append({QString::fromLatin1(field), text}); };
     const QString date = in.date.trimmed();
-    if (number_of(in.memberNumber) <= 0 || date.isEmpty() || !is_valid_date_text(date) || !cashbook_amount(in.amount) ||
-        in.paymentTypeId.trimmed().isEmpty() || in.paymentMethodId.trimmed().isEmpty())
-        return false;
-    if (!in.transfer) return true;
+    if (date.isEmpty() || !is_valid_date_text(date)) refuse("date", QString::fromUtf8(kNotDateMessage));
+    if (!cashbook_amount(in.amount)) refuse("amount", QString::fromUtf8(kCashbookAmountMessage));
+    if (in.paymentTypeId.trimmed().isEmpty()) refuse("paymentTypeId", QStringLiteral("Zvoľte typ obratu, prosím."));
+    const qint64 payer = number_of(in.memberNumber);
+    if (payer <= 0) refuse("memberNumber", QStringLiteral("Zvoľte osobu, prosím."));
+    const QString method = in.paymentMethodId.trimmed();
+    if (method.isEmpty())
+        refuse("paymentMethodId", QStringLiteral("Zvoľte spôsob platby, prosím."));
+    else if (db && !get_payment_method_text_by_id(*db, method))
+        refuse("paymentMethodId", QStringLiteral("Spôsob platby \"%1\" sa v číselníku nenachádza.").arg(method));
+    if (!in.transfer) return refusals;
+    if (!in.vydaj) refuse("vydaj", QStringLiteral("Prevod medzi kontami je výdajom z konta osoby.\rZaškrtnite, prosím, výdaj."));
     const qint64 receiver = number_of(in.receiverNumber);
-    return receiver > 0 && receiver != number_of(in.memberNumber) && in.vydaj;
+    if (receiver <= 0)
+        refuse("receiverNumber", QStringLiteral("Zvoľte osobu, ktorej sa suma vloží, prosím."));
+    else if (receiver == payer)
+        refuse("receiverNumber", QStringLiteral("Sumu nie je možné previesť na konto tej istej osoby."));
+    return refusals;
 }
+
+}  // namespace
+
+EntryRefusals cashbook_entry_refusals(const Db &db, const CashbookEntryInput &in) { return entry_refusals(&db, in); }
+
+bool cashbook_entry_complete(const CashbookEntryInput &in) { return entry_refusals(nullptr, in).isEmpty(); }
 
 QString cashbook_member_display(const Db &db, qint64 memberNumber)
 {
@@ -53,9 +77,10 @@ qint64 add_cashbook_entry(const Db &db, const CashbookEntryInput &in)
         show_message_box(QStringLiteral("Nemáte oprávnenie na správu kont."), QStringLiteral("Správa kont"), kError);
         return 0;
     }
-    if (!cashbook_entry_complete(in)) {
-        show_message_box(QStringLiteral("Zadaná hodnota je nesprávna.\rZadajte číslo väčšie ako 0."), QStringLiteral("Detail obratu"),
-                         kError);
+    // Checked before the transaction: no box waits under the write lock.
+    const EntryRefusals refusals = cashbook_entry_refusals(db, in);
+    if (!refusals.isEmpty()) {
+        show_message_box(refusals.first().text, QStringLiteral("Detail obratu"), kError);
         return 0;
     }
     const qint64 payer = number_of(in.memberNumber);

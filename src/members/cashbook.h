@@ -6,6 +6,7 @@
 #include <QVariantList>
 #include <optional>
 
+#include "core/base/entry_refusal.h"
 #include "core/db/db.h"
 
 namespace velmora {
@@ -25,9 +26,16 @@ struct CashbookEntryInput {
     QString receiverNumber;
 };
 
+inline constexpr const char *kCashbookAmountMessage = "Zadaná hodnota je nesprávna.\rZadajte číslo väčšie ako 0.";
+
 // The amount as the entry takes it; nullopt unless it is a number above 0.
 std::optional<Money> cashbook_amount(const QString &text);
-// The rule that enables "Potvrdiť".
+// The closing check of the entry dialog, which add_cashbook_entry makes
+// again: every refusal in the order of the dialog's fields, naming the
+// CashbookEntryInput member it concerns; empty when the entry may be
+// written. Reads whether the payment method exists.
+EntryRefusals cashbook_entry_refusals(const Db &db, const CashbookEntryInput &in);
+// The rule that enables "Potvrdiť": the refusals that need no database.
 bool cashbook_entry_complete(const CashbookEntryInput &in);
 
 // Writes the payer row with its balance change and, for a transfer, the

@@ -73,11 +73,11 @@ QString inputs_text(const MemberInput &in)
 
 // Refusal shown before any transaction begins, so no box waits while the
 // write lock is held.
-bool refuse_if_invalid(const MemberInput &in)
+bool refuse_if_invalid(const MemberInput &in, bool amountTyped)
 {
-    const QString refusal = check_member_input(in);
-    if (refusal.isEmpty()) return false;
-    show_message_box(refusal, QStringLiteral("Člen"), kError);
+    const EntryRefusals refusals = member_entry_refusals(in, amountTyped);
+    if (refusals.isEmpty()) return false;
+    show_message_box(refusals.first().text, QStringLiteral("Člen"), kError);
     return true;
 }
 
@@ -105,20 +105,28 @@ bool member_since_before_birth(const QString &birth, const QString &since)
 
 bool member_amount_ok(const QString &text) { return text.trimmed().isEmpty() || Money::tryParse(text).has_value(); }
 
-QString check_member_input(const MemberInput &in)
+EntryRefusals member_entry_refusals(const MemberInput &in, bool amountTyped)
 {
-    if (in.meno.trimmed().isEmpty() || in.priezvisko.trimmed().isEmpty()) return QStringLiteral("Zadajte meno a priezvisko osoby, prosím.");
-    if (!member_date_ok(in.datumNarodenia) || !member_date_ok(in.clenOd)) return QString::fromUtf8(kNotDateMessage);
-    if (member_since_before_birth(in.datumNarodenia, in.clenOd)) return QString::fromUtf8(kBornLaterMessage);
-    if (!member_amount_ok(in.amount)) return QString::fromUtf8(kNotAmountMessage);
-    return {};
+    EntryRefusals refusals;
+    const QString notDate = QString::fromUtf8(kNotDateMessage);
+    if (!member_date_ok(in.datumNarodenia)) refusals.append({QStringLiteral("datumNarodenia"), notDate});
+    if (!member_date_ok(in.clenOd)) refusals.append({QStringLiteral("clenOd"), notDate});
+    if (member_since_before_birth(in.datumNarodenia, in.clenOd))
+        refusals.append({QStringLiteral("clenOd"), QString::fromUtf8(kBornLaterMessage)});
+    if (amountTyped && !member_amount_ok(in.amount)) refusals.append({QStringLiteral("amount"), QString::fromUtf8(kNotAmountMessage)});
+    const QString names = QStringLiteral("Zadajte meno a priezvisko osoby, prosím.");
+    if (in.meno.trimmed().isEmpty())
+        refusals.append({QStringLiteral("meno"), names});
+    else if (in.priezvisko.trimmed().isEmpty())
+        refusals.append({QStringLiteral("priezvisko"), names});
+    return refusals;
 }
 
 qint64 highest_member_number(const Db &db) { return int_of(db.scalar(QStringLiteral("SELECT max(ID) FROM osoba"))); }
 
 qint64 add_member(const Db &db, const MemberInput &in)
 {
-    if (!members_right_granted() || refuse_if_invalid(in)) return 0;
+    if (!members_right_granted() || refuse_if_invalid(in, true)) return 0;
     const Money amount = amount_of(in);
     qint64 number = 0;
     const WriteContext ctx{kServiceWindow, QStringLiteral("nová osoba/pokladňa/obrat"), inputs_text(in), true};
@@ -227,9 +235,7 @@ bool update_member(const Db &db, qint64 memberNumber, const MemberInput &in)
 {
     // The balance shown while editing is not typed by the user: a stored
     // balance that is no number must not keep the member from being edited.
-    MemberInput checked = in;
-    checked.amount = QStringLiteral("0");
-    if (!members_right_granted() || refuse_if_invalid(checked)) return false;
+    if (!members_right_granted() || refuse_if_invalid(in, false)) return false;
     const WriteContext ctx{kServiceWindow, QStringLiteral("úprava osoby"), inputs_text(in), true};
     const bool ok = run_write(db, ctx, [&] {
         QSqlQuery q = db.exec(QStringLiteral("SELECT spojene_pole, konto FROM osoba WHERE ID = ?") + db.forUpdate(), {memberNumber});

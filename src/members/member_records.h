@@ -7,6 +7,7 @@
 #include <QStringList>
 #include <optional>
 
+#include "core/base/entry_refusal.h"
 #include "core/base/money.h"
 #include "core/db/db.h"
 
@@ -38,8 +39,12 @@ struct MemberInput {
 // surname + " " + first name
 QString member_display_base(const QString &priezvisko, const QString &meno);
 
-// "" when the input may be written, else the message that refuses it.
-QString check_member_input(const MemberInput &in);
+// The closing check of the member dialog, which add_member and update_member
+// make again: every refusal in the order of the dialog's fields (birth date,
+// member since, amount, names), empty when the input may be written.
+// amountTyped: the amount is an opening balance the user typed (a new
+// member), not the balance shown while editing.
+EntryRefusals member_entry_refusals(const MemberInput &in, bool amountTyped);
 // The checks of single fields as the dialog makes them when a field is left.
 bool member_date_ok(const QString &text);
 bool member_since_before_birth(const QString &birth, const QString &since);

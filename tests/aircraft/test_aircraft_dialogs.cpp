@@ -8,10 +8,12 @@
 #include "core/kit/ciselniky.h"
 #include "core/kit/modal.h"
 #include "core/settings/settings.h"
+#include "support/club_fixtures.h"
 #include "support/modal_script.h"
 #include "support/test_support.h"
 
 using namespace velmora;
+using velmora::test::count;
 
 namespace {
 
@@ -25,8 +27,6 @@ void fill_glider(Td_lietadlo &d, const QString &registration)
     d.RadioGroup1Exit();
     d.CheckBox5->setChecked(true);
 }
-
-qint64 count(const Db &db, const QString &sql) { return int_of(db.scalar(sql)); }
 
 }  // namespace
 
@@ -327,6 +327,7 @@ private slots:
         test::TempClubDb club;
         test::Script script;
         const Db &db = club.db();
+        test::add_aircraft(db, 4, QStringLiteral("OM-0004"), false, false);
         settings().symbol_meny = QStringLiteral("€");
         {
             test::ModalScript r([](QDialog &dialog) {

@@ -2,9 +2,11 @@
 
 #include "aircraft/aircraft_records.h"
 #include "core/settings/settings.h"
+#include "support/club_fixtures.h"
 #include "support/test_support.h"
 
 using namespace velmora;
+using velmora::test::count;
 
 namespace {
 
@@ -21,8 +23,6 @@ AircraftInput glider(const QString &registration, qint64 number = 0)
     in.unpowered = true;
     return in;
 }
-
-qint64 count(const Db &db, const QString &sql, const QVariantList &params = {}) { return int_of(db.scalar(sql, params)); }
 
 const QStringList kRelatedTables = {QStringLiteral("cena"), QStringLiteral("PHM"), QStringLiteral("sposobilost"),
                                     QStringLiteral("prehliadky")};
@@ -123,6 +123,49 @@ private slots:
         QVERIFY(script.errors.isEmpty());
         QCOMPARE(count(db, QStringLiteral("SELECT count(*) FROM lietadlo")), 1);
         QVERIFY(!db.inTransaction());
+    }
+
+    // What the dialog refuses, adding and changing refuse too: told, nothing
+    // written.
+    void refusedInputWritesNothing_data()
+    {
+        QTest::addColumn<test::Change<AircraftInput>>("change");
+        QTest::addColumn<QString>("message");
+        const auto hours = [](const char *text) {
+            return test::Change<AircraftInput>([text](AircraftInput &in) { in.engineHours = QString::fromLatin1(text); });
+        };
+        const auto number = [](qint64 n) { return test::Change<AircraftInput>([n](AircraftInput &in) { in.number = n; }); };
+        const QString badHours = QString::fromUtf8(kBadEngineHours), badNumber = QString::fromUtf8(kBadAircraftNumber);
+        QTest::newRow("hours letters") << hours("abc") << badHours;
+        QTest::newRow("hours below zero") << hours("-5:00") << badHours;
+        QTest::newRow("minutes 75") << hours("1:75") << badHours;
+        QTest::newRow("hours empty") << hours("") << badHours;
+        QTest::newRow("number below zero") << number(-5) << badNumber;
+        QTest::newRow("number zero") << number(0) << badNumber;
+        QTest::newRow("number beyond the column") << number(std::numeric_limits<qint64>::max()) << badNumber;
+        QTest::newRow("no registration") << test::Change<AircraftInput>([](AircraftInput &in) { in.registration = QStringLiteral(" "); })
+                                         << QString::fromUtf8(kNoRegistration);
+        QTest::newRow("no kind") << test::Change<AircraftInput>([](AircraftInput &in) { in.kind = -1; })
+                                 << QString::fromUtf8(kNoAircraftKind);
+        QTest::newRow("kind past the list") << test::Change<AircraftInput>([](AircraftInput &in) { in.kind = 11; })
+                                            << QString::fromUtf8(kNoAircraftKind);
+    }
+    void refusedInputWritesNothing()
+    {
+        QFETCH(test::Change<AircraftInput>, change);
+        QFETCH(QString, message);
+        test::TempClubDb club;
+        test::Script script;
+        const Db &db = club.db();
+        QVERIFY(add_aircraft(glider(QStringLiteral("OM-AAA"), 1), db));
+        AircraftInput added = glider(QStringLiteral("OM-BBB"), 2);
+        change(added);
+        test::verify_refused(
+            db, script, [&] { return add_aircraft(added, db).has_value(); }, message);
+        AircraftInput changed = glider(QStringLiteral("OM-AAA"), 1);
+        change(changed);
+        test::verify_refused(
+            db, script, [&] { return update_aircraft(changed, db); }, message);
     }
 
     void changeKeepsNumberAndChecksOtherRowsOnly()

@@ -1,9 +1,11 @@
 #include <QSqlQuery>
 
+#include "aircraft/aircraft_records.h"
 #include "aircraft/calculator.h"
 #include "aircraft/prices.h"
 #include "core/db/lookups.h"
 #include "core/settings/settings.h"
+#include "support/club_fixtures.h"
 #include "support/test_support.h"
 
 using namespace velmora;
@@ -28,6 +30,13 @@ QList<Row> rows(const Db &db)
     return r;
 }
 
+// The aircraft the prices below belong to.
+void add_aircraft_3_and_4(const Db &db)
+{
+    test::add_aircraft(db, 3, QStringLiteral("OM-0003"), false, false);
+    test::add_aircraft(db, 4, QStringLiteral("OM-0004"), false, false);
+}
+
 const QString kClub = QStringLiteral("aeroklubová");
 const QString kCommercial = QStringLiteral("komerčná");
 
@@ -42,6 +51,7 @@ private slots:
     {
         test::TempClubDb club;
         test::Script script;
+        add_aircraft_3_and_4(club.db());
         QVERIFY(add_price(price(3, 1, kClub, QStringLiteral("120,5")), club.db()));
         QVERIFY(add_price(price(3, 2, kCommercial, QStringLiteral("99.999")), club.db()));
         const QList<Row> r = rows(club.db());
@@ -68,6 +78,8 @@ private slots:
         QTest::newRow("empty") << QString() << false;
         QTest::newRow("separator only") << QStringLiteral(",") << false;
         QTest::newRow("two separators") << QStringLiteral("1,2,3") << false;
+        QTest::newRow("below zero") << QStringLiteral("-10,00") << false;
+        QTest::newRow("zero") << QStringLiteral("0") << true;
     }
     void amountMustRead()
     {
@@ -76,10 +88,56 @@ private slots:
         QCOMPARE(is_valid_price_amount(text), valid);
     }
 
+    // What the dialog refuses, the routines refuse too: told, nothing written.
+    void refusedPriceWritesNothing_data()
+    {
+        QTest::addColumn<test::Change<PriceInput>>("change");
+        QTest::addColumn<QString>("message");
+        const QString notPrice = QString::fromUtf8(kBadPriceAmount);
+        const auto amount = [](const char *text) {
+            return test::Change<PriceInput>([text](PriceInput &in) { in.amountText = QString::fromUtf8(text); });
+        };
+        QTest::newRow("letters") << amount("abc") << notPrice;
+        QTest::newRow("exponent") << amount("1e30") << notPrice;
+        QTest::newRow("two separators") << amount("12,5,0") << notPrice;
+        QTest::newRow("currency sign") << amount("12,50 €") << notPrice;
+        QTest::newRow("below zero") << amount("-10,00") << notPrice;
+        QTest::newRow("empty") << amount("") << notPrice;
+        QTest::newRow("aircraft that does not exist")
+            << test::Change<PriceInput>([](PriceInput &in) { in.aircraftNumber = 99; }) << QString::fromUtf8(kAircraftGone);
+    }
+    void refusedPriceWritesNothing()
+    {
+        QFETCH(test::Change<PriceInput>, change);
+        QFETCH(QString, message);
+        test::TempClubDb club;
+        test::Script script;
+        const Db &db = club.db();
+        add_aircraft_3_and_4(db);
+        PriceInput in = price(3, 2, kCommercial, QStringLiteral("120,5"));
+        change(in);
+        test::verify_refused(
+            db, script, [&] { return add_price(in, db); }, message);
+    }
+
+    void changeRefusesWhatIsNoPrice()
+    {
+        test::TempClubDb club;
+        test::Script script;
+        const Db &db = club.db();
+        add_aircraft_3_and_4(db);
+        QVERIFY(add_price(price(3, 1, kClub, QStringLiteral("100")), db));
+        const qint64 key = int_of(db.scalar(QStringLiteral("SELECT id_cena FROM cena")));
+        for (const QString &bad : {QStringLiteral("abc"), QStringLiteral("-10,00")})
+            test::verify_refused(
+                db, script, [&] { return update_price(key, price(3, 1, kClub, bad), db); }, QString::fromUtf8(kBadPriceAmount));
+    }
+
     void oneAircraftHoldsATypeOnce()
     {
         test::TempClubDb club;
         test::Script script;
+        add_aircraft_3_and_4(club.db());
         const Db &db = club.db();
         QVERIFY(add_price(price(3, 1, kClub, QStringLiteral("100")), db));
         // The same type by id or by label; another aircraft may have it.
@@ -94,6 +152,7 @@ private slots:
     {
         test::TempClubDb club;
         test::Script script;
+        add_aircraft_3_and_4(club.db());
         const Db &db = club.db();
         QVERIFY(add_price(price(3, 1, kClub, QStringLiteral("100")), db));
         QVERIFY(add_price(price(3, 2, kCommercial, QStringLiteral("150")), db));
@@ -131,6 +190,7 @@ private slots:
     {
         test::TempClubDb club;
         test::Script script;
+        add_aircraft_3_and_4(club.db());
         const Db &db = club.db();
         QVERIFY(add_price(price(3, 1, kClub, QStringLiteral("120,5")), db));
         QCOMPARE(price_delete_question(kClub, rows(db)[0].amount, QStringLiteral("€")),
@@ -152,6 +212,7 @@ private slots:
     {
         test::TempClubDb club;
         test::Script script;
+        add_aircraft_3_and_4(club.db());
         const Db &db = club.db();
         QVERIFY(add_price(price(3, 1, kClub, QStringLiteral("100")), db));
         const qint64 key = int_of(db.scalar(QStringLiteral("SELECT id_cena FROM cena")));

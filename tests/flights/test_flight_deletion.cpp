@@ -3,6 +3,7 @@
 #include "flights/flight_recording.h"
 #include "flights/flight_test_data.h"
 #include "support/club_fixtures.h"
+#include "support/flight_entries.h"
 #include "support/test_support.h"
 
 using namespace velmora;
@@ -45,35 +46,18 @@ void add_club(const Db &db)
     add_aircraft(db, 20, QStringLiteral("OM-MAA"), false, true, QStringLiteral("100:00"));
 }
 
+// The aerotow of record_aerotow as the dialog hands it to the recording.
 GliderFlightEntry recorded_aerotow_entry()
 {
-    GliderFlightEntry e;
-    e.date = QStringLiteral("14.6.2025");
-    e.aircraftNumber = QStringLiteral("10");
-    e.registration = QStringLiteral("OM-1234");
-    e.pilotNumber = QStringLiteral("1");
+    GliderFlightEntry e = aerotow_flight();
     e.pilotDisplay = QStringLiteral("Pilot Ján");
-    e.secondPersonNumber = QStringLiteral("2");
     e.secondPersonDisplay = QStringLiteral("Druhý Ján");
-    e.aerotow = true;
-    e.starts = QStringLiteral("1");
-    e.takeoffTime = QStringLiteral("10:00");
     e.landingTime = QStringLiteral("10:45");
     e.minutes = QStringLiteral("45");
     e.price = QStringLiteral("35,50");
     e.payers[0] = {QStringLiteral("1"), QStringLiteral("20,00"), true};
     e.payers[1] = {QStringLiteral("2"), QStringLiteral("15,50"), true};
-    TowLegEntry t;
-    t.aircraftNumber = QStringLiteral("20");
-    t.registration = QStringLiteral("OM-MAA");
-    t.pilotNumber = QStringLiteral("3");
-    t.takeoffTime = QStringLiteral("10:00");
-    t.landingTime = QStringLiteral("10:12");
-    t.minutes = QStringLiteral("12");
-    t.price = QStringLiteral("12,00");
-    t.starts = QStringLiteral("1");
-    t.payers[0] = {QStringLiteral("3"), QStringLiteral("12,00"), false};
-    e.tow = t;
+    e.tow->payers[0] = {QStringLiteral("3"), QStringLiteral("12,00"), false};
     return e;
 }
 

@@ -8,7 +8,10 @@
 #include "core/settings/settings.h"
 #include "flights/flight_deletion.h"
 #include "flights/flight_recording.h"
+#include "members/cashbook.h"
+#include "members/member_records.h"
 #include "support/club_fixtures.h"
+#include "support/flight_entries.h"
 #include "support/test_support.h"
 
 using namespace velmora;
@@ -16,86 +19,43 @@ using namespace velmora::test;
 
 namespace {
 
-void seed(const Db &db)
+using GliderChange = Change<GliderFlightEntry>;
+using MotorChange = Change<MotorFlightEntry>;
+
+// A member's balance, the sum of his account rows in the cash book (the
+// opening row among them) and his last history row.
+struct Account {
+    Money balance, cashBook, history;
+};
+
+Account account_of(const Db &db, qint64 member)
 {
-    add_member(db, 1, QStringLiteral("Horák"), QStringLiteral("100.000"), QStringLiteral("Peter"));
-    add_member(db, 2, QStringLiteral("Kováč"), QStringLiteral("100.000"), QStringLiteral("Ján"), QStringLiteral("2"));
-    add_member(db, 3, QStringLiteral("Vlekár"), QStringLiteral("100.000"), QStringLiteral("Igor"));
-    add_member(db, 4, QStringLiteral("Malá"), QStringLiteral("100.000"), QStringLiteral("Eva"));
-    add_aircraft(db, 10, QStringLiteral("OM-1234"), true, false, QStringLiteral("100:50"));
-    add_aircraft(db, 20, QStringLiteral("OM-MAA"), false, true, QStringLiteral("10:00"));
-    add_aircraft(db, 30, QStringLiteral("OM-ZZZ"), false, false, QStringLiteral("5:55"));
+    Account a;
+    a.balance = money_of(db.scalar(QStringLiteral("SELECT konto FROM osoba WHERE ID = ?"), {member}));
+    QSqlQuery q = db.exec(QStringLiteral("SELECT suma, vydaj FROM pokladna WHERE ID = ? AND z_konta = ?"), {member, true});
+    while (q.next()) a.cashBook += q.value(1).toBool() ? -money_of(q.value(0)) : money_of(q.value(0));
+    a.history = money_of(db.scalar(QStringLiteral("SELECT suma FROM obraty WHERE ID = ? ORDER BY id_obraty DESC"), {member}));
+    return a;
 }
 
-GliderFlightEntry glider_flight()
+// The valid entry with the row's change is refused under the label with the
+// message, every table left as it was.
+template <class Entry>
+void verify_flight_refused(Entry entry, const Change<Entry> &change, bool (*record)(const Db &, const Entry &), const char *label,
+                           const QString &message)
 {
-    GliderFlightEntry e;
-    e.date = QStringLiteral("14.6.2025");
-    e.aircraftNumber = QStringLiteral("10");
-    e.registration = QStringLiteral("OM-1234");
-    e.pilotNumber = QStringLiteral("1");
-    e.pilotDisplay = QStringLiteral("Horák Peter");
-    e.winch = true;
-    e.flightTypeId = QStringLiteral("1");
-    e.pilotFlightKindId = QStringLiteral("1");
-    e.taskId = QStringLiteral("1");
-    e.launchMethodId = QStringLiteral("2");
-    e.starts = QStringLiteral("1");
-    e.distanceKm = QStringLiteral("0");
-    e.takeoffTime = QStringLiteral("10:00");
-    e.landingTime = QStringLiteral("10:40");
-    e.takeoffPlace = e.landingPlace = QStringLiteral("LZIB");
-    e.minutes = QStringLiteral("40");
-    e.price = QStringLiteral("40,00");
-    e.payers[0] = {QStringLiteral("1"), QStringLiteral("40,00"), true};
-    return e;
+    TempClubDb club;
+    const Db &db = club.db();
+    seed_flying_club(db);
+    Script script;
+    change(entry);
+    const QStringList before = snapshot_all(db);
+    QVERIFY(!record(db, entry));
+    QCOMPARE(snapshot_all(db), before);
+    QCOMPARE(script.errors.size(), 1);
+    QCOMPARE(script.errors[0].label, QString::fromLatin1(label));
+    QCOMPARE(script.errors[0].message, message);
 }
-
-GliderFlightEntry aerotow_flight()
-{
-    GliderFlightEntry e = glider_flight();
-    e.winch = false;
-    e.aerotow = true;
-    e.launchMethodId = QStringLiteral("1");
-    e.secondPersonNumber = QStringLiteral("2");
-    e.secondPersonDisplay = QStringLiteral("Kováč Ján/2");
-    e.secondFlightKindId = QStringLiteral("2");
-    TowLegEntry t;
-    t.aircraftNumber = QStringLiteral("20");
-    t.registration = QStringLiteral("OM-MAA");
-    t.pilotNumber = QStringLiteral("3");
-    t.takeoffTime = QStringLiteral("10:00");
-    t.landingTime = QStringLiteral("10:12");
-    t.takeoffPlace = t.landingPlace = QStringLiteral("LZIB");
-    t.minutes = QStringLiteral("12");
-    t.price = QStringLiteral("12,00");
-    t.starts = QStringLiteral("1");
-    t.payers[0] = {QStringLiteral("1"), QStringLiteral("12,00"), true};
-    e.tow = t;
-    return e;
-}
-
-MotorFlightEntry motor_flight()
-{
-    MotorFlightEntry e;
-    e.date = QStringLiteral("2.7.2025");
-    e.aircraftNumber = QStringLiteral("30");
-    e.registration = QStringLiteral("OM-ZZZ");
-    e.pilotNumber = QStringLiteral("4");
-    e.pilotDisplay = QStringLiteral("Malá Eva");
-    e.flightTypeId = QStringLiteral("2");
-    e.pilotFlightKindId = QStringLiteral("1");
-    e.takeoffTime = QStringLiteral("8:00");
-    e.landingTime = QStringLiteral("9:05");
-    e.minutes = QStringLiteral("65");
-    e.price = QStringLiteral("130,00");
-    e.starts = QStringLiteral("1");
-    e.payers[0] = {QStringLiteral("4"), QStringLiteral("130,00"), true};
-    return e;
-}
-
-qint64 count(const Db &db, const QString &sql, const QVariantList &params = {}) { return int_of(db.scalar(sql, params)); }
-QString text(const Db &db, const QString &sql, const QVariantList &params = {}) { return db.scalar(sql, params).toString(); }
 
 }  // namespace
 
@@ -108,7 +68,7 @@ private slots:
     {
         TempClubDb club;
         const Db &db = club.db();
-        seed(db);
+        seed_flying_club(db);
         Script script;
         QVERIFY(add_glider_logbook_flight(db, aerotow_flight()));
         QVERIFY(script.errors.isEmpty());
@@ -216,7 +176,7 @@ private slots:
         QFETCH(QString, balance2);
         TempClubDb club;
         const Db &db = club.db();
-        seed(db);
+        seed_flying_club(db);
         Script script;
         GliderFlightEntry e = glider_flight();
         const QStringList members = {QStringLiteral("1"), QStringLiteral("2"), QString(), QString()};
@@ -237,7 +197,7 @@ private slots:
     {
         TempClubDb club;
         const Db &db = club.db();
-        seed(db);
+        seed_flying_club(db);
         Script script;
         GliderFlightEntry g = glider_flight();
         g.secondPersonNumber = QStringLiteral("4");
@@ -298,7 +258,7 @@ private slots:
         QFETCH(int, which);
         TempClubDb club;
         const Db &db = club.db();
-        seed(db);
+        seed_flying_club(db);
         Script script;
         GliderFlightEntry e = aerotow_flight();
         switch (which) {
@@ -329,6 +289,107 @@ private slots:
         QCOMPARE(snapshot(db), before);
         QCOMPARE(script.errors.size(), 1);
         QCOMPARE(script.errors[0].label, which == 5 ? QStringLiteral("uprav konto") : QStringLiteral("pridat bezmoto kniha"));
+    }
+
+    // Every share is rounded to the cent once, half away from zero: the
+    // payment row, the cash-book row and the balance take the same amount.
+    void sharesAreRoundedOnceToTheCent_data()
+    {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("charged");  // "" when nothing is charged
+        QTest::newRow("third decimal rounds up") << "12,345"
+                                                 << "12.35";
+        QTest::newRow("third decimal rounds down") << "12,344"
+                                                   << "12.34";
+        QTest::newRow("half a cent") << "0,005"
+                                     << "0.01";
+        QTest::newRow("below half a cent charges nothing") << "0,004"
+                                                           << "";
+    }
+    void sharesAreRoundedOnceToTheCent()
+    {
+        QFETCH(QString, typed);
+        QFETCH(QString, charged);
+        TempClubDb club;
+        const Db &db = club.db();
+        seed_flying_club(db);
+        Script script;
+        GliderFlightEntry e = glider_flight();
+        e.payers[0].amount = typed;
+        QVERIFY(add_glider_logbook_flight(db, e));
+        QVERIFY(script.errors.isEmpty());
+        const Money amount = Money::parse(charged);
+        QCOMPARE(text(db, QStringLiteral("SELECT suma FROM platba_za_let")), charged);
+        QCOMPARE(text(db, QStringLiteral("SELECT suma FROM pokladna")), charged);
+        QCOMPARE(db.scalar(QStringLiteral("SELECT id_platba FROM let")).isNull(), charged.isEmpty());
+        const Account a = account_of(db, 1);
+        QCOMPARE(a.balance, Money::fromUnits(100) - amount);
+        // The seed has no history: the charge writes the only row.
+        QCOMPARE(a.history, charged.isEmpty() ? Money() : a.balance);
+    }
+
+    // Entries naming what does not exist, or a share below zero: refused with
+    // a message naming the field, and no table changes.
+    void refusedNamesAndShares_data()
+    {
+        QTest::addColumn<GliderChange>("change");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("pilot") << GliderChange([](GliderFlightEntry &e) { e.pilotNumber = QStringLiteral("99"); })
+                               << "Pilot číslo 99 sa v databáze nenachádza.";
+        QTest::newRow("glider") << GliderChange([](GliderFlightEntry &e) { e.aircraftNumber = QStringLiteral("99"); })
+                                << "Lietadlo číslo 99 sa v databáze nenachádza.";
+        QTest::newRow("second person") << GliderChange([](GliderFlightEntry &e) { e.secondPersonNumber = QStringLiteral("98"); })
+                                       << "Druhý pilot/inštruktor číslo 98 sa v databáze nenachádza.";
+        QTest::newRow("tow plane") << GliderChange([](GliderFlightEntry &e) { e.tow->aircraftNumber = QStringLiteral("97"); })
+                                   << "Vlečné lietadlo číslo 97 sa v databáze nenachádza.";
+        QTest::newRow("tow pilot") << GliderChange([](GliderFlightEntry &e) { e.tow->pilotNumber = QStringLiteral("96"); })
+                                   << "Pilot vlečného lietadla číslo 96 sa v databáze nenachádza.";
+        QTest::newRow("cash payer") << GliderChange([](GliderFlightEntry &e) {
+            e.payers[1] = {QStringLiteral("95"), QStringLiteral("5,00"), false};
+        }) << "Platiteľ \"za let platí 2.\" číslo 95 sa v databáze nenachádza.";
+        QTest::newRow("tow payer at zero") << GliderChange([](GliderFlightEntry &e) {
+            e.tow->payers[2] = {QStringLiteral("94"), QStringLiteral("0,00"), true};
+        }) << "Platiteľ vlečného lietadla \"za let platí 3.\" číslo 94 sa v databáze nenachádza.";
+        QTest::newRow("flight type") << GliderChange([](GliderFlightEntry &e) { e.flightTypeId = QStringLiteral("9"); })
+                                     << "Typ letu číslo 9 sa v databáze nenachádza.";
+        QTest::newRow("second pilot's kind") << GliderChange([](GliderFlightEntry &e) { e.secondFlightKindId = QStringLiteral("9"); })
+                                             << "Spôsob letu 2. pilota číslo 9 sa v databáze nenachádza.";
+        QTest::newRow("task") << GliderChange([](GliderFlightEntry &e) { e.taskId = QStringLiteral("9"); })
+                              << "Úloha číslo 9 sa v databáze nenachádza.";
+        QTest::newRow("launch") << GliderChange([](GliderFlightEntry &e) { e.launchMethodId = QStringLiteral("9"); })
+                                << "Spôsob štartu číslo 9 sa v databáze nenachádza.";
+        QTest::newRow("negative share") << GliderChange([](GliderFlightEntry &e) {
+            e.payers[0].amount = QStringLiteral("10,00");
+            e.payers[1] = {QStringLiteral("2"), QStringLiteral("-10,00"), true};
+        }) << "Suma platiteľa \"za let platí 2.\" je záporná.\rZadajte sumu 0 alebo väčšiu, prosím.";
+        QTest::newRow("negative tow share in cash") << GliderChange([](GliderFlightEntry &e) {
+            e.tow->payers[3] = {QStringLiteral("4"), QStringLiteral("-0,01"), false};
+        }) << "Suma platiteľa vlečného lietadla \"za let platí 4.\" je záporná.\rZadajte sumu 0 alebo väčšiu, prosím.";
+    }
+    void refusedNamesAndShares()
+    {
+        QFETCH(GliderChange, change);
+        QFETCH(QString, message);
+        verify_flight_refused(aerotow_flight(), change, &add_glider_logbook_flight, kGliderWriteLabel, message);
+    }
+
+    void refusedMotorNames_data()
+    {
+        QTest::addColumn<MotorChange>("change");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("aircraft") << MotorChange([](MotorFlightEntry &e) { e.aircraftNumber = QStringLiteral("99"); })
+                                  << "Lietadlo číslo 99 sa v databáze nenachádza.";
+        QTest::newRow("pilot's kind") << MotorChange([](MotorFlightEntry &e) { e.pilotFlightKindId = QStringLiteral("9"); })
+                                      << "Spôsob letu pilota číslo 9 sa v databáze nenachádza.";
+        QTest::newRow("cash payer") << MotorChange([](MotorFlightEntry &e) {
+            e.payers[0] = {QStringLiteral("93"), QStringLiteral("130,00"), false};
+        }) << "Platiteľ \"za let platí 1.\" číslo 93 sa v databáze nenachádza.";
+    }
+    void refusedMotorNames()
+    {
+        QFETCH(MotorChange, change);
+        QFETCH(QString, message);
+        verify_flight_refused(motor_flight(), change, &add_motor_logbook_flight, kMotorWriteLabel, message);
     }
 
     // A failure at each write step of the aerotow leaves every table as it was.
@@ -367,7 +428,7 @@ private slots:
         QFETCH(QString, condition);
         TempClubDb club;
         const Db &db = club.db();
-        seed(db);
+        seed_flying_club(db);
         test::inject_failure(db, event, condition);
         Script script;
         GliderFlightEntry e = aerotow_flight();
@@ -385,7 +446,7 @@ private slots:
     {
         TempClubDb club;
         const Db &db = club.db();
-        seed(db);
+        seed_flying_club(db);
         db.exec(QStringLiteral("UPDATE osoba SET konto = 'abc' WHERE ID = 3"));
         Script script;
         GliderFlightEntry e = aerotow_flight();
@@ -402,7 +463,7 @@ private slots:
     {
         TempClubDb club;
         const Db &db = club.db();
-        seed(db);
+        seed_flying_club(db);
         test::OtherWriter other(club);
         Script script;
         int asked = 0;
@@ -424,7 +485,7 @@ private slots:
     {
         TempClubDb club;
         const Db &db = club.db();
-        seed(db);
+        seed_flying_club(db);
         test::OtherWriter other(club);
         Script script;  // answers "Nie"
         QVERIFY(!add_motor_logbook_flight(db, motor_flight()));
@@ -438,7 +499,7 @@ private slots:
     {
         TempClubDb club;
         const Db &db = club.db();
-        seed(db);
+        seed_flying_club(db);
         Script script;
         program_state().rights[kRightFlights] = false;
         QVERIFY(!add_glider_logbook_flight(db, glider_flight()));
@@ -453,7 +514,7 @@ private slots:
     {
         TempClubDb club;
         const Db &db = club.db();
-        seed(db);
+        seed_flying_club(db);
         Script script;
         for (int i = 0; i < 3; ++i) QVERIFY(add_glider_logbook_flight(db, aerotow_flight()));
         QCOMPARE(count(db, QStringLiteral("SELECT count(DISTINCT ID) FROM platba_za_let")), 3);
@@ -468,7 +529,7 @@ private slots:
     {
         TempClubDb club;
         const Db &db = club.db();
-        seed(db);
+        seed_flying_club(db);
         Script script;
         QRandomGenerator rng(20250614);
         Money charged;
@@ -510,7 +571,7 @@ private slots:
     {
         TempClubDb club;
         const Db &db = club.db();
-        seed(db);
+        seed_flying_club(db);
         Script script;
         GliderFlightEntry e = aerotow_flight();
         e.payers[0] = {QStringLiteral("1"), QStringLiteral("0,00"), true};
@@ -530,13 +591,82 @@ private slots:
         QCOMPARE(text(db, QStringLiteral("SELECT motohodiny FROM lietadlo WHERE ID = 20")), QStringLiteral("10:00"));
     }
 
+    // Recordings, deletions, deposits, payments and transfers at random,
+    // with shares typed to three decimals: every member's balance agrees
+    // with his account rows in the cash book and with his last history row.
+    void balancesAgreeWithCashBookAndHistory()
+    {
+        TempClubDb club;
+        const Db &db = club.db();
+        std::fill(std::begin(program_state().rights), std::end(program_state().rights), true);
+        Script script;
+        for (const char *surname : {"Horák", "Kováč", "Vlekár", "Malá"}) {
+            MemberInput m;
+            m.meno = QStringLiteral("Ján");
+            m.priezvisko = QString::fromUtf8(surname);
+            m.aktivny = true;
+            m.amount = QStringLiteral("50,5");
+            QVERIFY(add_member(db, m) > 0);
+        }
+        add_aircraft(db, 10, QStringLiteral("OM-1234"), true, false, QStringLiteral("100:00"));
+        add_aircraft(db, 20, QStringLiteral("OM-MAA"), false, true, QStringLiteral("100:00"));
+        add_aircraft(db, 30, QStringLiteral("OM-ZZZ"), false, false, QStringLiteral("100:00"));
+        QRandomGenerator rng(20260405);
+        const auto member = [&] { return qint64(1 + rng.bounded(4)); };
+        // From 0,010 to 99,999.
+        const auto amount = [&] { return Money::fromRaw(qint64(10 + rng.bounded(99990)) * 10).toDisplay(3); };
+        const auto random_payers = [&](FlightPayers &payers) {
+            for (FlightPayer &p : payers)
+                p = rng.bounded(3) == 0 ? FlightPayer{} : FlightPayer{QString::number(member()), amount(), rng.bounded(2) == 0};
+        };
+        QList<qint64> gliders, motors;
+        for (int i = 0; i < 300; ++i) {
+            const int step = int(rng.bounded(5));
+            if (step == 0) {
+                GliderFlightEntry e = aerotow_flight();
+                random_payers(e.payers);
+                random_payers(e.tow->payers);
+                QVERIFY(add_glider_logbook_flight(db, e));
+                gliders << count(db, QStringLiteral("SELECT max(id_let) FROM let WHERE kniha = 0"));
+            } else if (step == 1) {
+                MotorFlightEntry e = motor_flight();
+                random_payers(e.payers);
+                QVERIFY(add_motor_logbook_flight(db, e));
+                motors << count(db, QStringLiteral("SELECT max(id_let) FROM let WHERE kniha = 1 AND aerovlek = ?"), {false});
+            } else if (step == 2 && !(gliders.isEmpty() && motors.isEmpty())) {
+                const bool glider = motors.isEmpty() || (!gliders.isEmpty() && rng.bounded(2) == 0);
+                QList<qint64> &flights = glider ? gliders : motors;
+                const qint64 id = flights.takeAt(rng.bounded(int(flights.size())));
+                script.answer(kOk).answer(kYes);
+                QCOMPARE(glider ? delete_glider_flight(db, id) : delete_motor_flight(db, id), DeletionOutcome::Deleted);
+            } else {
+                CashbookEntryInput in;
+                in.memberNumber = QString::number(member());
+                in.date = QStringLiteral("3.2.2026");
+                in.amount = amount();
+                in.paymentTypeId = QStringLiteral("1");
+                in.paymentMethodId = QStringLiteral("1");
+                in.vydaj = step == 4 || rng.bounded(2) == 0;
+                in.transfer = step == 4;
+                if (in.transfer) in.receiverNumber = QString::number(in.memberNumber.toLongLong() % 4 + 1);
+                QVERIFY(add_cashbook_entry(db, in) > 0);
+            }
+        }
+        QVERIFY(script.errors.isEmpty());
+        for (qint64 id = 1; id <= 4; ++id) {
+            const Account a = account_of(db, id);
+            QCOMPARE(a.cashBook.toText(4), a.balance.toText(4));
+            QCOMPARE(a.history.toText(4), a.balance.toText(4));
+        }
+    }
+
     // Not a timed test: prints the time per flight when asked for.
     void benchmarkAerotows()
     {
         if (qEnvironmentVariableIsEmpty("VELMORA_BENCHMARK")) QSKIP("set VELMORA_BENCHMARK=1 to run");
         TempClubDb club;
         const Db &db = club.db();
-        seed(db);
+        seed_flying_club(db);
         Script script;
         GliderFlightEntry e = aerotow_flight();
         for (int i = 0; i < 4; ++i) {

@@ -11,6 +11,8 @@
 #include "flights/widgets/bkniha.h"
 #include "flights/widgets/flight_entry.h"
 #include "flights/widgets/mkniha.h"
+#include "support/club_fixtures.h"
+#include "support/modal_script.h"
 #include "support/test_support.h"
 
 using namespace velmora;
@@ -18,42 +20,11 @@ using namespace velmora::test;
 
 namespace {
 
+// The shared club; every aircraft starts from 1:00 engine hours here.
 void seed(const Db &db)
 {
-    struct M {
-        int id;
-        const char *name;
-        bool tow, instructor;
-    };
-    for (const M &m : {M{1, "Horák Peter", false, false}, M{2, "Kováč Ján", false, true}, M{3, "Vlekár Igor", true, false},
-                       M{4, "Malá Eva", false, false}})
-        db.insert(QStringLiteral("osoba"), {{QStringLiteral("ID"), m.id},
-                                            {QStringLiteral("spojene_pole"), QString::fromUtf8(m.name)},
-                                            {QStringLiteral("konto"), QStringLiteral("100.000")},
-                                            {QStringLiteral("aktivny_zaznam"), true},
-                                            {QStringLiteral("vlekar"), m.tow},
-                                            {QStringLiteral("i_bmoto"), m.instructor},
-                                            {QStringLiteral("i_moto"), m.instructor}});
-    struct A {
-        int id;
-        const char *reg;
-        bool glider, tow, ifr;
-        const char *price;
-    };
-    for (const A &a : {A{10, "OM-1234", true, false, false, "30.00"}, A{20, "OM-MAA", false, true, false, "60.00"},
-                       A{30, "OM-ZZZ", false, false, false, "120.00"}, A{40, "OM-IFR", false, false, true, "150.00"}}) {
-        db.insert(QStringLiteral("lietadlo"), {{QStringLiteral("ID"), a.id},
-                                               {QStringLiteral("imatrikulacia"), QString::fromLatin1(a.reg)},
-                                               {QStringLiteral("bezmoto"), a.glider},
-                                               {QStringLiteral("vlecna"), a.tow},
-                                               {QStringLiteral("ifr"), a.ifr},
-                                               {QStringLiteral("aktivny_zaznam"), true},
-                                               {QStringLiteral("motohodiny"), QStringLiteral("1:00")}});
-        db.insert(QStringLiteral("cena"), {{QStringLiteral("ID"), 1},
-                                           {QStringLiteral("id_lietadlo"), a.id},
-                                           {QStringLiteral("typ_ceny"), QStringLiteral("aeroklubová")},
-                                           {QStringLiteral("cena_"), QString::fromLatin1(a.price)}});
-    }
+    seed_flying_club(db);
+    db.exec(QStringLiteral("UPDATE lietadlo SET motohodiny = ?"), {QStringLiteral("1:00")});
 }
 
 void reset_settings()
@@ -119,18 +90,6 @@ void fill_motor(Td_mkniha &d)
     d.leaveField(d.payers.percent[0]);
     d.Timer1Timer();
 }
-
-// Installs a modal runner for the test's life.
-class ModalScript {
-public:
-    explicit ModalScript(ModalRunner runner) : saved_(modal_runner()) { modal_runner() = std::move(runner); }
-    ~ModalScript() { modal_runner() = saved_; }
-
-private:
-    ModalRunner saved_;
-};
-
-qint64 count(const Db &db, const QString &sql) { return int_of(db.scalar(sql)); }
 
 }  // namespace
 

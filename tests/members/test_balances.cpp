@@ -2,6 +2,7 @@
 
 #include "core/settings/settings.h"
 #include "members/balances.h"
+#include "members/member_records.h"
 #include "support/club_fixtures.h"
 #include "support/test_support.h"
 
@@ -38,8 +39,6 @@ private slots:
         QTest::newRow("null balance counts 0") << QVariant() << QStringLiteral("5") << false << QStringLiteral("-5.000") << true;
         QTest::newRow("stored with a comma") << QVariant(QStringLiteral("1,25")) << QStringLiteral("0.25") << false
                                              << QStringLiteral("1.000") << false;
-        QTest::newRow("invalid amount counts 0")
-            << QVariant(QStringLiteral("3")) << QStringLiteral("x") << true << QStringLiteral("3.000") << false;
     }
     void changesAreExact()
     {
@@ -64,6 +63,31 @@ private slots:
         QVERIFY(!q.next());
         QVERIFY(script.messages.isEmpty());
         QVERIFY(script.errors.isEmpty());
+    }
+
+    // The text form reads the amount as typed: one that is no number is
+    // refused and leaves balance and history as they were.
+    void amountThatIsNoNumberIsRefused_data()
+    {
+        QTest::addColumn<QString>("amount");
+        QTest::newRow("letter") << QStringLiteral("x");
+        QTest::newRow("empty") << QString();
+        QTest::newRow("two separators") << QStringLiteral("1,2,3");
+        QTest::newRow("currency sign") << QStringLiteral("12,50 €");
+    }
+    void amountThatIsNoNumberIsRefused()
+    {
+        QFETCH(QString, amount);
+        test::TempClubDb club;
+        test::Script script;
+        const Db &db = club.db();
+        add_member(db, 4, QStringLiteral("3.000"));
+        const QStringList before = test::snapshot_all(db);
+        QVERIFY_THROWS_EXCEPTION(ReportedFailure, change_member_balance(db, QStringLiteral("4"), amount, true));
+        QCOMPARE(test::snapshot_all(db), before);
+        QCOMPARE(script.errors.size(), 1);
+        QCOMPARE(script.errors[0].label, QStringLiteral("uprav konto"));
+        QCOMPARE(script.errors[0].message, QString::fromUtf8(kNotAmountMessage));
     }
 
     void tenthsAddUpAndHistoryFollowsEachChange()

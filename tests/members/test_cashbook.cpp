@@ -5,27 +5,14 @@
 #include "members/balances.h"
 #include "members/cashbook.h"
 #include "support/club_fixtures.h"
+#include "support/member_entries.h"
 #include "support/test_support.h"
 
 using namespace velmora;
 using velmora::test::add_member;
+using velmora::test::cashbook_entry;
 
 namespace {
-
-CashbookEntryInput entry(qint64 member, const QString &amount, bool vydaj)
-{
-    CashbookEntryInput in;
-    in.memberNumber = QString::number(member);
-    in.date = QStringLiteral("3.2.2026");
-    in.amount = amount;
-    in.doklad = QStringLiteral("D-7");
-    in.paymentTypeId = QStringLiteral("1");
-    in.paymentTypeText = QStringLiteral("vklad");
-    in.paymentMethodId = QStringLiteral("2");
-    in.poznamka = QStringLiteral("poznámka");
-    in.vydaj = vydaj;
-    return in;
-}
 
 QString konto(const Db &db, qint64 id) { return db.scalar(QStringLiteral("SELECT konto FROM osoba WHERE ID = ?"), {id}).toString(); }
 
@@ -63,7 +50,7 @@ private slots:
         test::Script script;
         const Db &db = club.db();
         add_member(db, 4, QStringLiteral("Kráľ"), start, QStringLiteral("Ján"));
-        const qint64 key = add_cashbook_entry(db, entry(4, amount, vydaj));
+        const qint64 key = add_cashbook_entry(db, cashbook_entry(4, amount, vydaj));
         QVERIFY(key > 0);
         QSqlQuery q =
             db.exec(QStringLiteral("SELECT ID, datum, suma, vydaj, z_konta, je_prevod, typ_platby, ID_sposob_platby, osoba2, poznamka, "
@@ -97,7 +84,7 @@ private slots:
         add_member(db, 3, QStringLiteral("O'Brien"), QStringLiteral("10"), QStringLiteral("Pat"), QStringLiteral("st"));
         add_member(db, 7, QStringLiteral("Nová"), QStringLiteral("5"), QStringLiteral("Ema"));
         const Money total = get_total_of_member_balances(db);
-        CashbookEntryInput in = entry(3, QStringLiteral("50"), true);
+        CashbookEntryInput in = cashbook_entry(3, QStringLiteral("50"), true);
         in.transfer = true;
         in.receiverNumber = QStringLiteral("7");
         in.poznamka = QStringLiteral("prevod na účet 7");
@@ -155,7 +142,7 @@ private slots:
         add_member(db, 3, QStringLiteral("A"), QStringLiteral("10.000"), QStringLiteral("A"));
         add_member(db, 7, QStringLiteral("B"), QStringLiteral("5.000"), QStringLiteral("B"));
         if (!failingInsert.isEmpty()) test::inject_failure(db, failingInsert, QStringLiteral("NEW.ID = 7"));
-        CashbookEntryInput in = entry(3, QStringLiteral("50"), true);
+        CashbookEntryInput in = cashbook_entry(3, QStringLiteral("50"), true);
         in.transfer = true;
         in.receiverNumber = receiver;
         QCOMPARE(add_cashbook_entry(db, in), 0);
@@ -181,7 +168,7 @@ private slots:
             ++questions;
             return int(kYes);
         };
-        QVERIFY(add_cashbook_entry(db, entry(3, QStringLiteral("5"), false)) > 0);
+        QVERIFY(add_cashbook_entry(db, cashbook_entry(3, QStringLiteral("5"), false)) > 0);
         QCOMPARE(questions, 1);
         QCOMPARE(script.messages.first().caption, QStringLiteral("Tabuľka zamknutá"));
         QCOMPARE(test::count_rows(db, QStringLiteral("pokladna")), 1);
@@ -214,7 +201,7 @@ private slots:
     {
         QFETCH(QString, change);
         QFETCH(bool, complete);
-        CashbookEntryInput in = entry(3, QStringLiteral("12,50"), true);
+        CashbookEntryInput in = cashbook_entry(3, QStringLiteral("12,50"), true);
         for (const QString &c : change.split(u';', Qt::SkipEmptyParts)) {
             const QString key = c.section(u'=', 0, 0), value = c.section(u'=', 1);
             if (key == u"amount") in.amount = value;
@@ -236,13 +223,48 @@ private slots:
         QCOMPARE(add_cashbook_entry(club.db(), in) > 0, complete);
     }
 
+    // The routine refuses what the dialog refuses, with its message, and
+    // writes nothing.
+    void refusedEntryWritesNothing_data()
+    {
+        QTest::addColumn<test::Change<CashbookEntryInput>>("change");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("payment way no number") << test::Change<CashbookEntryInput>([](CashbookEntryInput &in) {
+            in.paymentMethodId = QStringLiteral("x");
+        }) << QStringLiteral("Spôsob platby \"x\" sa v číselníku nenachádza.");
+        QTest::newRow("payment way not listed")
+            << test::Change<CashbookEntryInput>([](CashbookEntryInput &in) { in.paymentMethodId = QStringLiteral("9"); })
+            << QStringLiteral("Spôsob platby \"9\" sa v číselníku nenachádza.");
+        QTest::newRow("amount no number") << test::Change<CashbookEntryInput>([](CashbookEntryInput &in) {
+            in.amount = QStringLiteral("abc");
+        }) << QStringLiteral("Zadaná hodnota je nesprávna.\rZadajte číslo väčšie ako 0.");
+        QTest::newRow("transfer to oneself") << test::Change<CashbookEntryInput>([](CashbookEntryInput &in) {
+            in.transfer = true;
+            in.receiverNumber = in.memberNumber;
+        }) << QStringLiteral("Sumu nie je možné previesť na konto tej istej osoby.");
+    }
+    void refusedEntryWritesNothing()
+    {
+        QFETCH(test::Change<CashbookEntryInput>, change);
+        QFETCH(QString, message);
+        test::TempClubDb club;
+        test::Script script;
+        const Db &db = club.db();
+        add_member(db, 3, QStringLiteral("A"), QStringLiteral("10.000"), QStringLiteral("A"));
+        CashbookEntryInput in = cashbook_entry(3, QStringLiteral("5"), true);
+        change(in);
+        test::verify_refused(
+            db, script, [&] { return add_cashbook_entry(db, in) > 0; }, message);
+        QCOMPARE(script.messages.value(0).caption, QStringLiteral("Detail obratu"));
+    }
+
     void withoutTheRightNothingIsWritten()
     {
         test::TempClubDb club;
         test::Script script;
         add_member(club.db(), 3, QStringLiteral("A"), QStringLiteral("0"), QStringLiteral("A"));
         program_state().rights[kRightAccounts] = false;
-        QCOMPARE(add_cashbook_entry(club.db(), entry(3, QStringLiteral("5"), false)), 0);
+        QCOMPARE(add_cashbook_entry(club.db(), cashbook_entry(3, QStringLiteral("5"), false)), 0);
         QCOMPARE(test::count_rows(club.db(), QStringLiteral("pokladna")), 0);
         QCOMPARE(script.texts(), QStringList{QStringLiteral("Nemáte oprávnenie na správu kont.")});
     }
@@ -256,7 +278,7 @@ private slots:
         add_member(db, 1, QStringLiteral("O\"Neil"), QStringLiteral("0"), QStringLiteral("Ján"), QStringLiteral("a/b"));
         add_member(db, 2, QStringLiteral("O\"Neil"), QStringLiteral("0"), QStringLiteral("Ján"));
         add_member(db, 3, QStringLiteral("O\"Neil"), QStringLiteral("0"), QStringLiteral("Ján"), QStringLiteral("ml"));
-        for (qint64 id : {1, 2, 3, 2, 1, 1}) QVERIFY(add_cashbook_entry(db, entry(id, QStringLiteral("1"), false)) > 0);
+        for (qint64 id : {1, 2, 3, 2, 1, 1}) QVERIFY(add_cashbook_entry(db, cashbook_entry(id, QStringLiteral("1"), false)) > 0);
         db.insert(QStringLiteral("pokladna"), {{QStringLiteral("ID"), 1}});  // no date: never listed
         settings().auto_zoradovanie = true;
         for (qint64 id : {1, 2, 3}) {

@@ -4,8 +4,51 @@
 #include <QSqlRecord>
 
 #include "core/base/money.h"
+#include "support/test_support.h"
 
 namespace velmora::test {
+
+void seed_flying_club(const Db &db)
+{
+    struct M {
+        int id;
+        const char *surname, *name;
+        bool tow, instructor;
+    };
+    for (const M &m : {M{1, "Horák", "Peter", false, false}, M{2, "Kováč", "Ján", false, true}, M{3, "Vlekár", "Igor", true, false},
+                       M{4, "Malá", "Eva", false, false}}) {
+        const QString surname = QString::fromUtf8(m.surname), name = QString::fromUtf8(m.name);
+        db.insert(QStringLiteral("osoba"), {{QStringLiteral("ID"), m.id},
+                                            {QStringLiteral("meno"), name},
+                                            {QStringLiteral("priezvisko"), surname},
+                                            {QStringLiteral("spojene_pole"), surname + u' ' + name},
+                                            {QStringLiteral("konto"), QStringLiteral("100.000")},
+                                            {QStringLiteral("aktivny_zaznam"), true},
+                                            {QStringLiteral("vlekar"), m.tow},
+                                            {QStringLiteral("i_bmoto"), m.instructor},
+                                            {QStringLiteral("i_moto"), m.instructor}});
+    }
+    struct A {
+        int id;
+        const char *registration;
+        bool glider, tow, ifr;
+        const char *hours, *price;
+    };
+    for (const A &a : {A{10, "OM-1234", true, false, false, "100:50", "30.00"}, A{20, "OM-MAA", false, true, false, "10:00", "60.00"},
+                       A{30, "OM-ZZZ", false, false, false, "5:55", "120.00"}, A{40, "OM-IFR", false, false, true, "1:00", "150.00"}}) {
+        db.insert(QStringLiteral("lietadlo"), {{QStringLiteral("ID"), a.id},
+                                               {QStringLiteral("imatrikulacia"), QString::fromLatin1(a.registration)},
+                                               {QStringLiteral("bezmoto"), a.glider},
+                                               {QStringLiteral("vlecna"), a.tow},
+                                               {QStringLiteral("ifr"), a.ifr},
+                                               {QStringLiteral("aktivny_zaznam"), true},
+                                               {QStringLiteral("motohodiny"), QString::fromLatin1(a.hours)}});
+        db.insert(QStringLiteral("cena"), {{QStringLiteral("ID"), 1},
+                                           {QStringLiteral("id_lietadlo"), a.id},
+                                           {QStringLiteral("typ_ceny"), QStringLiteral("aeroklubová")},
+                                           {QStringLiteral("cena_"), QString::fromLatin1(a.price)}});
+    }
+}
 
 void add_member(const Db &db, qint64 number, const QString &surname, const QVariant &balance, const QString &firstName, const QString &jik)
 {
@@ -108,24 +151,51 @@ qint64 count_rows(const Db &db, const QString &table, const QString &where, cons
     return int_of(db.scalar(QStringLiteral("SELECT count(*) FROM ") + table + QStringLiteral(" WHERE ") + where, params));
 }
 
-QStringList snapshot(const Db &db)
-{
-    return snapshot(db, {QStringLiteral("let"), QStringLiteral("zapisnik"), QStringLiteral("platba_za_let"), QStringLiteral("pokladna"),
-                         QStringLiteral("osoba"), QStringLiteral("obraty"), QStringLiteral("lietadlo")});
-}
+qint64 count(const Db &db, const QString &sql, const QVariantList &params) { return int_of(db.scalar(sql, params)); }
 
-QStringList snapshot(const Db &db, const QStringList &tables)
+QString text(const Db &db, const QString &sql, const QVariantList &params) { return db.scalar(sql, params).toString(); }
+
+namespace {
+
+// Rows as "table|value|value…", each table's rows sorted, so two snapshots
+// compare as row sets whatever order the database reads them in.
+QStringList rows_of(const Db &db, const QStringList &tables)
 {
     QStringList rows;
     for (const QString &t : tables) {
-        QSqlQuery q = db.exec(QStringLiteral("SELECT * FROM ") + t + QStringLiteral(" ORDER BY 1, 2"));
+        QStringList tableRows;
+        QSqlQuery q = db.exec(QStringLiteral("SELECT * FROM ") + t);
         while (q.next()) {
             QStringList values{t};
             for (int i = 0; i < q.record().count(); ++i) values << q.value(i).toString();
-            rows << values.join(u'|');
+            tableRows << values.join(u'|');
         }
+        tableRows.sort();
+        rows << tableRows;
     }
     return rows;
+}
+
+}  // namespace
+
+QStringList snapshot(const Db &db)
+{
+    return rows_of(db, {QStringLiteral("let"), QStringLiteral("zapisnik"), QStringLiteral("platba_za_let"), QStringLiteral("pokladna"),
+                        QStringLiteral("osoba"), QStringLiteral("obraty"), QStringLiteral("lietadlo")});
+}
+
+QStringList snapshot(const Db &db, const QStringList &tables) { return rows_of(db, tables); }
+
+QStringList snapshot_all(const Db &db) { return rows_of(db, club_tables()); }
+
+void verify_refused(const Db &db, Script &script, const std::function<bool()> &write, const QString &message)
+{
+    script.messages.clear();
+    const QStringList before = snapshot_all(db);
+    QVERIFY(!write());
+    QCOMPARE(snapshot_all(db), before);
+    QCOMPARE(script.texts(), QStringList{message});
+    QVERIFY(script.errors.isEmpty());
 }
 
 }  // namespace velmora::test

@@ -11,6 +11,13 @@ namespace velmora::test {
 
 QString data_dir() { return QStringLiteral(VELMORA_SOURCE_DATA_DIR); }
 
+QStringList club_tables()
+{
+    QStringList names;
+    for (const TableDef &t : parse_schema(read_text_file(data_dir() + QStringLiteral("/schema/club.schema"))).tables) names << t.name;
+    return names;
+}
+
 void build_database(const QString &kind, const QString &path)
 {
     {
@@ -99,8 +106,7 @@ OtherWriter::OtherWriter(const TempClubDb &club, const QString &connection) : db
 {
     if (club.isPostgres()) {
         club.db().exec(QStringLiteral("SET lock_timeout = '50ms'"));
-        const SchemaDef schema = parse_schema(read_text_file(data_dir() + QStringLiteral("/schema/club.schema")));
-        for (const TableDef &t : schema.tables) tables_ << t.name;
+        tables_ = club_tables();
     } else {
         club.db().exec(QStringLiteral("PRAGMA busy_timeout = 0"));
         db_.exec(QStringLiteral("PRAGMA busy_timeout = 0"));

@@ -21,6 +21,8 @@
 namespace velmora::test {
 
 QString data_dir();  // the source tree's data/
+// The tables of the shipped club schema, in its order.
+QStringList club_tables();
 
 // The PostgreSQL address in VELMORA_TEST_PG ("" when the suite runs on
 // SQLite only). With it set, every TempClubDb is a fresh database on that
@@ -110,6 +112,10 @@ public:
 private:
     QTemporaryDir dir_;
 };
+
+// What a row of a table of cases changes in a valid entry.
+template <class Entry>
+using Change = std::function<void(Entry &)>;
 
 struct ShownMessage {
     QString text, caption;

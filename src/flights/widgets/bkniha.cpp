@@ -15,6 +15,7 @@
 #include "core/kit/id_pick_pair.h"
 #include "core/kit/pick_list.h"
 #include "core/settings/settings.h"
+#include "flights/logbook_checks.h"
 
 namespace velmora {
 
@@ -298,6 +299,7 @@ GliderFlightEntry Td_bkniha::entry() const
     e.crossCountry = CheckBox2->isChecked();
     e.aerotow = CheckBox11->isChecked();
     e.winch = CheckBox12->isChecked();
+    e.selfLaunch = CheckBox14->isChecked();
     e.periodicCheck = CheckBox13->isChecked();
     e.night = CheckBox15->isChecked();
     e.accident = CheckBox18->isChecked();
@@ -472,30 +474,8 @@ QString Td_bkniha::leaveLabel(const QWidget *field) const
 
 QString Td_bkniha::closingRefusal() const
 {
-    const bool aerotow = CheckBox11->isChecked(), winch = CheckBox12->isChecked(), self = CheckBox14->isChecked();
-    if (aerotow && winch) return QStringLiteral("Nie je možné zadať dva typy štartu súčasne.");
-    if (self && (aerotow || winch))
-        return QStringLiteral(
-            "Omylom ste zvolili štart vlastnou silou a aj štart s cudzou pomocou.\rZvoľte, prosím, buď štart vlastnou "
-            "silou \ralebo niektorý zo štartov s cudzou pomocou (aerovlekom alebo navijákom).");
-    if (!aerotow && !winch && !self)
-        return QStringLiteral(
-            "Omylom ste nezvolili žiaden spôsob štartu bezmotorového lietadla.\rVyberte si, prosím, či bol štart "
-            "aerovlekom, štart navijákom alebo štart vlastnou silou.");
-    if (!filled(cena_za_vetron) || (aerotow && !filled(cena_za_vlecnu)))
-        return QStringLiteral("Nie je zadaná cena za vetroň alebo vlečné lietadlo, hoci ide o aerovlek.");
-    QStringList persons;
-    for (const QLineEdit *e : {Edit6, Edit3, aerotow ? Edit22 : nullptr})
-        if (e && filled(e)) persons << e->text().trimmed();
-    if (persons.removeDuplicates() > 0)
-        return QStringLiteral("Zadali ste rovnaké osoby na viacej pozícií v lete.\rJedna osoba môže obsadiť iba jednu pozíciu.");
-    Money total = parse_decimal_text(cena_za_vetron->text());
-    if (aerotow) total += parse_decimal_text(cena_za_vlecnu->text());
-    if (total.isZero())
-        return QStringLiteral(
-            "Výpočet letu prebehol s cenou 0,00. \rPrejdite všetky polia formulára klávesou TAB a prepočítajte, "
-            "prosím, formulár.");
-    return {};
+    const QStringList refusals = glider_entry_refusals(entry());
+    return refusals.isEmpty() ? QString() : refusals.first();
 }
 
 bool Td_bkniha::eventFilter(QObject *watched, QEvent *event)

@@ -13,6 +13,7 @@
 #include "core/kit/id_pick_pair.h"
 #include "core/kit/pick_list.h"
 #include "core/settings/settings.h"
+#include "flights/logbook_checks.h"
 
 namespace velmora {
 
@@ -267,9 +268,8 @@ void Td_mkniha::fieldLeft(QWidget *w)
 
 QString Td_mkniha::closingRefusal() const
 {
-    if (filled(Edit6) && filled(Edit3) && Edit6->text().trimmed() == Edit3->text().trimmed())
-        return QStringLiteral("Zadali ste rovnaké osoby na viacej pozícií v lete.\rJedna osoba môže obsadiť iba jednu pozíciu.");
-    return {};
+    const QStringList refusals = motor_entry_refusals(entry());
+    return refusals.isEmpty() ? QString() : refusals.first();
 }
 
 }  // namespace velmora

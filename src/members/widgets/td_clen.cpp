@@ -304,14 +304,19 @@ void Td_clen::done(int result)
 
 bool Td_clen::closingChecks()
 {
-    for (QLineEdit *field : {birthEdit, sinceEdit, amountEdit}) {
-        if (!checkField(field)) {
-            refocus(field);
-            return false;
-        }
-    }
     for (QLineEdit *field : {menoEdit, priezviskoEdit, adresaEdit, mestoEdit}) checkField(field);
-    if (menoEdit->text().trimmed().isEmpty() || priezviskoEdit->text().trimmed().isEmpty()) return false;
+    // Only the opening balance of a new member is typed here.
+    const EntryRefusals refusals = member_entry_refusals(input(), amountEdit->isEnabled());
+    if (!refusals.isEmpty()) {
+        const QHash<QString, QLineEdit *> fields = {{QStringLiteral("datumNarodenia"), birthEdit},
+                                                    {QStringLiteral("clenOd"), sinceEdit},
+                                                    {QStringLiteral("amount"), amountEdit},
+                                                    {QStringLiteral("meno"), menoEdit},
+                                                    {QStringLiteral("priezvisko"), priezviskoEdit}};
+        show_message_box(refusals.first().text, QString(), kInformation);
+        refocus(fields.value(refusals.first().field, menoEdit));
+        return false;
+    }
     if (!aktivnyBox->isChecked() &&
         !question(QStringLiteral("Osoba je zadaná ako neaktívny člen.\rNapriek tomu zapísať záznam?"), QStringLiteral("Neaktívny člen"))) {
         aktivnyBox->setFocus();

@@ -16,13 +16,11 @@
 #include "core/kit/pick_list.h"
 #include "core/kit/slot_guard.h"
 #include "core/settings/settings.h"
+#include "members/member_records.h"
 
 namespace velmora {
 
 namespace {
-
-const QString kNotDate = QStringLiteral("Zadaná hodnota nie je dátumom.\rZadajte dátum v tvare d.m.rrrr, prosím.");
-const QString kBadAmount = QStringLiteral("Zadaná hodnota je nesprávna.\rZadajte číslo väčšie ako 0.");
 
 QLineEdit *field(QWidget *parent, const char *name, int maxLength, const char *pattern = nullptr)
 {
@@ -233,13 +231,13 @@ bool Td_konto::checkField(QWidget *w)
     if (w == Edit1) {
         const QString text = Edit1->text().trimmed();
         if (!is_valid_date_text(text)) {
-            show_message_box(kNotDate, QString(), kInformation);
+            show_message_box(QString::fromUtf8(kNotDateMessage), QString(), kInformation);
             return false;
         }
     } else if (w == Edit2) {
         const QString text = Edit2->text().trimmed();
         if (!text.isEmpty() && !cashbook_amount(text)) {
-            show_message_box(kBadAmount, QString(), kInformation);
+            show_message_box(QString::fromUtf8(kCashbookAmountMessage), QString(), kInformation);
             return false;
         }
     } else if (w == ComboBox5) {
@@ -256,7 +254,15 @@ bool Td_konto::closingChecks()
             return false;
         }
     }
-    return cashbook_entry_complete(input());
+    const EntryRefusals refusals = cashbook_entry_refusals(db_, input());
+    if (refusals.isEmpty()) return true;
+    const QHash<QString, QWidget *> fields = {
+        {QStringLiteral("date"), Edit1},          {QStringLiteral("amount"), Edit2},          {QStringLiteral("paymentTypeId"), Edit4},
+        {QStringLiteral("memberNumber"), Edit6},  {QStringLiteral("paymentMethodId"), Edit7}, {QStringLiteral("vydaj"), CheckBox1},
+        {QStringLiteral("receiverNumber"), Edit9}};
+    show_message_box(refusals.first().text, QString(), kInformation);
+    if (QWidget *w = fields.value(refusals.first().field)) refocus(w);
+    return false;
 }
 
 void Td_konto::closing(int)

@@ -1,7 +1,9 @@
 #include "core/db/related_rows.h"
+#include "support/club_fixtures.h"
 #include "support/test_support.h"
 
 using namespace velmora;
+using velmora::test::count;
 
 namespace {
 
@@ -9,8 +11,6 @@ const QString kA = QStringLiteral("1");  // the member being deleted
 const QString kB = QStringLiteral("2");  // shares a flight and a transfer with A
 
 qint64 add(const Db &db, const QString &table, const QString &key, const QList<Field> &fields) { return db.insert(table, fields, key); }
-
-qint64 count(const Db &db, const QString &sql, const QVariantList &params = {}) { return int_of(db.scalar(sql, params)); }
 
 // Member A (1) and aircraft 10 have rows in every related table, with a
 // different number of rows per table so that a selector reading the wrong
