@@ -3,6 +3,7 @@
 #include <QLabel>
 #include <QVBoxLayout>
 
+#include "aircraft/aircraft_list.h"
 #include "aircraft/aircraft_records.h"
 #include "aircraft/widgets/aircraft_routines.h"
 #include "aircraft/widgets/aircraft_widgets_common.h"
@@ -19,26 +20,11 @@ const QString kNumber = QStringLiteral("ID");
 Tz_lietadlo::Tz_lietadlo(const Db &db, QWidget *parent) : ListWindow(QStringLiteral("z_lietadlo"), db, parent)
 {
     setWindowTitle(QStringLiteral("Správa lietadiel"));
-    // The two labels share the column name text_: each gets its own.
-    setBaseQuery(QStringLiteral(
-        "SELECT lietadlo.imatrikulacia, typ_lietadla.text_ AS typ_lietadla, typ_vlastnictva.text_ AS typ_vlastnictva, "
-        "lietadlo.motohodiny, lietadlo.id_typ_vlastnictva, lietadlo.druh_lietadla, lietadlo.id_lietadlo, lietadlo.ID, "
-        "lietadlo.id_typ_lietadla, lietadlo.vlecna, lietadlo.bezmoto, lietadlo.spojene_pole, lietadlo.akrobaticke, lietadlo.ifr, "
-        "lietadlo.aktivny_zaznam FROM (lietadlo LEFT JOIN typ_lietadla ON lietadlo.id_typ_lietadla = typ_lietadla.id) "
-        "LEFT JOIN typ_vlastnictva ON lietadlo.id_typ_vlastnictva = typ_vlastnictva.id"));
-    setColumnKinds({{QStringLiteral("id_typ_vlastnictva"), ColumnKind::Number},
-                    {QStringLiteral("druh_lietadla"), ColumnKind::Number},
-                    {QStringLiteral("id_lietadlo"), ColumnKind::Number},
-                    {QStringLiteral("ID"), ColumnKind::Number},
-                    {QStringLiteral("id_typ_lietadla"), ColumnKind::Number},
-                    {QStringLiteral("vlecna"), ColumnKind::Bool},
-                    {QStringLiteral("bezmoto"), ColumnKind::Bool},
-                    {QStringLiteral("akrobaticke"), ColumnKind::Bool},
-                    {QStringLiteral("ifr"), ColumnKind::Bool},
-                    {QStringLiteral("aktivny_zaznam"), ColumnKind::Bool}});
-    const QList<SortKey> predefined{{QStringLiteral("imatrikulacia"), false}};
-    setPredefinedOrder(predefined);
-    setOrder(settings().auto_zoradovanie ? predefined : QList<SortKey>{});
+    const ListQuery list = aircraft_list_query(settings().auto_zoradovanie);
+    setBaseQuery(list.baseSql);
+    setColumnKinds(list.kinds);
+    setPredefinedOrder(aircraft_predefined_order());
+    setOrder(list.order);
     setExportNames(QStringLiteral("zoznam_lietadiel"), QStringLiteral("zoznam_lietadiel"));
     setMinimisesProgram(true);
     setMinimumSize(1000, 600);
