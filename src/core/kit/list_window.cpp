@@ -5,8 +5,6 @@
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QLocale>
-#include <QRegularExpression>
-#include <QSet>
 #include <QSqlDriver>
 #include <QSqlError>
 #include <QSqlQuery>
@@ -306,29 +304,7 @@ bool ListWindow::reopenAt(const QString &keyField, const QVariant &key)
     return locate(keyField, key);
 }
 
-QList<std::pair<QString, QVariant>> ListWindow::distinctValues(const QString &field) const
-{
-    QList<std::pair<QString, QVariant>> out;
-    QVariantList params;
-    ListQuery q = query_;
-    q.dialect = db_.dialect();
-    q.foldFunction = register_fold_function(db_);
-    const QString col = q.column(field);
-    const QString all = q.selectSql(&params);
-    // The same rows in the same order, only the one column.
-    const QString sql = QStringLiteral("SELECT ") + col + all.mid(int(QStringLiteral("SELECT *").size()));
-    QSqlQuery rows = db_.exec(sql, params);
-    QSet<QString> seen;
-    const ColumnKind kind = q.kindOf(field);
-    while (rows.next()) {
-        const QVariant v = rows.value(0);
-        const QString text = ListModel::displayText(v, kind);
-        if (text.isEmpty() || seen.contains(text)) continue;
-        seen.insert(text);
-        out.append({text, v});
-    }
-    return out;
-}
+QList<std::pair<QString, QVariant>> ListWindow::distinctValues(const QString &field) const { return query_.distinctValues(db_, field); }
 
 QSqlRecord ListWindow::currentRecord() const
 {
