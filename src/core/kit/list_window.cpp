@@ -15,7 +15,9 @@
 #include "core/base/money.h"
 #include "core/base/paths.h"
 #include "core/base/value_texts.h"
+#include "core/kit/calendar.h"
 #include "core/kit/grid.h"
+#include "core/settings/date_filter.h"
 
 namespace velmora {
 namespace {
@@ -25,6 +27,8 @@ const QString kAlreadySorted =
 const QString kNotPredefined = QStringLiteral(
     "Zoraďované pole nie je preddefinovaným poľom.\rVypnite, prosím, formulár a po opätovnom spustení odstráňte "
     "pole zo zoraďovania.\rSpráva z databázy: \r");
+
+QString us_date(const QDate &d) { return QStringLiteral("%1/%2/%3").arg(d.month()).arg(d.day()).arg(d.year()); }
 
 }  // namespace
 
@@ -402,6 +406,125 @@ void ListWindow::onTitleClick(int column)
 
 void ListWindow::updateControls(bool) {}
 
+// --- the filter panel ----------------------------------------------------------
+
+ColumnFilterPanel *ListWindow::addFilterPanel(const QString &dateField)
+{
+    filterPanel_ = new ColumnFilterPanel(this);
+    filterPanel_->hide();
+    if (!dateField.isEmpty()) {
+        filterPanel_->addDates(dateField);
+        const QList<QLineEdit *> edits{filterPanel_->dateFrom(), filterPanel_->dateTo()};
+        for (int i = 0; i < edits.size(); ++i)
+            connect(filterPanel_->datePickButtons()[i], &QPushButton::clicked, this, [this, e = edits[i]] {
+                guarded(QString(), [&] {
+                    const QString d = pick_date(this);
+                    if (!d.isEmpty()) e->setText(d);
+                });
+            });
+    }
+    if (auto *main = qobject_cast<QVBoxLayout *>(layout())) main->insertWidget(1, filterPanel_);
+    connect(filterPanel_->addCriterionButton(), &QPushButton::clicked, this, &ListWindow::Zaradit);
+    connect(filterPanel_->removeCriterionButton(), &QPushButton::clicked, this, &ListWindow::removeCriterion);
+    connect(filterPanel_->activateButton(), &QPushButton::clicked, this, &ListWindow::Aktivovat);
+    connect(filterPanel_->deactivateButton(), &QPushButton::clicked, this, &ListWindow::Deaktivovat);
+    connect(filterPanel_->closeButton(), &QPushButton::clicked, this, &ListWindow::closePanel);
+    connect(this, &ListWindow::titleClicked, this, [this](const QString &field, const QString &caption) {
+        guarded(QString(), [&] { filterPanel_->setColumn(field, caption, query_.kindOf(field), distinctValues(field)); });
+    });
+    return filterPanel_;
+}
+
+QLabel *ListWindow::addAutoFilterPanel()
+{
+    autoFilter_ = addStatusPanel(QString(), 100);
+    onTimer();
+    return autoFilter_;
+}
+
+void ListWindow::Filter()
+{
+    guarded(QString(), [&] {
+        if (!filterPanel_) return;
+        Deaktivovat();
+        filterPanel_->setVisible(!filterPanel_->isVisible());
+        if (!filterPanel_->isVisible()) return;
+        if (QLineEdit *from = filterPanel_->dateFrom())
+            from->setFocus();
+        else
+            grid_->setFocus();
+    });
+}
+
+void ListWindow::closePanel()
+{
+    guarded(QString(), [&] {
+        if (!filterPanel_) return;
+        Deaktivovat();
+        filterPanel_->hide();
+    });
+}
+
+void ListWindow::Zaradit()
+{
+    guarded(QString(), [&] {
+        if (filterPanel_) filterPanel_->addCriterion();
+    });
+}
+
+void ListWindow::removeCriterion()
+{
+    guarded(QString(), [&] {
+        if (filterPanel_) filterPanel_->removeCriterion();
+    });
+}
+
+QList<FilterCondition> ListWindow::panelConditions() const
+{
+    if (!filterPanel_) return {};
+    return filterPanel_->criteriaConditions() + filterPanel_->dateConditions() + filterPanel_->flagConditions();
+}
+
+void ListWindow::clearPanel()
+{
+    if (filterPanel_) filterPanel_->clear();
+}
+
+void ListWindow::Aktivovat()
+{
+    guarded(QString(), [&] {
+        if (!filterPanel_ || !filterPanel_->checkDates()) return;
+        const QList<FilterCondition> chosen = panelConditions();
+        if (chosen.isEmpty()) {
+            if (!emptyFilterKeepsList_) Deaktivovat();
+            return;
+        }
+        setFilter(chosen + standingConditions());
+        panelFilter_ = true;
+        requery();
+    });
+}
+
+void ListWindow::Deaktivovat()
+{
+    guarded(QString(), [&] {
+        clearPanel();
+        panelFilter_ = false;
+        setFilter(standingConditions());
+        requery();
+    });
+}
+
+void ListWindow::infoPanelClicked()
+{
+    const DateFilter &f = global_date_filter();
+    if (!autoFilter_ || !f.active) return;
+    show_message_box(QStringLiteral("Text automatického filtra: \r") + QStringLiteral("(datum > ") + us_date(f.lower) +
+                         QStringLiteral(" AND datum < ") + us_date(f.upper) + QStringLiteral(")") + QStringLiteral("\r") +
+                         QStringLiteral("dátum je v tvare mesiac/deň/rok"),
+                     QStringLiteral("Velmora"), kInformation);
+}
+
 void ListWindow::onTimer()
 {
     const bool hasRecords = open_ && count_ > 0;
@@ -414,6 +537,9 @@ void ListWindow::onTimer()
         if (w) w->setEnabled(hasRecords);
     for (const QPointer<QAction> &a : recordActions_)
         if (a) a->setEnabled(hasRecords);
+    if (filterPanel_) filterPanel_->updateButtons();
+    if (autoFilter_)
+        autoFilter_->setText(settings().filtrovat_rok || settings().filtrovat_vyber ? QStringLiteral("AUTO-FILTER") : QString());
     updateControls(hasRecords);
 }
 
