@@ -273,6 +273,10 @@ QSqlQuery ListQuery::run(const Db &db) const
     QVariantList params;
     const QString sql = selectSql(&params);
     QSqlQuery q(db.database());
+    // The rows are read once, front to back. SQLite would otherwise keep a
+    // copy of every row read; PostgreSQL would fetch row by row and lose the
+    // rest of the rows to the next statement on the connection.
+    if (db.dialect() == Dialect::SQLite) q.setForwardOnly(true);
     if (!q.prepare(sql)) throw DbError(sql, q.lastError().text());
     for (const QVariant &p : params) q.addBindValue(p);
     if (!q.exec()) throw DbError(sql, q.lastError().text());

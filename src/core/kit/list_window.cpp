@@ -4,17 +4,12 @@
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QKeyEvent>
-#include <QLocale>
-#include <QSqlDriver>
-#include <QSqlError>
 #include <QSqlQuery>
 #include <QVBoxLayout>
 #include <exception>
 
 #include "core/base/interaction.h"
-#include "core/base/money.h"
 #include "core/base/paths.h"
-#include "core/base/value_texts.h"
 #include "core/kit/calendar.h"
 #include "core/kit/grid.h"
 #include "core/settings/date_filter.h"
@@ -31,36 +26,6 @@ const QString kNotPredefined = QStringLiteral(
 QString us_date(const QDate &d) { return QStringLiteral("%1/%2/%3").arg(d.month()).arg(d.day()).arg(d.year()); }
 
 }  // namespace
-
-// --- ListModel ---------------------------------------------------------------
-
-void ListModel::setKinds(const QHash<QString, ColumnKind> &kindsByField)
-{
-    kindsByField_.clear();
-    for (auto it = kindsByField.cbegin(); it != kindsByField.cend(); ++it) kindsByField_.insert(it.key().toLower(), it.value());
-    queryChange();
-}
-
-ColumnKind ListModel::kind(int column) const { return column >= 0 && column < kinds_.size() ? kinds_[column] : ColumnKind::Text; }
-
-void ListModel::queryChange()
-{
-    kinds_.clear();
-    const QSqlRecord r = record();
-    for (int i = 0; i < r.count(); ++i) kinds_.append(kindsByField_.value(r.fieldName(i).toLower(), ColumnKind::Text));
-}
-
-QString ListModel::displayText(const QVariant &value, ColumnKind kind) { return display_text(value, kind); }
-
-QVariant ListModel::data(const QModelIndex &index, int role) const
-{
-    if (role == Qt::DisplayRole) return displayText(QSqlQueryModel::data(index, Qt::DisplayRole), kind(index.column()));
-    if (role == Qt::TextAlignmentRole) {
-        const ColumnKind k = kind(index.column());
-        if (k == ColumnKind::Money || k == ColumnKind::Number) return QVariant(Qt::AlignRight | Qt::AlignVCenter);
-    }
-    return QSqlQueryModel::data(index, role);
-}
 
 // --- ListWindow --------------------------------------------------------------
 
@@ -261,7 +226,7 @@ void ListWindow::requery()
     const bool keep = model_->columnCount() > 0;
     const Layout layout = keep ? captureLayout() : Layout();
     model_->setQuery(std::move(q));
-    if (model_->lastError().isValid()) throw DbError(model_->query().lastQuery(), model_->lastError().text());
+    if (model_->lastError().isValid()) throw DbError(model_->lastQuery(), model_->lastError().text());
     if (keep) applyLayout(layout);
     count_ = count;
     open_ = true;
@@ -290,7 +255,7 @@ bool ListWindow::locate(const QString &keyField, const QVariant &key)
             model_->fetchMore();
             if (r >= model_->rowCount()) return false;
         }
-        if (model_->QSqlQueryModel::data(model_->index(r, col), Qt::EditRole).toString() == wanted) {
+        if (model_->value(r, col).toString() == wanted) {
             int visibleCol = 0;
             while (visibleCol < model_->columnCount() - 1 && grid_->isColumnHidden(visibleCol)) ++visibleCol;
             grid_->setCurrentIndex(model_->index(r, visibleCol));

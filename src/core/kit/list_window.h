@@ -18,7 +18,6 @@
 #include <QList>
 #include <QPointer>
 #include <QPushButton>
-#include <QSqlQueryModel>
 #include <QSqlRecord>
 #include <QStatusBar>
 #include <QTableView>
@@ -31,30 +30,12 @@
 #include "core/db/list_query.h"
 #include "core/db/sql_functions.h"
 #include "core/kit/column_filter_panel.h"
+#include "core/kit/list_model.h"
 
 class QHBoxLayout;
 class QVBoxLayout;
 
 namespace velmora {
-
-// The query model of a list: display texts by column kind.
-class ListModel : public QSqlQueryModel {
-    Q_OBJECT
-public:
-    using QSqlQueryModel::QSqlQueryModel;
-    void setKinds(const QHash<QString, ColumnKind> &kindsByField);  // field names compared case-insensitively
-    ColumnKind kind(int column) const;
-    QVariant data(const QModelIndex &index, int role = Qt::DisplayRole) const override;
-    // The display text of a stored value of a kind.
-    static QString displayText(const QVariant &value, ColumnKind kind);
-
-protected:
-    void queryChange() override;
-
-private:
-    QHash<QString, ColumnKind> kindsByField_;
-    QList<ColumnKind> kinds_;
-};
 
 class ListWindow : public QDialog {
     Q_OBJECT
