@@ -10,13 +10,14 @@ namespace {
 
 enum Tag : quint8 { kNull, kFalse, kTrue, kInt, kLongLong, kUInt, kULongLong, kDouble, kString, kBytes, kDate, kOther };
 
-void put_varint(QByteArray &out, quint64 v)
+char *put_varint(char *w, quint64 v)
 {
     while (v >= 0x80) {
-        out.append(char(quint8(v) | 0x80));
+        *w++ = char(quint8(v) | 0x80);
         v >>= 7;
     }
-    out.append(char(v));
+    *w++ = char(v);
+    return w;
 }
 
 quint64 get_varint(const char *&p)
@@ -29,6 +30,12 @@ quint64 get_varint(const char *&p)
         if (!(b & 0x80)) return v;
         shift += 7;
     }
+}
+
+template <typename T>
+const T &as(const QVariant &v)
+{
+    return *static_cast<const T *>(v.constData());
 }
 
 quint64 zigzag(qint64 v) { return (quint64(v) << 1) ^ quint64(v >> 63); }
@@ -104,91 +111,114 @@ void PackedRows::clear(int columns)
     starts_.shrink_to_fit();
     others_.clear();
     scratch_.clear();
-    utf8_.clear();
+    scratch_.shrink_to_fit();
+}
+
+char *PackedRows::room(qsizetype at, qsizetype bytes)
+{
+    if (qsizetype(scratch_.size()) < at + bytes) scratch_.resize(size_t(std::max(at + bytes, 2 * qsizetype(scratch_.size()))));
+    return scratch_.data() + at;
 }
 
 void PackedRows::append(const QSqlQuery &query)
 {
-    QByteArray &out = scratch_;
-    out.resize(0);
+    // A cell other than a text or bytes takes at most a tag and ten varint bytes.
+    constexpr qsizetype kCell = 11;
+    qsizetype at = 0;
     for (int c = 0; c < columns_; ++c) {
         const QVariant v = query.value(c);
+        char *w = room(at, kCell);
+        char *const start = w;
         if (v.isNull()) {
-            out.append(char(kNull));
-            put_varint(out, quint64(v.metaType().id()));
+            *w++ = char(kNull);
+            w = put_varint(w, quint64(v.metaType().id()));
+            at += w - start;
             continue;
         }
         switch (v.typeId()) {
             case QMetaType::Bool:
-                out.append(char(v.toBool() ? kTrue : kFalse));
-                continue;
+                *w++ = char(as<bool>(v) ? kTrue : kFalse);
+                break;
             case QMetaType::Int:
-                out.append(char(kInt));
-                put_varint(out, zigzag(v.toInt()));
-                continue;
+                *w++ = char(kInt);
+                w = put_varint(w, zigzag(as<int>(v)));
+                break;
             case QMetaType::LongLong:
-                out.append(char(kLongLong));
-                put_varint(out, zigzag(v.toLongLong()));
-                continue;
+                *w++ = char(kLongLong);
+                w = put_varint(w, zigzag(as<qlonglong>(v)));
+                break;
             case QMetaType::UInt:
-                out.append(char(kUInt));
-                put_varint(out, v.toUInt());
-                continue;
+                *w++ = char(kUInt);
+                w = put_varint(w, as<uint>(v));
+                break;
             case QMetaType::ULongLong:
-                out.append(char(kULongLong));
-                put_varint(out, v.toULongLong());
-                continue;
-            case QMetaType::Double: {
-                const double d = v.toDouble();
-                out.append(char(kDouble));
-                out.append(reinterpret_cast<const char *>(&d), sizeof d);
-                continue;
-            }
+                *w++ = char(kULongLong);
+                w = put_varint(w, as<qulonglong>(v));
+                break;
+            case QMetaType::Double:
+                *w++ = char(kDouble);
+                std::memcpy(w, v.constData(), sizeof(double));
+                w += sizeof(double);
+                break;
             case QMetaType::QString: {
-                const QString s = v.toString();
-                // At most three UTF-8 bytes per UTF-16 unit.
-                utf8_.resize(3 * s.size());
-                QStringEncoder encoder(QStringConverter::Utf8, QStringConverter::Flag::Stateless);
-                const qsizetype n = encoder.appendToBuffer(utf8_.data(), s) - utf8_.data();
-                out.append(char(kString));
-                put_varint(out, quint64(n));
-                out.append(utf8_.constData(), n);
+                const QString &text = as<QString>(v);
+                // At most three UTF-8 bytes per UTF-16 unit; a short text's
+                // length takes one varint byte, so it is written in place.
+                const qsizetype most = 3 * text.size();
+                if (most < 0x80) {
+                    w = room(at, 2 + most);
+                    w[0] = char(kString);
+                    char *const end = utf8_.appendToBuffer(w + 2, text);
+                    w[1] = char(end - (w + 2));
+                    at += end - w;
+                    continue;
+                }
+                QByteArray bytes = text.toUtf8();
+                w = room(at, kCell + bytes.size());
+                char *const begin = w;
+                *w++ = char(kString);
+                w = put_varint(w, quint64(bytes.size()));
+                std::memcpy(w, bytes.constData(), size_t(bytes.size()));
+                at += w + bytes.size() - begin;
                 continue;
             }
             case QMetaType::QByteArray: {
-                const QByteArray b = v.toByteArray();
-                out.append(char(kBytes));
-                put_varint(out, quint64(b.size()));
-                out.append(b);
+                const QByteArray &bytes = as<QByteArray>(v);
+                w = room(at, kCell + bytes.size());
+                char *const begin = w;
+                *w++ = char(kBytes);
+                w = put_varint(w, quint64(bytes.size()));
+                std::memcpy(w, bytes.constData(), size_t(bytes.size()));
+                at += w + bytes.size() - begin;
                 continue;
             }
             case QMetaType::QDate:
-                if (v.toDate().isValid()) {
-                    out.append(char(kDate));
-                    put_varint(out, zigzag(v.toDate().toJulianDay()));
-                    continue;
-                }
+                if (!as<QDate>(v).isValid()) break;
+                *w++ = char(kDate);
+                w = put_varint(w, zigzag(as<QDate>(v).toJulianDay()));
                 break;
             default:
                 break;
         }
-        out.append(char(kOther));
-        put_varint(out, quint64(others_.size()));
-        others_.append(v);
+        if (w == start) {
+            *w++ = char(kOther);
+            w = put_varint(w, quint64(others_.size()));
+            others_.append(v);
+        }
+        at += w - start;
     }
-    store(out);
+    store(scratch_.data(), at);
 }
 
-void PackedRows::store(const QByteArray &packed)
+void PackedRows::store(const char *packed, qsizetype size)
 {
-    const qsizetype size = packed.size();
     if (blocks_.empty() || used_ + size > capacity_) {
         // A row larger than a block gets a block of its own.
         capacity_ = std::max(kBlockSize, size);
         blocks_.push_back(std::make_unique<char[]>(size_t(capacity_)));
         used_ = 0;
     }
-    std::memcpy(blocks_.back().get() + used_, packed.constData(), size_t(size));
+    std::memcpy(blocks_.back().get() + used_, packed, size_t(size));
     starts_.push_back({quint32(blocks_.size() - 1), quint32(used_)});
     used_ += size;
 }

@@ -7,6 +7,7 @@
 // read back equal what the query gave, type included.
 #include <QList>
 #include <QSqlQuery>
+#include <QStringEncoder>
 #include <QVariant>
 #include <memory>
 #include <vector>
@@ -32,7 +33,8 @@ private:
         quint32 block;
         quint32 offset;
     };
-    void store(const QByteArray &packed);
+    char *room(qsizetype at, qsizetype bytes);
+    void store(const char *packed, qsizetype size);
     const char *rowData(int row) const;
 
     static constexpr qsizetype kBlockSize = 256 * 1024;
@@ -41,7 +43,8 @@ private:
     qsizetype used_ = 0, capacity_ = 0;  // of the last block
     std::vector<Start> starts_;
     QVariantList others_;
-    QByteArray scratch_, utf8_;
+    std::vector<char> scratch_;  // the row being packed
+    QStringEncoder utf8_{QStringConverter::Utf8, QStringConverter::Flag::Stateless};
 };
 
 }  // namespace velmora
