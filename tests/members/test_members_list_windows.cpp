@@ -1,8 +1,10 @@
 #include <QSqlQuery>
 #include <QUrlQuery>
 
+#include "core/base/encoding.h"
 #include "core/kit/modal.h"
 #include "core/settings/settings.h"
+#include "members/member_deletion.h"
 #include "members/member_records.h"
 #include "members/member_selections.h"
 #include "members/tracked_data.h"
@@ -330,6 +332,96 @@ private slots:
         QCOMPARE(surnames(w), QStringList{QStringLiteral("Chýba")});
         QCOMPARE(w.selectionCaption(), QStringLiteral("Nezaplatené členské za rok 2025"));
         QVERIFY(script.errors.isEmpty());
+    }
+
+    void deletionFromTheListKeepsItsFilter()
+    {
+        test::TempClubDb club;
+        test::Script script;
+        const Db &db = club.db();
+        panel_club(db);
+        test::add_flight(db, test::leg(1, 3, 0, 30));
+        Tz_clen w(db);
+        QVERIFY(w.reopen());
+        w.show();
+        QTest::keyClicks(w.search, QStringLiteral("i"));
+        QCOMPARE(surnames(w), QStringList{QStringLiteral("Ivanov")});
+        QTRY_VERIFY(w.deleteButton()->isEnabled());
+        w.locate(QStringLiteral("ID"), 3);
+        // A member with a flight: the overview and the refusal, nothing changed.
+        const QStringList before = test::snapshot(db, {QStringLiteral("osoba"), QStringLiteral("let")});
+        script.answer(kOk);
+        w.deleteButton()->click();
+        QVERIFY(!script.texts().isEmpty());
+        QVERIFY(script.texts().last().endsWith(QString::fromUtf8(kDeleteMemberRefusal)));
+        QCOMPARE(test::snapshot(db, {QStringLiteral("osoba"), QStringLiteral("let")}), before);
+
+        w.quickSearch(QStringLiteral("nov"));
+        w.locate(QStringLiteral("ID"), 2);
+        script.answer(kOk).answer(kYes);
+        w.deleteButton()->click();
+        QCOMPARE(test::count_rows(db, QStringLiteral("osoba"), QStringLiteral("ID = 2")), 0);
+        // The list still shows the search's members only.
+        QCOMPARE(surnames(w), QStringList{QStringLiteral("Novák")});
+        QVERIFY(script.errors.isEmpty());
+    }
+
+    void listReportNamesTheFilterOrTheSelection()
+    {
+        test::TempClubDb club;
+        test::TempProgramDir dir;
+        test::Script script;
+        settings().auto_spustanie_tlace = false;
+        panel_club(club.db());
+        Tz_clen w(club.db());
+        QVERIFY(w.reopen());
+        w.show();
+        const auto report = [&](const char *name) {
+            QFile f(dir.path() + QStringLiteral("/exports/html/") + QString::fromLatin1(name) + QStringLiteral(".html"));
+            return f.open(QIODevice::ReadOnly) ? from_windows1250(f.readAll()) : QString();
+        };
+        QTRY_VERIFY(w.reportButton->isEnabled() && w.memberReportButton->isEnabled());
+        w.reportButton->click();
+        QVERIFY(report("zoznam_osob").contains(QStringLiteral("Správa členov - \r\nVšetci</h1>")));
+        w.junior->setChecked(true);
+        w.activateButton->click();
+        w.reportButton->click();
+        const QString filtered = report("zoznam_osob");
+        QVERIFY(filtered.contains(QStringLiteral("Správa členov - \r\nVýber podľa filtrácie</h1>")));
+        QVERIFY(filtered.contains(QStringLiteral("Ivanov")) && !filtered.contains(QStringLiteral("Nováková")));
+        QVERIFY(w.reportButton->isEnabled());
+        w.balancesReportButton->click();
+        QVERIFY(report("stav_kont").contains(QStringLiteral("Stav kont členov")));
+        w.locate(QStringLiteral("ID"), 3);
+        w.memberReportButton->click();
+        QVERIFY(report("detail_osoby").contains(QStringLiteral("Ivanov")));
+        QVERIFY(script.errors.isEmpty());
+    }
+
+    void membersInDebtDrawnInTheHighlightColour()
+    {
+        test::TempClubDb club;
+        test::Script script;
+        settings().zvyraznovat_grid = true;
+        settings().farba_zvyraznenia = 0x00ccffee;  // BGR
+        test::add_member(club.db(), 1, QStringLiteral("Dlžník"), QStringLiteral("-5.000"));
+        test::add_member(club.db(), 2, QStringLiteral("Platič"));
+        club.db().exec(QStringLiteral("UPDATE osoba SET v_minuse = ? WHERE ID = 1"), {true});
+        Tz_clen w(club.db());
+        w.setOrder({{QStringLiteral("ID")}});
+        QVERIFY(w.reopen());
+        w.resize(1000, 600);
+        w.show();
+        w.grid()->clearSelection();
+        w.grid()->setCurrentIndex({});
+        const QImage image = w.grid()->viewport()->grab().toImage();
+        const auto colourOfRow = [&](int row) {
+            const QRect cell = w.grid()->visualRect(w.model()->index(row, 3));
+            return image.pixelColor(cell.right() - 2, cell.center().y());
+        };
+        QCOMPARE(colourOfRow(0), QColor(0xee, 0xff, 0xcc));
+        QVERIFY(colourOfRow(1) != QColor(0xee, 0xff, 0xcc));
+        QVERIFY(w.highlightCaption->isVisibleTo(&w));
     }
 
 private:

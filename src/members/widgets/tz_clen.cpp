@@ -385,7 +385,10 @@ void Tz_clen::Aktivovat()
     activateButton->setEnabled(false);
     refreshFeeYear();
     QList<FilterCondition> conditions;
-    if (activate_member_filter(db(), panelChoices(), &conditions)) {
+    const MemberFilterChoices choices = panelChoices();
+    if (activate_member_filter(db(), choices, &conditions)) {
+        // The type ran "Výber podľa členstva", whose caption the list report names.
+        if (!choices.membershipType.isEmpty()) selectionCaption_ = choices.membershipType;
         if (conditions.isEmpty()) {
             Deaktivovat();
         } else {
