@@ -3,6 +3,7 @@
 
 #include "core/base/encoding.h"
 #include "core/kit/modal.h"
+#include "core/kit/window_registry.h"
 #include "core/settings/settings.h"
 #include "members/member_deletion.h"
 #include "members/member_records.h"
@@ -186,6 +187,8 @@ private slots:
     {
         test::TempClubDb club;
         test::Script script;
+        static int settingsOpened = 0;
+        register_window(QString::fromLatin1(window_ids::kSettings), [](QWidget *) { ++settingsOpened; });
         Tz_clen w(club.db());
         QVERIFY(w.reopen());
         w.show();
@@ -197,6 +200,8 @@ private slots:
             QVERIFY2(!b->isEnabled(), qPrintable(b->objectName()));
         for (QWidget *b : QList<QWidget *>{w.addButton(), w.settingsButton, w.codeListButton, w.activateButton, w.deactivateButton})
             QVERIFY(b->isEnabled());
+        w.settingsButton->click();
+        QCOMPARE(settingsOpened, 1);
         // The popup has the 27 items in order, each following its button.
         QCOMPARE(w.popup->actions().size(), 27);
         QCOMPARE(w.popup->actions().at(13)->text(), QStringLiteral("Lety - Všetky"));

@@ -329,6 +329,8 @@ void Tz_clen::updateControls(bool hasRecords)
     for (QPushButton *b : {flightsAllButton, flightsGliderButton, flightsMotorButton}) b->setEnabled(hasRecords && bool(o.logbook));
     mailMemberButton->setEnabled(hasRecords && !currentValue(QStringLiteral("kontakt_email")).toString().isEmpty());
     paidButton->setEnabled(!typeBox->currentText().isEmpty());
+    // Without a settings window registered the button would do nothing.
+    settingsButton->setEnabled(window_registered(QString::fromLatin1(window_ids::kSettings)));
     total_->setText(program_state().club_total_text + u' ' + settings().symbol_meny);
 }
 
