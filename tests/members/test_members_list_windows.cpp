@@ -231,6 +231,11 @@ private slots:
         w.flightsMotorButton->click();
         w.flightsAllButton->click();
         members_openers().logbook = nullptr;
+        QTRY_VERIFY(w.mailMemberButton->isEnabled());
+        w.mailMemberButton->click();
+        QCOMPARE(script.urls.size(), 1);
+        QCOMPARE(script.urls.first().scheme(), QStringLiteral("mailto"));
+        QVERIFY(!script.urls.first().hasQuery());  // the "&" stays in the address
         QCOMPARE(opened, (QList<std::pair<qint64, int>>{{3, 0}, {3, 1}, {3, 2}}));
         QCOMPARE(w.currentValue(QStringLiteral("ID")).toLongLong(), 3);
 
@@ -336,6 +341,13 @@ private slots:
         w.unpaidButton->click();
         QCOMPARE(surnames(w), QStringList{QStringLiteral("Chýba")});
         QCOMPARE(w.selectionCaption(), QStringLiteral("Nezaplatené členské za rok 2025"));
+        QCOMPARE(w.unpaidButton->text(), QStringLiteral("Nezaplatené členské za rok 2025"));
+
+        // A type chosen in the panel selects who paid it for the fee year.
+        w.typeId->setText(QStringLiteral("1"));
+        w.activateButton->click();
+        QCOMPARE(surnames(w), QStringList{QStringLiteral("Riadny")});
+        QCOMPARE(w.selectionCaption(), QStringLiteral("riadny"));
         QVERIFY(script.errors.isEmpty());
     }
 
