@@ -42,7 +42,7 @@ protected:
     {
         QStyledItemDelegate::initStyleOption(option, index);
         if (!settings().zvyraznovat_grid) return;
-        const auto *model = qobject_cast<const QSqlQueryModel *>(index.model());
+        const auto *model = qobject_cast<const ListModel *>(index.model());
         if (!model) return;
         const int column = model->record().indexOf(QStringLiteral("v_minuse"));
         if (column < 0 || int_of(model->record(index.row()).value(column)) == 0) return;
