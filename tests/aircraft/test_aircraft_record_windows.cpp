@@ -1,5 +1,6 @@
 #include <QSqlQuery>
 
+#include "aircraft/aircraft_records.h"
 #include "aircraft/deadlines.h"
 #include "aircraft/inspections.h"
 #include "aircraft/technical_records.h"
@@ -174,6 +175,28 @@ private slots:
 
         shell_hooks().closeDeadlinesWindow();
         QVERIFY(!deadlines_window());
+
+        // From the menu with the check at start off, the label tells how to switch it on.
+        settings().kontrolovat_terminy = false;
+        QVERIFY(open_registered_window(QString::fromLatin1(window_ids::kDeadlines), nullptr));
+        QVERIFY(deadlines_window());
+        QVERIFY(deadlines_window()->Label1->text().startsWith(QStringLiteral("Pre aktivovanie")));
+        close_deadlines_window();
+    }
+
+    void recordListsNeedTheAircraftRight()
+    {
+        Club c;
+        program_state().rights[kRightAircraft] = false;
+        QStringList opened;
+        test::ModalScript r([&](QDialog &d) {
+            opened << d.objectName();
+            return int(QDialog::Rejected);
+        });
+        open_technical_records(c.db(), 1, nullptr);
+        open_inspections(c.db(), 1, nullptr);
+        QVERIFY(opened.isEmpty());
+        QCOMPARE(c.script.texts(), QStringList(2, QString::fromUtf8(kNoAircraftRight)));
     }
 };
 
