@@ -20,8 +20,9 @@ AircraftRecordList::AircraftRecordList(const Db &db, qint64 aircraftNumber, cons
     setPredefinedOrder(setup.list.order);
     setOrder(setup.list.order);
     setExportNames(setup.xmlName, QString());
-    // These lists have no CSV file.
+    // These lists have no CSV file, and a title click sorts ascending only.
     csvButton()->hide();
+    descendingBox()->hide();
     editButton()->setVisible(setup.changes);
 
     addButton()->setToolTip(QStringLiteral("Pridá nový záznam o sledovanom údaji pilota."));
