@@ -3,8 +3,7 @@
 #include "aircraft/fuel.h"
 #include "core/db/sql_functions.h"
 #include "core/settings/settings.h"
-#include "support/club_fixtures.h"
-#include "support/test_support.h"
+#include "support/fuel_club.h"
 
 using namespace velmora;
 
@@ -13,19 +12,9 @@ namespace {
 constexpr qint64 kBenzin = 1;  // the shipped fuel types 1 and 2
 constexpr qint64 kNafta = 2;
 
-// Member 1, motor aircraft 30 "OM-ZZZ" (the shipped type 1 "Zlín Z-43"), glider 10.
-struct Club {
-    test::TempClubDb club;
-    test::Script script;
-    const Db &db() const { return club.db(); }
-    Club()
-    {
-        script.setNow(QDateTime(QDate(2026, 6, 15), QTime(10, 0)));
-        test::add_member(db(), 1, QStringLiteral("Horák"));
-        test::add_aircraft(db(), 30, QStringLiteral("OM-ZZZ"), false, false);
-        db().exec(QStringLiteral("UPDATE lietadlo SET id_typ_lietadla = 1 WHERE ID = 30"));
-        test::add_aircraft(db(), 10, QStringLiteral("OM-1234"), true, false);
-    }
+// The fuel club (aircraft 30 of the type "Zlín Z-43") and glider 10.
+struct Club : test::FuelClub {
+    Club() { test::add_aircraft(db(), 10, QStringLiteral("OM-1234"), true, false); }
     void stock(qint64 type, const QString &litres) const
     {
         db().insert(QStringLiteral("hlavna_nadrz"), {{QStringLiteral("id_typ_PHM"), type}, {QStringLiteral("litrov"), litres}});

@@ -5,26 +5,20 @@
 #include "aircraft/technical_records.h"
 #include "core/base/encoding.h"
 #include "core/settings/settings.h"
-#include "support/club_fixtures.h"
-#include "support/test_support.h"
+#include "support/fuel_club.h"
 
 using namespace velmora;
 
 namespace {
 
-// Fuel types 1 "Benzín" and 2 "Nafta", member 1 "O'Brien", aircraft 30.
-struct Club {
-    test::TempClubDb club;
-    test::Script script;
-    const Db &db() const { return club.db(); }
-    Club()
+// Fuel types 1 "Benzín" and 2 "Nafta", members 1 "O'Brien" and 2
+// "OBrien", aircraft 30 and 31.
+struct Club : test::FuelClub {
+    Club() : test::FuelClub(QStringLiteral("O'Brien"))
     {
-        script.setNow(QDateTime(QDate(2026, 6, 15), QTime(10, 30)));
         db().exec(QStringLiteral("UPDATE typ_PHM SET text_ = 'Benzín' WHERE id = 1"));
         db().exec(QStringLiteral("UPDATE typ_PHM SET text_ = 'Nafta' WHERE id = 2"));
-        test::add_member(db(), 1, QStringLiteral("O'Brien"));
         test::add_member(db(), 2, QStringLiteral("OBrien"));
-        test::add_aircraft(db(), 30, QStringLiteral("OM-ZZZ"), false, false);
         test::add_aircraft(db(), 31, QStringLiteral("OM-AAA"), false, false);
     }
     void draw(const QDate &date, qint64 type, const QString &litres, const QVariant &total, bool elsewhere = false, qint64 member = 1,

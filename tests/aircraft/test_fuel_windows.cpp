@@ -1,0 +1,106 @@
+#include "aircraft/fuel.h"
+#include "aircraft/widgets/fuel_windows.h"
+#include "core/kit/modal.h"
+#include "core/kit/window_registry.h"
+#include "core/settings/settings.h"
+#include "support/fuel_club.h"
+#include "support/modal_script.h"
+
+using namespace velmora;
+
+namespace {
+
+// Stock 100 of type 1, its price 1,459 (index 1).
+struct Club : test::FuelClub {
+    Club()
+    {
+        db().insert(QStringLiteral("hlavna_nadrz"),
+                    {{QStringLiteral("id_typ_PHM"), 1}, {QStringLiteral("litrov"), QStringLiteral("100.00")}});
+        add_fuel_price(db(), 1, QStringLiteral("1,459"));
+    }
+};
+
+}  // namespace
+
+class TestFuelWindows : public QObject {
+    Q_OBJECT
+private slots:
+    void init() { std::fill(std::begin(program_state().rights), std::end(program_state().rights), true); }
+
+    // The dialog fills the total from price and litres, whichever comes
+    // last; the list then stands on the new drawing.
+    void drawingThroughTheList()
+    {
+        Club c;
+        Tz_PHM list(c.db());
+        list.reopen();
+        test::ModalScript modal([](QDialog &dialog) {
+            auto &d = static_cast<Td_PHM &>(dialog);
+            d.Edit1->setText(QStringLiteral("1.6.2026"));
+            d.Edit2->setText(QStringLiteral("1"));
+            d.Edit3->setText(QStringLiteral("30"));
+            d.Edit4->setText(QStringLiteral("1"));
+            d.Edit6->setText(QStringLiteral("30,5"));
+            d.leaveField(d.Edit6);
+            d.Edit5->setText(QStringLiteral("1"));
+            d.Timer1Timer();
+            if (d.Edit7->text() != u"44,50" || d.stav_PHM->text() != u"100,00" || !d.Button2->isEnabled()) return int(QDialog::Rejected);
+            d.Button2->click();
+            return d.result();
+        });
+        list.add_refuelling(0);
+        QCOMPARE(list.recordCount(), 1);
+        QCOMPARE(list.currentValue(QStringLiteral("litrov")).toString(), QStringLiteral("30.50"));
+        QCOMPARE(main_tank_litres_text(c.db(), 1), QStringLiteral("69,50"));
+    }
+
+    void litresAboveTheStockAreClearedOnLeaving()
+    {
+        Club c;
+        Td_PHM d(c.db(), 1);
+        d.Edit6->setText(QStringLiteral("100,01"));
+        d.leaveField(d.Edit6);
+        QVERIFY(d.Edit6->text().isEmpty());
+        QCOMPARE(c.script.texts(), QStringList{QString::fromUtf8(kAboveStock)});
+        d.CheckBox1->setChecked(true);
+        d.Edit6->setText(QStringLiteral("100,01"));
+        d.leaveField(d.Edit6);
+        QCOMPARE(d.Edit6->text(), QStringLiteral("100,01"));
+    }
+
+    void deliveryPreviewFollowsTheType()
+    {
+        Club c;
+        Td_HN d(c.db());
+        d.Edit1->setText(QStringLiteral("1"));
+        d.Edit2->setText(QStringLiteral("5"));
+        QCOMPARE(d.novy_stav->text(), QStringLiteral("105,00"));
+        d.Edit1->setText(QStringLiteral("2"));
+        QCOMPARE(d.novy_stav->text(), QStringLiteral("5,00"));
+        QVERIFY(d.Button2->isEnabled());
+        d.Edit2->setText(QStringLiteral("5,,"));
+        QVERIFY(!d.Button2->isEnabled());
+    }
+
+    void listsOpenFromTheMenuWithTheRight()
+    {
+        Club c;
+        register_aircraft_windows();
+        int opened = 0;
+        test::ModalScript modal([&](QDialog &) {
+            ++opened;
+            return int(QDialog::Rejected);
+        });
+        QVERIFY(open_registered_window(QString::fromLatin1(window_ids::kRefuelling), nullptr));
+        QVERIFY(open_registered_window(QString::fromLatin1(window_ids::kMainTank), nullptr));
+        QCOMPARE(opened, 2);
+        program_state().rights[kRightFuel] = false;
+        open_registered_window(QString::fromLatin1(window_ids::kRefuelling), nullptr);
+        open_registered_window(QString::fromLatin1(window_ids::kMainTank), nullptr);
+        QCOMPARE(opened, 2);
+        QCOMPARE(c.script.texts(), (QStringList{QString::fromUtf8(kNoFuelRight), QString::fromUtf8(kNoFuelRight)}));
+    }
+};
+
+VELMORA_TEST_MAIN(TestFuelWindows)
+#include "test_fuel_windows.moc"
