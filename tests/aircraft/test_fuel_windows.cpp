@@ -82,6 +82,25 @@ private slots:
         QVERIFY(!d.Button2->isEnabled());
     }
 
+    void consumptionWindow()
+    {
+        Club c;
+        test::add_flight(c.db(), test::leg(0, 1, 30, 90));
+        add_refuelling(c.db(), {QStringLiteral("1.6.2026"), QStringLiteral("1"), QStringLiteral("30"), QStringLiteral("1"), QString(),
+                                QStringLiteral("30"), QString(), true});
+        QStringList shown;
+        test::ModalScript modal([&](QDialog &dialog) {
+            auto &d = static_cast<Td_spotreba &>(dialog);
+            for (int r = 0; r < d.ValueListEditor1->rowCount(); ++r)
+                shown << d.ValueListEditor1->item(r, 0)->text() + u'=' + d.ValueListEditor1->item(r, 1)->text();
+            return int(QDialog::Accepted);
+        });
+        QVERIFY(!show_fuel_consumption(c.db(), {}, nullptr));
+        QVERIFY(shown.isEmpty());
+        QVERIFY(show_fuel_consumption(c.db(), {30}, nullptr));
+        QCOMPARE(shown, QStringList{QStringLiteral("OM-ZZZ, Zlín Z-43=20,00")});
+    }
+
     void listsOpenFromTheMenuWithTheRight()
     {
         Club c;

@@ -425,6 +425,42 @@ void Tz_tankovania::updateControls(bool hasRecords)
     tank_->setEnabled(has_right(kRightFuel));
 }
 
+// ---- Td_spotreba ----------------------------------------------------------
+
+Td_spotreba::Td_spotreba(const QList<ConsumptionRow> &rows, QWidget *parent) : QDialog(parent), rows_(rows)
+{
+    setObjectName(QStringLiteral("d_spotreba"));
+    setWindowTitle(QString::fromUtf8(kConsumptionCaption));
+    ValueListEditor1 = new QTableWidget(int(rows.size()), 2, this);
+    ValueListEditor1->setHorizontalHeaderLabels({QStringLiteral("Imatrikulácia a typ"), QStringLiteral("Spotreba")});
+    ValueListEditor1->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    ValueListEditor1->verticalHeader()->hide();
+    ValueListEditor1->horizontalHeader()->setStretchLastSection(true);
+    for (int r = 0; r < rows.size(); ++r) {
+        ValueListEditor1->setItem(r, 0, new QTableWidgetItem(rows[r].aircraft));
+        ValueListEditor1->setItem(r, 1, new QTableWidgetItem(rows[r].consumption));
+    }
+    print_ = new QPushButton(QStringLiteral("Tlačiť .html"), this);
+    close_ = new QPushButton(QStringLiteral("Zavrieť"), this);
+    auto *layout = new QGridLayout(this);
+    layout->addWidget(ValueListEditor1, 0, 0, 1, 3);
+    layout->addWidget(new QLabel(QStringLiteral(" N/A = nedostupné (nie sú lety alebo tankovanie)"), this), 1, 0);
+    layout->addWidget(print_, 1, 1);
+    layout->addWidget(close_, 1, 2);
+    connect(print_, &QPushButton::clicked, this, [this] {
+        guarded(this, QStringLiteral("Tlačiť .html"), [this] { print_consumption_report(rows_, settings().auto_spustanie_tlace); });
+    });
+    connect(close_, &QPushButton::clicked, this, &QDialog::accept);
+}
+
+bool show_fuel_consumption(const Db &db, const QList<qint64> &aircraftNumbers, QWidget *parent)
+{
+    if (aircraftNumbers.isEmpty()) return false;
+    Td_spotreba d(fuel_consumption_rows(db, aircraftNumbers), parent);
+    run_modal(d);
+    return true;
+}
+
 void open_refuelling_list(QWidget *parent)
 {
     if (!fuel_right_granted()) return;

@@ -7,6 +7,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QTableWidget>
 #include <QTimer>
 #include <QToolButton>
 
@@ -90,6 +91,25 @@ public:
 protected:
     void updateControls(bool hasRecords) override;
 };
+
+// "Prehľad spotreby": one row per aircraft ("registration, type" and the
+// litres per flight hour or "N/A"), "Tlačiť .html" and "Zavrieť".
+class Td_spotreba : public QDialog {
+    Q_OBJECT
+public:
+    Td_spotreba(const QList<ConsumptionRow> &rows, QWidget *parent = nullptr);
+    QTableWidget *ValueListEditor1;
+    QPushButton *print_, *close_;
+
+private:
+    QList<ConsumptionRow> rows_;
+};
+
+// The consumption of the aircraft given, in their order (the aircraft
+// list's "Tohto" passes its current row, "Všetkých" the numbers of its rows
+// as filtered and sorted, gliders left out). Nothing is shown, and false
+// returned, when no aircraft is given.
+bool show_fuel_consumption(const Db &db, const QList<qint64> &aircraftNumbers, QWidget *parent);
 
 // "Správa PHM" > "Tankovania" and > "Hlavná nádrž": each refused without
 // the fuel right.
