@@ -1,4 +1,5 @@
 #include "aircraft/fuel.h"
+#include "aircraft/fuel_lists.h"
 #include "aircraft/widgets/fuel_windows.h"
 #include "core/kit/modal.h"
 #include "core/kit/window_registry.h"
@@ -80,6 +81,33 @@ private slots:
         QVERIFY(d.Button2->isEnabled());
         d.Edit2->setText(QStringLiteral("5,,"));
         QVERIFY(!d.Button2->isEnabled());
+    }
+
+    void priceList()
+    {
+        Club c;
+        add_fuel_price(c.db(), 1, QStringLiteral("10,5"));
+        add_fuel_price(c.db(), 2, QStringLiteral("2"));
+        QStringList shown;
+        test::ModalScript modal([&](QDialog &dialog) {
+            if (auto *d = qobject_cast<Td_cena_PHM *>(&dialog)) {
+                if (d->ComboBox1->isEnabled() || d->Edit3->isEnabled()) return int(QDialog::Rejected);
+                d->Edit2->setText(QStringLiteral("9,5"));
+                d->Button2->click();
+                return d->result();
+            }
+            auto &w = static_cast<Tz_cena_PHM &>(dialog);
+            w.Pridat();
+            for (int r = 0; r < w.model()->rowCount(); ++r)
+                shown << w.model()->index(r, 1).data().toString() + u'=' + w.model()->index(r, 3).data().toString();
+            return int(QDialog::Rejected);
+        });
+        open_fuel_price_list(c.db(), nullptr);
+        QCOMPARE(shown, (QStringList{QStringLiteral("1=1,459"), QStringLiteral("4=9,50"), QStringLiteral("2=10,50")}));
+
+        c.db().exec(QStringLiteral("DELETE FROM typ_PHM"));
+        open_fuel_price_list(c.db(), nullptr);
+        QCOMPARE(c.script.texts(), QStringList{QString::fromUtf8(kNoFuelType)});
     }
 
     void consumptionWindow()

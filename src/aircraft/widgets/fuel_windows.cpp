@@ -60,6 +60,11 @@ LookupPair fuel_price_lookup(const Db &db, std::function<qint64()> type)
             }};
 }
 
+bool ask_delete(const char *caption)
+{
+    return show_message_box(QStringLiteral("Skutočne si prajete vymazať zvolený záznam?\r"), QString::fromUtf8(caption), kQuestion) == kYes;
+}
+
 }  // namespace
 
 // ---- Td_PHM ---------------------------------------------------------------
@@ -322,9 +327,7 @@ void Tz_PHM::deleteRecord()
 {
     const QVariant key = currentValue(kKey);
     if (!key.isValid()) return;
-    if (show_message_box(QStringLiteral("Skutočne si prajete vymazať zvolený záznam?\r"), QString::fromUtf8(kRefuellingListCaption),
-                         kQuestion) != kYes)
-        return;
+    if (!ask_delete(kRefuellingListCaption)) return;
     delete_refuelling(db(), key.toLongLong());
     reopen();
     ensure_current_row(grid());
@@ -383,7 +386,8 @@ Tz_tankovania::Tz_tankovania(const Db &db, QWidget *parent) : ListWindow(QString
     state_ = side_button(this, QStringLiteral("Stav"), "stav", 3);
     types_ = side_button(this, QStringLiteral("Číselníky"), "typy_paliva", 4);
     filter_ = side_button(this, QStringLiteral("Filter"), "filter", 5);
-    prices_->setEnabled(false);  // the fuel price list window is not built yet
+    connect(prices_, &QPushButton::clicked, this,
+            [this] { guarded(QStringLiteral("Zoznam"), [this] { open_fuel_price_list(this->db(), this); }); });
     connect(tank_, &QPushButton::clicked, this, [this] { guarded(QStringLiteral("uprava hlavnej nadrze"), [this] { deliver(); }); });
     connect(report_, &QPushButton::clicked, this, [this] { guarded(QStringLiteral("Tlačiť .html"), [this] { TlacitHtml(); }); });
     connect(state_, &QPushButton::clicked, this, [this] { guarded(QStringLiteral("Stav"), [this] { Stav(); }); });
@@ -423,6 +427,144 @@ void Tz_tankovania::updateControls(bool hasRecords)
     report_->setEnabled(hasRecords);
     filter_->setEnabled(hasRecords || panelFilterActive());
     tank_->setEnabled(has_right(kRightFuel));
+}
+
+// ---- Td_cena_PHM / Tz_cena_PHM ---------------------------------------------
+
+Td_cena_PHM::Td_cena_PHM(const Db &db, qint64 fuelTypeId, QWidget *parent) : EntryDialog(parent), db_(db)
+{
+    setObjectName(QString::fromLatin1(kFuelPriceDialog));
+    setWindowTitle(QString::fromUtf8(kFuelPriceDialogCaption));
+    Edit1 = new QLineEdit(QString::number(fuelTypeId), this);
+    ComboBox1 = new QComboBox(this);
+    ComboBox1->addItem(get_fuel_type_text_by_id(db_, QString::number(fuelTypeId)).value_or(QString()));
+    Edit1->setEnabled(false);
+    ComboBox1->setEnabled(false);
+    Edit2 = new QLineEdit(this);
+    allow_only(Edit2, QStringLiteral("[0-9,]*"), 10);
+    Edit3 = new QLineEdit(this);
+    Edit3->setEnabled(false);
+    std::tie(Button2, Button3) = makeConfirmButtons();
+    auto *form = new QGridLayout;
+    form->addWidget(new QLabel(QStringLiteral("druh paliva "), this), 0, 0);
+    form->addWidget(Edit1, 0, 1);
+    form->addWidget(ComboBox1, 0, 2);
+    form->addWidget(new QLabel(QStringLiteral("cena/liter "), this), 1, 0);
+    form->addWidget(Edit2, 1, 1, 1, 2);
+    form->addWidget(new QLabel(QStringLiteral("index ceny"), this), 2, 0);
+    form->addWidget(Edit3, 2, 1);
+    layOutWithButtons(form);
+    addField(Edit2, EntryKeys::Amount);
+    const auto enable = [this] {
+        const QString t = Edit2->text().trimmed();
+        Button2->setEnabled(!Edit1->text().isEmpty() && !t.isEmpty() && Money::tryParse(t).has_value());
+    };
+    connect(Edit2, &QLineEdit::textChanged, this, enable);
+    enable();
+}
+
+Tz_cena_PHM::Tz_cena_PHM(const Db &db, qint64 fuelTypeId, QWidget *parent)
+    : ListWindow(QString::fromLatin1(kFuelPriceListWindow), db, parent)
+{
+    setWindowTitle(QString::fromUtf8(kFuelPriceListCaption));
+    descendingBox()->hide();
+    predefinedButton()->hide();
+    // The CSV export of this list is hidden.
+    csvButton()->hide();
+    setExportNames(QString::fromLatin1(kFuelPriceExport), QString::fromLatin1(kFuelPriceExport));
+    Edit1 = new QLineEdit(this);
+    allow_only(Edit1, QStringLiteral("[0-9]*"), 9);
+    Edit1->setMaximumWidth(60);
+    ComboBox1 = new QComboBox(this);
+    ComboBox1->setMinimumWidth(120);
+    SpeedButton2 = code_list_button(this);
+    topLayout()->insertWidget(0, new QLabel(QStringLiteral("palivo"), this));
+    topLayout()->insertWidget(1, Edit1);
+    topLayout()->insertWidget(2, ComboBox1);
+    topLayout()->insertWidget(3, SpeedButton2);
+    fill_sorted_pick_list(ComboBox1, pick_list_texts(db, pick_kinds::kFuelTypes, false));
+    new IdPickPair(Edit1, ComboBox1, code_table_lookup(db, CodeTable::FuelType));
+    connect(Edit1, &QLineEdit::textChanged, this, [this] { guarded(QStringLiteral("palivo"), [this] { typeChanged(); }); });
+    connect(SpeedButton2, &QToolButton::clicked, this, [this] {
+        guarded(QStringLiteral("číselníky"), [this] {
+            edit_code_list(this->db(), kFuelTypePage, this);
+            fill_sorted_pick_list(ComboBox1, pick_list_texts(this->db(), pick_kinds::kFuelTypes, false));
+        });
+    });
+    connect(grid(), &QTableView::doubleClicked, this, [this] { editButton()->click(); });
+    grid_popup_menu(grid(), {{QStringLiteral("Pridať"), addButton()},
+                             {QStringLiteral("Upraviť"), editButton()},
+                             {QStringLiteral("Zmazať"), deleteButton()},
+                             {QStringLiteral("Zavrieť"), closeButton()}});
+    const ListQuery q = fuel_price_list_query(fuelTypeId);
+    setColumnKinds(q.kinds);
+    setBaseQuery(QStringLiteral("SELECT id_cena_PHM, id, id_typ_PHM, suma, suma AS suma_poradie FROM cena_PHM"));
+    setOrder(q.order);
+    Edit1->setText(QString::number(fuelTypeId));
+    typeChanged();
+}
+
+void Tz_cena_PHM::typeChanged()
+{
+    setFilter({FilterCondition{QStringLiteral("id_typ_PHM"), FilterCondition::Equal, fuelType() > 0 ? fuelType() : -1}});
+    reopen();
+    for (int col = 0; col < model()->columnCount(); ++col) {
+        const QString f = grid_field_name(grid(), col);
+        if (f == u"id") set_grid_caption(grid(), col, QStringLiteral("Por. číslo"));
+        if (f == u"suma") set_grid_caption(grid(), col, QStringLiteral("Cena"));
+        grid()->setColumnHidden(col, f != u"id" && f != u"suma");
+    }
+    ensure_current_row(grid());
+}
+
+void Tz_cena_PHM::addRecord()
+{
+    if (fuelType() <= 0 || !fuel_right_granted()) return;
+    Td_cena_PHM d(db(), fuelType(), this);
+    if (run_modal(d) != QDialog::Accepted) return;
+    const qint64 index = add_fuel_price(db(), fuelType(), d.Edit2->text());
+    if (index <= 0 || !reopenAt(QStringLiteral("id"), index)) typeChanged();
+}
+
+void Tz_cena_PHM::editRecord()
+{
+    const QVariant index = currentValue(QStringLiteral("id"));
+    if (!index.isValid() || !fuel_right_granted()) return;
+    Td_cena_PHM d(db(), fuelType(), this);
+    d.Edit3->setText(index.toString());
+    d.Edit2->setText(currentValue(QStringLiteral("suma")).toString().replace(u'.', u','));
+    if (run_modal(d) != QDialog::Accepted) return;
+    edit_fuel_price(db(), index.toLongLong(), fuelType(), d.Edit2->text());
+    if (!reopenAt(QStringLiteral("id"), index)) typeChanged();
+}
+
+void Tz_cena_PHM::deleteRecord()
+{
+    const QVariant index = currentValue(QStringLiteral("id"));
+    if (!index.isValid()) return;
+    if (!ask_delete(kFuelPriceListCaption)) return;
+    delete_fuel_price(db(), index.toLongLong());
+    typeChanged();
+}
+
+void Tz_cena_PHM::updateControls(bool hasRecords)
+{
+    ListWindow::updateControls(hasRecords);
+    const bool mayWrite = fuelType() > 0 && has_right(kRightFuel);
+    addButton()->setEnabled(mayWrite);
+    editButton()->setEnabled(mayWrite && hasRecords);
+    deleteButton()->setEnabled(editButton()->isEnabled());
+}
+
+void open_fuel_price_list(const Db &db, QWidget *parent)
+{
+    const auto lowest = lowest_fuel_type(db);
+    if (!lowest) {
+        show_message_box(QString::fromUtf8(kNoFuelType), QString::fromUtf8(kFuelPriceListCaption), kInformation);
+        return;
+    }
+    Tz_cena_PHM w(db, *lowest, parent);
+    run_modal(w);
 }
 
 // ---- Td_spotreba ----------------------------------------------------------

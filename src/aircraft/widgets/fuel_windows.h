@@ -92,6 +92,45 @@ protected:
     void updateControls(bool hasRecords) override;
 };
 
+// "Cena PHM": the fuel type is the list's and cannot change; "index ceny"
+// is only shown (the write draws it).
+class Td_cena_PHM : public EntryDialog {
+    Q_OBJECT
+public:
+    Td_cena_PHM(const Db &db, qint64 fuelTypeId, QWidget *parent = nullptr);
+    QLineEdit *Edit1, *Edit2, *Edit3;
+    QComboBox *ComboBox1;
+    QPushButton *Button2, *Button3;
+
+private:
+    Db db_;
+};
+
+// "Zoznam cien PHM": the prices of the chosen fuel type in numeric order.
+class Tz_cena_PHM : public ListWindow {
+    Q_OBJECT
+public:
+    Tz_cena_PHM(const Db &db, qint64 fuelTypeId, QWidget *parent = nullptr);
+    qint64 fuelType() const { return ComboBox1->currentText().isEmpty() ? 0 : Edit1->text().toLongLong(); }
+
+    QLineEdit *Edit1;
+    QComboBox *ComboBox1;
+    QToolButton *SpeedButton2;
+
+protected:
+    void addRecord() override;
+    void editRecord() override;
+    void deleteRecord() override;
+    void updateControls(bool hasRecords) override;
+
+private:
+    void typeChanged();
+};
+
+// "Zoznam" of the deliveries list: the price list on the lowest fuel type,
+// or kNoFuelType when there is none.
+void open_fuel_price_list(const Db &db, QWidget *parent);
+
 // "Prehľad spotreby": one row per aircraft ("registration, type" and the
 // litres per flight hour or "N/A"), "Tlačiť .html" and "Zavrieť".
 class Td_spotreba : public QDialog {
