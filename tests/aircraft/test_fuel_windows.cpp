@@ -1,3 +1,5 @@
+#include <QHeaderView>
+
 #include "aircraft/fuel.h"
 #include "aircraft/fuel_lists.h"
 #include "aircraft/widgets/fuel_windows.h"
@@ -53,6 +55,31 @@ private slots:
         QCOMPARE(list.recordCount(), 1);
         QCOMPARE(list.currentValue(QStringLiteral("litrov")).toString(), QStringLiteral("30.50"));
         QCOMPARE(main_tank_litres_text(c.db(), 1), QStringLiteral("69,50"));
+    }
+
+    // With auto_zoradovanie the list opens newest first; title clicks add
+    // to that order, and the column already sorted is refused.
+    void titleClicksAddToTheOrder()
+    {
+        Club c;
+        settings().auto_zoradovanie = true;
+        add_refuelling(c.db(), {QStringLiteral("1.6.2026"), QStringLiteral("1"), QStringLiteral("30"), QStringLiteral("1"), QString(),
+                                QStringLiteral("5"), QString(), true});
+        Tz_PHM list(c.db());
+        list.reopen();
+        const auto click = [&](const QString &field) {
+            for (int col = 0; col < list.model()->columnCount(); ++col)
+                if (list.model()->record().fieldName(col).compare(field, Qt::CaseInsensitive) == 0)
+                    emit list.grid()->horizontalHeader()->sectionClicked(col);
+        };
+        click(QStringLiteral("litrov"));
+        QCOMPARE(list.order().size(), 2);
+        QVERIFY(list.order()[0].field.compare(QStringLiteral("datum"), Qt::CaseInsensitive) == 0 && list.order()[0].descending);
+        QVERIFY(list.order()[1].field.compare(QStringLiteral("litrov"), Qt::CaseInsensitive) == 0 && !list.order()[1].descending);
+        click(QStringLiteral("datum"));
+        QCOMPARE(list.order().size(), 2);
+        QCOMPARE(c.script.texts().size(), 1);
+        QVERIFY(c.script.texts().first().startsWith(QStringLiteral("Toto pole ste už zoraďovali.")));
     }
 
     void litresAboveTheStockAreClearedOnLeaving()
