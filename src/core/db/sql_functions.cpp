@@ -18,7 +18,40 @@ void fold_function(sqlite3_context *ctx, int argc, sqlite3_value **argv)
     sqlite3_result_text16(ctx, folded.utf16(), int(folded.size() * 2), SQLITE_TRANSIENT);
 }
 
+struct ExactSum {
+    qint64 raw;
+    bool any;
+};
+
+void sum_step(sqlite3_context *ctx, int argc, sqlite3_value **argv)
+{
+    auto *acc = static_cast<ExactSum *>(sqlite3_aggregate_context(ctx, sizeof(ExactSum)));
+    if (!acc || argc != 1 || sqlite3_value_type(argv[0]) == SQLITE_NULL) return;
+    const auto *text = static_cast<const char16_t *>(sqlite3_value_text16(argv[0]));
+    const int bytes = sqlite3_value_bytes16(argv[0]);
+    acc->raw += Money::parse(QStringView(text, bytes / 2)).raw();
+    acc->any = true;
+}
+
+void sum_final(sqlite3_context *ctx)
+{
+    auto *acc = static_cast<ExactSum *>(sqlite3_aggregate_context(ctx, 0));
+    if (!acc || !acc->any) {
+        sqlite3_result_null(ctx);
+        return;
+    }
+    const QString text = Money::fromRaw(acc->raw).toText(4);
+    sqlite3_result_text16(ctx, text.utf16(), int(text.size() * 2), SQLITE_TRANSIENT);
+}
+
 }  // namespace
+
+QString exact_sum_sql(const Db &db, const QString &column)
+{
+    if (db.dialect() == Dialect::SQLite) return QStringLiteral("velmora_sum(") + column + u')';
+    // As text: the driver would read NUMERIC back as a double.
+    return QStringLiteral("CAST(SUM(CAST(NULLIF(REPLACE(TRIM(") + column + QStringLiteral("), ',', '.'), '') AS NUMERIC)) AS TEXT)");
+}
 
 bool register_fold_function(const Db &db)
 {
@@ -28,6 +61,8 @@ bool register_fold_function(const Db &db)
     sqlite3 *h = *static_cast<sqlite3 *const *>(handle.constData());
     if (!h) return false;
     return sqlite3_create_function_v2(h, "velmora_fold", 1, SQLITE_UTF16 | SQLITE_DETERMINISTIC, nullptr, fold_function, nullptr, nullptr,
+                                      nullptr) == SQLITE_OK &&
+           sqlite3_create_function_v2(h, "velmora_sum", 1, SQLITE_UTF16 | SQLITE_DETERMINISTIC, nullptr, nullptr, sum_step, sum_final,
                                       nullptr) == SQLITE_OK;
 }
 

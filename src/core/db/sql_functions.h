@@ -7,6 +7,16 @@ namespace velmora {
 // case-insensitive matching of Slovak text works in SQLite, whose own LIKE
 // and lower() fold ASCII letters only. Every SQLite connection gets it when
 // opened; on PostgreSQL, LOWER serves. True when the function is available.
+//
+// velmora_sum(text) beside it: the exact sum of decimal texts ("30.50") as
+// ten-thousandths, returned as "123.4500" (NULL over no value), so litres and
+// amounts never pass through a floating SUM. Texts that do not read as a
+// number count as 0, as parse_decimal_text reads them.
 bool register_fold_function(const Db &db);
+
+// An exact SUM over a decimal text column for the connection's dialect:
+// velmora_sum on SQLite, SUM over NUMERIC on PostgreSQL. Read the result
+// with money_of.
+QString exact_sum_sql(const Db &db, const QString &column);
 
 }  // namespace velmora

@@ -1,0 +1,180 @@
+#include <QHeaderView>
+
+#include "aircraft/fuel.h"
+#include "aircraft/fuel_lists.h"
+#include "aircraft/widgets/fuel_windows.h"
+#include "core/kit/modal.h"
+#include "core/kit/window_registry.h"
+#include "core/settings/settings.h"
+#include "support/fuel_club.h"
+#include "support/modal_script.h"
+
+using namespace velmora;
+
+namespace {
+
+// Stock 100 of type 1, its price 1,459 (index 1).
+struct Club : test::FuelClub {
+    Club()
+    {
+        db().insert(QStringLiteral("hlavna_nadrz"),
+                    {{QStringLiteral("id_typ_PHM"), 1}, {QStringLiteral("litrov"), QStringLiteral("100.00")}});
+        add_fuel_price(db(), 1, QStringLiteral("1,459"));
+    }
+};
+
+}  // namespace
+
+class TestFuelWindows : public QObject {
+    Q_OBJECT
+private slots:
+    void init() { std::fill(std::begin(program_state().rights), std::end(program_state().rights), true); }
+
+    // The dialog fills the total from price and litres, whichever comes
+    // last; the list then stands on the new drawing.
+    void drawingThroughTheList()
+    {
+        Club c;
+        Tz_PHM list(c.db());
+        list.reopen();
+        test::ModalScript modal([](QDialog &dialog) {
+            auto &d = static_cast<Td_PHM &>(dialog);
+            d.Edit1->setText(QStringLiteral("1.6.2026"));
+            d.Edit2->setText(QStringLiteral("1"));
+            d.Edit3->setText(QStringLiteral("30"));
+            d.Edit4->setText(QStringLiteral("1"));
+            d.Edit6->setText(QStringLiteral("30,5"));
+            d.leaveField(d.Edit6);
+            d.Edit5->setText(QStringLiteral("1"));
+            d.Timer1Timer();
+            if (d.Edit7->text() != u"44,50" || d.stav_PHM->text() != u"100,00" || !d.Button2->isEnabled()) return int(QDialog::Rejected);
+            d.Button2->click();
+            return d.result();
+        });
+        list.add_refuelling(0);
+        QCOMPARE(list.recordCount(), 1);
+        QCOMPARE(list.currentValue(QStringLiteral("litrov")).toString(), QStringLiteral("30.50"));
+        QCOMPARE(main_tank_litres_text(c.db(), 1), QStringLiteral("69,50"));
+    }
+
+    // With auto_zoradovanie the list opens newest first; title clicks add
+    // to that order, and the column already sorted is refused.
+    void titleClicksAddToTheOrder()
+    {
+        Club c;
+        settings().auto_zoradovanie = true;
+        add_refuelling(c.db(), {QStringLiteral("1.6.2026"), QStringLiteral("1"), QStringLiteral("30"), QStringLiteral("1"), QString(),
+                                QStringLiteral("5"), QString(), true});
+        Tz_PHM list(c.db());
+        list.reopen();
+        const auto click = [&](const QString &field) {
+            for (int col = 0; col < list.model()->columnCount(); ++col)
+                if (list.model()->record().fieldName(col).compare(field, Qt::CaseInsensitive) == 0)
+                    emit list.grid()->horizontalHeader()->sectionClicked(col);
+        };
+        click(QStringLiteral("litrov"));
+        QCOMPARE(list.order().size(), 2);
+        QVERIFY(list.order()[0].field.compare(QStringLiteral("datum"), Qt::CaseInsensitive) == 0 && list.order()[0].descending);
+        QVERIFY(list.order()[1].field.compare(QStringLiteral("litrov"), Qt::CaseInsensitive) == 0 && !list.order()[1].descending);
+        click(QStringLiteral("datum"));
+        QCOMPARE(list.order().size(), 2);
+        QCOMPARE(c.script.texts().size(), 1);
+        QVERIFY(c.script.texts().first().startsWith(QStringLiteral("Toto pole ste už zoraďovali.")));
+    }
+
+    void litresAboveTheStockAreClearedOnLeaving()
+    {
+        Club c;
+        Td_PHM d(c.db(), 1);
+        d.Edit6->setText(QStringLiteral("100,01"));
+        d.leaveField(d.Edit6);
+        QVERIFY(d.Edit6->text().isEmpty());
+        QCOMPARE(c.script.texts(), QStringList{QString::fromUtf8(kAboveStock)});
+        d.CheckBox1->setChecked(true);
+        d.Edit6->setText(QStringLiteral("100,01"));
+        d.leaveField(d.Edit6);
+        QCOMPARE(d.Edit6->text(), QStringLiteral("100,01"));
+    }
+
+    void deliveryPreviewFollowsTheType()
+    {
+        Club c;
+        Td_HN d(c.db());
+        d.Edit1->setText(QStringLiteral("1"));
+        d.Edit2->setText(QStringLiteral("5"));
+        QCOMPARE(d.novy_stav->text(), QStringLiteral("105,00"));
+        d.Edit1->setText(QStringLiteral("2"));
+        QCOMPARE(d.novy_stav->text(), QStringLiteral("5,00"));
+        QVERIFY(d.Button2->isEnabled());
+        d.Edit2->setText(QStringLiteral("5,,"));
+        QVERIFY(!d.Button2->isEnabled());
+    }
+
+    void priceList()
+    {
+        Club c;
+        add_fuel_price(c.db(), 1, QStringLiteral("10,5"));
+        add_fuel_price(c.db(), 2, QStringLiteral("2"));
+        QStringList shown;
+        test::ModalScript modal([&](QDialog &dialog) {
+            if (auto *d = qobject_cast<Td_cena_PHM *>(&dialog)) {
+                if (d->ComboBox1->isEnabled() || d->Edit3->isEnabled()) return int(QDialog::Rejected);
+                d->Edit2->setText(QStringLiteral("9,5"));
+                d->Button2->click();
+                return d->result();
+            }
+            auto &w = static_cast<Tz_cena_PHM &>(dialog);
+            w.Pridat();
+            for (int r = 0; r < w.model()->rowCount(); ++r)
+                shown << w.model()->index(r, 1).data().toString() + u'=' + w.model()->index(r, 3).data().toString();
+            return int(QDialog::Rejected);
+        });
+        open_fuel_price_list(c.db(), nullptr);
+        QCOMPARE(shown, (QStringList{QStringLiteral("1=1,459"), QStringLiteral("4=9,50"), QStringLiteral("2=10,50")}));
+
+        c.db().exec(QStringLiteral("DELETE FROM typ_PHM"));
+        open_fuel_price_list(c.db(), nullptr);
+        QCOMPARE(c.script.texts(), QStringList{QString::fromUtf8(kNoFuelType)});
+    }
+
+    void consumptionWindow()
+    {
+        Club c;
+        test::add_flight(c.db(), test::leg(0, 1, 30, 90));
+        add_refuelling(c.db(), {QStringLiteral("1.6.2026"), QStringLiteral("1"), QStringLiteral("30"), QStringLiteral("1"), QString(),
+                                QStringLiteral("30"), QString(), true});
+        QStringList shown;
+        test::ModalScript modal([&](QDialog &dialog) {
+            auto &d = static_cast<Td_spotreba &>(dialog);
+            for (int r = 0; r < d.ValueListEditor1->rowCount(); ++r)
+                shown << d.ValueListEditor1->item(r, 0)->text() + u'=' + d.ValueListEditor1->item(r, 1)->text();
+            return int(QDialog::Accepted);
+        });
+        QVERIFY(!show_fuel_consumption(c.db(), {}, nullptr));
+        QVERIFY(shown.isEmpty());
+        QVERIFY(show_fuel_consumption(c.db(), {30}, nullptr));
+        QCOMPARE(shown, QStringList{QStringLiteral("OM-ZZZ, Zlín Z-43=20,00")});
+    }
+
+    void listsOpenFromTheMenuWithTheRight()
+    {
+        Club c;
+        register_aircraft_windows();
+        int opened = 0;
+        test::ModalScript modal([&](QDialog &) {
+            ++opened;
+            return int(QDialog::Rejected);
+        });
+        QVERIFY(open_registered_window(QString::fromLatin1(window_ids::kRefuelling), nullptr));
+        QVERIFY(open_registered_window(QString::fromLatin1(window_ids::kMainTank), nullptr));
+        QCOMPARE(opened, 2);
+        program_state().rights[kRightFuel] = false;
+        open_registered_window(QString::fromLatin1(window_ids::kRefuelling), nullptr);
+        open_registered_window(QString::fromLatin1(window_ids::kMainTank), nullptr);
+        QCOMPARE(opened, 2);
+        QCOMPARE(c.script.texts(), (QStringList{QString::fromUtf8(kNoFuelRight), QString::fromUtf8(kNoFuelRight)}));
+    }
+};
+
+VELMORA_TEST_MAIN(TestFuelWindows)
+#include "test_fuel_windows.moc"
