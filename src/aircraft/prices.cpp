@@ -30,6 +30,14 @@ void tell_refusal(const QString &refusal)
     if (!refusal.isEmpty()) show_message_box(refusal, QStringLiteral("Cena za letovú hodinu"), kInformation);
 }
 
+// Told before any transaction begins.
+bool refuse_amount_beyond_bound(const PriceInput &in)
+{
+    if (!Money::isBeyondBound(in.amountText)) return false;
+    tell_refusal(QString::fromUtf8(kAmountBoundMessage));
+    return true;
+}
+
 }  // namespace
 
 bool is_valid_price_amount(const QString &text) { return !text.trimmed().isEmpty() && Money::tryParse(text).has_value(); }
@@ -45,7 +53,7 @@ QString price_amount_text(const QString &typed) { return parse_decimal_text(type
 
 bool add_price(const PriceInput &input, const Db &db)
 {
-    if (!aircraft_right_granted()) return false;
+    if (!aircraft_right_granted() || refuse_amount_beyond_bound(input)) return false;
     QString refusal;
     const WriteContext ctx{QString::fromLatin1(kMainWindowName), QStringLiteral("Pridať cenu"), price_inputs(input), false};
     const bool ok = run_write(db, ctx, [&] {
@@ -65,7 +73,7 @@ bool add_price(const PriceInput &input, const Db &db)
 
 bool update_price(qint64 priceKey, const PriceInput &input, const Db &db)
 {
-    if (!aircraft_right_granted()) return false;
+    if (!aircraft_right_granted() || refuse_amount_beyond_bound(input)) return false;
     QString refusal;
     const WriteContext ctx{QString::fromLatin1(kMainWindowName), QStringLiteral("Upraviť cenu"), price_inputs(input), false};
     const bool ok = run_write(db, ctx, [&] {

@@ -27,8 +27,14 @@ std::optional<Money> cashbook_amount(const QString &text)
     // The cash book keeps cents: the balance moves by exactly what the row
     // shows.
     const std::optional<Money> m = Money::tryParse(text);
-    if (!m || !m->rounded(2).isPositive()) return std::nullopt;
+    if (!m || !m->inBound() || !m->rounded(2).isPositive()) return std::nullopt;
     return m->rounded(2);
+}
+
+QString cashbook_amount_refusal(const QString &text)
+{
+    if (Money::isBeyondBound(text)) return QString::fromUtf8(kAmountBoundMessage);
+    return QStringLiteral("Zadaná hodnota je nesprávna.\rZadajte číslo väčšie ako 0.");
 }
 
 bool cashbook_entry_complete(const CashbookEntryInput &in)
@@ -54,8 +60,7 @@ qint64 add_cashbook_entry(const Db &db, const CashbookEntryInput &in)
         return 0;
     }
     if (!cashbook_entry_complete(in)) {
-        show_message_box(QStringLiteral("Zadaná hodnota je nesprávna.\rZadajte číslo väčšie ako 0."), QStringLiteral("Detail obratu"),
-                         kError);
+        show_message_box(cashbook_amount_refusal(in.amount), QStringLiteral("Detail obratu"), kError);
         return 0;
     }
     const qint64 payer = number_of(in.memberNumber);
@@ -65,6 +70,8 @@ qint64 add_cashbook_entry(const Db &db, const CashbookEntryInput &in)
     qint64 payerKey = 0;
     const WriteContext ctx{QStringLiteral("fHlavnyProgram"), QStringLiteral("pridat obrat"), QString(), true};
     const bool ok = run_write(db, ctx, [&] {
+        // Both balances locked up front, in the order of the data layer.
+        db.lockRows(QStringLiteral("osoba"), QStringLiteral("ID"), {payer, receiver});
         payerKey = db.insert(QStringLiteral("pokladna"),
                              {{QStringLiteral("vydaj"), in.vydaj},
                               {QStringLiteral("z_konta"), true},
@@ -100,9 +107,6 @@ qint64 add_cashbook_entry(const Db &db, const CashbookEntryInput &in)
                   {payerKey});
         change_member_balance(db, receiver, amount, true);
     });
-    try {
-        refresh_club_total_text(db);
-    } catch (const DbError &) {}
     return ok ? payerKey : 0;
 }
 

@@ -25,8 +25,12 @@ struct CashbookEntryInput {
     QString receiverNumber;
 };
 
-// The amount as the entry takes it; nullopt unless it is a number above 0.
+// The amount as the entry takes it; nullopt unless it is a number above 0
+// and within the bound of Money.
 std::optional<Money> cashbook_amount(const QString &text);
+// Why an entry is refused: the bound for an amount too large, otherwise
+// "Zadaná hodnota je nesprávna.…".
+QString cashbook_amount_refusal(const QString &text);
 // The rule that enables "Potvrdiť".
 bool cashbook_entry_complete(const CashbookEntryInput &in);
 

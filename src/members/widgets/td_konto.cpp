@@ -22,7 +22,6 @@ namespace velmora {
 namespace {
 
 const QString kNotDate = QStringLiteral("Zadaná hodnota nie je dátumom.\rZadajte dátum v tvare d.m.rrrr, prosím.");
-const QString kBadAmount = QStringLiteral("Zadaná hodnota je nesprávna.\rZadajte číslo väčšie ako 0.");
 
 QLineEdit *field(QWidget *parent, const char *name, int maxLength, const char *pattern = nullptr)
 {
@@ -251,7 +250,7 @@ bool Td_konto::checkField(QWidget *w)
     } else if (w == Edit2) {
         const QString text = Edit2->text().trimmed();
         if (!text.isEmpty() && !cashbook_amount(text)) {
-            show_message_box(kBadAmount, QString(), kInformation);
+            show_message_box(cashbook_amount_refusal(text), QString(), kInformation);
             return false;
         }
     } else if (w == ComboBox5) {
