@@ -41,6 +41,15 @@ QVariant optional_int(const QString &text)
     return required_int(text);
 }
 
+// A flight lasts at most one day; anything else would move the engine
+// hours by a figure no flight flew.
+qint64 flight_minutes(const QString &text)
+{
+    const qint64 m = required_int(text);
+    if (m < 0 || m > kMaxFlightMinutes) refuse(QString::fromUtf8(kFlightMinutesMessage));
+    return m;
+}
+
 QVariant time_value(const QString &text)
 {
     if (is_blank_time(text)) return QVariant(QMetaType::fromType<QString>());
@@ -51,6 +60,7 @@ QVariant time_value(const QString &text)
 Money amount_of(const QString &text)
 {
     if (text.trimmed().isEmpty()) return Money();
+    if (Money::isBeyondBound(text)) refuse(QString::fromUtf8(kAmountBoundMessage));
     const auto m = Money::tryParse(text);
     if (!m) refuse(QStringLiteral("'%1' is not a valid floating point value").arg(text));
     return *m;
@@ -97,6 +107,18 @@ void charge_payers(const Db &db, const QDate &date, const FlightPayers &payers, 
         add_flight_fee_cashbook_row(db, row);
         if (p.zKonta) change_member_balance(db, row.memberNumber, amount, false);
     }
+}
+
+// The rows whose balances and engine hours the flight changes, locked in
+// the order of the data layer before its first write.
+void lock_changed_rows(const Db &db, const QList<const FlightPayers *> &payerSets, const QList<qint64> &aircraft)
+{
+    QList<qint64> members;
+    for (const FlightPayers *payers : payerSets)
+        for (const FlightPayer &p : *payers)
+            if (p.zKonta && !p.memberNumber.trimmed().isEmpty()) members.append(required_int(p.memberNumber));
+    db.lockRows(QStringLiteral("osoba"), QStringLiteral("ID"), members);
+    db.lockRows(QStringLiteral("lietadlo"), QStringLiteral("ID"), aircraft);
 }
 
 void advance_engine_hours(const Db &db, const QString &aircraftNumber, int minutes)
@@ -158,7 +180,7 @@ TowPlan plan_tow(const TowLegEntry &t, const QDate &date)
              t.takeoffPlace,
              t.landingPlace,
              required_int(t.aircraftNumber),
-             required_int(t.minutes),
+             flight_minutes(t.minutes),
              t.note,
              t.night,
              t.accident,
@@ -196,7 +218,7 @@ CrewLeg plan_crew_leg(const Entry &e, int book)
              e.takeoffPlace,
              e.landingPlace,
              required_int(e.aircraftNumber),
-             required_int(e.minutes),
+             flight_minutes(e.minutes),
              e.note,
              e.night,
              e.accident,
@@ -240,6 +262,10 @@ void write_glider_flight(const Db &db, const GliderFlightEntry &e)
     if (e.tow) tow = plan_tow(*e.tow, c.date);
 
     const qint64 group = db.nextNumber(kPayments, QStringLiteral("ID"));
+    if (tow)
+        lock_changed_rows(db, {&e.payers, &e.tow->payers}, {c.leg.aircraft, tow->leg.aircraft});
+    else
+        lock_changed_rows(db, {&e.payers}, {c.leg.aircraft});
 
     qint64 towLet = 0;
     std::array<qint64, 4> towKeys{};
@@ -297,6 +323,7 @@ void write_motor_flight(const Db &db, const MotorFlightEntry &e)
     const QVariant starts = optional_int(e.starts);
 
     const qint64 group = db.nextNumber(kPayments, QStringLiteral("ID"));
+    lock_changed_rows(db, {&e.payers}, {c.leg.aircraft});
 
     QList<Field> common = c.leg.fields();
     common << Field{QStringLiteral("rulez"), e.rules} << Field{QStringLiteral("preskusanie"), e.periodicCheck}
