@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
-# Installs what a fresh Debian 12 machine lacks, then configures and builds
-# Velmora with its program directory laid out in build/velmora.
+# Installs what a fresh Debian 12 machine lacks (the PostgreSQL server only
+# for the tests' private server), then configures and builds Velmora with its
+# program directory laid out in build/velmora.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -9,6 +10,7 @@ PACKAGES=(
   qt6-base-dev qt6-base-dev-tools libqt6sql6 libqt6sql6-sqlite libqt6sql6-psql
   libgl-dev libxkbcommon-dev
   sqlite3 libsqlite3-dev
+  postgresql
   clang-format
   fonts-dejavu-core
 )
