@@ -80,15 +80,13 @@ bool is_lock_error(const QSqlError &e, Dialect dialect)
     throw DbError(operation, e.text(), is_lock_error(e, dialect), is_deadlock_error(e, dialect));
 }
 
-// SQLite reads bound UTF-16 text pairwise: a lone surrogate would take the
-// character after it along into one bogus code point.
-QVariant bindable(const QVariant &value)
+}  // namespace
+
+QVariant bindable_value(const QVariant &value)
 {
     if (value.metaType().id() != QMetaType::QString || value.isNull()) return value;
     return valid_utf16(value.toString());
 }
-
-}  // namespace
 
 QVariant date_value(const QDate &date) { return date.isValid() ? QVariant(date) : QVariant(QMetaType::fromType<QDate>()); }
 QVariant money_value(Money m, int decimals) { return m.toText(decimals); }
@@ -240,7 +238,7 @@ QSqlQuery Db::exec(const QString &sql, const QVariantList &params) const
         return q;
     }
     if (!q.prepare(sql)) fail(sql, q.lastError(), d);
-    for (const QVariant &p : params) q.addBindValue(bindable(p));
+    for (const QVariant &p : params) q.addBindValue(bindable_value(p));
     if (!q.exec()) fail(sql, q.lastError(), d);
     return q;
 }

@@ -69,6 +69,11 @@ struct Field {
     QVariant value;
 };
 
+// A value as it is bound: a text with its lone surrogates replaced
+// (valid_utf16), since SQLite reads bound UTF-16 in pairs and would take the
+// character after one along into a bogus code point. Db binds every value
+// so; a statement prepared elsewhere binds through it too.
+QVariant bindable_value(const QVariant &value);
 // Bound forms of the values the schema stores.
 QVariant date_value(const QDate &date);           // NULL for a null/invalid date
 QVariant money_value(Money m, int decimals = 2);  // canonical text "12.50"

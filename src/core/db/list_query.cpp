@@ -255,7 +255,7 @@ QSqlQuery ListQuery::run(const Db &db) const
     const QString sql = selectSql(&params);
     QSqlQuery q(db.database());
     if (!q.prepare(sql)) throw DbError(sql, q.lastError().text());
-    for (const QVariant &p : params) q.addBindValue(p);
+    for (const QVariant &p : params) q.addBindValue(bindable_value(p));
     if (!q.exec()) throw DbError(sql, q.lastError().text());
     return q;
 }
