@@ -5,7 +5,7 @@
 //
 // Arithmetic is checked: a result outside the 64-bit range throws
 // AmountOutOfRange instead of wrapping. Amounts typed by the user and the
-// balances they move are bounded far below that range (kMaxAmount).
+// balances they move are bounded far below that range (kMaxAmountRaw).
 #include <QString>
 #include <QStringView>
 #include <compare>
@@ -29,9 +29,9 @@ inline constexpr const char *kAmountBoundMessage =
 class Money {
 public:
     static constexpr qint64 kScale = 10000;  // four decimal places
-    // The largest amount, price or balance taken: 999,999,999.99. No club
-    // reaches it, and a million members at the bound still sum inside the
-    // 64-bit range, so the club total cannot overflow from bounded balances.
+    // The largest amount, price or balance taken: 999,999,999.99 either way.
+    // No club reaches it, and 900,000 members at the bound still sum inside
+    // the 64-bit range, so the club total of bounded balances cannot overflow.
     static constexpr qint64 kMaxAmountRaw = 9'999'999'999'900;
 
     constexpr Money() = default;
@@ -47,7 +47,6 @@ public:
         if (__builtin_mul_overflow(whole, kScale, &raw)) throw AmountOutOfRange();
         return fromRaw(raw);
     }
-    static constexpr Money maxAmount() { return fromRaw(kMaxAmountRaw); }
 
     // The rules of parse_decimal_text: blanks (no-break spaces too) are
     // ignored, "," and "." both separate decimals; anything else gives nullopt.
