@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
-# Installs what a fresh Debian 12 machine lacks, then configures and builds
-# Velmora with its program directory laid out in build/velmora.
+# Installs what a fresh Debian 12 machine lacks (the PostgreSQL server only
+# for the tests' private server), then configures and builds Velmora with its
+# program directory laid out in build/velmora.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -10,6 +11,7 @@ PACKAGES=(
   libgl-dev libxkbcommon-dev
   sqlite3 libsqlite3-dev
   libcrypt-dev
+  postgresql
   clang-format
   fonts-dejavu-core
 )

@@ -11,8 +11,6 @@
 namespace velmora {
 
 inline constexpr const char *kAircraftTable = "lietadlo";
-// The window the aircraft routines report their failures under.
-inline constexpr const char *kMainWindowName = "fHlavnyProgram";
 
 inline constexpr const char *kDuplicateAircraftNumber = "Číslo sa nachádza viackrát v databáze lietadiel.";
 inline constexpr const char *kDuplicateRegistration = "Imatrikulácia sa nachádza v databáze.";

@@ -39,6 +39,13 @@ bool refuse_amount(const PriceInput &in)
     return true;
 }
 
+bool refuse_amount_beyond_bound(const PriceInput &in)
+{
+    if (!Money::isBeyondBound(in.amountText)) return false;
+    tell_refusal(QString::fromUtf8(kAmountBoundMessage));
+    return true;
+}
+
 }  // namespace
 
 QStringList price_list_texts(const Db &db, qint64 aircraftNumber)
@@ -67,7 +74,7 @@ QString price_amount_text(const QString &typed) { return parse_decimal_text(type
 
 bool add_price(const PriceInput &input, const Db &db)
 {
-    if (!aircraft_right_granted() || refuse_amount(input)) return false;
+    if (!aircraft_right_granted() || refuse_amount_beyond_bound(input) || refuse_amount(input)) return false;
     QString refusal;
     const WriteContext ctx{QString::fromLatin1(kMainWindowName), QStringLiteral("Pridať cenu"), price_inputs(input), false};
     const bool ok = run_write(db, ctx, [&] {
@@ -91,7 +98,7 @@ bool add_price(const PriceInput &input, const Db &db)
 
 bool update_price(qint64 priceKey, const PriceInput &input, const Db &db)
 {
-    if (!aircraft_right_granted() || refuse_amount(input)) return false;
+    if (!aircraft_right_granted() || refuse_amount_beyond_bound(input) || refuse_amount(input)) return false;
     QString refusal;
     const WriteContext ctx{QString::fromLatin1(kMainWindowName), QStringLiteral("Upraviť cenu"), price_inputs(input), false};
     const bool ok = run_write(db, ctx, [&] {

@@ -45,22 +45,26 @@ bool read_flight(const Db &db, qint64 id, FlightRow &row)
     return true;
 }
 
+struct Payment {
+    qint64 key, payer;
+    Money amount;
+    bool fromAccount;
+};
+
+QList<Payment> read_payment_group(const Db &db, qint64 group)
+{
+    QList<Payment> payments;
+    QSqlQuery q = db.exec(QStringLiteral("SELECT id_platba_za_let, id_osoba, suma, z_konta FROM platba_za_let "
+                                         "WHERE ID = ? ORDER BY id_platba_za_let"),
+                          {group});
+    while (q.next()) payments.append({q.value(0).toLongLong(), int_of(q.value(1)), money_of(q.value(2)), int_of(q.value(3)) != 0});
+    return payments;
+}
+
 // A payment from an account is refunded when its cash-book row still exists;
 // a row already deleted in the cash book was refunded there.
-void delete_payment_group(const Db &db, qint64 group)
+void delete_payments(const Db &db, const QList<Payment> &payments)
 {
-    struct Payment {
-        qint64 key, payer;
-        Money amount;
-        bool fromAccount;
-    };
-    QList<Payment> payments;
-    {
-        QSqlQuery q = db.exec(QStringLiteral("SELECT id_platba_za_let, id_osoba, suma, z_konta FROM platba_za_let "
-                                             "WHERE ID = ? ORDER BY id_platba_za_let"),
-                              {group});
-        while (q.next()) payments.append({q.value(0).toLongLong(), int_of(q.value(1)), money_of(q.value(2)), int_of(q.value(3)) != 0});
-    }
     for (const Payment &p : payments) {
         if (p.fromAccount) {
             const qint64 cashbookKey = int_of(
@@ -96,28 +100,41 @@ DeletionOutcome delete_flight(const Db &db, qint64 flightId, bool glider)
         return DeletionOutcome::Cancelled;
     }
     if (show_message_box(kFirstQuestion, QStringLiteral("zmazanie záznamu"), kOkCancel) != kOk) return DeletionOutcome::Cancelled;
+    // Its text shows nothing the deletion reads, so it is asked before the
+    // transaction begins: no other PC waits on our locks while the box is
+    // open, and "Nie" writes nothing at all.
+    if (show_message_box(kLastQuestion, QStringLiteral("Potvrdenie vymazania"), kQuestion) != kYes) return DeletionOutcome::RolledBack;
 
     WriteContext ctx;
-    ctx.window = QStringLiteral("fHlavnyProgram");
+    ctx.window = QString::fromLatin1(kMainWindowName);
     ctx.label = glider ? QStringLiteral("zmaz bezmoto kniha") : QStringLiteral("zmaz moto");
     const bool committed = run_write(db, ctx, [&] {
+        // Locks in the order of the data layer: the payments table, then
+        // the payers' rows, then the aircraft rows, then the rows deleted.
+        db.lockTableForWrites(QStringLiteral("platba_za_let"));
         FlightRow flight;
-        if (read_flight(db, flightId, flight)) {
-            QList<FlightRow> legs;
-            FlightRow tow;
-            // The tow leg shares the payment group; either row may carry it
-            // (a glider leg with nothing to pay has none of its own).
-            if (glider && flight.towId > 0 && read_flight(db, flight.towId, tow)) legs.append(tow);
-            legs.append(flight);
-            QSet<qint64> groups;
-            for (const FlightRow &leg : legs)
-                if (leg.paymentGroup > 0) groups.insert(leg.paymentGroup);
-            for (qint64 group : groups) delete_payment_group(db, group);
-            for (const FlightRow &leg : legs) delete_flight_row(db, leg);
+        if (!read_flight(db, flightId, flight)) return;  // deleted on another PC meanwhile
+        QList<FlightRow> legs;
+        FlightRow tow;
+        // The tow leg shares the payment group; either row may carry it
+        // (a glider leg with nothing to pay has none of its own).
+        if (glider && flight.towId > 0 && read_flight(db, flight.towId, tow)) legs.append(tow);
+        legs.append(flight);
+        QSet<qint64> groups;
+        for (const FlightRow &leg : legs)
+            if (leg.paymentGroup > 0) groups.insert(leg.paymentGroup);
+        QList<QList<Payment>> payments;
+        QList<qint64> payers, aircraft;
+        for (qint64 group : groups) {
+            payments.append(read_payment_group(db, group));
+            for (const Payment &p : payments.last())
+                if (p.fromAccount) payers.append(p.payer);
         }
-        if (show_message_box(kLastQuestion, QStringLiteral("Potvrdenie vymazania"), kQuestion) != kYes) {
-            throw ReportedFailure("declined");
-        }
+        for (const FlightRow &leg : legs) aircraft.append(leg.aircraft);
+        db.lockRows(QStringLiteral("osoba"), QStringLiteral("ID"), payers);
+        db.lockRows(QStringLiteral("lietadlo"), QStringLiteral("ID"), aircraft);
+        for (const QList<Payment> &group : payments) delete_payments(db, group);
+        for (const FlightRow &leg : legs) delete_flight_row(db, leg);
     });
     return committed ? DeletionOutcome::Deleted : DeletionOutcome::RolledBack;
 }

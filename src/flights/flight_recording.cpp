@@ -42,6 +42,15 @@ QVariant optional_int(const QString &text)
     return required_int(text);
 }
 
+// A flight lasts at most one day; anything else would move the engine
+// hours by a figure no flight flew.
+qint64 flight_minutes(const QString &text)
+{
+    const qint64 m = required_int(text);
+    if (m < 0 || m > kMaxFlightMinutes) refuse(QString::fromUtf8(kFlightMinutesMessage));
+    return m;
+}
+
 QVariant time_value(const QString &text)
 {
     if (is_blank_time(text)) return QVariant(QMetaType::fromType<QString>());
@@ -52,6 +61,7 @@ QVariant time_value(const QString &text)
 Money amount_of(const QString &text)
 {
     if (text.trimmed().isEmpty()) return Money();
+    if (Money::isBeyondBound(text)) refuse(QString::fromUtf8(kAmountBoundMessage));
     const auto m = Money::tryParse(text);
     if (!m) refuse(QStringLiteral("'%1' is not a valid floating point value").arg(text));
     return *m;
@@ -125,6 +135,18 @@ void charge_payers(const Db &db, const QDate &date, const PayerCharges &payers, 
     }
 }
 
+// The rows whose balances and engine hours the flight changes, locked in
+// the order of the data layer before its first write.
+void lock_changed_rows(const Db &db, const QList<const PayerCharges *> &payerSets, const QList<qint64> &aircraft)
+{
+    QList<qint64> members;
+    for (const PayerCharges *payers : payerSets)
+        for (const PayerCharge &p : *payers)
+            if (p.zKonta && p.member > 0) members.append(p.member);
+    db.lockRows(QStringLiteral("osoba"), QStringLiteral("ID"), members);
+    db.lockRows(QStringLiteral("lietadlo"), QStringLiteral("ID"), aircraft);
+}
+
 void advance_engine_hours(const Db &db, qint64 aircraft, int minutes)
 {
     // Read under the row lock: on PostgreSQL two PCs adding to the same
@@ -186,7 +208,7 @@ TowPlan plan_tow(const TowLegEntry &t, const QDate &date)
              t.takeoffPlace,
              t.landingPlace,
              required_int(t.aircraftNumber),
-             required_int(t.minutes),
+             flight_minutes(t.minutes),
              t.note,
              t.night,
              t.accident,
@@ -228,7 +250,7 @@ CrewLeg plan_crew_leg(const Entry &e, int book)
              e.takeoffPlace,
              e.landingPlace,
              required_int(e.aircraftNumber),
-             required_int(e.minutes),
+             flight_minutes(e.minutes),
              e.note,
              e.night,
              e.accident,
@@ -358,6 +380,10 @@ void write_glider_flight(const Db &db, const GliderPlan &g)
     if (tow) require_tow_rows(db, *tow);
 
     const qint64 group = db.nextNumber(kPayments, QStringLiteral("ID"));
+    if (tow)
+        lock_changed_rows(db, {&c.payers, &tow->payers}, {c.leg.aircraft, tow->leg.aircraft});
+    else
+        lock_changed_rows(db, {&c.payers}, {c.leg.aircraft});
 
     qint64 towLet = 0;
     std::array<qint64, 4> towKeys{};
@@ -415,6 +441,7 @@ void write_motor_flight(const Db &db, const MotorPlan &m)
     require_crew_rows(db, c);
 
     const qint64 group = db.nextNumber(kPayments, QStringLiteral("ID"));
+    lock_changed_rows(db, {&c.payers}, {c.leg.aircraft});
 
     QList<Field> common = c.leg.fields();
     common << Field{QStringLiteral("rulez"), m.rules} << Field{QStringLiteral("preskusanie"), c.periodicCheck}

@@ -111,8 +111,11 @@ struct MotorFlightEntry {
     FlightPayers payers;
 };
 
-// Window name and operation labels for the error report.
-inline constexpr const char *kMainWindowName = "fHlavnyProgram";
+// The longest flight the routines take, in minutes: one day.
+inline constexpr qint64 kMaxFlightMinutes = 1440;
+inline constexpr const char *kFlightMinutesMessage = "Nesprávne zadaná dĺžka letu.\rDĺžka letu je od 0 do 1440 minút.";
+
+// Operation labels for the error report.
 inline constexpr const char *kGliderWriteLabel = "pridat bezmoto kniha";
 inline constexpr const char *kMotorWriteLabel = "pridat moto kniha";
 

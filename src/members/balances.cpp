@@ -69,6 +69,11 @@ void change_member_balance(const Db &db, qint64 memberNumber, Money amount, bool
         if (!ok)
             fail_reported(inputs, QStringLiteral("Stav konta člena číslo %1 nie je číslo: %2").arg(memberNumber).arg(stored.toString()));
         const Money balance = (add ? old + amount : old - amount).rounded(kBalanceDecimals);
+        if (!balance.inBound())
+            throw AmountOutOfRange(
+                QStringLiteral(
+                    "Stav konta člena číslo %1 by bol mimo povoleného rozsahu.\rStav konta môže byť od -999999999,99 do 999999999,99.")
+                    .arg(memberNumber));
         db.update(QStringLiteral("osoba"),
                   {{QStringLiteral("konto"), money_value(balance, kBalanceDecimals)}, {QStringLiteral("v_minuse"), balance.isNegative()}},
                   QStringLiteral("ID = ?"), {memberNumber});
@@ -79,11 +84,7 @@ void change_member_balance(const Db &db, qint64 memberNumber, Money amount, bool
         if (e.isLock()) throw;
         fail_reported(inputs, e.message());
     }
-    try {
-        refresh_club_total_text(db);
-    } catch (const DbError &) {
-        // The change itself stands; the total is rewritten on the next one.
-    }
+    refresh_club_total_after_transaction(db, kBalanceDecimals);
 }
 
 void append_balance_history(const Db &db, qint64 memberNumber, Money newBalance)
@@ -91,13 +92,15 @@ void append_balance_history(const Db &db, qint64 memberNumber, Money newBalance)
     db.insert(QStringLiteral("obraty"), {{QStringLiteral("ID"), memberNumber},
                                          {QStringLiteral("datum"), date_value(current_date())},
                                          {QStringLiteral("suma"), money_value(newBalance, kBalanceDecimals)}});
-    refresh_club_total_text(db, 2);
+    refresh_club_total_after_transaction(db, 2);
 }
 
 Money get_total_of_member_balances(const Db &db)
 {
     Money total;
     QSqlQuery q = db.exec(QStringLiteral("SELECT konto FROM osoba"));
+    // Checked: a total beyond what Money holds raises AmountOutOfRange
+    // rather than wrapping into a wrong figure.
     while (q.next()) total += money_of(q.value(0));
     return total;
 }
@@ -153,6 +156,18 @@ void delete_cashbook_rows_by_id(const Db &db, qint64 cashbookKey)
 void refresh_club_total_text(const Db &db, int decimals)
 {
     program_state().club_total_text = get_total_of_member_balances(db).toDisplay(decimals);
+}
+
+void refresh_club_total_after_transaction(const Db &db, int decimals)
+{
+    Transaction::afterEnd(db, QStringLiteral("club_total"), [db, decimals] {
+        try {
+            refresh_club_total_text(db, decimals);
+        } catch (const std::exception &) {
+            // The stored balances stand; the total is rewritten on the next
+            // change or when the members list opens.
+        }
+    });
 }
 
 }  // namespace velmora

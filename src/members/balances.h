@@ -10,8 +10,10 @@
 namespace velmora {
 
 // Adds (add = true) or subtracts the amount from the member's balance, sets
-// v_minuse, appends the history row and refreshes the club total text. The
-// text form refuses (reported) a member number or an amount that is no number.
+// v_minuse, appends the history row and has the club total text refreshed
+// once the transaction has ended. The text form refuses (reported) a member
+// number or an amount that is no number; a balance beyond the bound of Money
+// is refused with AmountOutOfRange, which rolls the caller back.
 void change_member_balance(const Db &db, const QString &memberNumber, const QString &amount, bool add);
 void change_member_balance(const Db &db, qint64 memberNumber, Money amount, bool add);
 void append_balance_history(const Db &db, qint64 memberNumber, Money newBalance);
@@ -23,5 +25,10 @@ void delete_cashbook_rows_by_id(const Db &db, qint64 cashbookKey);
 // program_state().club_total_text := the total with the given decimals:
 // three after a balance change, two at the start and in the members list.
 void refresh_club_total_text(const Db &db, int decimals = 3);
+// refresh_club_total_text once the running transaction has ended, committed
+// or rolled back: the total shows what is stored, never a change that may
+// still be rolled back, and it is read once per transaction, outside the
+// write lock. Outside a transaction at once. Failures leave the text as it is.
+void refresh_club_total_after_transaction(const Db &db, int decimals = 3);
 
 }  // namespace velmora

@@ -28,8 +28,14 @@ std::optional<Money> cashbook_amount(const QString &text)
     // The cash book keeps cents: the balance moves by exactly what the row
     // shows.
     const std::optional<Money> m = Money::tryParse(text);
-    if (!m || !m->rounded(2).isPositive()) return std::nullopt;
+    if (!m || !m->inBound() || !m->rounded(2).isPositive()) return std::nullopt;
     return m->rounded(2);
+}
+
+QString cashbook_amount_refusal(const QString &text)
+{
+    if (Money::isBeyondBound(text)) return QString::fromUtf8(kAmountBoundMessage);
+    return QString::fromUtf8(kCashbookAmountMessage);
 }
 
 namespace {
@@ -41,7 +47,7 @@ EntryRefusals entry_refusals(const Db *db, const CashbookEntryInput &in)
     const auto refuse = [&](const char *field, const QString &text) { refusals.append({QString::fromLatin1(field), text}); };
     const QString date = in.date.trimmed();
     if (date.isEmpty() || !is_valid_date_text(date)) refuse("date", QString::fromUtf8(kNotDateMessage));
-    if (!cashbook_amount(in.amount)) refuse("amount", QString::fromUtf8(kCashbookAmountMessage));
+    if (!cashbook_amount(in.amount)) refuse("amount", cashbook_amount_refusal(in.amount));
     if (in.paymentTypeId.trimmed().isEmpty()) refuse("paymentTypeId", QStringLiteral("Zvoľte typ obratu, prosím."));
     const qint64 payer = number_of(in.memberNumber);
     if (payer <= 0) refuse("memberNumber", QStringLiteral("Zvoľte osobu, prosím."));
@@ -90,6 +96,8 @@ qint64 add_cashbook_entry(const Db &db, const CashbookEntryInput &in)
     qint64 payerKey = 0;
     const WriteContext ctx{QStringLiteral("fHlavnyProgram"), QStringLiteral("pridat obrat"), QString(), true};
     const bool ok = run_write(db, ctx, [&] {
+        // Both balances locked up front, in the order of the data layer.
+        db.lockRows(QStringLiteral("osoba"), QStringLiteral("ID"), {payer, receiver});
         payerKey = db.insert(QStringLiteral("pokladna"),
                              {{QStringLiteral("vydaj"), in.vydaj},
                               {QStringLiteral("z_konta"), true},
@@ -125,9 +133,6 @@ qint64 add_cashbook_entry(const Db &db, const CashbookEntryInput &in)
                   {payerKey});
         change_member_balance(db, receiver, amount, true);
     });
-    try {
-        refresh_club_total_text(db);
-    } catch (const DbError &) {}
     return ok ? payerKey : 0;
 }
 

@@ -28,8 +28,12 @@ struct CashbookEntryInput {
 
 inline constexpr const char *kCashbookAmountMessage = "Zadaná hodnota je nesprávna.\rZadajte číslo väčšie ako 0.";
 
-// The amount as the entry takes it; nullopt unless it is a number above 0.
+// The amount as the entry takes it; nullopt unless it is a number above 0
+// and within the bound of Money.
 std::optional<Money> cashbook_amount(const QString &text);
+// Why an amount is refused: the bound for an amount too large, otherwise
+// kCashbookAmountMessage.
+QString cashbook_amount_refusal(const QString &text);
 // The closing check of the entry dialog, which add_cashbook_entry makes
 // again: every refusal in the order of the dialog's fields, naming the
 // CashbookEntryInput member it concerns; empty when the entry may be

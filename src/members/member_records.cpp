@@ -103,7 +103,15 @@ bool member_since_before_birth(const QString &birth, const QString &since)
     return parse_date_text(since.trimmed()) < parse_date_text(birth.trimmed());
 }
 
-bool member_amount_ok(const QString &text) { return text.trimmed().isEmpty() || Money::tryParse(text).has_value(); }
+bool member_amount_ok(const QString &text) { return member_amount_refusal(text).isEmpty(); }
+
+QString member_amount_refusal(const QString &text)
+{
+    if (text.trimmed().isEmpty()) return {};
+    if (Money::isBeyondBound(text)) return QString::fromUtf8(kAmountBoundMessage);
+    if (!Money::tryParse(text)) return QString::fromUtf8(kNotAmountMessage);
+    return {};
+}
 
 EntryRefusals member_entry_refusals(const MemberInput &in, bool amountTyped)
 {
@@ -113,7 +121,7 @@ EntryRefusals member_entry_refusals(const MemberInput &in, bool amountTyped)
     if (!member_date_ok(in.clenOd)) refusals.append({QStringLiteral("clenOd"), notDate});
     if (member_since_before_birth(in.datumNarodenia, in.clenOd))
         refusals.append({QStringLiteral("clenOd"), QString::fromUtf8(kBornLaterMessage)});
-    if (amountTyped && !member_amount_ok(in.amount)) refusals.append({QStringLiteral("amount"), QString::fromUtf8(kNotAmountMessage)});
+    if (amountTyped && !member_amount_ok(in.amount)) refusals.append({QStringLiteral("amount"), member_amount_refusal(in.amount)});
     const QString names = QStringLiteral("Zadajte meno a priezvisko osoby, prosím.");
     if (in.meno.trimmed().isEmpty())
         refusals.append({QStringLiteral("meno"), names});
@@ -139,6 +147,7 @@ qint64 add_member(const Db &db, const MemberInput &in)
           << Field{QStringLiteral("v_minuse"), amount.isNegative()};
         db.insert(QStringLiteral("osoba"), f);
         append_balance_history(db, number, amount);
+        refresh_club_total_after_transaction(db);
         db.insert(QStringLiteral("pokladna"), {{QStringLiteral("datum"), date_value(current_date())},
                                                {QStringLiteral("ID"), number},
                                                {QStringLiteral("vydaj"), amount.isNegative()},
@@ -146,9 +155,6 @@ qint64 add_member(const Db &db, const MemberInput &in)
                                                {QStringLiteral("z_konta"), true},
                                                {QStringLiteral("poznamka"), QString::fromUtf8(kOpeningBalanceNote)}});
     });
-    try {
-        refresh_club_total_text(db);
-    } catch (const DbError &) {}
     return ok ? number : 0;
 }
 
@@ -244,7 +250,10 @@ bool update_member(const Db &db, qint64 memberNumber, const MemberInput &in)
         const QString oldKonto = q.value(1).toString().trimmed();
         q.finish();
         db.update(QStringLiteral("osoba"), personal_fields(in), QStringLiteral("ID = ?"), {memberNumber});
-        if (oldKonto.isEmpty()) rebuild_account(db, memberNumber, amount_of(in));
+        if (oldKonto.isEmpty()) {
+            rebuild_account(db, memberNumber, amount_of(in));
+            refresh_club_total_after_transaction(db);
+        }
         const Money konto = money_of(db.scalar(QStringLiteral("SELECT konto FROM osoba WHERE ID = ?"), {memberNumber}));
         db.update(QStringLiteral("osoba"), {{QStringLiteral("v_minuse"), konto.isNegative()}}, QStringLiteral("ID = ?"), {memberNumber});
         // The flights keep the second person's display text: carry the
@@ -255,9 +264,6 @@ bool update_member(const Db &db, qint64 memberNumber, const MemberInput &in)
                 db.exec(QStringLiteral("UPDATE %1 SET osoba2 = ? WHERE osoba2 = ?").arg(QString::fromLatin1(table)), {newName, oldName});
         }
     });
-    try {
-        refresh_club_total_text(db);
-    } catch (const DbError &) {}
     return ok;
 }
 

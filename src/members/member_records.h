@@ -49,6 +49,9 @@ EntryRefusals member_entry_refusals(const MemberInput &in, bool amountTyped);
 bool member_date_ok(const QString &text);
 bool member_since_before_birth(const QString &birth, const QString &since);
 bool member_amount_ok(const QString &text);
+// "" for an amount the member may open with, else the message that refuses
+// it (not a number, or beyond the bound of Money).
+QString member_amount_refusal(const QString &text);
 
 // The highest member number (0 for an empty table); the dialog proposes it
 // plus one, the write draws the real number inside its transaction.

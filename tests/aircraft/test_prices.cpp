@@ -120,6 +120,22 @@ private slots:
             db, script, [&] { return add_price(in, db); }, message);
     }
 
+    // A price past the bound of Money is refused with the bound's message.
+    void amountPastTheBoundIsRefused()
+    {
+        test::TempClubDb club;
+        test::Script script;
+        const Db &db = club.db();
+        add_aircraft_3_and_4(db);
+        QVERIFY(!add_price(price(3, 1, kClub, QStringLiteral("922337203685477")), db));
+        QVERIFY(add_price(price(3, 1, kClub, QStringLiteral("999999999,99")), db));
+        const qint64 key = int_of(db.scalar(QStringLiteral("SELECT id_cena FROM cena")));
+        QVERIFY(!update_price(key, price(3, 1, kClub, QStringLiteral("1000000000")), db));
+        QCOMPARE(rows(db).size(), 1);
+        QCOMPARE(rows(db)[0].amount, QStringLiteral("999999999.99"));
+        QCOMPARE(script.texts(), QStringList(2, QString::fromUtf8(kAmountBoundMessage)));
+    }
+
     void changeRefusesWhatIsNoPrice()
     {
         test::TempClubDb club;

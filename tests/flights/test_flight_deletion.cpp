@@ -2,6 +2,7 @@
 #include "flights/flight_deletion.h"
 #include "flights/flight_recording.h"
 #include "flights/flight_test_data.h"
+#include "members/balances.h"
 #include "support/club_fixtures.h"
 #include "support/flight_entries.h"
 #include "support/test_support.h"
@@ -167,6 +168,57 @@ private slots:
         QCOMPARE(s.messages.size(), questions);
         QVERIFY(s.errors.isEmpty());
         QVERIFY(!db.inTransaction());
+    }
+
+    // The last question is asked before the transaction begins: while it is
+    // open another PC can write, and "Nie" writes nothing. The shown club
+    // total stays the stored one.
+    void lastQuestionHoldsNoLock_data()
+    {
+        QTest::addColumn<int>("last");
+        QTest::newRow("Áno") << int(kYes);
+        QTest::newRow("Nie") << int(kNo);
+    }
+    void lastQuestionHoldsNoLock()
+    {
+        QFETCH(int, last);
+        TempClubDb club;
+        const Db &db = club.db();
+        add_club(db);
+        Script s;
+        QVERIFY(add_glider_logbook_flight(db, recorded_aerotow_entry()));
+        const qint64 glider = int_of(db.scalar(QStringLiteral("SELECT id_let FROM let WHERE kniha = 0")));
+        const QStringList recorded = snapshot(db);
+        refresh_club_total_text(db);
+        QStringList asked;
+        bool otherWrote = false, inTransaction = true;
+        interaction().messageBox = [&](const QString &, const QString &caption, int) {
+            asked << caption;
+            if (caption != u"Potvrdenie vymazania") return int(kOk);
+            inTransaction = db.inTransaction();
+            // Another PC writes while the box is open.
+            try {
+                OtherWriter other(club);
+                other.db().insert(QStringLiteral("obraty"), {{QStringLiteral("ID"), 9}});
+                other.rollback();
+                otherWrote = true;
+            } catch (const DbError &) {}
+            return last;
+        };
+        const DeletionOutcome outcome = delete_glider_flight(db, glider);
+        QCOMPARE(asked, (QStringList{QStringLiteral("zmazanie záznamu"), QStringLiteral("Potvrdenie vymazania")}));
+        QVERIFY(!inTransaction);
+        QVERIFY(otherWrote);
+        QVERIFY(s.errors.isEmpty());
+        if (last == kNo) {
+            QCOMPARE(outcome, DeletionOutcome::RolledBack);
+            QCOMPARE(snapshot(db), recorded);
+        } else {
+            QCOMPARE(outcome, DeletionOutcome::Deleted);
+            QCOMPARE(count_rows(db, QStringLiteral("let")), 0);
+            QCOMPARE(balance_of(db, 1), QStringLiteral("100.000"));
+        }
+        QCOMPARE(Money::parse(program_state().club_total_text), get_total_of_member_balances(db));
     }
 
     void paymentGroupKeptOnlyByTheTowRowIsDeletedToo()

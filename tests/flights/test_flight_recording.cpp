@@ -5,9 +5,12 @@
 #include <QSqlQuery>
 #include <QSqlRecord>
 
+// With the aircraft header too: the window name both use is defined once.
+#include "aircraft/aircraft_records.h"
 #include "core/settings/settings.h"
 #include "flights/flight_deletion.h"
 #include "flights/flight_recording.h"
+#include "members/balances.h"
 #include "members/cashbook.h"
 #include "members/member_records.h"
 #include "support/club_fixtures.h"
@@ -392,6 +395,76 @@ private slots:
         verify_flight_refused(motor_flight(), change, &add_motor_logbook_flight, kMotorWriteLabel, message);
     }
 
+    // Minutes outside one day, amounts past the bound of Money and a year of
+    // five digits are refused by both routines before anything is written;
+    // the error report says why.
+    void limitsAreRefused_data()
+    {
+        QTest::addColumn<QString>("field");
+        QTest::addColumn<QString>("value");
+        QTest::addColumn<QString>("message");
+        const QString minutes = QString::fromUtf8(kFlightMinutesMessage);
+        const QString bound = QString::fromUtf8(kAmountBoundMessage);
+        const QString date = QStringLiteral("Zadaná hodnota nie je dátumom.\rZadajte dátum v tvare d.m.rrrr, prosím.");
+        for (const char *book : {"glider", "motor"}) {
+            const QString b = QString::fromLatin1(book);
+            QTest::addRow("%s minutes below zero", book) << b + u'.' + QStringLiteral("minutes") << "-300" << minutes;
+            QTest::addRow("%s minutes past a day", book) << b + u'.' + QStringLiteral("minutes") << "1441" << minutes;
+            QTest::addRow("%s minutes past int", book) << b + u'.' + QStringLiteral("minutes") << "2147483648" << minutes;
+            QTest::addRow("%s payer amount overflowing", book) << b + u'.' + QStringLiteral("amount") << "922337203685477" << bound;
+            QTest::addRow("%s price of a billion", book) << b + u'.' + QStringLiteral("price") << "1000000000" << bound;
+            QTest::addRow("%s five-digit year", book) << b + u'.' + QStringLiteral("date") << "1.1.99999" << date;
+        }
+        QTest::newRow("tow minutes below zero") << "tow.minutes"
+                                                << "-300" << minutes;
+        QTest::newRow("tow payer amount past the bound") << "tow.amount"
+                                                         << "-1000000000" << bound;
+    }
+    void limitsAreRefused()
+    {
+        QFETCH(QString, field);
+        QFETCH(QString, value);
+        QFETCH(QString, message);
+        TempClubDb club;
+        const Db &db = club.db();
+        seed_flying_club(db);
+        Script script;
+        GliderFlightEntry g = aerotow_flight();
+        MotorFlightEntry m = motor_flight();
+        const QString what = field.section(u'.', 1);
+        auto apply = [&](QString &minutes, QString &amount, QString &price, QString *date) {
+            if (what == u"minutes") minutes = value;
+            if (what == u"amount") amount = value;
+            if (what == u"price") price = value;
+            if (what == u"date") *date = value;
+        };
+        if (field.startsWith(u"glider")) apply(g.minutes, g.payers[0].amount, g.price, &g.date);
+        if (field.startsWith(u"tow")) apply(g.tow->minutes, g.tow->payers[0].amount, g.tow->price, &g.date);
+        if (field.startsWith(u"motor")) apply(m.minutes, m.payers[0].amount, m.price, &m.date);
+        const QStringList before = snapshot(db);
+        QVERIFY(field.startsWith(u"motor") ? !add_motor_logbook_flight(db, m) : !add_glider_logbook_flight(db, g));
+        QCOMPARE(snapshot(db), before);
+        QCOMPARE(script.errors.size(), 1);
+        QCOMPARE(script.errors[0].message, message);
+    }
+
+    // A flight of a whole day and one of no minutes are taken; the engine
+    // hours move by exactly that and stay in their form.
+    void minutesAtTheLimitsAreTaken()
+    {
+        TempClubDb club;
+        const Db &db = club.db();
+        seed_flying_club(db);
+        Script script;
+        MotorFlightEntry m = motor_flight();
+        m.minutes = QStringLiteral("1440");
+        QVERIFY(add_motor_logbook_flight(db, m));
+        m.minutes = QStringLiteral("0");
+        QVERIFY(add_motor_logbook_flight(db, m));
+        QCOMPARE(text(db, QStringLiteral("SELECT motohodiny FROM lietadlo WHERE ID = 30")), QStringLiteral("29:55"));
+        QVERIFY(script.errors.isEmpty());
+    }
+
     // A failure at each write step of the aerotow leaves every table as it was.
     void failureAtEachStepRollsBack_data()
     {
@@ -435,10 +508,13 @@ private slots:
         e.payers[1] = {QStringLiteral("2"), QStringLiteral("5,00"), true};
         e.tow->payers[1] = {QStringLiteral("3"), QStringLiteral("2,00"), true};
         const QStringList before = snapshot(db);
+        refresh_club_total_text(db);
         QVERIFY(!add_glider_logbook_flight(db, e));
         QCOMPARE(snapshot(db), before);
         QCOMPARE(script.errors.size(), 1);
         QVERIFY(script.errors[0].message.contains(QStringLiteral("injected")));
+        // The shown club total is what is stored, not what was rolled back.
+        QCOMPARE(Money::parse(program_state().club_total_text), get_total_of_member_balances(db));
     }
 
     // A balance that cannot be changed takes the whole flight back.

@@ -183,6 +183,60 @@ private slots:
         QCOMPARE(program_state().club_total_text, QStringLiteral("13,75"));
     }
 
+    // A balance stays within the bound of Money; a change past it is refused
+    // and the caller's transaction rolls back.
+    void balanceBeyondTheBoundIsRefused_data()
+    {
+        QTest::addColumn<QString>("konto");
+        QTest::addColumn<QString>("amount");
+        QTest::addColumn<bool>("add");
+        QTest::addColumn<bool>("atBound");  // the stored balance is at the bound
+        QTest::newRow("a cent past the top") << "999999999.990"
+                                             << "0,01" << true << true;
+        QTest::newRow("a cent past the bottom") << "-999999999.990"
+                                                << "0,01" << false << true;
+        QTest::newRow("past 64 bits") << "900000000000000.000"
+                                      << "900000000000000" << true << false;
+    }
+    void balanceBeyondTheBoundIsRefused()
+    {
+        QFETCH(QString, konto);
+        QFETCH(QString, amount);
+        QFETCH(bool, add);
+        QFETCH(bool, atBound);
+        test::TempClubDb club;
+        test::Script script;
+        const Db &db = club.db();
+        add_member(db, 1, konto);
+        program_state().club_total_text = QStringLiteral("unchanged");
+        QVERIFY_THROWS_EXCEPTION(AmountOutOfRange, change_member_balance(db, 1, *Money::tryParse(amount), add));
+        QCOMPARE(konto_of(db, 1).toString(), konto);
+        QCOMPARE(test::count_rows(db, QStringLiteral("obraty")), 0);
+        QVERIFY(!db.inTransaction());
+        QCOMPARE(program_state().club_total_text, QStringLiteral("unchanged"));
+        if (!atBound) return;
+        // Back towards zero the change is made.
+        change_member_balance(db, 1, Money::fromRaw(1), !add);
+        QCOMPARE(test::count_rows(db, QStringLiteral("obraty")), 1);
+    }
+
+    // The total of balances stored by hand beyond any bound is refused as a
+    // whole, never wrapped into a figure that looks right.
+    void clubTotalNeverWraps()
+    {
+        test::TempClubDb club;
+        test::Script script;
+        const Db &db = club.db();
+        add_member(db, 1, QStringLiteral("900000000000000.000"));
+        add_member(db, 2, QStringLiteral("900000000000000.000"));
+        QVERIFY_THROWS_EXCEPTION(AmountOutOfRange, get_total_of_member_balances(db));
+        program_state().club_total_text = QStringLiteral("kept");
+        refresh_club_total_after_transaction(db);
+        QCOMPARE(program_state().club_total_text, QStringLiteral("kept"));
+        db.exec(QStringLiteral("UPDATE osoba SET konto = ? WHERE ID = 2"), {QStringLiteral("-899999999999999.500")});
+        QCOMPARE(get_total_of_member_balances(db).toText(4), QStringLiteral("0.5000"));
+    }
+
     void normaliseRewritesOnlyNonCanonicalTexts()
     {
         test::TempClubDb club;

@@ -4,6 +4,7 @@
 #include "core/settings/settings.h"
 #include "members/balances.h"
 #include "members/cashbook.h"
+#include "members/member_records.h"
 #include "support/club_fixtures.h"
 #include "support/member_entries.h"
 #include "support/test_support.h"
@@ -152,6 +153,58 @@ private slots:
         QCOMPARE(konto(db, 7), QStringLiteral("5.000"));
         QCOMPARE(script.errors.size(), 1);
         QCOMPARE(program_state().club_total_text, QStringLiteral("15,000"));
+    }
+
+    // Amounts past the bound, and dates with a five-digit year, are refused
+    // before anything is written; so is a deposit that would take the
+    // balance past the bound.
+    void entriesBeyondTheLimitsWriteNothing_data()
+    {
+        QTest::addColumn<QString>("start");
+        QTest::addColumn<QString>("amount");
+        QTest::addColumn<QString>("date");
+        QTest::addColumn<QString>("message");
+        QTest::addColumn<bool>("reported");
+        const QString bound = QString::fromUtf8(kAmountBoundMessage);
+        const QString notDate = QString::fromUtf8(kNotDateMessage);
+        QTest::newRow("the deposit that overflowed") << "0.000"
+                                                     << "922337203685477"
+                                                     << "3.2.2026" << bound << false;
+        QTest::newRow("a billion") << "0.000"
+                                   << "1000000000"
+                                   << "3.2.2026" << bound << false;
+        QTest::newRow("past 64 bits") << "0.000"
+                                      << "99999999999999999999"
+                                      << "3.2.2026" << bound << false;
+        QTest::newRow("five-digit year") << "0.000"
+                                         << "10"
+                                         << "1.1.99999" << notDate << false;
+        QTest::newRow("balance past the bound") << "999999999.000"
+                                                << "1"
+                                                << "3.2.2026" << QString() << true;
+    }
+    void entriesBeyondTheLimitsWriteNothing()
+    {
+        QFETCH(QString, start);
+        QFETCH(QString, amount);
+        QFETCH(QString, date);
+        QFETCH(QString, message);
+        QFETCH(bool, reported);
+        test::TempClubDb club;
+        test::Script script;
+        const Db &db = club.db();
+        add_member(db, 4, QStringLiteral("Kráľ"), start, QStringLiteral("Ján"));
+        const QStringList before = test::snapshot(db);
+        CashbookEntryInput in = cashbook_entry(4, amount, false);
+        in.date = date;
+        QCOMPARE(add_cashbook_entry(db, in), 0);
+        QCOMPARE(test::snapshot(db), before);
+        QCOMPARE(script.texts(), message.isEmpty() ? QStringList() : QStringList{message});
+        QCOMPARE(script.errors.size(), reported ? 1 : 0);
+        if (reported) QVERIFY(script.errors[0].message.contains(QStringLiteral("mimo povoleného rozsahu")));
+        // The largest amount itself is taken.
+        in = cashbook_entry(4, QStringLiteral("999999999,99"), true);
+        QVERIFY(add_cashbook_entry(db, in) > 0);
     }
 
     void lockedEntryIsRetriedOnYes()

@@ -115,6 +115,12 @@ private slots:
                                      << "," << notAmount;
         QTest::newRow("impossible birth date") << "birth"
                                                << "31.2.2000" << notDate;
+        QTest::newRow("five-digit year") << "since"
+                                         << "1.1.99999" << notDate;
+        QTest::newRow("amount past the bound") << "amount"
+                                               << "1000000000" << QString::fromUtf8(kAmountBoundMessage);
+        QTest::newRow("amount past 64 bits") << "amount"
+                                             << "-922337203685478" << QString::fromUtf8(kAmountBoundMessage);
         QTest::newRow("member before birth") << "since"
                                              << "4.6.1990" << QStringLiteral("Člen nemôže získať členstvo v klube skôr, ako sa narodil.");
         QTest::newRow("no first name") << "meno"

@@ -114,6 +114,64 @@ private slots:
         QCOMPARE(test::count_rows(db, QStringLiteral("osoba")), 2);
     }
 
+    // "Pridať" leaves the list ordered by surname and number on the new
+    // member, after a failed write too; "Upraviť" keeps the list's own order.
+    void addingOrdersTheListByName()
+    {
+        test::TempClubDb club;
+        test::TempProgramDir dir;
+        test::Script script;
+        const Db &db = club.db();
+        settings().auto_zoradovanie = true;
+        db.insert(QStringLiteral("osoba"), {{QStringLiteral("ID"), 1}, {QStringLiteral("priezvisko"), QStringLiteral("Zeman")}});
+        test::Runner runner;
+        QString surname = QStringLiteral("Adamová");
+        runner.handlers[QStringLiteral("d_clen")] = [&](QDialog &dlg) {
+            auto &d = static_cast<Td_clen &>(dlg);
+            if (d.isNew()) {
+                d.menoEdit->setText(QStringLiteral("Eva"));
+                d.priezviskoEdit->setText(surname);
+            }
+            d.aktivnyBox->setChecked(true);
+            return confirm(d);
+        };
+        auto keys = [](const ListWindow &w) {
+            QStringList k;
+            for (const SortKey &key : w.order()) k << key.field + (key.descending ? QStringLiteral(" DESC") : QString());
+            return k;
+        };
+        QStringList opened, added, failed, edited;
+        qint64 current = 0, first = 0;
+        runner.handlers[QStringLiteral("z_clen")] = [&](QDialog &dlg) {
+            auto &w = static_cast<Tz_clen &>(dlg);
+            opened = keys(w);
+            w.addButton()->click();
+            added = keys(w);
+            current = int_of(w.currentValue(QStringLiteral("ID")));
+            first = int_of(w.model()->record(0).value(QStringLiteral("ID")));
+            // Another order chosen by a title click, then a failed add.
+            w.setOrder({{QStringLiteral("ID"), true}});
+            test::inject_failure(db, QStringLiteral("BEFORE INSERT ON obraty"));
+            surname = QStringLiteral("Bartová");
+            w.addButton()->click();
+            failed = keys(w);
+            w.setOrder({{QStringLiteral("ID"), true}});
+            w.reopen();
+            w.locate(QStringLiteral("ID"), 2);
+            w.editButton()->click();
+            edited = keys(w);
+            return int(QDialog::Rejected);
+        };
+        show_members_list(db, nullptr);
+        QCOMPARE(opened, QStringList{QStringLiteral("priezvisko")});
+        QCOMPARE(added, (QStringList{QStringLiteral("priezvisko"), QStringLiteral("ID")}));
+        QCOMPARE(current, 2);
+        QCOMPARE(first, 2);  // Adamová before Zeman
+        QCOMPARE(failed, (QStringList{QStringLiteral("priezvisko"), QStringLiteral("ID")}));
+        QCOMPARE(edited, QStringList{QStringLiteral("ID DESC")});
+        QCOMPARE(script.errors.size(), 1);
+    }
+
     void listsCheckTheirRights()
     {
         test::TempClubDb club;

@@ -75,4 +75,19 @@ QString from_windows1250(const QByteArray &bytes)
     return s;
 }
 
+QString valid_utf16(const QString &text)
+{
+    QString out;  // a copy only once something is replaced
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const QChar c = text.at(i);
+        if (c.isHighSurrogate() && i + 1 < text.size() && text.at(i + 1).isLowSurrogate()) {
+            ++i;
+        } else if (c.isSurrogate()) {
+            if (out.isNull()) out = text;
+            out[i] = QChar::ReplacementCharacter;
+        }
+    }
+    return out.isNull() ? text : out;
+}
+
 }  // namespace velmora

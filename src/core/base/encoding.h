@@ -11,4 +11,9 @@ enum class Unmappable { QuestionMark, XmlCharRef };
 QByteArray to_windows1250(const QString &text, Unmappable rule = Unmappable::QuestionMark);
 QString from_windows1250(const QByteArray &bytes);
 
+// The text with every lone UTF-16 surrogate (half of a pair without its
+// other half) replaced by U+FFFD and every other character kept: what is
+// stored or encoded never takes the next character along with it.
+QString valid_utf16(const QString &text);
+
 }  // namespace velmora

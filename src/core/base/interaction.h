@@ -48,6 +48,9 @@ QString message_text(const QString &text);
 // Kind 1 returns kYes or kNo; kind 4 returns kOk or kCancel; kinds 2, 3 and
 // any other kind return 0 (any other kind shows nothing).
 int show_message_box(const QString &text, const QString &caption, int kind);
+// The window the service routines of the main window (balances, member,
+// aircraft and flight writes) report their failures under.
+inline constexpr const char *kMainWindowName = "fHlavnyProgram";
 // Opens the error report with its four lines.
 void report_error(const QString &window, const QString &label, const QString &inputs, const QString &message);
 QString choose_file(const FileRequest &request);

@@ -7,6 +7,14 @@ namespace {
 
 bool isBlank(QChar c) { return c.isSpace() || c == QChar(0x00A0) || c == QChar(0x202F) || c == QChar(0x2007); }
 
+// A value in ten-thousandths wider than Money holds, so that a result can
+// be checked before it is narrowed.
+qint64 narrow(__int128 v)
+{
+    if (v > std::numeric_limits<qint64>::max() || v < std::numeric_limits<qint64>::min()) throw AmountOutOfRange();
+    return static_cast<qint64>(v);
+}
+
 // Divides rounding half away from zero; den > 0.
 qint64 divRound(__int128 num, __int128 den)
 {
@@ -14,13 +22,22 @@ qint64 divRound(__int128 num, __int128 den)
     __int128 r = num % den;
     if (r < 0) r = -r;
     if (2 * r >= den) q += (num < 0) ? -1 : 1;
-    return static_cast<qint64>(q);
+    return narrow(q);
 }
 
-}  // namespace
+enum class Parsed {
+    Number,       // within the bound
+    BeyondBound,  // a value Money holds, beyond what an entry may be
+    TooLarge,     // beyond the 64-bit range
+    NotANumber,
+};
 
-std::optional<Money> Money::tryParse(QStringView text)
+// The rules of tryParse. Digits past what any sum can hold still count as a
+// well-written number, only one too large.
+Parsed parse_text(QStringView text, qint64 *raw)
 {
+    // Far beyond the 64-bit range: more digits only keep it there.
+    constexpr __int128 kCeiling = static_cast<__int128>(std::numeric_limits<qint64>::max()) * 10;
     bool negative = false;
     bool seenSign = false, seenDigit = false, seenPoint = false;
     __int128 whole = 0;
@@ -33,14 +50,13 @@ std::optional<Money> Money::tryParse(QStringView text)
             seenSign = true;
             negative = c == u'-';
         } else if (c == u',' || c == u'.') {
-            if (seenPoint) return std::nullopt;
+            if (seenPoint) return Parsed::NotANumber;
             seenPoint = true;
         } else if (c >= u'0' && c <= u'9') {
             seenDigit = true;
             const int d = c.unicode() - u'0';
             if (!seenPoint) {
-                whole = whole * 10 + d;
-                if (whole > std::numeric_limits<qint64>::max() / kScale) return std::nullopt;
+                if (whole < kCeiling) whole = whole * 10 + d;
             } else if (fracDigits < 4) {
                 frac = frac * 10 + d;
                 ++fracDigits;
@@ -48,14 +64,39 @@ std::optional<Money> Money::tryParse(QStringView text)
                 roundDigit = d;
             }
         } else {
-            return std::nullopt;
+            return Parsed::NotANumber;
         }
     }
-    if (!seenDigit) return std::nullopt;
+    if (!seenDigit) return Parsed::NotANumber;
     for (int i = fracDigits; i < 4; ++i) frac *= 10;
-    qint64 raw = static_cast<qint64>(whole) * kScale + frac;
-    if (roundDigit >= 5) ++raw;
-    return fromRaw(negative ? -raw : raw);
+    __int128 value = whole * Money::kScale + frac;
+    if (roundDigit >= 5) ++value;
+    if (negative) value = -value;
+    if (value > std::numeric_limits<qint64>::max() || value < std::numeric_limits<qint64>::min()) return Parsed::TooLarge;
+    *raw = static_cast<qint64>(value);
+    return Money::fromRaw(*raw).inBound() ? Parsed::Number : Parsed::BeyondBound;
+}
+
+}  // namespace
+
+AmountOutOfRange::AmountOutOfRange() : AmountOutOfRange(QStringLiteral("Výsledok výpočtu sumy je mimo rozsahu.")) {}
+AmountOutOfRange::AmountOutOfRange(const QString &message) : std::overflow_error(message.toStdString()) {}
+
+std::optional<Money> Money::tryParse(QStringView text)
+{
+    qint64 raw = 0;
+    // A stored value beyond the bound is still read as it is; the entries
+    // check the bound themselves.
+    const Parsed p = parse_text(text, &raw);
+    if (p == Parsed::TooLarge || p == Parsed::NotANumber) return std::nullopt;
+    return fromRaw(raw);
+}
+
+bool Money::isBeyondBound(QStringView text)
+{
+    qint64 raw = 0;
+    const Parsed p = parse_text(text, &raw);
+    return p == Parsed::BeyondBound || p == Parsed::TooLarge;
 }
 
 Money Money::rounded(int decimals) const
@@ -64,15 +105,19 @@ Money Money::rounded(int decimals) const
     if (decimals < 0) decimals = 0;
     qint64 unit = 1;
     for (int i = decimals; i < 4; ++i) unit *= 10;
-    return fromRaw(divRound(raw_, unit) * unit);
+    return fromRaw(narrow(static_cast<__int128>(divRound(raw_, unit)) * unit));
 }
 
 QString Money::format(int decimals, QChar separator) const
 {
     if (decimals < 0) decimals = 0;
     if (decimals > 4) decimals = 4;
-    const qint64 r = rounded(decimals).raw_;
-    const qint64 a = r < 0 ? -r : r;
+    qint64 unit = 1;
+    for (int i = decimals; i < 4; ++i) unit *= 10;
+    // Rounded in the wide type: the formatting of any value Money holds
+    // succeeds, also next to the ends of its range.
+    const __int128 r = static_cast<__int128>(divRound(raw_, unit)) * unit;
+    const quint64 a = static_cast<quint64>(r < 0 ? -r : r);
     QString s = QString::number(a / kScale);
     if (decimals > 0) {
         QString f = QStringLiteral("%1").arg(a % kScale, 4, 10, QLatin1Char('0'));

@@ -3,6 +3,7 @@
 #include <QCryptographicHash>
 #include <QLocale>
 #include <clocale>
+#include <limits>
 
 #include "core/base/encoding.h"
 
@@ -49,7 +50,9 @@ DateParts split_date(const QString &text, const QString &format)
     return p;
 }
 
-bool in_range(const DateParts &p) { return p.day >= 1 && p.day <= 31 && p.month >= 1 && p.month <= 12 && p.year >= 1800; }
+// Years have four digits: a fifth would make a date that no stored form
+// (ISO text, a DATE column) can hold, and the row would lose its date.
+bool in_range(const DateParts &p) { return p.day >= 1 && p.day <= 31 && p.month >= 1 && p.month <= 12 && p.year >= 1800 && p.year <= 9999; }
 
 int to_int(const QString &s)
 {
@@ -57,6 +60,13 @@ int to_int(const QString &s)
     const int v = s.trimmed().toInt(&ok);
     if (!ok) throw ConversionError("'" + s.toStdString() + "' is not a valid integer value");
     return v;
+}
+
+int checked_minutes(qint64 total, const QString &text)
+{
+    if (total > std::numeric_limits<int>::max() || total < std::numeric_limits<int>::min())
+        throw ConversionError("'" + text.toStdString() + "' is not a valid time");
+    return int(total);
 }
 
 }  // namespace
@@ -93,13 +103,26 @@ int hhmm_to_minutes(const QString &hhmm)
 {
     const int colon = hhmm.indexOf(u':');
     if (colon < 0) throw ConversionError("'" + hhmm.toStdString() + "' is not a valid time");
-    return to_int(hhmm.left(colon)) * 60 + to_int(hhmm.mid(colon + 1));
+    const QString hoursText = hhmm.left(colon);
+    const qint64 hours = to_int(hoursText);
+    const qint64 minutes = to_int(hhmm.mid(colon + 1));
+    // A sign before the hours belongs to the whole time ("-01:53"): hours
+    // and minutes of a negative time both count below zero.
+    if (hoursText.trimmed().startsWith(u'-')) return checked_minutes(hours * 60 - (minutes < 0 ? -minutes : minutes), hhmm);
+    return checked_minutes(hours * 60 + minutes, hhmm);
 }
 
 QString pad_two_digits(const QString &text) { return text.size() >= 2 ? text : QStringLiteral("0") + text; }
 
 namespace {
-QString join_hhmm(int total) { return pad_two_digits(QString::number(total / 60)) + u':' + pad_two_digits(QString::number(total % 60)); }
+// A time below zero keeps one sign in front ("-01:53"), so engine hours
+// taken below zero still read back as the same number of minutes.
+QString join_hhmm(qint64 total)
+{
+    const qint64 a = total < 0 ? -total : total;
+    const QString text = pad_two_digits(QString::number(a / 60)) + u':' + pad_two_digits(QString::number(a % 60));
+    return total < 0 ? u'-' + text : text;
+}
 }  // namespace
 
 QString minutes_to_hhmm(const QString &minutes)
@@ -111,7 +134,7 @@ QString minutes_to_hhmm(const QString &minutes)
 QString shift_hhmm_by_minutes(bool add, const QString &hhmm, const QString &minutes)
 {
     if (!hhmm.contains(u':')) return hhmm;
-    const int m = to_int(minutes);
+    const qint64 m = to_int(minutes);
     return join_hhmm(hhmm_to_minutes(hhmm) + (add ? m : -m));
 }
 

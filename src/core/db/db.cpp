@@ -5,16 +5,23 @@
 #include <QSqlDriver>
 #include <QSqlError>
 #include <QSqlRecord>
+#include <QThread>
 #include <QUrl>
 #include <QUrlQuery>
+#include <algorithm>
 
+#include "core/base/encoding.h"
 #include "core/base/interaction.h"
 #include "core/db/sql_functions.h"
 
 namespace velmora {
 
-DbError::DbError(const QString &operation, const QString &message, bool lock)
-    : std::runtime_error((operation + QStringLiteral(": ") + message).toStdString()), operation_(operation), message_(message), lock_(lock)
+DbError::DbError(const QString &operation, const QString &message, bool lock, bool deadlock)
+    : std::runtime_error((operation + QStringLiteral(": ") + message).toStdString()),
+      operation_(operation),
+      message_(message),
+      lock_(lock || deadlock),
+      deadlock_(deadlock)
 {}
 
 namespace {
@@ -25,6 +32,36 @@ QHash<QString, int> &depths()
     return d;
 }
 
+struct PendingAction {
+    QString key;
+    std::function<void()> action;
+};
+
+// What waits for the end of the outermost transaction, per connection.
+QHash<QString, QList<PendingAction>> &pending_actions()
+{
+    static QHash<QString, QList<PendingAction>> p;
+    return p;
+}
+
+// Runs after the transaction has ended, also from a destructor during
+// unwinding: nothing may escape.
+void run_pending_actions(const QString &connection)
+{
+    const QList<PendingAction> actions = pending_actions().take(connection);
+    for (const PendingAction &a : actions) {
+        try {
+            a.action();
+        } catch (...) {}
+    }
+}
+
+bool is_deadlock_error(const QSqlError &e, Dialect dialect)
+{
+    const QString code = e.nativeErrorCode();
+    return dialect == Dialect::PostgreSQL && (code == u"40P01" || code == u"40001");
+}
+
 bool is_lock_error(const QSqlError &e, Dialect dialect)
 {
     const QString code = e.nativeErrorCode();
@@ -32,7 +69,7 @@ bool is_lock_error(const QSqlError &e, Dialect dialect)
         bool ok = false;
         const int c = code.toInt(&ok);
         if (ok) return (c & 0xFF) == 5 || (c & 0xFF) == 6;
-    } else if (code == u"55P03" || code == u"40P01" || code == u"40001") {
+    } else if (code == u"55P03" || is_deadlock_error(e, dialect)) {
         return true;
     }
     return e.text().contains(QStringLiteral("lock"), Qt::CaseInsensitive);
@@ -40,10 +77,16 @@ bool is_lock_error(const QSqlError &e, Dialect dialect)
 
 [[noreturn]] void fail(const QString &operation, const QSqlError &e, Dialect dialect)
 {
-    throw DbError(operation, e.text(), is_lock_error(e, dialect));
+    throw DbError(operation, e.text(), is_lock_error(e, dialect), is_deadlock_error(e, dialect));
 }
 
 }  // namespace
+
+QVariant bindable_value(const QVariant &value)
+{
+    if (value.metaType().id() != QMetaType::QString || value.isNull()) return value;
+    return valid_utf16(value.toString());
+}
 
 QVariant date_value(const QDate &date) { return date.isValid() ? QVariant(date) : QVariant(QMetaType::fromType<QDate>()); }
 QVariant money_value(Money m, int decimals) { return m.toText(decimals); }
@@ -169,6 +212,7 @@ void Db::close(const QString &connectionName)
     }
     QSqlDatabase::removeDatabase(connectionName);
     depths().remove(connectionName);
+    pending_actions().remove(connectionName);
 }
 
 QSqlDatabase Db::database() const { return QSqlDatabase::database(name_, false); }
@@ -194,7 +238,7 @@ QSqlQuery Db::exec(const QString &sql, const QVariantList &params) const
         return q;
     }
     if (!q.prepare(sql)) fail(sql, q.lastError(), d);
-    for (const QVariant &p : params) q.addBindValue(p);
+    for (const QVariant &p : params) q.addBindValue(bindable_value(p));
     if (!q.exec()) fail(sql, q.lastError(), d);
     return q;
 }
@@ -252,6 +296,38 @@ qint64 Db::nextNumber(const QString &table, const QString &column) const
 
 QString Db::forUpdate() const { return dialect() == Dialect::PostgreSQL ? QStringLiteral(" FOR UPDATE") : QString(); }
 
+void Db::lockRows(const QString &table, const QString &keyColumn, QList<qint64> keys) const
+{
+    if (dialect() != Dialect::PostgreSQL) return;
+    std::sort(keys.begin(), keys.end());
+    keys.erase(std::unique(keys.begin(), keys.end()), keys.end());
+    // One statement per row: the order the rows are locked in is then ours,
+    // whatever plan the server picks.
+    const QString sql = QStringLiteral("SELECT %1 FROM %2 WHERE %1 = ? FOR UPDATE").arg(keyColumn, table);
+    for (qint64 key : keys) exec(sql, {key});
+}
+
+void Db::lockTableForWrites(const QString &table) const
+{
+    if (dialect() == Dialect::PostgreSQL) exec(QStringLiteral("LOCK TABLE %1 IN ROW EXCLUSIVE MODE").arg(table));
+}
+
+void Transaction::afterEnd(const Db &db, const QString &key, const std::function<void()> &action)
+{
+    if (!db.inTransaction()) {
+        action();
+        return;
+    }
+    QList<PendingAction> &actions = pending_actions()[db.connectionName()];
+    for (PendingAction &a : actions) {
+        if (a.key == key) {
+            a.action = action;
+            return;
+        }
+    }
+    actions.append({key, action});
+}
+
 Transaction::Transaction(const Db &db) : db_(db)
 {
     int &depth = depths()[db_.connectionName()];
@@ -278,6 +354,7 @@ Transaction::~Transaction()
         QSqlQuery q(db_.database());
         q.exec(QStringLiteral("ROLLBACK"));
     }
+    run_pending_actions(db_.connectionName());
 }
 
 void Transaction::commit()
@@ -295,12 +372,16 @@ void Transaction::commit()
         // A failed COMMIT leaves the transaction open: end it here.
         depths().remove(db_.connectionName());
         done_ = true;
-        QSqlQuery q(db_.database());
-        q.exec(QStringLiteral("ROLLBACK"));
+        {
+            QSqlQuery q(db_.database());
+            q.exec(QStringLiteral("ROLLBACK"));
+        }
+        run_pending_actions(db_.connectionName());
         throw;
     }
     done_ = true;
     depths().remove(db_.connectionName());
+    run_pending_actions(db_.connectionName());
 }
 
 bool ask_lock_retry()
@@ -318,6 +399,7 @@ bool run_write(const Db &db, const WriteContext &ctx, const std::function<void()
         joined.commit();
         return true;
     }
+    int reruns = 0;
     for (;;) {
         try {
             Transaction tx(db);
@@ -325,6 +407,14 @@ bool run_write(const Db &db, const WriteContext &ctx, const std::function<void()
             tx.commit();
             return true;
         } catch (const DbError &e) {
+            if (e.isDeadlock() && reruns < kDeadlockReruns) {
+                // The server chose this transaction as the victim: the other
+                // one goes on once ours is gone. A short, growing pause lets
+                // it finish before the rerun takes the same locks again.
+                ++reruns;
+                QThread::msleep(10UL * reruns);
+                continue;
+            }
             if (e.isLock() && ctx.lockRetry && ask_lock_retry()) continue;
             report_error(ctx.window, ctx.label, ctx.inputs, e.message());
             return false;

@@ -2,6 +2,23 @@
 // The one gateway for SQL. Every value is a bound parameter; table and column
 // names come only from the program's own constants. Failures are DbError
 // carrying the operation and the driver's text.
+//
+// Lock order. Several PCs write one PostgreSQL database at once; two write
+// transactions that wait for each other's locks in a circle are both lost
+// to a deadlock. So every write routine takes its locks in one order:
+//  1. table locks: the payments table platba_za_let first (recording a
+//     flight draws its payment group under SHARE ROW EXCLUSIVE, deleting one
+//     takes ROW EXCLUSIVE before anything else), or the one table whose
+//     highest number it draws (nextNumber);
+//  2. member rows (osoba) whose balance it changes, by ascending member
+//     number (lockRows);
+//  3. aircraft rows (lietadlo) whose engine hours it changes, by ascending
+//     aircraft number (lockRows);
+//  4. only then the rows it inserts, updates or deletes.
+// A routine locks the rows of steps 2 and 3 up front, before its first
+// write; reading a balance FOR UPDATE later only finds the lock it holds.
+// Should the server still abort a transaction as a deadlock or a
+// serialization failure, run_write reruns it whole.
 #include <QDate>
 #include <QList>
 #include <QSqlDatabase>
@@ -23,15 +40,20 @@ inline constexpr const char *kProgramConnection = "ADOCon_Pristup";
 
 class DbError : public std::runtime_error {
 public:
-    DbError(const QString &operation, const QString &message, bool lock = false);
+    DbError(const QString &operation, const QString &message, bool lock = false, bool deadlock = false);
     const QString &operation() const { return operation_; }
     const QString &message() const { return message_; }
     bool isLock() const { return lock_; }
+    // The server aborted the transaction as a deadlock or a serialization
+    // failure (40P01, 40001): rerunning it whole is expected to succeed.
+    // Such an error is a lock too.
+    bool isDeadlock() const { return deadlock_; }
 
 private:
     QString operation_;
     QString message_;
     bool lock_;
+    bool deadlock_;
 };
 
 // Thrown by a routine that has already told the user why it fails (for
@@ -47,6 +69,11 @@ struct Field {
     QVariant value;
 };
 
+// A value as it is bound: a text with its lone surrogates replaced
+// (valid_utf16), since SQLite reads bound UTF-16 in pairs and would take the
+// character after one along into a bogus code point. Db binds every value
+// so; a statement prepared elsewhere binds through it too.
+QVariant bindable_value(const QVariant &value);
 // Bound forms of the values the schema stores.
 QVariant date_value(const QDate &date);           // NULL for a null/invalid date
 QVariant money_value(Money m, int decimals = 2);  // canonical text "12.50"
@@ -92,6 +119,14 @@ public:
     qint64 nextNumber(const QString &table, const QString &column) const;
     // Appended to a SELECT that reads a value about to be rewritten.
     QString forUpdate() const;
+    // PostgreSQL: locks the rows of table whose keyColumn holds one of keys,
+    // one by one in ascending key order (see the lock order above); keys
+    // without a row are passed over. SQLite: nothing, BEGIN IMMEDIATE
+    // already holds the whole file.
+    void lockRows(const QString &table, const QString &keyColumn, QList<qint64> keys) const;
+    // PostgreSQL: LOCK TABLE … IN ROW EXCLUSIVE MODE, the lock a write would
+    // take anyway, taken first. SQLite: nothing.
+    void lockTableForWrites(const QString &table) const;
 
 private:
     QString name_;
@@ -102,6 +137,13 @@ private:
 // outermost guard committed.
 class Transaction {
 public:
+    // Runs action once the outermost transaction on the connection has
+    // ended, committed or rolled back, so that it reads what is stored and
+    // holds no lock of the write; an action asked for again under the same
+    // key before then replaces the earlier one. Outside a transaction it
+    // runs at once. Failures of the action are its own.
+    static void afterEnd(const Db &db, const QString &key, const std::function<void()> &action);
+
     explicit Transaction(const Db &db);
     ~Transaction();
     Transaction(const Transaction &) = delete;
@@ -122,11 +164,15 @@ struct WriteContext {
     bool lockRetry = false;  // offer "Tabuľka zamknutá" on a lock
 };
 
-// Runs body in one transaction and commits. On a lock with lockRetry the
+// Runs body in one transaction and commits. A transaction the server aborted
+// as a deadlock or a serialization failure is rolled back and rerun whole,
+// silently, up to kDeadlockReruns times. On a lock with lockRetry the
 // question is asked and Yes reruns the whole body; any other failure rolls
 // back and opens the error report (a ReportedFailure only rolls back).
 // Returns true when committed. Inside a caller's transaction the body joins
-// it and failures propagate to the caller's guard.
+// it and failures propagate to the caller's guard. So that the body can run
+// again, it asks nothing and starts from its inputs each time.
+inline constexpr int kDeadlockReruns = 5;
 bool run_write(const Db &db, const WriteContext &ctx, const std::function<void()> &body);
 
 // "Tabuľka je zamknutá iným používateľom.…"; true on Yes.

@@ -29,13 +29,16 @@ void wire_past_memberships(Td_clen &dialog, const Db &db)
 
 }  // namespace
 
-qint64 run_add_member(const Db &db, QWidget *parent)
+qint64 run_add_member(const Db &db, QWidget *parent, qint64 *proposed)
 {
+    if (proposed) *proposed = 0;
     if (!granted(kRightMembers, "Nemáte oprávnenie na správu členov.", "Správa členov")) return 0;
     Td_clen dialog(parent);
-    dialog.setNewMember(highest_member_number(db) + 1);
+    const qint64 number = highest_member_number(db) + 1;
+    dialog.setNewMember(number);
     wire_past_memberships(dialog, db);
     if (run_modal(dialog) != QDialog::Accepted) return 0;
+    if (proposed) *proposed = number;
     return add_member(db, dialog.input());
 }
 

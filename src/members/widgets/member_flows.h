@@ -10,8 +10,9 @@
 namespace velmora {
 
 // A new member: the dialog proposes the highest number plus one; returns the
-// number written, 0 when nothing was written.
-qint64 run_add_member(const Db &db, QWidget *parent = nullptr);
+// number written, 0 when nothing was written. *proposed gets the number the
+// dialog showed when it was confirmed (a write was tried), 0 otherwise.
+qint64 run_add_member(const Db &db, QWidget *parent = nullptr, qint64 *proposed = nullptr);
 // Editing member number; true when the changes were written.
 bool run_update_member(const Db &db, qint64 memberNumber, QWidget *parent = nullptr);
 // One cash-book entry: "0" for any member, else that member preset and

@@ -285,7 +285,7 @@ bool Td_clen::checkField(QWidget *w)
     } else if (field == amountEdit) {
         // Only the opening balance of a new member is typed here.
         if (amountEdit->isEnabled() && !member_amount_ok(text)) {
-            show_message_box(QString::fromUtf8(kNotAmountMessage), QString(), kInformation);
+            show_message_box(member_amount_refusal(text), QString(), kInformation);
             return false;
         }
     } else if (field == menoEdit || field == priezviskoEdit || field == adresaEdit || field == mestoEdit) {

@@ -237,7 +237,7 @@ bool Td_konto::checkField(QWidget *w)
     } else if (w == Edit2) {
         const QString text = Edit2->text().trimmed();
         if (!text.isEmpty() && !cashbook_amount(text)) {
-            show_message_box(QString::fromUtf8(kCashbookAmountMessage), QString(), kInformation);
+            show_message_box(cashbook_amount_refusal(text), QString(), kInformation);
             return false;
         }
     } else if (w == ComboBox5) {

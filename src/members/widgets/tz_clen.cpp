@@ -297,8 +297,16 @@ void Tz_clen::reopenOn(qint64 memberNumber)
 void Tz_clen::addRecord()
 {
     setFilter({});
-    const qint64 number = run_add_member(db(), this);
-    reopenOn(number);
+    qint64 proposed = 0;
+    const qint64 number = run_add_member(db(), this, &proposed);
+    if (proposed <= 0) {
+        reopenOn(0);
+        return;
+    }
+    // Once a write was tried, committed or not, the list shows the members
+    // by name and stands on the new number.
+    setOrder({{QStringLiteral("priezvisko"), false}, {QStringLiteral("ID"), false}});
+    reopenOn(number > 0 ? number : proposed);
 }
 
 void Tz_clen::editRecord()

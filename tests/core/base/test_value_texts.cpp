@@ -1,4 +1,5 @@
 #include <QCryptographicHash>
+#include <limits>
 
 #include "core/base/encoding.h"
 #include "core/base/money.h"
@@ -23,6 +24,8 @@ private slots:
         QTest::newRow("year 1799") << "1.1.1799" << dmy << fallback_date();
         QTest::newRow("two-digit year") << "1.2.24" << dmy << fallback_date();
         QTest::newRow("fourth part ignored") << "1.2.2000.77" << dmy << QDate(2000, 2, 1);
+        QTest::newRow("five-digit year") << "1.1.99999" << dmy << fallback_date();
+        QTest::newRow("last four-digit year") << "31.12.9999" << dmy << QDate(9999, 12, 31);
         QTest::newRow("month first") << "1.2.2000"
                                      << "M/d/yyyy" << QDate(2000, 1, 2);
         QTest::newRow("empty") << "" << dmy << fallback_date();
@@ -49,6 +52,11 @@ private slots:
         QTest::newRow("empty part") << "1..2.2000" << false;
         QTest::newRow("two-digit year") << "1.2.24" << false;
         QTest::newRow("letters") << "abc" << false;
+        // A year has four digits; what follows the year is a fourth part.
+        QTest::newRow("five-digit year") << "1.1.99999" << false;
+        QTest::newRow("year beyond int") << "1.1.99999999999" << false;
+        QTest::newRow("year 9999") << "31.12.9999" << true;
+        QTest::newRow("fourth part after the year") << "1.1.2024.99999" << true;
     }
     void validDate()
     {
@@ -118,6 +126,58 @@ private slots:
         QCOMPARE(Money::parse(QStringLiteral("100")).mulDiv(1, 3).toText(4), QStringLiteral("33.3333"));
     }
 
+    // Beyond the 64-bit range arithmetic throws instead of wrapping.
+    void moneyArithmeticIsChecked()
+    {
+        const Money top = Money::fromRaw(std::numeric_limits<qint64>::max());
+        const Money bottom = Money::fromRaw(std::numeric_limits<qint64>::min());
+        const Money tick = Money::fromRaw(1);
+        QVERIFY_THROWS_EXCEPTION(AmountOutOfRange, top + tick);
+        QVERIFY_THROWS_EXCEPTION(AmountOutOfRange, bottom - tick);
+        QVERIFY_THROWS_EXCEPTION(AmountOutOfRange, -bottom);
+        Money sum = top;
+        QVERIFY_THROWS_EXCEPTION(AmountOutOfRange, sum += tick);
+        QCOMPARE(sum, top);  // a refused sum leaves the value as it was
+        QVERIFY_THROWS_EXCEPTION(AmountOutOfRange, Money::fromUnits(std::numeric_limits<qint64>::max() / 1000));
+        QVERIFY_THROWS_EXCEPTION(AmountOutOfRange, top.mulDiv(2, 1));
+        QVERIFY_THROWS_EXCEPTION(AmountOutOfRange, top.times(Money::fromUnits(2)));
+        QVERIFY_THROWS_EXCEPTION(AmountOutOfRange, top.rounded(0));
+        QCOMPARE(top - tick + tick, top);
+        // Every value Money holds formats, rounding next to the ends included.
+        QCOMPARE(top.toText(4), QStringLiteral("922337203685477.5807"));
+        QCOMPARE(bottom.toText(2), QStringLiteral("-922337203685477.58"));
+        QCOMPARE(top.toDisplay(0), QStringLiteral("922337203685478"));
+    }
+
+    // What an entry may hold: up to 999 999 999,99 either way.
+    void amountBound_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<bool>("parses");
+        QTest::addColumn<bool>("beyond");
+        QTest::newRow("largest") << "999999999,99" << true << false;
+        QTest::newRow("smallest") << "-999 999 999,99" << true << false;
+        QTest::newRow("a cent more") << "999999999,991" << true << true;
+        QTest::newRow("a billion") << "1000000000" << true << true;
+        QTest::newRow("the deposit that overflowed") << "922337203685477" << true << true;
+        QTest::newRow("just past 64 bits") << "922337203685477,5808" << false << true;
+        QTest::newRow("forty digits") << "-1234567890123456789012345678901234567890" << false << true;
+        QTest::newRow("no number") << "12,5x" << false << false;
+        QTest::newRow("empty") << "" << false << false;
+    }
+    void amountBound()
+    {
+        QFETCH(QString, text);
+        QFETCH(bool, parses);
+        QFETCH(bool, beyond);
+        const std::optional<Money> m = Money::tryParse(text);
+        QCOMPARE(m.has_value(), parses);
+        QCOMPARE(Money::isBeyondBound(text), beyond);
+        if (m) QCOMPARE(m->inBound(), !beyond);
+        // No number read past the 64-bit range is taken as some other one.
+        if (!parses) QCOMPARE(parse_decimal_text(text), Money());
+    }
+
     void percentShare()
     {
         QCOMPARE(compute_percent_share_text(QStringLiteral("50"), QStringLiteral("25,00")), QStringLiteral("12,50"));
@@ -143,9 +203,16 @@ private slots:
         QTest::newRow("hundred hours") << true << "99:59"
                                        << "1"
                                        << "100:00";
+        // Below zero the sign stands once in front and the time reads back.
         QTest::newRow("below zero") << false << "00:00"
                                     << "5"
-                                    << "00:-5";
+                                    << "-00:05";
+        QTest::newRow("hours below zero") << true << "03:07"
+                                          << "-300"
+                                          << "-01:53";
+        QTest::newRow("from below zero") << true << "-01:53"
+                                         << "120"
+                                         << "00:07";
     }
     void times()
     {
@@ -163,6 +230,11 @@ private slots:
         QCOMPARE(minutes_to_hhmm(QString()), QString());
         QCOMPARE(hhmm_to_minutes(QStringLiteral("1:30")), 90);
         QCOMPARE(hhmm_to_minutes(QStringLiteral("00:-5")), -5);
+        QCOMPARE(hhmm_to_minutes(QStringLiteral("-01:53")), -113);
+        QCOMPARE(hhmm_to_minutes(QStringLiteral("-1:-53")), -113);
+        // Hours whose minutes do not fit an int are no time, not a wrapped one.
+        QVERIFY_THROWS_EXCEPTION(ConversionError, hhmm_to_minutes(QStringLiteral("99999999:00")));
+        QVERIFY_THROWS_EXCEPTION(ConversionError, shift_hhmm_by_minutes(true, QStringLiteral("10:00"), QStringLiteral("2147483648")));
         QVERIFY_THROWS_EXCEPTION(ConversionError, hhmm_to_minutes(QStringLiteral("a:10")));
         QVERIFY_THROWS_EXCEPTION(ConversionError, minutes_to_hhmm(QStringLiteral("x")));
     }
@@ -198,6 +270,26 @@ private slots:
         QCOMPARE(to_windows1250(QStringLiteral("a😀b")), QByteArray("a?b"));
         QCOMPARE(to_windows1250(QStringLiteral("a😀b"), Unmappable::XmlCharRef), QByteArray("a&#128512;b"));
         QCOMPARE(from_windows1250(QByteArray("\x8El\x9D")), QStringLiteral("Žlť"));
+    }
+    // A half of a surrogate pair alone becomes U+FFFD; its neighbours stay.
+    void loneSurrogates_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("valid");
+        const QChar high(0xD83D), low(0xDE00), fffd(QChar::ReplacementCharacter);
+        QTest::newRow("high alone") << QString(u'a') + high + u'b' << QString(u'a') + fffd + u'b';
+        QTest::newRow("low alone") << QString(u'a') + low + u'b' << QString(u'a') + fffd + u'b';
+        QTest::newRow("high at the end") << QString(u'a') + high << QString(u'a') + fffd;
+        QTest::newRow("reversed pair") << QString(low) + high << QString(fffd) + fffd;
+        QTest::newRow("pair kept") << QStringLiteral("a😀b") << QStringLiteral("a😀b");
+        QTest::newRow("high before a pair") << QString(high) + QStringLiteral("😀") << QString(fffd) + QStringLiteral("😀");
+    }
+    void loneSurrogates()
+    {
+        QFETCH(QString, text);
+        QFETCH(QString, valid);
+        QCOMPARE(valid_utf16(text), valid);
+        QCOMPARE(to_windows1250(text).size(), to_windows1250(valid).size());
     }
     void messageBoxKinds()
     {

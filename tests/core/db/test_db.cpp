@@ -91,6 +91,67 @@ private slots:
         QCOMPARE(money_of(QVariant()), Money());
         QCOMPARE(int_of(QVariant(QStringLiteral(""))), 0);
     }
+    // SQLite reads bound UTF-16 in pairs: a lone surrogate must not take the
+    // next character with it.
+    void loneSurrogateKeepsTheNextCharacter()
+    {
+        test::TempClubDb club;
+        const Db &db = club.db();
+        const QString typed = QString(u'a') + QChar(0xD800) + QStringLiteral("bc");
+        db.insert(QStringLiteral("osoba"), {{QStringLiteral("ID"), 1}, {QStringLiteral("meno"), typed}});
+        db.exec(QStringLiteral("UPDATE osoba SET priezvisko = ? WHERE ID = ?"), {typed, 1});
+        const QString stored = QString(u'a') + QChar(QChar::ReplacementCharacter) + QStringLiteral("bc");
+        QCOMPARE(db.scalar(QStringLiteral("SELECT meno FROM osoba WHERE ID = 1")).toString(), stored);
+        QCOMPARE(db.scalar(QStringLiteral("SELECT priezvisko FROM osoba WHERE ID = 1")).toString(), stored);
+        QCOMPARE(int_of(db.scalar(QStringLiteral("SELECT count(*) FROM osoba WHERE meno = ?"), {typed})), 1);
+    }
+    // What waits for the end of a transaction runs once, after the outermost
+    // guard committed or rolled back, and sees only what is stored.
+    void actionsRunOnceTheTransactionHasEnded()
+    {
+        test::TempClubDb club;
+        const Db &db = club.db();
+        QStringList seen;
+        auto note = [&](const QString &tag) {
+            return [&seen, &db, tag] {
+                seen << tag + u' ' + QString::number(int_of(db.scalar(QStringLiteral("SELECT count(*) FROM obraty")))) +
+                            (db.inTransaction() ? QStringLiteral(" inside") : QString());
+            };
+        };
+        {
+            Transaction tx(db);
+            db.insert(QStringLiteral("obraty"), {{QStringLiteral("ID"), 1}});
+            Transaction::afterEnd(db, QStringLiteral("total"), note(QStringLiteral("first")));
+            {
+                Transaction inner(db);
+                Transaction::afterEnd(db, QStringLiteral("total"), note(QStringLiteral("replaced")));
+                inner.commit();
+            }
+            QVERIFY(seen.isEmpty());
+            tx.commit();
+        }
+        QCOMPARE(seen, QStringList{QStringLiteral("replaced 1")});
+        seen.clear();
+        {
+            Transaction tx(db);
+            db.insert(QStringLiteral("obraty"), {{QStringLiteral("ID"), 2}});
+            Transaction::afterEnd(db, QStringLiteral("total"), note(QStringLiteral("rolled back")));
+            Transaction::afterEnd(db, QStringLiteral("other"), note(QStringLiteral("other")));
+        }
+        QCOMPARE(seen, (QStringList{QStringLiteral("rolled back 1"), QStringLiteral("other 1")}));
+        seen.clear();
+        test::Script s;
+        QVERIFY(!run_write(db, {}, [&] {
+            db.insert(QStringLiteral("obraty"), {{QStringLiteral("ID"), 3}});
+            Transaction::afterEnd(db, QStringLiteral("total"), note(QStringLiteral("failed write")));
+            Transaction::afterEnd(db, QStringLiteral("throws"), [] { throw DbError(QStringLiteral("x"), QStringLiteral("y")); });
+            db.exec(QStringLiteral("SELECT nothing FROM nowhere"));
+        }));
+        QCOMPARE(seen, QStringList{QStringLiteral("failed write 1")});
+        QCOMPARE(s.errors.size(), 1);
+        Transaction::afterEnd(db, QStringLiteral("total"), note(QStringLiteral("at once")));
+        QCOMPARE(seen.last(), QStringLiteral("at once 1"));
+    }
     void linkBecomesEmptyWhenTargetDeleted()
     {
         test::TempClubDb club;
@@ -166,6 +227,56 @@ private slots:
         // rollback.
         QCOMPARE(runs, club.isPostgres() ? 2 : 1);
         QCOMPARE(int_of(db.scalar(QStringLiteral("SELECT count(*) FROM obraty"))), 1);
+    }
+    // A transaction the server aborted as a deadlock or a serialization
+    // failure is rerun whole, without a word, a few times, and only then
+    // meets the lock question; a lock the server waited for too long asks
+    // at once.
+    void serverAbortedTransactionIsRerun_data()
+    {
+        QTest::addColumn<QString>("sqlState");
+        QTest::addColumn<int>("aborts");
+        QTest::addColumn<bool>("committed");
+        QTest::addColumn<int>("runs");
+        QTest::addColumn<int>("questions");
+        QTest::addColumn<int>("errors");
+        QTest::newRow("deadlock twice") << "40P01" << 2 << true << 3 << 0 << 0;
+        QTest::newRow("serialization failure") << "40001" << 1 << true << 2 << 0 << 0;
+        QTest::newRow("deadlock every time") << "40P01" << 1000 << false << 1 + kDeadlockReruns << 1 << 1;
+        QTest::newRow("lock not available asks") << "55P03" << 1 << false << 1 << 1 << 1;
+    }
+    void serverAbortedTransactionIsRerun()
+    {
+        if (!test::postgres_mode()) QSKIP("PostgreSQL only: SQLite serialises writers before they begin.");
+        QFETCH(QString, sqlState);
+        QFETCH(int, aborts);
+        QFETCH(bool, committed);
+        QFETCH(int, runs);
+        QFETCH(int, questions);
+        QFETCH(int, errors);
+        test::TempClubDb club;
+        const Db &db = club.db();
+        // A sequence is not rolled back: it counts the attempts across reruns.
+        db.exec(QStringLiteral("CREATE SEQUENCE attempts"));
+        db.exec(QStringLiteral("CREATE FUNCTION abort_write() RETURNS trigger LANGUAGE plpgsql AS $$ BEGIN "
+                               "IF nextval('attempts') <= %1 THEN RAISE EXCEPTION 'aborted' USING ERRCODE = '%2'; END IF; "
+                               "RETURN NEW; END $$")
+                    .arg(aborts)
+                    .arg(sqlState));
+        db.exec(QStringLiteral("CREATE TRIGGER abort_write BEFORE INSERT ON obraty FOR EACH ROW EXECUTE FUNCTION abort_write()"));
+        test::Script s;  // "Nie" to the lock question
+        int ran = 0;
+        QCOMPARE(run_write(db, {QStringLiteral("d"), QStringLiteral("l"), QString(), true},
+                           [&] {
+                               ++ran;
+                               db.insert(QStringLiteral("pokladna"), {{QStringLiteral("ID"), 1}});
+                               db.insert(QStringLiteral("obraty"), {{QStringLiteral("ID"), 1}});
+                           }),
+                 committed);
+        QCOMPARE(ran, runs);
+        QCOMPARE(int(s.messages.size()), questions);
+        QCOMPARE(int(s.errors.size()), errors);
+        QCOMPARE(int_of(db.scalar(QStringLiteral("SELECT count(*) FROM pokladna"))), committed ? 1 : 0);
     }
     void lockDeclinedIsReported()
     {

@@ -132,6 +132,21 @@ private slots:
         QCOMPARE(club.db().scalar(QStringLiteral("SELECT COUNT(*) FROM pokladna")).toInt(), 5);
     }
 
+    // A lone surrogate in a filter value is bound as it was stored: the count
+    // and the rows shown agree.
+    void loneSurrogateInAFilterValue()
+    {
+        test::TempClubDb club;
+        const QString typed = QString(u'a') + QChar(0xD800) + QStringLiteral("bc");
+        add_row(club.db(), QDate(2026, 1, 1), QStringLiteral("1.00"), false, typed);
+        add_row(club.db(), QDate(2026, 1, 1), QStringLiteral("1.00"), false, QStringLiteral("abc"));
+        CashList w(club.db());
+        w.setFilter({{QStringLiteral("poznamka"), FilterCondition::Equal, typed}});
+        w.requery();
+        QCOMPARE(w.recordCount(), 1);
+        QCOMPARE(w.rows.size(), 1);
+    }
+
     // Text conditions on columns that hold numbers or dates, and an amount
     // that is no number, work alike in both databases.
     void textConditionsOnAnyColumn_data()
