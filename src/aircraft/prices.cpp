@@ -5,6 +5,7 @@
 #include "aircraft/aircraft_records.h"
 #include "core/base/interaction.h"
 #include "core/base/value_texts.h"
+#include "core/db/lookups.h"
 
 namespace velmora {
 
@@ -39,6 +40,15 @@ bool refuse_amount(const PriceInput &in)
 }
 
 }  // namespace
+
+QStringList price_list_texts(const Db &db, qint64 aircraftNumber)
+{
+    QStringList items;
+    QSqlQuery q =
+        db.exec(QStringLiteral("SELECT typ_ceny, cena_ FROM %1 WHERE id_lietadlo = ? ORDER BY id_cena").arg(kTable), {aircraftNumber});
+    while (q.next()) items << price_display_text(q.value(0).toString(), q.value(1).toString());
+    return items;
+}
 
 bool is_valid_price_amount(const QString &text)
 {

@@ -3,6 +3,7 @@
 // The flight dialogs price a flight from these rows, so a type is never held
 // twice by one aircraft and an amount is stored only when it reads as one.
 #include <QString>
+#include <QStringList>
 #include <optional>
 
 #include "core/base/money.h"
@@ -31,6 +32,10 @@ struct PriceInput {
 
 // The stored price with the key id_cena (amountText as stored, "120.50").
 std::optional<PriceInput> read_price(const Db &db, qint64 priceKey);
+
+// The aircraft's prices as a flight dialog's price list shows them
+// ("type (amount)"), in the order they were entered.
+QStringList price_list_texts(const Db &db, qint64 aircraftNumber);
 
 // The amount as stored in cena_ ("120.50").
 QString price_amount_text(const QString &typed);

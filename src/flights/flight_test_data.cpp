@@ -1,11 +1,11 @@
 #include "flights/flight_test_data.h"
 
 #include <QList>
-#include <stdexcept>
 
 #include "core/base/interaction.h"
 #include "core/settings/settings.h"
 #include "flights/flight_recording.h"
+#include "members/random_pick.h"
 
 namespace velmora {
 
@@ -25,25 +25,6 @@ const QString kTestDataQuestion = QStringLiteral(
 const QString kByGliderFlag = QStringLiteral("SELECT ID FROM lietadlo WHERE bezmoto = ? ORDER BY id_lietadlo");
 const QString kTowPlanes = QStringLiteral("SELECT ID FROM lietadlo WHERE vlecna = ? ORDER BY id_lietadlo");
 const QString kMembers = QStringLiteral("SELECT ID FROM osoba ORDER BY id_osoba");
-
-qint64 pick(const Db &db, const QString &sql, const QVariantList &params)
-{
-    QList<qint64> ids;
-    QSqlQuery q = db.exec(sql, params);
-    while (ids.size() < 100 && q.next()) ids.append(int_of(q.value(0)));
-    if (ids.isEmpty()) return 0;
-    const int position = random_below(100) + 1;
-    return position <= ids.size() ? ids[position - 1] : 0;
-}
-
-// The pickers give 0 for a draw beyond the rows read: draw again, but not
-// for ever when no usable id exists.
-qint64 pick_until_found(const std::function<qint64()> &picker)
-{
-    for (int i = 0; i < 10000; ++i)
-        if (const qint64 id = picker(); id > 0) return id;
-    throw std::runtime_error("no usable id for a test flight");
-}
 
 int from_to(int a, int b) { return a + random_below(b - a + 1); }
 
@@ -79,7 +60,7 @@ void write_flight(const Db &db, const TestRow &r)
 
 void write_one_record(const Db &db, int ratio)
 {
-    auto member = [&] { return pick_until_found([&] { return random_member_id(db); }); };
+    auto member = [&] { return draw_until_found([&] { return random_member_id(db); }); };
     TestRow r;
     r.date = current_date().addDays(-from_to(1, 1824));
     const int launch = from_to(1, 99);
@@ -87,7 +68,7 @@ void write_one_record(const Db &db, int ratio)
     switch (test_flight_kind(ratio, launch, motorDraw)) {
         case TestFlightKind::WinchGlider: {
             r.pilot = member();
-            r.aircraft = pick_until_found([&] { return random_glider_id(db); });
+            r.aircraft = draw_until_found([&] { return random_glider_id(db); });
             r.starts = from_to(1, 6);
             r.minutes = r.starts * from_to(5, 29);
             r.km = from_to(2, 29);
@@ -99,8 +80,8 @@ void write_one_record(const Db &db, int ratio)
         case TestFlightKind::AerotowGlider: {
             r.pilot = member();
             const qint64 towPilot = member();
-            r.aircraft = pick_until_found([&] { return random_glider_id(db); });
-            const qint64 towPlane = pick_until_found([&] { return random_tow_plane_id(db); });
+            r.aircraft = draw_until_found([&] { return random_glider_id(db); });
+            const qint64 towPlane = draw_until_found([&] { return random_tow_plane_id(db); });
             r.minutes = from_to(6, 299);
             r.km = from_to(2, 499);
             r.hasKm = true;
@@ -119,7 +100,7 @@ void write_one_record(const Db &db, int ratio)
         case TestFlightKind::Motor:
             r.book = 1;
             r.pilot = member();
-            r.aircraft = pick_until_found([&] { return random_motor_aircraft_id(db); });
+            r.aircraft = draw_until_found([&] { return random_motor_aircraft_id(db); });
             r.starts = from_to(1, 6);
             r.minutes = from_to(6, 299);
             write_flight(db, r);
@@ -129,10 +110,9 @@ void write_one_record(const Db &db, int ratio)
 
 }  // namespace
 
-qint64 random_member_id(const Db &db) { return pick(db, kMembers, {}); }
-qint64 random_glider_id(const Db &db) { return pick(db, kByGliderFlag, {true}); }
-qint64 random_tow_plane_id(const Db &db) { return pick(db, kTowPlanes, {true}); }
-qint64 random_motor_aircraft_id(const Db &db) { return pick(db, kByGliderFlag, {false}); }
+qint64 random_glider_id(const Db &db) { return random_row_id(db, kByGliderFlag, {true}); }
+qint64 random_tow_plane_id(const Db &db) { return random_row_id(db, kTowPlanes, {true}); }
+qint64 random_motor_aircraft_id(const Db &db) { return random_row_id(db, kByGliderFlag, {false}); }
 
 TestFlightKind test_flight_kind(int ratio, int launch, int motorDraw)
 {

@@ -6,12 +6,12 @@
 #include <functional>
 
 #include "core/db/db.h"
+#include "members/random_pick.h"
 
 namespace velmora {
 
-// A random id among the first hundred matching rows; 0 when the draw falls
-// beyond the rows read or when there are none.
-qint64 random_member_id(const Db &db);
+// A random id among the first hundred matching rows (random_row_id); the
+// member picker random_member_id is the members module's.
 qint64 random_glider_id(const Db &db);
 qint64 random_tow_plane_id(const Db &db);
 qint64 random_motor_aircraft_id(const Db &db);

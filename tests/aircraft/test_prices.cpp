@@ -146,6 +146,12 @@ private slots:
         QVERIFY(add_price(price(4, 1, kClub, QStringLiteral("5")), db));
         QCOMPARE(script.texts(), (QStringList{QString::fromUtf8(kDuplicatePriceType), QString::fromUtf8(kDuplicatePriceType)}));
         QCOMPARE(rows(db).size(), 2);
+
+        // A flight dialog's price list: the aircraft's own prices, as entered.
+        QVERIFY(add_price(price(3, 2, kCommercial, QStringLiteral("99,5")), db));
+        QCOMPARE(price_list_texts(db, 3), (QStringList{QStringLiteral("aeroklubová (100.00)"), QStringLiteral("komerčná (99.50)")}));
+        QCOMPARE(price_list_texts(db, 4), QStringList{QStringLiteral("aeroklubová (5.00)")});
+        QCOMPARE(price_list_texts(db, 5), QStringList());
     }
 
     void changeRewritesTypeAndAmountOnly()

@@ -2,7 +2,6 @@
 #include <QSqlQuery>
 #include <QSqlRecord>
 
-#include "core/base/encoding.h"
 #include "core/base/report.h"
 #include "members/member_reports.h"
 #include "support/club_fixtures.h"
@@ -14,24 +13,6 @@ namespace {
 
 const QString kCredit = QStringLiteral(
     "Tento protokol bol vytvorený programom <a href=\"https://www.velmora.sk\"><strong>Velmora</strong></a> dňa 5.3.2026 o 9:07. ");
-
-// The file a report writes: the shipped templates around the given lines.
-QByteArray expected_file(const QStringList &lines)
-{
-    QList<QByteArray> head, foot;
-    QString error;
-    read_template_lines(test::data_dir() + QStringLiteral("/templates/01_template"), kReportHeadLines, &head, &error);
-    read_template_lines(test::data_dir() + QStringLiteral("/templates/02_template"), kReportFootLines, &foot, &error);
-    QByteArray out = head.join("\r\n") + "\r\n";
-    for (const QString &l : lines) out += to_windows1250(l) + "\r\n";
-    return out + foot.join("\r\n") + "\r\n";
-}
-
-QByteArray written(const QString &path)
-{
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<missing>");
-}
 
 MemberReportData person(const QString &meno, const QString &priezvisko, const QString &konto)
 {
@@ -63,38 +44,38 @@ private slots:
                                                    QStringLiteral("€"), false);
         QCOMPARE(path, f.dir.file(QStringLiteral("exports/html/stav_kont.html")));
         const QString zeroRow = QStringLiteral("<td align=\"right\">0,00</td><td align=\"right\">0,00</td></tr>");
-        QCOMPARE(written(path), expected_file({
-                                    QStringLiteral("<h1 class=\"h1nav\">Stav kont členov</h1>"),
-                                    kCredit,
-                                    QStringLiteral("<hr />"),
-                                    QStringLiteral("<table class=\"style\">"),
-                                    QStringLiteral("<tr class=\"zahlavie\">"),
-                                    QStringLiteral("<th>Meno</th><th>Priezvisko</th><th>K dobru</th>"),
-                                    QStringLiteral("<th>Dlh</th></tr>"),
-                                    QStringLiteral("<tr>"),
-                                    QStringLiteral("<td>Ján</td>"),
-                                    QStringLiteral("<td>Novák &lt;b&gt;</td>"),
-                                    QStringLiteral("<td align=\"right\">100,00</td><td></td></tr>"),
-                                    QStringLiteral("<tr>"),
-                                    QStringLiteral("<td>Eva</td>"),
-                                    QStringLiteral("<td>A &amp; B</td>"),
-                                    QStringLiteral("<td></td><td align=\"right\">-40,00</td></tr>"),
-                                    QStringLiteral("<tr>"),
-                                    QStringLiteral("<td>Peter</td>"),
-                                    QStringLiteral("<td>Nula</td>"),
-                                    zeroRow,
-                                    QStringLiteral("<tr>"),
-                                    QStringLiteral("<td>Prázdny</td>"),
-                                    QStringLiteral("<td></td>"),
-                                    zeroRow,
-                                    QStringLiteral("</table><br /><br />"),
-                                    QStringLiteral("<table class=\"style\">"),
-                                    QStringLiteral("<tr><th>Celkom</th><th>€</th></tr>"),
-                                    QStringLiteral("<tr><td>K dobru</td><td>100,00</td></tr>"),
-                                    QStringLiteral("<tr><td>Dlh</td><td>-40,00</td></tr>"),
-                                    QStringLiteral("<tr><td>Rozdiel</td><td>60,00</td></tr>"),
-                                    QStringLiteral("</table>"),
-                                }));
+        QCOMPARE(test::file_bytes(path), test::expected_report({
+                                             QStringLiteral("<h1 class=\"h1nav\">Stav kont členov</h1>"),
+                                             kCredit,
+                                             QStringLiteral("<hr />"),
+                                             QStringLiteral("<table class=\"style\">"),
+                                             QStringLiteral("<tr class=\"zahlavie\">"),
+                                             QStringLiteral("<th>Meno</th><th>Priezvisko</th><th>K dobru</th>"),
+                                             QStringLiteral("<th>Dlh</th></tr>"),
+                                             QStringLiteral("<tr>"),
+                                             QStringLiteral("<td>Ján</td>"),
+                                             QStringLiteral("<td>Novák &lt;b&gt;</td>"),
+                                             QStringLiteral("<td align=\"right\">100,00</td><td></td></tr>"),
+                                             QStringLiteral("<tr>"),
+                                             QStringLiteral("<td>Eva</td>"),
+                                             QStringLiteral("<td>A &amp; B</td>"),
+                                             QStringLiteral("<td></td><td align=\"right\">-40,00</td></tr>"),
+                                             QStringLiteral("<tr>"),
+                                             QStringLiteral("<td>Peter</td>"),
+                                             QStringLiteral("<td>Nula</td>"),
+                                             zeroRow,
+                                             QStringLiteral("<tr>"),
+                                             QStringLiteral("<td>Prázdny</td>"),
+                                             QStringLiteral("<td></td>"),
+                                             zeroRow,
+                                             QStringLiteral("</table><br /><br />"),
+                                             QStringLiteral("<table class=\"style\">"),
+                                             QStringLiteral("<tr><th>Celkom</th><th>€</th></tr>"),
+                                             QStringLiteral("<tr><td>K dobru</td><td>100,00</td></tr>"),
+                                             QStringLiteral("<tr><td>Dlh</td><td>-40,00</td></tr>"),
+                                             QStringLiteral("<tr><td>Rozdiel</td><td>60,00</td></tr>"),
+                                             QStringLiteral("</table>"),
+                                         }));
         QCOMPARE(f.script.texts(), QStringList{QStringLiteral("Súbor vytvorený\r") + path});
     }
 
@@ -104,7 +85,7 @@ private slots:
         Fixture f;
         QList<MemberReportData> members(1000, person(QStringLiteral("A"), QStringLiteral("B"), QStringLiteral("-0.1")));
         members << person(QStringLiteral("C"), QStringLiteral("D"), QStringLiteral("100.3"));
-        const QByteArray file = written(print_member_balances(members, QStringLiteral("€"), true));
+        const QByteArray file = test::file_bytes(print_member_balances(members, QStringLiteral("€"), true));
         QVERIFY(file.contains("<tr><td>Dlh</td><td>-100,00</td></tr>\r\n<tr><td>Rozdiel</td><td>0,30</td></tr>"));
         QCOMPARE(f.script.urls.size(), 1);
     }
@@ -127,42 +108,42 @@ private slots:
                                {all, {QStringLiteral("3"), QStringLiteral("Všetko"), QStringLiteral("-3,46")}}},
                               false);
         QCOMPARE(path, f.dir.file(QStringLiteral("exports/html/zoznam_osob.html")));
-        QCOMPARE(written(path), expected_file({
-                                    QStringLiteral("<h1 class=\"h1nav\">Správa členov - "),
-                                    QStringLiteral("Výber podľa filtrácie</h1>"),
-                                    kCredit,
-                                    QStringLiteral("<hr />"),
-                                    QStringLiteral("<table class=\"style\">"),
-                                    QStringLiteral("<tr class=\"zahlavie\">"),
-                                    QStringLiteral("<th>Číslo</th>"),
-                                    QStringLiteral("<th>Priezvisko</th>"),
-                                    QStringLiteral("<th>Konto</th>"),
-                                    QStringLiteral("<th>Odbor</th>"),
-                                    QStringLiteral("</tr>"),
-                                    QStringLiteral("<tr>"),
-                                    QStringLiteral("<td>1</td>"),
-                                    QStringLiteral("<td>Novák &lt;b&gt;</td>"),
-                                    QStringLiteral("<td align=\"right\">100,00</td>"),
-                                    QStringLiteral("<td>M V</td></tr>"),
-                                    QStringLiteral("<tr>"),
-                                    QStringLiteral("<td>2</td>"),
-                                    QStringLiteral("<td>A &amp; B</td>"),
-                                    QStringLiteral("<td align=\"right\">0,00</td>"),
-                                    QStringLiteral("<td></td></tr>"),
-                                    QStringLiteral("<tr>"),
-                                    QStringLiteral("<td>3</td>"),
-                                    QStringLiteral("<td>Všetko</td>"),
-                                    QStringLiteral("<td align=\"right\">-3,46</td>"),
-                                    QStringLiteral("<td>M B VPAZ</td></tr>"),
-                                    QStringLiteral("</table>"),
-                                    QStringLiteral("<strong>Odbor</strong>: "),
-                                    QStringLiteral("<strong>M</strong> - motorový,"),
-                                    QStringLiteral("<strong>B</strong> - bezmotorový,"),
-                                    QStringLiteral("<strong>V</strong> - balónový, "),
-                                    QStringLiteral("<strong>P</strong> - parašutistický, "),
-                                    QStringLiteral("<strong>A</strong> - aeromodelársky, "),
-                                    QStringLiteral("<strong>Z</strong> - závesného lietania"),
-                                }));
+        QCOMPARE(test::file_bytes(path), test::expected_report({
+                                             QStringLiteral("<h1 class=\"h1nav\">Správa členov - "),
+                                             QStringLiteral("Výber podľa filtrácie</h1>"),
+                                             kCredit,
+                                             QStringLiteral("<hr />"),
+                                             QStringLiteral("<table class=\"style\">"),
+                                             QStringLiteral("<tr class=\"zahlavie\">"),
+                                             QStringLiteral("<th>Číslo</th>"),
+                                             QStringLiteral("<th>Priezvisko</th>"),
+                                             QStringLiteral("<th>Konto</th>"),
+                                             QStringLiteral("<th>Odbor</th>"),
+                                             QStringLiteral("</tr>"),
+                                             QStringLiteral("<tr>"),
+                                             QStringLiteral("<td>1</td>"),
+                                             QStringLiteral("<td>Novák &lt;b&gt;</td>"),
+                                             QStringLiteral("<td align=\"right\">100,00</td>"),
+                                             QStringLiteral("<td>M V</td></tr>"),
+                                             QStringLiteral("<tr>"),
+                                             QStringLiteral("<td>2</td>"),
+                                             QStringLiteral("<td>A &amp; B</td>"),
+                                             QStringLiteral("<td align=\"right\">0,00</td>"),
+                                             QStringLiteral("<td></td></tr>"),
+                                             QStringLiteral("<tr>"),
+                                             QStringLiteral("<td>3</td>"),
+                                             QStringLiteral("<td>Všetko</td>"),
+                                             QStringLiteral("<td align=\"right\">-3,46</td>"),
+                                             QStringLiteral("<td>M B VPAZ</td></tr>"),
+                                             QStringLiteral("</table>"),
+                                             QStringLiteral("<strong>Odbor</strong>: "),
+                                             QStringLiteral("<strong>M</strong> - motorový,"),
+                                             QStringLiteral("<strong>B</strong> - bezmotorový,"),
+                                             QStringLiteral("<strong>V</strong> - balónový, "),
+                                             QStringLiteral("<strong>P</strong> - parašutistický, "),
+                                             QStringLiteral("<strong>A</strong> - aeromodelársky, "),
+                                             QStringLiteral("<strong>Z</strong> - závesného lietania"),
+                                         }));
     }
 
     void listTitleAndEmptyList()
@@ -207,51 +188,51 @@ private slots:
         QVERIFY(q.next());
         const QString path = print_member_detail(member_report_data(q.record()), false);
         QCOMPARE(path, f.dir.file(QStringLiteral("exports/html/detail_osoby.html")));
-        QCOMPARE(written(path), expected_file({
-                                    QStringLiteral("<h1 class=\"h1nav\">Eva Nová &amp; &lt;i&gt; E1</h1>"),
-                                    QStringLiteral("<table class=\"style\">"),
-                                    QStringLiteral("<tr class=\"zahlavie\">"),
-                                    QStringLiteral("<th>Dátum narodenia</th>"),
-                                    QStringLiteral("<th>Junior</th>"),
-                                    QStringLiteral("<th>Pohlavie</th>"),
-                                    QStringLiteral("<th>Adresa</th>"),
-                                    QStringLiteral("<th>Mesto</th>"),
-                                    QStringLiteral("<th>Člen od</th>"),
-                                    QStringLiteral("<th>Stav konta</th></tr>"),
-                                    QStringLiteral("<tr><td>29.2.1980</td>"),
-                                    QStringLiteral("<td>Áno</td>"),
-                                    QStringLiteral("<td>Žena</td>"),
-                                    QStringLiteral("<td>Hlavná 1</td>"),
-                                    QStringLiteral("<td>Žilina</td>"),
-                                    QStringLiteral("<td>3.5.2001</td>"),
-                                    QStringLiteral("<td>-7,500</td></tr></table>"),
-                                    QStringLiteral("</br><strong>Kontakty</strong>"),
-                                    QStringLiteral("<table class=\"style\">"),
-                                    QStringLiteral("<tr class=\"zahlavie\">"),
-                                    QStringLiteral("<th>Telefón</th>"),
-                                    QStringLiteral("<th>Mobil</th>"),
-                                    QStringLiteral("<th>E-mail</th>"),
-                                    QStringLiteral("<th>Iný kontakt</th></tr>"),
-                                    QStringLiteral("<tr><td>0900</td>"),
-                                    QStringLiteral("<td>0911</td>"),
-                                    QStringLiteral("<td><a href=\"mailto:eva%26x%22@y.sk\">eva&amp;x&quot;@y.sk</a></td>"),
-                                    QStringLiteral("<td></td></tr></table>"),
-                                    QStringLiteral("</br><strong>Príslušnosť k odbornostiam</strong>"),
-                                    QStringLiteral("<table class=\"style\">"),
-                                    QStringLiteral("<tr class=\"zahlavie\">"),
-                                    QStringLiteral("<th>Motorový odbor</th></tr>"),
-                                    QStringLiteral("<tr><td>Inštruktor</td></tr>"),
-                                    QStringLiteral("<th>Balónový odbor</th></tr>"),
-                                    QStringLiteral("<tr><td>Žiak</td></tr>"),
-                                    QStringLiteral("<tr><td>Pilot</td></tr>"),
-                                    QStringLiteral("<th>Parašutistický odbor</th></tr>"),
-                                    QStringLiteral("<tr><td>Člen</td></tr>"),
-                                    QStringLiteral("<th>Vlekár</th></tr>"),
-                                    QStringLiteral("<tr><td>Vlekár</td></tr>"),
-                                    QStringLiteral("</table></br>"),
-                                    QStringLiteral("<hr />"),
-                                    kCredit,
-                                }));
+        QCOMPARE(test::file_bytes(path), test::expected_report({
+                                             QStringLiteral("<h1 class=\"h1nav\">Eva Nová &amp; &lt;i&gt; E1</h1>"),
+                                             QStringLiteral("<table class=\"style\">"),
+                                             QStringLiteral("<tr class=\"zahlavie\">"),
+                                             QStringLiteral("<th>Dátum narodenia</th>"),
+                                             QStringLiteral("<th>Junior</th>"),
+                                             QStringLiteral("<th>Pohlavie</th>"),
+                                             QStringLiteral("<th>Adresa</th>"),
+                                             QStringLiteral("<th>Mesto</th>"),
+                                             QStringLiteral("<th>Člen od</th>"),
+                                             QStringLiteral("<th>Stav konta</th></tr>"),
+                                             QStringLiteral("<tr><td>29.2.1980</td>"),
+                                             QStringLiteral("<td>Áno</td>"),
+                                             QStringLiteral("<td>Žena</td>"),
+                                             QStringLiteral("<td>Hlavná 1</td>"),
+                                             QStringLiteral("<td>Žilina</td>"),
+                                             QStringLiteral("<td>3.5.2001</td>"),
+                                             QStringLiteral("<td>-7,500</td></tr></table>"),
+                                             QStringLiteral("</br><strong>Kontakty</strong>"),
+                                             QStringLiteral("<table class=\"style\">"),
+                                             QStringLiteral("<tr class=\"zahlavie\">"),
+                                             QStringLiteral("<th>Telefón</th>"),
+                                             QStringLiteral("<th>Mobil</th>"),
+                                             QStringLiteral("<th>E-mail</th>"),
+                                             QStringLiteral("<th>Iný kontakt</th></tr>"),
+                                             QStringLiteral("<tr><td>0900</td>"),
+                                             QStringLiteral("<td>0911</td>"),
+                                             QStringLiteral("<td><a href=\"mailto:eva%26x%22@y.sk\">eva&amp;x&quot;@y.sk</a></td>"),
+                                             QStringLiteral("<td></td></tr></table>"),
+                                             QStringLiteral("</br><strong>Príslušnosť k odbornostiam</strong>"),
+                                             QStringLiteral("<table class=\"style\">"),
+                                             QStringLiteral("<tr class=\"zahlavie\">"),
+                                             QStringLiteral("<th>Motorový odbor</th></tr>"),
+                                             QStringLiteral("<tr><td>Inštruktor</td></tr>"),
+                                             QStringLiteral("<th>Balónový odbor</th></tr>"),
+                                             QStringLiteral("<tr><td>Žiak</td></tr>"),
+                                             QStringLiteral("<tr><td>Pilot</td></tr>"),
+                                             QStringLiteral("<th>Parašutistický odbor</th></tr>"),
+                                             QStringLiteral("<tr><td>Člen</td></tr>"),
+                                             QStringLiteral("<th>Vlekár</th></tr>"),
+                                             QStringLiteral("<tr><td>Vlekár</td></tr>"),
+                                             QStringLiteral("</table></br>"),
+                                             QStringLiteral("<hr />"),
+                                             kCredit,
+                                         }));
     }
 
     // No section: the heading row alone; a gender other than 0 and 1 has no
@@ -261,7 +242,7 @@ private slots:
         Fixture f;
         MemberReportData m = person(QStringLiteral("Ján"), QStringLiteral("Novák"), QString());
         m.pohlavie = 2;
-        const QByteArray file = written(print_member_detail(m, false));
+        const QByteArray file = test::file_bytes(print_member_detail(m, false));
         QVERIFY(file.contains("<td>Nie</td>\r\n<td></td>\r\n<td></td>\r\n<td></td>\r\n<td>0,000</td></tr></table>"));
         QVERIFY(file.contains("<tr class=\"zahlavie\">\r\n</table></br>\r\n<hr />"));
     }

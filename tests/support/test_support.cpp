@@ -4,7 +4,9 @@
 #include <QFile>
 #include <QUrl>
 
+#include "core/base/encoding.h"
 #include "core/base/paths.h"
+#include "core/base/report.h"
 #include "core/db/schema.h"
 
 namespace velmora::test {
@@ -31,6 +33,23 @@ void build_database(const QString &kind, const QString &path)
                       read_text_file(data_dir() + QStringLiteral("/schema/") + kind + QStringLiteral("_seed.sql")));
     }
     Db::close(conn);
+}
+
+QByteArray expected_report(const QStringList &lines)
+{
+    QList<QByteArray> head, foot;
+    QString error;
+    read_template_lines(data_dir() + QStringLiteral("/templates/01_template"), kReportHeadLines, &head, &error);
+    read_template_lines(data_dir() + QStringLiteral("/templates/02_template"), kReportFootLines, &foot, &error);
+    QByteArray out = head.join("\r\n") + "\r\n";
+    for (const QString &l : lines) out += to_windows1250(l) + "\r\n";
+    return out + foot.join("\r\n") + "\r\n";
+}
+
+QByteArray file_bytes(const QString &path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<missing>");
 }
 
 QString postgres_test_address()

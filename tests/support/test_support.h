@@ -117,6 +117,12 @@ private:
 template <class Entry>
 using Change = std::function<void(Entry &)>;
 
+// An HTML report as the shipped templates frame the given lines
+// (windows-1250, CR LF), to compare a written report byte for byte.
+QByteArray expected_report(const QStringList &lines);
+// A file's bytes; "<missing>" when it cannot be read.
+QByteArray file_bytes(const QString &path);
+
 struct ShownMessage {
     QString text, caption;
     int kind;

@@ -2,6 +2,7 @@
 
 #include <QLocale>
 #include <QRegularExpression>
+#include <QSet>
 #include <QSqlError>
 #include <QSqlRecord>
 
@@ -178,7 +179,7 @@ QString ListQuery::whereSql(QVariantList *params) const
     return parts.isEmpty() ? QString() : QStringLiteral(" WHERE ") + parts.join(QLatin1String(" AND "));
 }
 
-QString ListQuery::orderSql() const
+QString ListQuery::orderKeys() const
 {
     QStringList keys;
     // Empty values come first in an ascending list as SQLite puts them;
@@ -189,7 +190,13 @@ QString ListQuery::orderSql() const
                     (!pg            ? QString()
                      : k.descending ? QStringLiteral(" NULLS LAST")
                                     : QStringLiteral(" NULLS FIRST")));
-    return keys.isEmpty() ? QString() : QStringLiteral(" ORDER BY ") + keys.join(QLatin1String(", "));
+    return keys.join(QLatin1String(", "));
+}
+
+QString ListQuery::orderSql() const
+{
+    const QString keys = orderKeys();
+    return keys.isEmpty() ? QString() : QStringLiteral(" ORDER BY ") + keys;
 }
 
 QString ListQuery::selectSql(QVariantList *params) const
@@ -203,6 +210,18 @@ QString ListQuery::countSql(QVariantList *params) const
 {
     *params = baseParams;
     return QStringLiteral("SELECT COUNT(*)") + from() + whereSql(params);
+}
+
+QString ListQuery::distinctSql(const QString &field, QVariantList *params) const
+{
+    *params = baseParams;
+    const QString col = column(field);
+    const QString keys = orderKeys();
+    // Each row numbered by its place in the list; a value's first place
+    // orders the groups.
+    return QStringLiteral("SELECT v FROM (SELECT ") + col + QStringLiteral(" AS v, ROW_NUMBER() OVER (") +
+           (keys.isEmpty() ? QString() : QStringLiteral("ORDER BY ") + keys) + QStringLiteral(") AS n") + from() + whereSql(params) +
+           QStringLiteral(") d WHERE v IS NOT NULL GROUP BY v ORDER BY MIN(n)");
 }
 
 QString display_text(const QVariant &value, ColumnKind kind)
@@ -254,10 +273,32 @@ QSqlQuery ListQuery::run(const Db &db) const
     QVariantList params;
     const QString sql = selectSql(&params);
     QSqlQuery q(db.database());
+    // The rows are read once, front to back. SQLite would otherwise keep a
+    // copy of every row read; PostgreSQL would fetch row by row and lose the
+    // rest of the rows to the next statement on the connection.
+    if (db.dialect() == Dialect::SQLite) q.setForwardOnly(true);
     if (!q.prepare(sql)) throw DbError(sql, q.lastError().text());
     for (const QVariant &p : params) q.addBindValue(p);
     if (!q.exec()) throw DbError(sql, q.lastError().text());
     return q;
+}
+
+QList<std::pair<QString, QVariant>> ListQuery::distinctValues(const Db &db, const QString &field) const
+{
+    QVariantList params;
+    const QString sql = distinctSql(field, &params);
+    QSqlQuery rows = db.exec(sql, params);
+    const ColumnKind kind = kindOf(field);
+    QList<std::pair<QString, QVariant>> out;
+    QSet<QString> seen;
+    while (rows.next()) {
+        const QVariant v = rows.value(0);
+        const QString text = display_text(v, kind);
+        if (text.isEmpty() || seen.contains(text)) continue;
+        seen.insert(text);
+        out.append({text, v});
+    }
+    return out;
 }
 
 }  // namespace velmora

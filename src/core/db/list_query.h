@@ -9,6 +9,7 @@
 #include <QString>
 #include <QStringList>
 #include <QVariant>
+#include <utility>
 
 #include "core/db/db.h"
 
@@ -75,6 +76,9 @@ public:
     QString column(const QString &field) const;
     QString selectSql(QVariantList *params) const;
     QString countSql(QVariantList *params) const;
+    // The distinct non-null values of a field over the filtered rows, each in
+    // the place where it first appears in the ordered list.
+    QString distinctSql(const QString &field, QVariantList *params) const;
     // Only the output columns: "SELECT * FROM (base) q WHERE 1 = 0".
     QString fieldsSql() const;
     Dialect dialect = Dialect::SQLite;
@@ -87,10 +91,15 @@ public:
     int count(const Db &db) const;
     // The rows, filtered and ordered, ready to be fetched.
     QSqlQuery run(const Db &db) const;
+    // A filter panel's value list for a field: display text and stored
+    // value, in list order, without empty texts, each text once (amounts
+    // stored as "7" and "7.00" are one value).
+    QList<std::pair<QString, QVariant>> distinctValues(const Db &db, const QString &field) const;
 
 private:
     QString from() const;
     QString whereSql(QVariantList *params) const;
+    QString orderKeys() const;
     QString orderSql() const;
     QString sortExpression(const QString &field) const;
     QString textExpression(const QString &field) const;

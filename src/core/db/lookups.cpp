@@ -157,6 +157,25 @@ std::optional<QString> get_aircraft_registration_by_id(const Db &db, AircraftKin
         params);
 }
 
+bool has_ifr_equipment(const Db &db, const QString &registration)
+{
+    if (registration.isEmpty()) return false;
+    return int_of(db.scalar(QStringLiteral("SELECT count(*) FROM lietadlo WHERE imatrikulacia = ? AND ifr = ?"), {registration, true})) > 0;
+}
+
+QStringList ifr_registrations(const Db &db)
+{
+    QStringList out;
+    QSqlQuery q = db.exec(QStringLiteral("SELECT DISTINCT imatrikulacia FROM lietadlo WHERE ifr = ? ORDER BY imatrikulacia"), {true});
+    while (q.next()) out << q.value(0).toString();
+    return out;
+}
+
+bool flight_group_exists(const Db &db, qint64 groupId)
+{
+    return int_of(db.scalar(QStringLiteral("SELECT count(*) FROM let WHERE id_skupina = ?"), {groupId})) > 0;
+}
+
 QString price_display_text(const QString &typCeny, const QString &cena) { return typCeny + QStringLiteral(" (") + cena + u')'; }
 
 std::optional<QString> find_price_id_by_text(const Db &db, const QString &aircraftNumber, const QString &priceText)

@@ -8,6 +8,7 @@
 // matches: the caller's value then stays as it was. When several rows match,
 // the one with the lowest key wins.
 #include <QString>
+#include <QStringList>
 #include <functional>
 #include <optional>
 
@@ -176,6 +177,14 @@ enum class AircraftKind { Glider = 1, Motor = 2, TowPlane = 3, Any = 4 };
 // Returns lietadlo.ID of the aircraft of that kind with the registration.
 std::optional<QString> find_aircraft_id_by_registration(const Db &db, AircraftKind kind, const QString &registration);
 std::optional<QString> get_aircraft_registration_by_id(const Db &db, AircraftKind kind, const QString &aircraftNumber);
+// Whether an aircraft with the registration carries IFR equipment.
+bool has_ifr_equipment(const Db &db, const QString &registration);
+// The registrations of the aircraft with IFR equipment, each once, in
+// alphabetical order.
+QStringList ifr_registrations(const Db &db);
+
+// Whether a flight already carries the group id.
+bool flight_group_exists(const Db &db, qint64 groupId);
 
 // Price display text: typ_ceny + " (" + cena_ + ")". The type part of a text
 // is what stands before its first "(", less the blank before it. Returns the

@@ -4,20 +4,15 @@
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QKeyEvent>
-#include <QLocale>
-#include <QRegularExpression>
-#include <QSet>
-#include <QSqlDriver>
-#include <QSqlError>
 #include <QSqlQuery>
 #include <QVBoxLayout>
 #include <exception>
 
 #include "core/base/interaction.h"
-#include "core/base/money.h"
 #include "core/base/paths.h"
-#include "core/base/value_texts.h"
+#include "core/kit/calendar.h"
 #include "core/kit/grid.h"
+#include "core/settings/date_filter.h"
 
 namespace velmora {
 namespace {
@@ -28,37 +23,9 @@ const QString kNotPredefined = QStringLiteral(
     "Zoraďované pole nie je preddefinovaným poľom.\rVypnite, prosím, formulár a po opätovnom spustení odstráňte "
     "pole zo zoraďovania.\rSpráva z databázy: \r");
 
+QString us_date(const QDate &d) { return QStringLiteral("%1/%2/%3").arg(d.month()).arg(d.day()).arg(d.year()); }
+
 }  // namespace
-
-// --- ListModel ---------------------------------------------------------------
-
-void ListModel::setKinds(const QHash<QString, ColumnKind> &kindsByField)
-{
-    kindsByField_.clear();
-    for (auto it = kindsByField.cbegin(); it != kindsByField.cend(); ++it) kindsByField_.insert(it.key().toLower(), it.value());
-    queryChange();
-}
-
-ColumnKind ListModel::kind(int column) const { return column >= 0 && column < kinds_.size() ? kinds_[column] : ColumnKind::Text; }
-
-void ListModel::queryChange()
-{
-    kinds_.clear();
-    const QSqlRecord r = record();
-    for (int i = 0; i < r.count(); ++i) kinds_.append(kindsByField_.value(r.fieldName(i).toLower(), ColumnKind::Text));
-}
-
-QString ListModel::displayText(const QVariant &value, ColumnKind kind) { return display_text(value, kind); }
-
-QVariant ListModel::data(const QModelIndex &index, int role) const
-{
-    if (role == Qt::DisplayRole) return displayText(QSqlQueryModel::data(index, Qt::DisplayRole), kind(index.column()));
-    if (role == Qt::TextAlignmentRole) {
-        const ColumnKind k = kind(index.column());
-        if (k == ColumnKind::Money || k == ColumnKind::Number) return QVariant(Qt::AlignRight | Qt::AlignVCenter);
-    }
-    return QSqlQueryModel::data(index, role);
-}
 
 // --- ListWindow --------------------------------------------------------------
 
@@ -259,7 +226,7 @@ void ListWindow::requery()
     const bool keep = model_->columnCount() > 0;
     const Layout layout = keep ? captureLayout() : Layout();
     model_->setQuery(std::move(q));
-    if (model_->lastError().isValid()) throw DbError(model_->query().lastQuery(), model_->lastError().text());
+    if (model_->lastError().isValid()) throw DbError(model_->lastQuery(), model_->lastError().text());
     if (keep) applyLayout(layout);
     // A list opened anew starts with every title readable; the saved layout
     // loaded on activation still sets its own widths.
@@ -291,7 +258,7 @@ bool ListWindow::locate(const QString &keyField, const QVariant &key)
             model_->fetchMore();
             if (r >= model_->rowCount()) return false;
         }
-        if (model_->QSqlQueryModel::data(model_->index(r, col), Qt::EditRole).toString() == wanted) {
+        if (model_->value(r, col).toString() == wanted) {
             int visibleCol = 0;
             while (visibleCol < model_->columnCount() - 1 && grid_->isColumnHidden(visibleCol)) ++visibleCol;
             grid_->setCurrentIndex(model_->index(r, visibleCol));
@@ -309,29 +276,7 @@ bool ListWindow::reopenAt(const QString &keyField, const QVariant &key)
     return locate(keyField, key);
 }
 
-QList<std::pair<QString, QVariant>> ListWindow::distinctValues(const QString &field) const
-{
-    QList<std::pair<QString, QVariant>> out;
-    QVariantList params;
-    ListQuery q = query_;
-    q.dialect = db_.dialect();
-    q.foldFunction = register_fold_function(db_);
-    const QString col = q.column(field);
-    const QString all = q.selectSql(&params);
-    // The same rows in the same order, only the one column.
-    const QString sql = QStringLiteral("SELECT ") + col + all.mid(int(QStringLiteral("SELECT *").size()));
-    QSqlQuery rows = db_.exec(sql, params);
-    QSet<QString> seen;
-    const ColumnKind kind = q.kindOf(field);
-    while (rows.next()) {
-        const QVariant v = rows.value(0);
-        const QString text = ListModel::displayText(v, kind);
-        if (text.isEmpty() || seen.contains(text)) continue;
-        seen.insert(text);
-        out.append({text, v});
-    }
-    return out;
-}
+QList<std::pair<QString, QVariant>> ListWindow::distinctValues(const QString &field) const { return query_.distinctValues(db_, field); }
 
 QSqlRecord ListWindow::currentRecord() const
 {
@@ -429,6 +374,125 @@ void ListWindow::onTitleClick(int column)
 
 void ListWindow::updateControls(bool) {}
 
+// --- the filter panel ----------------------------------------------------------
+
+ColumnFilterPanel *ListWindow::addFilterPanel(const QString &dateField)
+{
+    filterPanel_ = new ColumnFilterPanel(this);
+    filterPanel_->hide();
+    if (!dateField.isEmpty()) {
+        filterPanel_->addDates(dateField);
+        const QList<QLineEdit *> edits{filterPanel_->dateFrom(), filterPanel_->dateTo()};
+        for (int i = 0; i < edits.size(); ++i)
+            connect(filterPanel_->datePickButtons()[i], &QPushButton::clicked, this, [this, e = edits[i]] {
+                guarded(QString(), [&] {
+                    const QString d = pick_date(this);
+                    if (!d.isEmpty()) e->setText(d);
+                });
+            });
+    }
+    if (auto *main = qobject_cast<QVBoxLayout *>(layout())) main->insertWidget(1, filterPanel_);
+    connect(filterPanel_->addCriterionButton(), &QPushButton::clicked, this, &ListWindow::Zaradit);
+    connect(filterPanel_->removeCriterionButton(), &QPushButton::clicked, this, &ListWindow::removeCriterion);
+    connect(filterPanel_->activateButton(), &QPushButton::clicked, this, &ListWindow::Aktivovat);
+    connect(filterPanel_->deactivateButton(), &QPushButton::clicked, this, &ListWindow::Deaktivovat);
+    connect(filterPanel_->closeButton(), &QPushButton::clicked, this, &ListWindow::closePanel);
+    connect(this, &ListWindow::titleClicked, this, [this](const QString &field, const QString &caption) {
+        guarded(QString(), [&] { filterPanel_->setColumn(field, caption, query_.kindOf(field), distinctValues(field)); });
+    });
+    return filterPanel_;
+}
+
+QLabel *ListWindow::addAutoFilterPanel()
+{
+    autoFilter_ = addStatusPanel(QString(), 100);
+    onTimer();
+    return autoFilter_;
+}
+
+void ListWindow::Filter()
+{
+    guarded(QString(), [&] {
+        if (!filterPanel_) return;
+        Deaktivovat();
+        filterPanel_->setVisible(!filterPanel_->isVisible());
+        if (!filterPanel_->isVisible()) return;
+        if (QLineEdit *from = filterPanel_->dateFrom())
+            from->setFocus();
+        else
+            grid_->setFocus();
+    });
+}
+
+void ListWindow::closePanel()
+{
+    guarded(QString(), [&] {
+        if (!filterPanel_) return;
+        Deaktivovat();
+        filterPanel_->hide();
+    });
+}
+
+void ListWindow::Zaradit()
+{
+    guarded(QString(), [&] {
+        if (filterPanel_) filterPanel_->addCriterion();
+    });
+}
+
+void ListWindow::removeCriterion()
+{
+    guarded(QString(), [&] {
+        if (filterPanel_) filterPanel_->removeCriterion();
+    });
+}
+
+QList<FilterCondition> ListWindow::panelConditions() const
+{
+    if (!filterPanel_) return {};
+    return filterPanel_->criteriaConditions() + filterPanel_->dateConditions() + filterPanel_->flagConditions();
+}
+
+void ListWindow::clearPanel()
+{
+    if (filterPanel_) filterPanel_->clear();
+}
+
+void ListWindow::Aktivovat()
+{
+    guarded(QString(), [&] {
+        if (!filterPanel_ || !filterPanel_->checkDates()) return;
+        const QList<FilterCondition> chosen = panelConditions();
+        if (chosen.isEmpty()) {
+            if (!emptyFilterKeepsList_) Deaktivovat();
+            return;
+        }
+        setFilter(chosen + standingConditions());
+        panelFilter_ = true;
+        requery();
+    });
+}
+
+void ListWindow::Deaktivovat()
+{
+    guarded(QString(), [&] {
+        clearPanel();
+        panelFilter_ = false;
+        setFilter(standingConditions());
+        requery();
+    });
+}
+
+void ListWindow::infoPanelClicked()
+{
+    const DateFilter &f = global_date_filter();
+    if (!autoFilter_ || !f.active) return;
+    show_message_box(QStringLiteral("Text automatického filtra: \r") + QStringLiteral("(datum > ") + us_date(f.lower) +
+                         QStringLiteral(" AND datum < ") + us_date(f.upper) + QStringLiteral(")") + QStringLiteral("\r") +
+                         QStringLiteral("dátum je v tvare mesiac/deň/rok"),
+                     QStringLiteral("Velmora"), kInformation);
+}
+
 void ListWindow::onTimer()
 {
     const bool hasRecords = open_ && count_ > 0;
@@ -441,6 +505,9 @@ void ListWindow::onTimer()
         if (w) w->setEnabled(hasRecords);
     for (const QPointer<QAction> &a : recordActions_)
         if (a) a->setEnabled(hasRecords);
+    if (filterPanel_) filterPanel_->updateButtons();
+    if (autoFilter_)
+        autoFilter_->setText(settings().filtrovat_rok || settings().filtrovat_vyber ? QStringLiteral("AUTO-FILTER") : QString());
     updateControls(hasRecords);
 }
 

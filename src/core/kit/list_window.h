@@ -2,7 +2,8 @@
 // The base of every list window (Tz_clen, Tz_pokladna, Tz_lietadlo, Tz_LET
 // ...): one query shown in a grid, sorted and filtered in SQL, with the
 // status bar, the grid toolbar, the saved grid layout and the 500 ms timer
-// that keeps the buttons in step with the record count.
+// that keeps the buttons in step with the record count; where a window adds
+// them, the column filter panel and the "AUTO-FILTER" status panel.
 //
 // The window's base query runs as a subquery, so the filter and the order
 // refer to the base query's own output columns (give joined columns that
@@ -17,7 +18,6 @@
 #include <QList>
 #include <QPointer>
 #include <QPushButton>
-#include <QSqlQueryModel>
 #include <QSqlRecord>
 #include <QStatusBar>
 #include <QTableView>
@@ -29,31 +29,14 @@
 #include "core/db/db.h"
 #include "core/db/list_query.h"
 #include "core/db/sql_functions.h"
+#include "core/kit/column_filter_panel.h"
+#include "core/kit/list_model.h"
 #include "core/kit/slot_guard.h"
 
 class QHBoxLayout;
 class QVBoxLayout;
 
 namespace velmora {
-
-// The query model of a list: display texts by column kind.
-class ListModel : public QSqlQueryModel {
-    Q_OBJECT
-public:
-    using QSqlQueryModel::QSqlQueryModel;
-    void setKinds(const QHash<QString, ColumnKind> &kindsByField);  // field names compared case-insensitively
-    ColumnKind kind(int column) const;
-    QVariant data(const QModelIndex &index, int role = Qt::DisplayRole) const override;
-    // The display text of a stored value of a kind.
-    static QString displayText(const QVariant &value, ColumnKind kind);
-
-protected:
-    void queryChange() override;
-
-private:
-    QHash<QString, ColumnKind> kindsByField_;
-    QList<ColumnKind> kinds_;
-};
 
 class ListWindow : public QDialog {
     Q_OBJECT
@@ -140,6 +123,21 @@ public:
     // Opening the window over the main window's place (on its first showing).
     void setFollowsMainWindow(bool on) { followsMainWindow_ = on; }
 
+    // --- the filter panel and "AUTO-FILTER" (each off until added) ----------
+    // Adds the hidden filter panel above the grid, with the date edits "od"
+    // and "do" on dateField unless it is empty; a title click then fills its
+    // value list. The window adds the panel's flags and choices and its own
+    // "Filter" button calling Filter().
+    ColumnFilterPanel *addFilterPanel(const QString &dateField = QString());
+    ColumnFilterPanel *filterPanel() const { return filterPanel_; }
+    bool panelFilterActive() const { return panelFilter_; }  // "je_filter"
+    // "Aktivovať" with nothing chosen keeps the filter in force instead of
+    // deactivating it.
+    void setEmptyFilterKeepsList(bool on) { emptyFilterKeepsList_ = on; }
+    // The status panel that reads "AUTO-FILTER" while the global date filter
+    // is on; a click on the info picture then shows that filter.
+    QLabel *addAutoFilterPanel();
+
     // Loads the saved grid layout on the first call and focuses the grid
     // (later calls keep what the user changed meanwhile).
     void aktivuj_grid();
@@ -150,6 +148,13 @@ public slots:
     void Upravit();         // "Upraviť"
     void Zmazat();          // "Zmazať"
     void sortPredefined();  // "Zoradiť preddefinovane"
+    // The filter panel's buttons.
+    void Filter();           // "Filter": deactivates, then shows or hides the panel
+    void closePanel();       // "X": deactivates and hides the panel
+    void Aktivovat();        // "Aktivovať"
+    void Deaktivovat();      // "Deaktivovať"
+    void Zaradit();          // "Zaradiť"
+    void removeCriterion();  // the panel's "Zmazať"
 
 signals:
     // After a title click re-sorted the list: the column's field and title.
@@ -167,8 +172,15 @@ protected:
     // Before the layout is saved: windows that hide key columns in code show
     // them again here.
     virtual void beforeLayoutSave() {}
-    // A click on the status bar's info panel.
-    virtual void infoPanelClicked() {}
+    // A click on the status bar's info panel: with "AUTO-FILTER", the
+    // global date filter's text.
+    virtual void infoPanelClicked();
+    // Conditions the list keeps under any panel filter (a logbook choice).
+    virtual QList<FilterCondition> standingConditions() const { return {}; }
+    // What "Aktivovať" filters by: the panel's criteria, dates and flags.
+    virtual QList<FilterCondition> panelConditions() const;
+    // What "Deaktivovať" resets: the panel's dates, flags and criteria.
+    virtual void clearPanel();
     virtual void onTitleClick(int column);
 
     // The kit's slot guard under this window's name.
@@ -210,6 +222,10 @@ private:
     QTimer *timer_;
     QList<QPointer<QWidget>> recordControls_;
     QList<QPointer<QAction>> recordActions_;
+    ColumnFilterPanel *filterPanel_ = nullptr;
+    QLabel *autoFilter_ = nullptr;
+    bool panelFilter_ = false;
+    bool emptyFilterKeepsList_ = false;
     int count_ = 0;
     bool open_ = false;
     bool layoutLoaded_ = false;

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <tuple>
 
+#include "aircraft/prices.h"
 #include "aircraft/widgets/z_cena.h"
 #include "core/base/interaction.h"
 #include "core/base/value_texts.h"
@@ -97,7 +98,7 @@ void FlightEntryDialog::checkGroupId(QLineEdit *group)
 {
     const QVariant id = int_or_null(group->text());
     if (id.isNull()) return;
-    if (int_of(db().scalar(QStringLiteral("SELECT count(*) FROM let WHERE id_skupina = ?"), {id})) == 0) return;
+    if (!flight_group_exists(db(), id.toLongLong())) return;
     message(
         QStringLiteral("Pozor: \rZadané ID skupiny už existuje.\rAk pridávate lietadlo ako ďalšie do tejto skupiny, "
                        "\rpovažujte toto upozornenie za bezpredmetné.\r\rAk pridávate lietadlo do novej skupiny,"
@@ -110,10 +111,7 @@ void FlightEntryDialog::refillPriceList(QComboBox *prices, QLineEdit *priceId, c
     priceId->clear();
     const QVariant id = int_or_null(aircraftNumber);
     if (id.isNull()) return;
-    QStringList items;
-    QSqlQuery q = db().exec(QStringLiteral("SELECT typ_ceny, cena_ FROM cena WHERE id_lietadlo = ? ORDER BY id_cena"), {id});
-    while (q.next()) items << price_display_text(q.value(0).toString(), q.value(1).toString());
-    fill_pick_list(prices, items);
+    fill_pick_list(prices, price_list_texts(db(), id.toLongLong()));
 }
 
 bool FlightEntryDialog::checkTime(QLineEdit *time)

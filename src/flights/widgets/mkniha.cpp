@@ -3,7 +3,6 @@
 #include <QApplication>
 #include <QGridLayout>
 #include <QHBoxLayout>
-#include <QSqlQuery>
 #include <QVBoxLayout>
 
 #include "core/base/interaction.h"
@@ -213,17 +212,14 @@ void Td_mkniha::rulesLeft()
 {
     const QString registration = ComboBox1->currentText();
     if (!IFR->isChecked() || registration.isEmpty()) return;
-    if (int_of(db().scalar(QStringLiteral("SELECT count(*) FROM lietadlo WHERE imatrikulacia = ? AND ifr = ?"), {registration, true})) > 0)
-        return;
+    if (has_ifr_equipment(db(), registration)) return;
     if (!question(QStringLiteral("Nezvolili ste lietadlo s výbavou IFR a zvolili ste pravidlá letu IFR.\rPrajete si načítať iba lietadlá s "
                                  "výbavou IFR?"),
                   QStringLiteral("Konflikt typu lietadla a letu"))) {
         setRulesIndex(0);
         return;
     }
-    QStringList ifrAircraft;
-    QSqlQuery q = db().exec(QStringLiteral("SELECT DISTINCT imatrikulacia FROM lietadlo WHERE ifr = ? ORDER BY imatrikulacia"), {true});
-    while (q.next()) ifrAircraft << q.value(0).toString();
+    const QStringList ifrAircraft = ifr_registrations(db());
     if (ifrAircraft.isEmpty()) {
         setRulesIndex(0);
         message(QStringLiteral("Neboli nájdené žiadne lietadlá s výbavou IFR."));

@@ -11,8 +11,6 @@
 #include "core/base/interaction.h"
 #include "core/base/report.h"
 #include "core/base/value_texts.h"
-#include "core/kit/calendar.h"
-#include "core/kit/entry_keys.h"
 #include "core/kit/grid.h"
 #include "core/kit/modal.h"
 #include "core/settings/date_filter.h"
@@ -52,10 +50,6 @@ const char *const kFlagFields[][2] = {{"id_skupina", "skupina"}, {"instruktorsky
                                       {"noc", "nočný let"},      {"preskusanie", "preskúšanie"},
                                       {"navijak", "naviják"},    {"aerovlek", "aerovlek"},
                                       {"prelet", "prelety"},     {"nehoda", "nehoda"}};
-
-const QString kInvalidDate = QStringLiteral("Zadaná hodnota nie je dátumom.\rZadajte dátum v tvare d.m.rrrr, prosím.");
-
-QString us_date(const QDate &d) { return QStringLiteral("%1/%2/%3").arg(d.month()).arg(d.day()).arg(d.year()); }
 
 QRadioButton *radio(QButtonGroup *group, QWidget *parent, QGridLayout *layout, int id, const QString &text, int columns)
 {
@@ -137,92 +131,19 @@ Tz_LET::Tz_LET(const Db &db, QWidget *parent) : ListWindow(QStringLiteral("z_LET
     connect(test_, &QPushButton::clicked, this, &Tz_LET::Test);
 
     // Filter panel Panel3, hidden at start.
-    panel_ = new QWidget(this);
-    panel_->setObjectName(QStringLiteral("Panel3"));
-    auto *panelLayout = new QGridLayout(panel_);
-    label15_ = new QLabel(panel_);
-    label15_->setObjectName(QStringLiteral("Label15"));
-    comboBox6_ = new QComboBox(panel_);
-    comboBox6_->setObjectName(QStringLiteral("ComboBox6"));
-    comboBox6_->setMinimumWidth(140);
-    zaradit_ = new QPushButton(QStringLiteral("Zaradiť"), panel_);
-    listBox1_ = new QListWidget(panel_);
-    listBox1_->setObjectName(QStringLiteral("ListBox1"));
-    listBox1_->setMaximumHeight(90);
-    removeCriterion_ = new QPushButton(QStringLiteral("Zmazať"), panel_);
-    // Enter moves on; the lists are chosen from, never typed into.
-    set_entry_keys(comboBox6_, EntryKeys::ChooseOnly);
-    set_entry_keys(listBox1_, EntryKeys::ChooseOnly);
-    panelLayout->addWidget(label15_, 0, 0);
-    panelLayout->addWidget(comboBox6_, 1, 0);
-    panelLayout->addWidget(zaradit_, 2, 0);
-    panelLayout->addWidget(listBox1_, 0, 1, 3, 1);
-    panelLayout->addWidget(removeCriterion_, 3, 1);
-
-    auto *dates = new QWidget(panel_);
-    auto *datesLayout = new QGridLayout(dates);
-    const auto dateEdit = [&](const QString &label, const char *name, int row) {
-        auto *e = new QLineEdit(dates);
-        e->setObjectName(QString::fromLatin1(name));
-        set_entry_keys(e, EntryKeys::DateOnly);
-        e->setFixedWidth(90);
-        auto *pick = new QPushButton(QStringLiteral("..."), dates);
-        pick->setFixedWidth(28);
-        datesLayout->addWidget(new QLabel(label, dates), row, 0);
-        datesLayout->addWidget(e, row, 1);
-        datesLayout->addWidget(pick, row, 2);
-        connect(pick, &QPushButton::clicked, this, [this, e] {
-            guarded(QString(), [&] {
-                const QString d = pick_date(this);
-                if (!d.isEmpty()) e->setText(d);
-            });
-        });
-        connect(e, &QLineEdit::editingFinished, this, [this, e] { checkDateEdit(e); });
-        return e;
-    };
-    edit1_ = dateEdit(QStringLiteral("od"), "Edit1", 0);
-    edit2_ = dateEdit(QStringLiteral("do"), "Edit2", 1);
-    panelLayout->addWidget(dates, 0, 2, 2, 1);
-
-    auto *flagsBox = new QWidget(panel_);
-    auto *flagsLayout = new QGridLayout(flagsBox);
-    int n = 0;
+    ColumnFilterPanel *panel = addFilterPanel(QStringLiteral("datum"));
     for (const auto &f : kFlagFields) {
-        auto *box = new QCheckBox(QString::fromUtf8(f[1]), flagsBox);
-        flags_.append({QString::fromLatin1(f[0]), box});
-        flagsLayout->addWidget(box, n / 2, n % 2);
-        ++n;
+        const QString field = QString::fromLatin1(f[0]);
+        panel->addFlag(QString::fromUtf8(f[1]), field == u"id_skupina" ? FilterCondition{field, FilterCondition::NotEqual, 0}
+                                                                       : FilterCondition{field, FilterCondition::Equal, true});
     }
-    panelLayout->addWidget(flagsBox, 0, 3, 4, 1);
-
-    auto *kindBox = new QGroupBox(QString(), panel_);
-    kindBox->setObjectName(QStringLiteral("RadioGroup1"));
-    auto *kindLayout = new QGridLayout(kindBox);
-    kinds_ = new QButtonGroup(this);
-    for (int i = 0; i <= kAllKinds; ++i) radio(kinds_, kindBox, kindLayout, i, QString::fromUtf8(kKindTexts[i]), 7);
-    panelLayout->addWidget(kindBox, 4, 0, 1, 7);
-
-    auto *rulesBox = new QGroupBox(QStringLiteral(" pravidlá "), panel_);
-    rulesBox->setObjectName(QStringLiteral("RadioGroup3"));
-    auto *rulesLayout = new QGridLayout(rulesBox);
-    rules_ = new QButtonGroup(this);
-    for (int i = 0; i < 3; ++i) radio(rules_, rulesBox, rulesLayout, i, QString::fromLatin1(i == 0 ? "VFR" : i == 1 ? "IFR" : "OBIDVE"), 1);
+    QStringList kinds;
+    for (const char *k : kKindTexts) kinds << QString::fromUtf8(k);
+    kinds_ = panel->addChoices(QStringLiteral("RadioGroup1"), QString(), kinds, 7, ColumnFilterPanel::Place::Below);
+    rules_ =
+        panel->addChoices(QStringLiteral("RadioGroup3"), QStringLiteral(" pravidlá "),
+                          {QStringLiteral("VFR"), QStringLiteral("IFR"), QStringLiteral("OBIDVE")}, 1, ColumnFilterPanel::Place::Beside);
     rules_->button(kBothRules)->setChecked(true);
-    panelLayout->addWidget(rulesBox, 0, 4, 4, 1);
-
-    auto *activate = new QPushButton(QStringLiteral("Aktivovať"), panel_);
-    auto *deactivate = new QPushButton(QStringLiteral("Deaktivovať"), panel_);
-    auto *close = new QPushButton(QStringLiteral("X"), panel_);
-    panelLayout->addWidget(close, 0, 5);
-    panelLayout->addWidget(activate, 2, 5);
-    panelLayout->addWidget(deactivate, 3, 5);
-    connect(zaradit_, &QPushButton::clicked, this, &Tz_LET::Zaradit);
-    connect(removeCriterion_, &QPushButton::clicked, this, &Tz_LET::removeCriterion);
-    connect(activate, &QPushButton::clicked, this, &Tz_LET::Aktivovat);
-    connect(deactivate, &QPushButton::clicked, this, &Tz_LET::Deaktivovat);
-    connect(close, &QPushButton::clicked, this, &Tz_LET::closePanel);
-    panel_->hide();
-    if (auto *main = qobject_cast<QVBoxLayout *>(layout())) main->insertWidget(1, panel_);
 
     // The grid's popup menu repeats the buttons, each item following its button.
     grid()->setContextMenuPolicy(Qt::CustomContextMenu);
@@ -235,11 +156,9 @@ Tz_LET::Tz_LET(const Db &db, QWidget *parent) : ListWindow(QStringLiteral("z_LET
         menu.exec(grid()->viewport()->mapToGlobal(at));
     });
 
-    autoFilter_ = addStatusPanel(QString(), 100);
+    addAutoFilterPanel();
     // "Platby" follows the current flight at once, not only on the timer.
     connect(grid()->selectionModel(), &QItemSelectionModel::currentRowChanged, this, [this] { updateControls(recordCount() > 0); });
-    connect(this, &ListWindow::titleClicked, this,
-            [this](const QString &field, const QString &caption) { guarded(QString(), [&] { fillValues(field, caption); }); });
 }
 
 int Tz_LET::logbookChoice() const { return std::max(0, books_->checkedId()); }
@@ -260,7 +179,7 @@ QList<FilterCondition> Tz_LET::logbookCondition() const
 
 void Tz_LET::applyLogbookChoice()
 {
-    if (panelFilter_) closePanel();
+    if (panelFilterActive()) closePanel();
     setFilter(logbookCondition());
     requery();
     AktivujGrid();
@@ -296,122 +215,26 @@ void Tz_LET::refreshAfterWrite()
 
 // --- the filter panel ------------------------------------------------------------
 
-QCheckBox *Tz_LET::flagBox(const QString &field) const
+QList<FilterCondition> Tz_LET::panelConditions() const
 {
-    for (const auto &[f, box] : flags_)
-        if (f.compare(field, Qt::CaseInsensitive) == 0) return box;
-    return nullptr;
+    QList<FilterCondition> f = filterPanel()->criteriaConditions();
+    const int kind = kinds_->checkedId();
+    if (kind >= 0 && kind < kAeroplanes) f.append({QStringLiteral("druh_lietadla"), FilterCondition::Equal, kind});
+    if (kind == kAeroplanes) f.append({QStringLiteral("druh_lietadla"), FilterCondition::In, QVariantList{0, 1, 2, 3, 4, 5}});
+    f.append(filterPanel()->dateConditions());
+    f.append(filterPanel()->flagConditions());
+    if (rules_->checkedId() >= 0 && rules_->checkedId() != kBothRules)
+        f.append({QStringLiteral("rulez"), FilterCondition::Equal, rules_->checkedId()});
+    return f;
 }
 
-void Tz_LET::Filter()
+void Tz_LET::clearPanel()
 {
-    guarded(QString(), [&] {
-        Deaktivovat();
-        panel_->setVisible(!panel_->isVisible());
-        if (panel_->isVisible()) edit1_->setFocus();
-    });
-}
-
-void Tz_LET::closePanel()
-{
-    guarded(QString(), [&] {
-        Deaktivovat();
-        panel_->hide();
-    });
-}
-
-void Tz_LET::fillValues(const QString &field, const QString &caption)
-{
-    label16_ = field;
-    label15_->setText(caption);
-    comboBox6_->clear();
-    for (const auto &[text, value] : distinctValues(field)) comboBox6_->addItem(text, value);
-    comboBox6_->setCurrentIndex(-1);
-}
-
-void Tz_LET::Zaradit()
-{
-    guarded(QString(), [&] {
-        if (comboBox6_->currentText().isEmpty()) return;
-        QString quoted = comboBox6_->currentText();
-        quoted.replace(u'\'', QStringLiteral("''"));
-        auto *item = new QListWidgetItem(label16_ + QStringLiteral(" = '") + quoted + u'\'', listBox1_);
-        item->setData(Qt::UserRole, label16_);
-        QVariant stored = comboBox6_->currentData();
-        if (!stored.isValid()) stored = comboBox6_->currentText();
-        // A date comes back from the database as ISO text; compare it as a date.
-        if (columnKinds_.value(label16_.toLower()) == ColumnKind::Date) stored = date_of(stored);
-        item->setData(Qt::UserRole + 1, stored);
-        comboBox6_->setCurrentIndex(-1);
-        comboBox6_->setEditText(QString());
-    });
-}
-
-void Tz_LET::removeCriterion()
-{
-    guarded(QString(), [&] {
-        if (QListWidgetItem *item = listBox1_->currentItem(); item && item->isSelected()) delete item;
-    });
-}
-
-bool Tz_LET::checkDateEdit(QLineEdit *edit)
-{
-    if (is_valid_date_text(edit->text())) return true;
-    show_message_box(kInvalidDate, QStringLiteral("Velmora"), kInformation);
-    edit->setFocus();
-    return false;
-}
-
-void Tz_LET::Aktivovat()
-{
-    guarded(QString(), [&] {
-        if (!checkDateEdit(edit1_) || !checkDateEdit(edit2_)) return;
-        QList<FilterCondition> f;
-        for (int i = 0; i < listBox1_->count(); ++i) {
-            const QListWidgetItem *item = listBox1_->item(i);
-            f.append({item->data(Qt::UserRole).toString(), FilterCondition::Equal, item->data(Qt::UserRole + 1)});
-        }
-        const int kind = kinds_->checkedId();
-        if (kind >= 0 && kind < kAeroplanes) f.append({QStringLiteral("druh_lietadla"), FilterCondition::Equal, kind});
-        if (kind == kAeroplanes) f.append({QStringLiteral("druh_lietadla"), FilterCondition::In, QVariantList{0, 1, 2, 3, 4, 5}});
-        if (!edit1_->text().isEmpty())
-            f.append({QStringLiteral("datum"), FilterCondition::GreaterOrEqual, parse_date_text(edit1_->text())});
-        if (!edit2_->text().isEmpty()) f.append({QStringLiteral("datum"), FilterCondition::LessOrEqual, parse_date_text(edit2_->text())});
-        for (const auto &[field, box] : flags_) {
-            if (!box->isChecked()) continue;
-            if (field == u"id_skupina")
-                f.append({field, FilterCondition::NotEqual, 0});
-            else
-                f.append({field, FilterCondition::Equal, true});
-        }
-        if (rules_->checkedId() >= 0 && rules_->checkedId() != kBothRules)
-            f.append({QStringLiteral("rulez"), FilterCondition::Equal, rules_->checkedId()});
-        f.append(logbookCondition());
-        if (f.isEmpty() || f.size() == logbookCondition().size()) {
-            // Nothing chosen beyond the logbook: the same as "Deaktivovať".
-            Deaktivovat();
-            return;
-        }
-        setFilter(f);
-        panelFilter_ = true;
-        requery();
-    });
-}
-
-void Tz_LET::Deaktivovat()
-{
-    guarded(QString(), [&] {
-        for (const auto &[field, box] : flags_) box->setChecked(false);
-        descendingBox()->setChecked(false);
-        kinds_->button(kAllKinds)->setChecked(true);
-        edit1_->clear();
-        edit2_->clear();
-        listBox1_->clear();
-        panelFilter_ = false;
-        // The list keeps showing the chosen logbook.
-        setFilter(logbookCondition());
-        requery();
-    });
+    ListWindow::clearPanel();
+    // Every check box of the window, the sort direction's too; the rules keep
+    // their choice.
+    descendingBox()->setChecked(false);
+    kinds_->button(kAllKinds)->setChecked(true);
 }
 
 // --- buttons -------------------------------------------------------------------
@@ -508,8 +331,8 @@ QString Tz_LET::TlacitHtml()
         QVariantList params;
         const QString sql = currentListSql(&params);
         HtmlReport report(QStringLiteral("lety"));
-        const QString title = panelFilter_ ? windowTitle() + QStringLiteral(" - záznamy podľa filtra")
-                                           : windowTitle() + QStringLiteral(" - ") + QString::fromUtf8(kBookTexts[logbookChoice()]);
+        const QString title = panelFilterActive() ? windowTitle() + QStringLiteral(" - záznamy podľa filtra")
+                                                  : windowTitle() + QStringLiteral(" - ") + QString::fromUtf8(kBookTexts[logbookChoice()]);
         if (!report.start(title)) return;
         const FlightTotals t = flight_totals(db(), sql, params);
         report.addHtml(QStringLiteral("<h2 class=\"h2nav\">Štatistika SNA</h2>"));
@@ -535,13 +358,10 @@ QString Tz_LET::TlacitHtml()
 void Tz_LET::updateControls(bool hasRecords)
 {
     const bool all = logbookChoice() == kAllBooks;
-    zaradit_->setEnabled(!comboBox6_->currentText().isEmpty());
-    removeCriterion_->setEnabled(listBox1_->currentItem() && listBox1_->currentItem()->isSelected());
     addButton()->setEnabled(!all);
     deleteButton()->setEnabled(hasRecords && all);
     payments_->setEnabled(hasRecords && int_of(currentValue(QStringLiteral("id_platba"))) >= 1);
     for (QPushButton *b : {sums_, minutes_, filter_, report_}) b->setEnabled(hasRecords);
-    autoFilter_->setText(settings().filtrovat_rok || settings().filtrovat_vyber ? QStringLiteral("AUTO-FILTER") : QString());
 }
 
 QString Tz_LET::xmlExportName() const
@@ -551,16 +371,6 @@ QString Tz_LET::xmlExportName() const
 }
 
 QString Tz_LET::csvExportName() const { return xmlExportName(); }
-
-void Tz_LET::infoPanelClicked()
-{
-    const DateFilter &f = global_date_filter();
-    if (!f.active) return;
-    show_message_box(QStringLiteral("Text automatického filtra: \r") + QStringLiteral("(datum > ") + us_date(f.lower) +
-                         QStringLiteral(" AND datum < ") + us_date(f.upper) + QStringLiteral(")") + QStringLiteral("\r") +
-                         QStringLiteral("dátum je v tvare mesiac/deň/rok"),
-                     QStringLiteral("Velmora"), kInformation);
-}
 
 void open_flights_list(const Db &db, QWidget *parent)
 {

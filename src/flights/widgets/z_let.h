@@ -5,7 +5,6 @@
 #include <QButtonGroup>
 #include <QComboBox>
 #include <QGroupBox>
-#include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
@@ -39,15 +38,14 @@ public:
     QString currentListSql(QVariantList *params) const;
 
     // The filter panel (Panel3).
-    QWidget *filterPanel() const { return panel_; }
-    QComboBox *valueBox() const { return comboBox6_; }
-    QListWidget *criteriaList() const { return listBox1_; }
-    QLineEdit *dateFrom() const { return edit1_; }
-    QLineEdit *dateTo() const { return edit2_; }
-    QCheckBox *flagBox(const QString &field) const;          // by column: "navijak", "aerovlek", "id_skupina", ...
-    QButtonGroup *kindGroup() const { return kinds_; }       // RadioGroup1: 0-10 kinds, 11 "LETÚNE (1-6)", 12 "VŠETKY"
-    QButtonGroup *rulesGroup() const { return rules_; }      // RadioGroup3: VFR, IFR, OBIDVE
-    bool panelFilterActive() const { return panelFilter_; }  // "je_filter"
+    QComboBox *valueBox() const { return filterPanel()->valueBox(); }
+    QListWidget *criteriaList() const { return filterPanel()->criteriaList(); }
+    QLineEdit *dateFrom() const { return filterPanel()->dateFrom(); }
+    QLineEdit *dateTo() const { return filterPanel()->dateTo(); }
+    // By column: "navijak", "aerovlek", "id_skupina", ...
+    QCheckBox *flagBox(const QString &field) const { return filterPanel()->flag(field); }
+    QButtonGroup *kindGroup() const { return kinds_; }   // RadioGroup1: 0-10 kinds, 11 "LETÚNE (1-6)", 12 "VŠETKY"
+    QButtonGroup *rulesGroup() const { return rules_; }  // RadioGroup3: VFR, IFR, OBIDVE
     QPushButton *paymentsButton() const { return payments_; }
     QPushButton *testButton() const { return test_; }
     QPushButton *sumsButton() const { return sums_; }
@@ -57,48 +55,33 @@ public:
     QString csvExportName() const override;
 
 public slots:
-    void Filter();           // "Filter"
-    void closePanel();       // "X"
-    void Aktivovat();        // "Aktivovať"
-    void Deaktivovat();      // "Deaktivovať"
-    void Zaradit();          // "Zaradiť"
-    void removeCriterion();  // panel "Zmazať"
-    void Platby();           // "Platby"
-    void HodinyKm();         // "Hodiny/Km"
-    void VHodinach();        // "V hodinách"
-    void Test();             // "Test"
-    QString TlacitHtml();    // "Tlačiť .html"; the report's path
+    void Platby();         // "Platby"
+    void HodinyKm();       // "Hodiny/Km"
+    void VHodinach();      // "V hodinách"
+    void Test();           // "Test"
+    QString TlacitHtml();  // "Tlačiť .html"; the report's path
 
 protected:
     void addRecord() override;
     void deleteRecord() override;
     void updateControls(bool hasRecords) override;
-    void infoPanelClicked() override;
     void showEvent(QShowEvent *event) override;
+    // The logbook choice stays under any panel filter.
+    QList<FilterCondition> standingConditions() const override { return logbookCondition(); }
+    QList<FilterCondition> panelConditions() const override;
+    void clearPanel() override;
 
 private:
     void applyLogbookChoice();
     void refreshAfterWrite();
     QList<FilterCondition> logbookCondition() const;
-    void fillValues(const QString &field, const QString &caption);
-    bool checkDateEdit(QLineEdit *edit);
 
     QHash<QString, ColumnKind> columnKinds_;  // lower-case field names
     QButtonGroup *books_;
-    QWidget *panel_;
-    QComboBox *comboBox6_;
-    QLabel *label15_;
-    QString label16_ = QStringLiteral("Label16");
-    QListWidget *listBox1_;
-    QLineEdit *edit1_, *edit2_;
-    QList<std::pair<QString, QCheckBox *>> flags_;
     QButtonGroup *kinds_, *rules_;
-    QPushButton *zaradit_, *removeCriterion_;
     QPushButton *payments_, *filter_, *sums_, *minutes_, *report_, *test_;
-    QLabel *autoFilter_;
     QString dateField_;
     QDate dateFrom_, dateTo_;
-    bool panelFilter_ = false;
 };
 
 // Opens the flights list modally (the menu "Správa letov"): the logbook

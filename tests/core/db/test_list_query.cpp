@@ -169,6 +169,57 @@ private slots:
         QCOMPARE(column_texts(w, QStringLiteral("poznamka")).first(), QStringLiteral("a"));
     }
 
+    // A filter panel's value list comes from the database: each value once,
+    // where it first appears in the filtered and ordered list, empty ones left
+    // out, amounts stored differently but shown alike once.
+    void distinctValuesInListOrder_data()
+    {
+        QTest::addColumn<QString>("orderField");  // "" = no order
+        QTest::addColumn<bool>("descending");
+        QTest::addColumn<QString>("filterField");  // "" = no filter
+        QTest::addColumn<QVariant>("filterValue");
+        QTest::addColumn<QString>("field");
+        QTest::addColumn<QStringList>("texts");
+        const QVariant none;
+        QTest::newRow("amounts, newest first") << "datum" << true << "" << none << "suma" << QStringList{"7,00", "12,50", "3,00"};
+        QTest::newRow("notes, newest first") << "datum" << true << "" << none << "poznamka" << QStringList{"x' OR '1'='1", "b", "a"};
+        QTest::newRow("dates, newest first") << "datum" << true << "" << none << "datum"
+                                             << QStringList{"4.1.2026", "3.1.2026", "2.1.2026", "1.1.2026"};
+        QTest::newRow("flags by amount") << "suma" << false << "" << none << "vydaj" << QStringList{"False", "True"};
+        QTest::newRow("amounts, largest first") << "suma" << true << "" << none << "suma" << QStringList{"12,50", "7,00", "3,00"};
+        QTest::newRow("receipts, oldest first")
+            << "datum" << false << "vydaj" << QVariant(false) << "poznamka" << QStringList{"b", "x' OR '1'='1"};
+        QTest::newRow("bound filter, no amount")
+            << "datum" << false << "poznamka" << QVariant(QStringLiteral("x' OR '1'='1")) << "suma" << QStringList();
+        QTest::newRow("in entry order") << "" << false << "" << none << "suma" << QStringList{"7,00", "12,50", "3,00"};
+    }
+    void distinctValuesInListOrder()
+    {
+        QFETCH(QString, orderField);
+        QFETCH(bool, descending);
+        QFETCH(QString, filterField);
+        QFETCH(QVariant, filterValue);
+        QFETCH(QString, field);
+        QFETCH(QStringList, texts);
+        test::TempClubDb club;
+        const Db &db = club.db();
+        add_row(db, QDate(2026, 1, 3), QStringLiteral("7"), false, QStringLiteral("b"));
+        add_row(db, QDate(2026, 1, 1), QStringLiteral("12.50"), true, QStringLiteral("a"));
+        add_row(db, QDate(2026, 1, 2), QStringLiteral("7.00"), false, QStringLiteral("b"));
+        add_row(db, QDate(2026, 1, 4), QString(), false, QStringLiteral("x' OR '1'='1"));
+        add_row(db, QDate(), QStringLiteral("3"), true, QString());
+        CashList w(db);
+        if (!orderField.isEmpty()) w.setOrder({{orderField, descending}});
+        if (!filterField.isEmpty()) w.setFilter({{filterField, FilterCondition::Equal, filterValue}});
+        w.requery();
+        const auto values = w.q.distinctValues(db, field);
+        QStringList shown;
+        for (const auto &[text, stored] : values) shown << text;
+        QCOMPARE(shown, texts);
+        // The stored value is the first row's, so a criterion matches it.
+        if (field == u"suma" && !values.isEmpty() && values[0].first == u"7,00") QCOMPARE(values[0].second.toString(), QStringLiteral("7"));
+    }
+
     void slovakLettersMatchInAnyCase_data()
     {
         QTest::addColumn<int>("op");

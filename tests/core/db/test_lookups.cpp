@@ -311,6 +311,33 @@ private slots:
         QCOMPARE(get_price_text_by_id(db, QStringLiteral("1"), QString()), std::nullopt);
     }
 
+    // The logbook dialogs' checks: IFR equipment by registration and a
+    // taken group id.
+    void ifrAircraftAndFlightGroups()
+    {
+        test::TempClubDb club;
+        const Db &db = club.db();
+        add_aircraft(db, 1, QStringLiteral("OM-M"), false, false);
+        add_aircraft(db, 3, QStringLiteral("OM-I"), false, false);
+        add_aircraft(db, 4, QStringLiteral("OM-A"), false, false);
+        add_aircraft(db, 5, QStringLiteral("it's"), false, false);
+        QCOMPARE(ifr_registrations(db), QStringList());
+        db.exec(QStringLiteral("UPDATE lietadlo SET ifr = ? WHERE ID IN (3, 4, 5)"), {true});
+        QCOMPARE(ifr_registrations(db), (QStringList{QStringLiteral("OM-A"), QStringLiteral("OM-I"), QStringLiteral("it's")}));
+        const struct {
+            const char *registration;
+            bool ifr;
+        } cases[] = {{"OM-I", true},  {"OM-A", true}, {"it's", true},         {"OM-M", false},
+                     {"om-a", false}, {"", false},    {"x' OR '1'='1", false}};
+        for (const auto &c : cases) QCOMPARE(has_ifr_equipment(db, QString::fromLatin1(c.registration)), c.ifr);
+
+        QVERIFY(!flight_group_exists(db, 7));
+        db.insert(QStringLiteral("let"), {{QStringLiteral("kniha"), 1}, {QStringLiteral("id_skupina"), 7}});
+        QVERIFY(flight_group_exists(db, 7));
+        QVERIFY(!flight_group_exists(db, 8));
+        QVERIFY(!flight_group_exists(db, 0));
+    }
+
     // Empty input, ids that are no whole numbers and hostile texts find
     // nothing, raise nothing and change no row.
     void oddInputFindsNothingAndChangesNothing()

@@ -6,7 +6,9 @@
 #include "core/base/report.h"
 #include "core/kit/grid.h"
 #include "core/kit/list_window.h"
+#include "core/settings/date_filter.h"
 #include "core/settings/ini_file.h"
+#include "core/settings/settings.h"
 #include "support/test_support.h"
 
 using namespace velmora;
@@ -43,6 +45,22 @@ protected:
         throw DbError(QStringLiteral("uprav"), QStringLiteral("zlyhalo"));
     }
     void updateControls(bool hasRecords) override { controls.append(hasRecords); }
+};
+
+// The cash book's filter panel: dates, receipts and expenses, and
+// "Aktivovať" with nothing chosen keeping the filter in force.
+class FilteredCashList : public CashList {
+public:
+    FilteredCashList(const Db &db) : CashList(db)
+    {
+        ColumnFilterPanel *p = addFilterPanel(QStringLiteral("datum"));
+        p->addFlag(QStringLiteral("výdaj"), {QStringLiteral("vydaj"), FilterCondition::Equal, true});
+        p->addFlag(QStringLiteral("príjem"), {QStringLiteral("vydaj"), FilterCondition::Equal, false});
+        setEmptyFilterKeepsList(true);
+        auto_ = addAutoFilterPanel();
+    }
+    using ListWindow::infoPanelClicked;
+    QLabel *auto_;
 };
 
 QStringList column_texts(ListWindow &w, const QString &field)
@@ -182,6 +200,85 @@ private slots:
         w.setFilter({{QStringLiteral("suma"), FilterCondition::Equal, values[1].second}});
         w.requery();
         QCOMPARE(w.recordCount(), 1);
+    }
+
+    void filterPanel()
+    {
+        test::TempClubDb club;
+        test::Script script;
+        add_row(club.db(), QDate(2026, 1, 1), QStringLiteral("12.50"), true, QStringLiteral("a"));
+        add_row(club.db(), QDate(2026, 2, 1), QStringLiteral("7"), false, QStringLiteral("b"));
+        add_row(club.db(), QDate(2026, 3, 1), QStringLiteral("7.00"), false, QStringLiteral("a"));
+        add_row(club.db(), QDate(2026, 4, 1), QStringLiteral("3"), true, QStringLiteral("c"));
+        FilteredCashList w(club.db());
+        w.requery();
+        ColumnFilterPanel *p = w.filterPanel();
+        QCOMPARE(p->objectName(), QStringLiteral("Panel3"));
+        QVERIFY(!p->isVisibleTo(&w));
+        w.Filter();
+        QVERIFY(p->isVisibleTo(&w));
+
+        // A title click offers the column's values in the new order.
+        emit w.grid()->horizontalHeader()->sectionClicked(column_of(w, QStringLiteral("suma")));
+        QCOMPARE(p->captionLabel()->text(), QStringLiteral("suma"));
+        QCOMPARE(p->field(), QStringLiteral("suma"));
+        QCOMPARE(p->valueBox()->count(), 3);
+        QCOMPARE(p->valueBox()->itemText(1), QStringLiteral("7,00"));
+        p->valueBox()->setCurrentIndex(1);
+        w.Zaradit();
+        QCOMPARE(p->criteriaList()->item(0)->text(), QStringLiteral("suma = '7,00'"));
+        QVERIFY(p->valueBox()->currentText().isEmpty());
+        w.Aktivovat();
+        QVERIFY(w.panelFilterActive());
+        QCOMPARE(w.recordCount(), 2);
+        p->flag(QStringLiteral("vydaj"))->setChecked(true);
+        w.Aktivovat();
+        QCOMPARE(w.recordCount(), 0);
+
+        // Dates bound both ends; a wrong one is told and changes nothing.
+        w.Deaktivovat();
+        QVERIFY(!w.panelFilterActive());
+        QCOMPARE(p->criteriaList()->count(), 0);
+        QVERIFY(!p->flag(QStringLiteral("vydaj"))->isChecked());
+        p->dateFrom()->setText(QStringLiteral("1.2.2026"));
+        p->dateTo()->setText(QStringLiteral("1.3.2026"));
+        w.Aktivovat();
+        QCOMPARE(w.recordCount(), 2);
+        p->dateTo()->setText(QStringLiteral("31.2.2026"));
+        w.Aktivovat();
+        QCOMPARE(script.texts().last(), QStringLiteral("Zadaná hodnota nie je dátumom.\rZadajte dátum v tvare d.m.rrrr, prosím."));
+        QCOMPARE(w.recordCount(), 2);
+
+        // Nothing chosen: this list keeps its filter; "X" drops it.
+        p->clear();
+        w.Aktivovat();
+        QVERIFY(w.panelFilterActive());
+        QCOMPARE(w.recordCount(), 2);
+        w.closePanel();
+        QVERIFY(!p->isVisibleTo(&w));
+        QCOMPARE(w.recordCount(), 4);
+    }
+
+    void autoFilterPanel()
+    {
+        test::TempClubDb club;
+        test::Script script;
+        settings() = ProgramSettings();
+        global_date_filter() = DateFilter();
+        FilteredCashList w(club.db());
+        w.requery();
+        QCOMPARE(w.auto_->text(), QString());
+        w.infoPanelClicked();
+        QVERIFY(script.texts().isEmpty());
+        settings().filtrovat_rok = true;
+        global_date_filter() = build_date_filter(settings(), QDate(2026, 6, 1));
+        w.requery();
+        QCOMPARE(w.auto_->text(), QStringLiteral("AUTO-FILTER"));
+        w.infoPanelClicked();
+        QCOMPARE(script.texts(), QStringList{QStringLiteral("Text automatického filtra: \r(datum > 12/31/2025 AND datum < 1/1/2027)\r"
+                                                            "dátum je v tvare mesiac/deň/rok")});
+        settings() = ProgramSettings();
+        global_date_filter() = DateFilter();
     }
 
     void layoutLifecycleAndReopenAtKey()

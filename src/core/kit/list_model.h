@@ -1,0 +1,70 @@
+#pragma once
+// The model behind a list window's grid. It reads its query's rows in
+// blocks as the grid scrolls, keeps them packed (PackedRows) and lets the
+// query go once the last row is read. A cell's display text is made from its
+// column kind only when the grid asks for it.
+#include <QAbstractTableModel>
+#include <QHash>
+#include <QList>
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QSqlRecord>
+#include <QVariant>
+#include <optional>
+
+#include "core/db/list_query.h"
+#include "core/db/packed_rows.h"
+
+namespace velmora {
+
+class ListModel : public QAbstractTableModel {
+    Q_OBJECT
+public:
+    using QAbstractTableModel::QAbstractTableModel;
+    void setKinds(const QHash<QString, ColumnKind> &kindsByField);  // field names compared case-insensitively
+    ColumnKind kind(int column) const;
+
+    // Takes over an executed query: its columns and its first block of rows.
+    void setQuery(QSqlQuery &&query);
+    // No query, no rows, no columns.
+    void clear();
+    QSqlError lastError() const { return error_; }
+    const QString &lastQuery() const { return lastQuery_; }
+    // The columns (values empty), and one fetched row with its values.
+    QSqlRecord record() const { return record_; }
+    QSqlRecord record(int row) const;
+    // A fetched cell's value as the query gave it (invalid outside the rows).
+    QVariant value(int row, int column) const;
+
+    int rowCount(const QModelIndex &parent = QModelIndex()) const override;
+    int columnCount(const QModelIndex &parent = QModelIndex()) const override;
+    QVariant data(const QModelIndex &index, int role = Qt::DisplayRole) const override;
+    QVariant headerData(int section, Qt::Orientation orientation, int role = Qt::DisplayRole) const override;
+    bool setHeaderData(int section, Qt::Orientation orientation, const QVariant &value, int role = Qt::EditRole) override;
+    bool canFetchMore(const QModelIndex &parent = QModelIndex()) const override;
+    void fetchMore(const QModelIndex &parent = QModelIndex()) override;
+
+    // The display text of a stored value of a kind.
+    static QString displayText(const QVariant &value, ColumnKind kind);
+
+private:
+    void readKinds();
+    // Reads the next block; true when rows came.
+    bool readBlock();
+    const QVariantList &rowValues(int row) const;
+
+    std::optional<QSqlQuery> query_;  // while rows are left to read
+    QString lastQuery_;
+    QSqlRecord record_;
+    PackedRows rows_;
+    int shown_ = 0;  // the rows the grid has been told of
+    QSqlError error_;
+    QHash<QString, ColumnKind> kindsByField_;
+    QList<ColumnKind> kinds_;
+    QList<QHash<int, QVariant>> headers_;  // captions set per column and role
+    // The grid asks for a row cell by cell: the last row read stays unpacked.
+    mutable int unpackedRow_ = -1;
+    mutable QVariantList unpacked_;
+};
+
+}  // namespace velmora
