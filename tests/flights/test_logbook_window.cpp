@@ -1,5 +1,10 @@
 #include <QFile>
 
+#include <QButtonGroup>
+#include <QCheckBox>
+
+#include "core/base/encoding.h"
+#include "core/kit/column_filter_panel.h"
 #include "core/settings/settings.h"
 #include "flights/flight_recording.h"
 #include "flights/widgets/z_zapisnik.h"
@@ -74,6 +79,32 @@ private slots:
         QVERIFY(w.order()[0].descending);
         QCOMPARE(w.order()[2].field, QStringLiteral("spojene_pole"));
         QCOMPARE(w.recordCount(), 2);
+    }
+
+    void theReportAddsUpWhatThePanelLeaves()
+    {
+        TempClubDb club;
+        TempProgramDir dir;
+        Script script;
+        settings().auto_spustanie_tlace = false;
+        namesakes(club.db());
+        Tz_zapisnik w(club.db(), 0, kBothLogbooks);
+        QCOMPARE(w.recordCount(), 3);
+        w.logbookChoice()->button(1)->setChecked(true);
+        w.Aktivovat();
+        QCOMPARE(w.recordCount(), 1);
+        w.TlacitHtml();
+        QFile f(dir.file("exports/html/zapisnik_letov.html"));
+        QVERIFY(f.open(QIODevice::ReadOnly));
+        const QString html = from_windows1250(f.readAll());
+        QVERIFY(html.contains(QStringLiteral("<td>S inštruktorom na palube</td>")));
+        // The fixture's logbook rows carry minutes but no starts.
+        QVERIFY(html.contains(QStringLiteral("<td> CELKOVO </td>\r\n<td>0</td>\r\n<td>20</td>")));
+        w.filterPanel()->flag(QStringLiteral("aerovlek"))->setChecked(true);
+        w.Deaktivovat();
+        QCOMPARE(w.recordCount(), 3);
+        QCOMPARE(w.logbookChoice()->checkedId(), 2);
+        QVERIFY(!w.filterPanel()->flag(QStringLiteral("aerovlek"))->isChecked());
     }
 };
 

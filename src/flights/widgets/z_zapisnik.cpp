@@ -1,17 +1,25 @@
 #include "flights/widgets/z_zapisnik.h"
 
+#include <QButtonGroup>
 #include <QHeaderView>
 #include <QMenu>
 #include <QVBoxLayout>
 
 #include "core/base/interaction.h"
 #include "core/db/lookups.h"
+#include "core/kit/column_filter_panel.h"
 #include "core/kit/modal.h"
 #include "core/settings/settings.h"
 #include "flights/flight_recording.h"
 #include "flights/logbook.h"
 
 namespace velmora {
+namespace {
+
+// " kniha " and " pravidlá ": the third choice, "OBIDVE", filters nothing.
+constexpr int kBoth = 2;
+
+}  // namespace
 
 Tz_zapisnik::Tz_zapisnik(const Db &db, qint64 member, int kniha, QWidget *parent)
     : ListWindow(QStringLiteral("z_zapisnik"), db, parent), member_(member)
@@ -46,12 +54,40 @@ Tz_zapisnik::Tz_zapisnik(const Db &db, qint64 member, int kniha, QWidget *parent
     sideLayout()->insertWidget(0, report_);
     enableWithRecords(report_);
     connect(report_, &QPushButton::clicked, this, &Tz_zapisnik::TlacitHtml);
-    autoFilter_ = addStatusPanel(QString(), 90);
+    filter_ = new QPushButton(QStringLiteral("Filter"), sidePanel());
+    filter_->setObjectName(QStringLiteral("filter"));
+    sideLayout()->insertWidget(0, filter_);
+    enableWithRecords(filter_);
+    connect(filter_, &QPushButton::clicked, this, &Tz_zapisnik::Filter);
+
+    ColumnFilterPanel *panel = addFilterPanel(QStringLiteral("datum"));
+    static const char *const kFlags[][2] = {{"instruktorsky_let", "inštruktorský let"},
+                                            {"aerovlek", "aerovlek"},
+                                            {"navijak", "naviják"},
+                                            {"preskusanie", "periodické preskúšanie"},
+                                            {"noc", "nočný let"},
+                                            {"nehoda", "nehoda"},
+                                            {"id_skupina", "skupina"},
+                                            {"prelet", "prelet"}};
+    for (const auto &f : kFlags) {
+        const QString field = QString::fromLatin1(f[0]);
+        panel->addFlag(QString::fromUtf8(f[1]), field == u"id_skupina" ? FilterCondition{field, FilterCondition::NotEqual, 0}
+                                                                       : FilterCondition{field, FilterCondition::Equal, true});
+    }
+    books_ = panel->addChoices(QStringLiteral("RadioGroup1"), QStringLiteral(" kniha "),
+                               {QStringLiteral("bezmotorová"), QStringLiteral("motorová"), QStringLiteral("OBIDVE")}, 1,
+                               ColumnFilterPanel::Place::Beside);
+    rules_ =
+        panel->addChoices(QStringLiteral("RadioGroup2"), QStringLiteral(" pravidlá "),
+                          {QStringLiteral("VFR"), QStringLiteral("IFR"), QStringLiteral("OBIDVE")}, 1, ColumnFilterPanel::Place::Beside);
+    books_->button(kBoth)->setChecked(true);
+    rules_->button(kBoth)->setChecked(true);
+    addAutoFilterPanel();
 
     grid()->setContextMenuPolicy(Qt::CustomContextMenu);
     connect(grid(), &QWidget::customContextMenuRequested, this, [this](const QPoint &at) {
         QMenu menu(this);
-        for (QPushButton *b : {report_, closeButton()}) {
+        for (QPushButton *b : {filter_, report_, closeButton()}) {
             QAction *a = menu.addAction(b->text(), b, &QPushButton::click);
             a->setEnabled(b->isEnabled() && b->isVisible());
         }
@@ -62,8 +98,26 @@ Tz_zapisnik::Tz_zapisnik(const Db &db, qint64 member, int kniha, QWidget *parent
 
 void Tz_zapisnik::updateControls(bool hasRecords)
 {
+    ListWindow::updateControls(hasRecords);
     report_->setEnabled(hasRecords);
-    autoFilter_->setText(settings().filtrovat_rok || settings().filtrovat_vyber ? QStringLiteral("AUTO-FILTER") : QString());
+    filter_->setEnabled(hasRecords);
+}
+
+QList<FilterCondition> Tz_zapisnik::panelConditions() const
+{
+    QList<FilterCondition> f = ListWindow::panelConditions();
+    if (books_->checkedId() >= 0 && books_->checkedId() != kBoth)
+        f.append({QStringLiteral("kniha"), FilterCondition::Equal, books_->checkedId()});
+    if (rules_->checkedId() >= 0 && rules_->checkedId() != kBoth)
+        f.append({QStringLiteral("rulez"), FilterCondition::Equal, rules_->checkedId()});
+    return f;
+}
+
+void Tz_zapisnik::clearPanel()
+{
+    ListWindow::clearPanel();
+    books_->button(kBoth)->setChecked(true);
+    rules_->button(kBoth)->setChecked(true);
 }
 
 QString Tz_zapisnik::xmlExportName() const

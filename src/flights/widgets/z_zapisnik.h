@@ -13,6 +13,9 @@ public:
     Tz_zapisnik(const Db &db, qint64 member, int kniha, QWidget *parent = nullptr);
     qint64 memberNumber() const { return member_; }  // "id_osoba"
     QPushButton *reportButton() const { return report_; }
+    QPushButton *filterButton() const { return filter_; }
+    QButtonGroup *logbookChoice() const { return books_; }  // " kniha "
+    QButtonGroup *rulesChoice() const { return rules_; }    // " pravidlá "
 
 public slots:
     // "Tlačiť .html": the report, then the list by date, logbook and aircraft.
@@ -23,13 +26,17 @@ protected:
     void updateControls(bool hasRecords) override;
     QString xmlExportName() const override;
     QString csvExportName() const override { return xmlExportName(); }
+    QList<FilterCondition> panelConditions() const override;
+    void clearPanel() override;
 
 private:
     qint64 member_;
     ListStatement base_;
     QHash<QString, ColumnKind> kinds_;
     QPushButton *report_;
-    QLabel *autoFilter_;
+    QPushButton *filter_;
+    QButtonGroup *books_;
+    QButtonGroup *rules_;
 };
 
 // "Lety - Všetky" (2), "Lety - Bezmoto" (0), "Lety - Moto" (1) of the members
