@@ -6,6 +6,7 @@
 #include <QProgressBar>
 #include <QSqlQueryModel>
 #include <QSqlRecord>
+#include <QStyledItemDelegate>
 #include <QWheelEvent>
 #include <cmath>
 #include <memory>
@@ -17,6 +18,7 @@
 #include "core/kit/modal.h"
 #include "core/kit/moment.h"
 #include "core/settings/ini_file.h"
+#include "core/settings/settings.h"
 
 namespace velmora {
 namespace {
@@ -432,5 +434,33 @@ void add_grid_to_report(HtmlReport &report, QTableView *grid)
 }
 
 void install_grid_wheel_rule(QTableView *grid) { grid->viewport()->installEventFilter(new WheelRule(grid)); }
+
+namespace {
+
+class RowHighlight : public QStyledItemDelegate {
+public:
+    RowHighlight(std::function<bool(int)> highlighted, QObject *parent) : QStyledItemDelegate(parent), highlighted_(std::move(highlighted))
+    {}
+
+protected:
+    void initStyleOption(QStyleOptionViewItem *option, const QModelIndex &index) const override
+    {
+        QStyledItemDelegate::initStyleOption(option, index);
+        if (option->state & QStyle::State_Selected || !highlighted_(index.row())) return;
+        option->backgroundBrush = color_from_bgr(settings().farba_zvyraznenia);
+    }
+
+private:
+    std::function<bool(int)> highlighted_;
+};
+
+}  // namespace
+
+QColor color_from_bgr(int bgr) { return QColor(bgr & 0xFF, (bgr >> 8) & 0xFF, (bgr >> 16) & 0xFF); }
+
+void install_row_highlight(QTableView *grid, std::function<bool(int row)> highlighted)
+{
+    grid->setItemDelegate(new RowHighlight(std::move(highlighted), grid));
+}
 
 }  // namespace velmora

@@ -7,6 +7,7 @@
 // with i the column's index from 0: grid_<i> (width), grid_text_<i> (title),
 // grid_visibility_<i> ("1"/"0"), and FontTitle_/FontData_ followed by Name,
 // CharSet, Color, Size and Style (1 bold, 2 italic, 4 underline, 8 strike-out).
+#include <QColor>
 #include <QFont>
 #include <QString>
 #include <QTableView>
@@ -98,5 +99,12 @@ void add_grid_to_report(HtmlReport &report, QTableView *grid);
 // notches to prior records); deltas below a notch move nothing and the grid
 // never scrolls by itself.
 void install_grid_wheel_rule(QTableView *grid);
+
+// A Windows colour value (0x00BBGGRR) as a colour.
+QColor color_from_bgr(int bgr);
+// Rows for which highlighted(row) holds are painted with the setting
+// farba_zvyraznenia (a BGR colour value), except while selected, so the
+// selection stays visible.
+void install_row_highlight(QTableView *grid, std::function<bool(int row)> highlighted);
 
 }  // namespace velmora
