@@ -4,13 +4,9 @@
 
 namespace velmora {
 
-namespace {
-
 // Clock times are kept as typed ("9:05"); with the hour padded the list
 // orders a day's flights by time.
 QString clock_time(const QString &column) { return QStringLiteral("CASE WHEN length(%1) = 4 THEN '0' || %1 ELSE %1 END").arg(column); }
-
-}  // namespace
 
 QString flights_list_sql()
 {

@@ -15,6 +15,8 @@ namespace velmora {
 // Labels of the code tables, which all share the column name text_, are
 // named after their table: typ_lietadla_text_, typ_letu_text_, ...
 QString flights_list_sql();
+// A clock-time column as the lists show and order it ("09:05").
+QString clock_time(const QString &column);
 // The payment rows of one payment group (one bound value: the group).
 QString flight_payments_sql();
 

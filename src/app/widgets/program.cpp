@@ -14,7 +14,9 @@
 #include "core/kit/window_registry.h"
 #include "core/settings/settings.h"
 #include "core/settings/shell_hooks.h"
+#include "flights/widgets/z_zapisnik.h"
 #include "members/balances.h"
+#include "members/widgets/tz_clen.h"
 
 namespace velmora {
 
@@ -41,6 +43,10 @@ int run_program(int &argc, char **argv, const std::function<void(TfHlavnyProgram
     register_members_windows();
     register_aircraft_windows();
     register_flights_windows();
+    // The members list opens a member's logbook, which the flights module owns.
+    members_openers().logbook = [](const Db &db, qint64 member, int kind, QWidget *parent) {
+        show_logbook_window(db, member, kind, parent);
+    };
     // The balances module's steps of the start and of every activation,
     // unless a module installed its own.
     ShellHooks &hooks = shell_hooks();

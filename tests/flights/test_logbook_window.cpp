@@ -1,0 +1,112 @@
+#include <QFile>
+
+#include <QButtonGroup>
+#include <QCheckBox>
+
+#include "core/base/encoding.h"
+#include "core/kit/column_filter_panel.h"
+#include "core/settings/settings.h"
+#include "flights/flight_recording.h"
+#include "flights/widgets/z_zapisnik.h"
+#include "support/club_fixtures.h"
+#include "support/modal_script.h"
+#include "support/test_support.h"
+
+using namespace velmora;
+using namespace velmora::test;
+
+namespace {
+
+void namesakes(const Db &db)
+{
+    add_member(db, 1, QStringLiteral("Novák"));
+    add_member(db, 2, QStringLiteral("Novák"), QStringLiteral("0.000"), QStringLiteral("Ján"), QStringLiteral("K"));
+    add_aircraft(db, 10, QStringLiteral("OM-1234"), true, false);
+    add_aircraft(db, 20, QStringLiteral("OM-MAA"), false, true);
+    const Leg glider = leg(0, 1, 10, 30);
+    add_logbook_row(db, add_flight(db, glider), 1, glider);
+    const Leg motor = leg(1, 1, 20, 20);
+    add_logbook_row(db, add_flight(db, motor), 1, motor);
+    const Leg other = leg(0, 2, 10, 45);
+    add_logbook_row(db, add_flight(db, other), 2, other);
+}
+
+}  // namespace
+
+class TestLogbookWindow : public QObject {
+    Q_OBJECT
+private slots:
+    void init() { program_state().rights[kRightFlights] = true; }
+
+    void opensTheMembersLogbookWithTheFlightsRight()
+    {
+        TempClubDb club;
+        namesakes(club.db());
+        QStringList seen;
+        ModalScript modal([&](QDialog &d) {
+            auto &w = static_cast<Tz_zapisnik &>(d);
+            seen << w.windowTitle() << QString::number(w.recordCount());
+            return int(QDialog::Rejected);
+        });
+        show_logbook_window(club.db(), 2, kBothLogbooks);
+        show_logbook_window(club.db(), 1, 0);
+        show_logbook_window(club.db(), 0, kBothLogbooks);
+        QCOMPARE(seen,
+                 QStringList({"Správa zápisníkov - Novák Ján/K", "1", "Správa zápisníkov - Novák Ján", "1", "Správa zápisníkov ", "3"}));
+
+        Script script;
+        program_state().rights[kRightFlights] = false;
+        show_logbook_window(club.db(), 1, kBothLogbooks);
+        QCOMPARE(seen.size(), 6);
+        QCOMPARE(script.texts(), QStringList{missing_flights_right_text()});
+    }
+
+    void reportOfTheShownRowsThenTheListByDate()
+    {
+        TempClubDb club;
+        TempProgramDir dir;
+        Script script;
+        settings().auto_spustanie_tlace = false;
+        namesakes(club.db());
+        Tz_zapisnik w(club.db(), 1, kBothLogbooks);
+        w.setOrder({{QStringLiteral("minuty_letu"), false}});
+        w.reopen();
+        w.grid()->selectRow(0);
+        w.TlacitHtml();
+        QVERIFY(QFile::exists(dir.file("exports/html/zapisnik_Novák_Ján.html")));
+        QCOMPARE(w.order().size(), 3);
+        QCOMPARE(w.order()[0].field, QStringLiteral("datum"));
+        QVERIFY(w.order()[0].descending);
+        QCOMPARE(w.order()[2].field, QStringLiteral("spojene_pole"));
+        QCOMPARE(w.recordCount(), 2);
+    }
+
+    void theReportAddsUpWhatThePanelLeaves()
+    {
+        TempClubDb club;
+        TempProgramDir dir;
+        Script script;
+        settings().auto_spustanie_tlace = false;
+        namesakes(club.db());
+        Tz_zapisnik w(club.db(), 0, kBothLogbooks);
+        QCOMPARE(w.recordCount(), 3);
+        w.logbookChoice()->button(1)->setChecked(true);
+        w.Aktivovat();
+        QCOMPARE(w.recordCount(), 1);
+        w.TlacitHtml();
+        QFile f(dir.file("exports/html/zapisnik_letov.html"));
+        QVERIFY(f.open(QIODevice::ReadOnly));
+        const QString html = from_windows1250(f.readAll());
+        QVERIFY(html.contains(QStringLiteral("<td>S inštruktorom na palube</td>")));
+        // The fixture's logbook rows carry minutes but no starts.
+        QVERIFY(html.contains(QStringLiteral("<td> CELKOVO </td>\r\n<td>0</td>\r\n<td>20</td>")));
+        w.filterPanel()->flag(QStringLiteral("aerovlek"))->setChecked(true);
+        w.Deaktivovat();
+        QCOMPARE(w.recordCount(), 3);
+        QCOMPARE(w.logbookChoice()->checkedId(), 2);
+        QVERIFY(!w.filterPanel()->flag(QStringLiteral("aerovlek"))->isChecked());
+    }
+};
+
+VELMORA_TEST_MAIN(TestLogbookWindow)
+#include "test_logbook_window.moc"
