@@ -6,6 +6,7 @@
 #include <QProgressBar>
 #include <QSqlQueryModel>
 #include <QSqlRecord>
+#include <QStyledItemDelegate>
 #include <QWheelEvent>
 #include <cmath>
 #include <memory>
@@ -17,6 +18,7 @@
 #include "core/kit/modal.h"
 #include "core/kit/moment.h"
 #include "core/settings/ini_file.h"
+#include "core/settings/settings.h"
 
 namespace velmora {
 namespace {
@@ -432,5 +434,32 @@ void add_grid_to_report(HtmlReport &report, QTableView *grid)
 }
 
 void install_grid_wheel_rule(QTableView *grid) { grid->viewport()->installEventFilter(new WheelRule(grid)); }
+
+QColor color_from_bgr(int bgr) { return QColor(bgr & 0xFF, (bgr >> 8) & 0xFF, (bgr >> 16) & 0xFF); }
+
+namespace {
+
+class HighlightDelegate : public QStyledItemDelegate {
+public:
+    HighlightDelegate(std::function<bool(int)> picks, QObject *parent) : QStyledItemDelegate(parent), picks_(std::move(picks)) {}
+
+protected:
+    void initStyleOption(QStyleOptionViewItem *option, const QModelIndex &index) const override
+    {
+        QStyledItemDelegate::initStyleOption(option, index);
+        if (!(option->state & QStyle::State_Selected) && picks_(index.row()))
+            option->backgroundBrush = color_from_bgr(settings().farba_zvyraznenia);
+    }
+
+private:
+    std::function<bool(int)> picks_;
+};
+
+}  // namespace
+
+void highlight_grid_rows(QTableView *grid, const std::function<bool(int)> &picks)
+{
+    grid->setItemDelegate(new HighlightDelegate(picks, grid));
+}
 
 }  // namespace velmora

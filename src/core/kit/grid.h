@@ -7,6 +7,7 @@
 // with i the column's index from 0: grid_<i> (width), grid_text_<i> (title),
 // grid_visibility_<i> ("1"/"0"), and FontTitle_/FontData_ followed by Name,
 // CharSet, Color, Size and Style (1 bold, 2 italic, 4 underline, 8 strike-out).
+#include <QColor>
 #include <QFont>
 #include <QString>
 #include <QTableView>
@@ -82,6 +83,12 @@ ProgressHooks &progress_hooks();
 // every row of the model (all of it fetched), as display texts. With
 // account, each row's vydaj flag is read too (also from a hidden column).
 ExportTable grid_export_table(QTableView *grid, bool account = false);
+
+// A Windows colour value (0x00BBGGRR), as the highlight colour is kept.
+QColor color_from_bgr(int bgr);
+// Paints each row that picks(row) chooses, unless selected, in the
+// highlight colour farba_zvyraznenia.
+void highlight_grid_rows(QTableView *grid, const std::function<bool(int)> &picks);
 
 // The exports of a grid: the progress window while the rows are read, the
 // file written, then opened. An empty grid writes headers only.

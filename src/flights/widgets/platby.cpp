@@ -2,7 +2,6 @@
 
 #include <QLabel>
 #include <QPainter>
-#include <QStyledItemDelegate>
 #include <QVBoxLayout>
 
 #include "core/base/report.h"
@@ -11,26 +10,6 @@
 #include "flights/flights_list.h"
 
 namespace velmora {
-
-namespace {
-
-class CashRowDelegate : public QStyledItemDelegate {
-public:
-    CashRowDelegate(const Tz_platby *window, QObject *parent) : QStyledItemDelegate(parent), window_(window) {}
-
-protected:
-    void initStyleOption(QStyleOptionViewItem *option, const QModelIndex &index) const override
-    {
-        QStyledItemDelegate::initStyleOption(option, index);
-        if (!(option->state & QStyle::State_Selected) && window_->highlightsRow(index.row()))
-            option->backgroundBrush = color_from_bgr(settings().farba_zvyraznenia);
-    }
-
-private:
-    const Tz_platby *window_;
-};
-
-}  // namespace
 
 void add_grid_table(HtmlReport &report, QTableView *grid)
 {
@@ -41,8 +20,6 @@ void add_grid_table(HtmlReport &report, QTableView *grid)
     for (const QStringList &row : table.rows) report.addRow(row);
     report.endTable();
 }
-
-QColor color_from_bgr(int bgr) { return QColor(bgr & 0xFF, (bgr >> 8) & 0xFF, (bgr >> 16) & 0xFF); }
 
 Tz_platby::Tz_platby(const Db &db, qint64 paymentGroup, QWidget *parent) : ListWindow(QStringLiteral("z_platby"), db, parent)
 {
@@ -72,7 +49,7 @@ Tz_platby::Tz_platby(const Db &db, qint64 paymentGroup, QWidget *parent) : ListW
     connect(cashOnly_, &QCheckBox::clicked, this, [this] { guarded(QString(), [&] { narrow(cashOnly_, accountOnly_, false); }); });
     connect(accountOnly_, &QCheckBox::clicked, this, [this] { guarded(QString(), [&] { narrow(accountOnly_, cashOnly_, true); }); });
 
-    grid()->setItemDelegate(new CashRowDelegate(this, grid()));
+    highlight_grid_rows(grid(), [this](int row) { return highlightsRow(row); });
     requery();
     hideKeyColumns();
     // Starts wide enough for the line above the grid and for every column,

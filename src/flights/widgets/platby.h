@@ -14,9 +14,6 @@ class HtmlReport;
 // The grid's visible columns and all its rows as one report table.
 void add_grid_table(HtmlReport &report, QTableView *grid);
 
-// A Windows colour value (0x00BBGGRR) as a colour.
-QColor color_from_bgr(int bgr);
-
 class Tz_platby : public ListWindow {
     Q_OBJECT
 public:
