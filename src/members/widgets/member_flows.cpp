@@ -84,6 +84,16 @@ QComboBox *entry_pick(QWidget *parent, const char *name)
     return c;
 }
 
+void add_form_line(QGridLayout *grid, int row, const QString &label, std::initializer_list<QWidget *> controls)
+{
+    if (!label.isEmpty()) grid->addWidget(new QLabel(label, grid->parentWidget()), row, 0, Qt::AlignRight);
+    int column = 1;
+    for (QWidget *w : controls) {
+        if (w) grid->addWidget(w, row, column);
+        ++column;
+    }
+}
+
 void follow_member_balance(const Db &db, QLineEdit *number, QComboBox *names, QLabel *balance)
 {
     QObject::connect(number, &QLineEdit::textChanged, balance, [db, number, names, balance](const QString &id) {

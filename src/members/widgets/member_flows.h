@@ -3,6 +3,7 @@
 // lists: each shows its entry dialog and, on "Potvrdiť", hands what the
 // dialog collected to the write routine.
 #include <QComboBox>
+#include <QGridLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QString>
@@ -27,6 +28,9 @@ qint64 open_cashbook_entry(const Db &db, const QString &memberNumber, QWidget *p
 // from, never typed into.
 QLineEdit *entry_field(QWidget *parent, const char *name, int maxLength, const char *pattern = nullptr);
 QComboBox *entry_pick(QWidget *parent, const char *name);
+// A row of an entry dialog's form: the label at the right of the first
+// column ("" leaves it empty), then the controls given (null ones skipped).
+void add_form_line(QGridLayout *grid, int row, const QString &label, std::initializer_list<QWidget *> controls);
 // The member pair of an entry dialog: an emptied number empties the name,
 // and each member chosen shows his balance in the label.
 void follow_member_balance(const Db &db, QLineEdit *number, QComboBox *names, QLabel *balance);

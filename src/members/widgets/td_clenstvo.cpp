@@ -61,11 +61,7 @@ Td_clenstvo::Td_clenstvo(const Db &db, QWidget *parent) : EntryDialog(parent), d
     auto *grid = new QGridLayout;
     int row = 0;
     const auto line = [&](const QString &label, QWidget *a, QWidget *b = nullptr, QWidget *c = nullptr) {
-        grid->addWidget(label.isEmpty() ? static_cast<QWidget *>(new QWidget(this)) : new QLabel(label, this), row, 0, Qt::AlignRight);
-        grid->addWidget(a, row, 1);
-        if (b) grid->addWidget(b, row, 2);
-        if (c) grid->addWidget(c, row, 3);
-        ++row;
+        add_form_line(grid, row++, label, {a, b, c});
     };
     line(QStringLiteral("dátum "), Edit1, Button1);
     line(QStringLiteral("suma "), Edit2);
