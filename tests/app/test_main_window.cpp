@@ -9,7 +9,14 @@
 #include <QTimer>
 
 #include "app/shell_steps.h"
+#include "app/widgets/access_wiring.h"
 #include "app/widgets/main_window.h"
+#include "core/access/access_fixtures.h"
+#include "core/access/idle.h"
+#include "core/access/passwords.h"
+#include "core/access/widgets/d_pristup.h"
+#include "core/access/widgets/d_start.h"
+#include "core/access/widgets/f_nastavenie.h"
 #include "core/base/paths.h"
 #include "core/db/tdm.h"
 #include "core/kit/modal.h"
@@ -17,6 +24,7 @@
 #include "core/settings/ini_file.h"
 #include "core/settings/settings.h"
 #include "core/settings/shell_hooks.h"
+#include "support/modal_script.h"
 #include "support/test_support.h"
 
 using namespace velmora;
@@ -44,6 +52,7 @@ public:
     ~Installation()
     {
         modal_runner() = savedRunner;
+        idle_sources() = savedIdle;
         window.reset();
         module.reset();
         Db::close(QString::fromLatin1(kProgramConnection));
@@ -75,7 +84,38 @@ public:
     {
         module = std::make_unique<Tdm>(settings().data);
         window = std::make_unique<TfHlavnyProgram>(*module);
+        if (access) install_access_hooks(*window);
+        if (prepare) prepare();
         return window->FormCreate();
+    }
+    // The next start as after a restart: the old window gone, the settings
+    // and the state read anew.
+    bool restart()
+    {
+        window.reset();
+        module.reset();
+        Db::close(QString::fromLatin1(kProgramConnection));
+        Db::close(QString::fromLatin1(kClubConnection));
+        settings() = ProgramSettings();
+        program_state() = ProgramState();
+        return start();
+    }
+    // The login switched on (with further assignments of the setup row) and
+    // installed as main installs it.
+    void loginOn(const QString &more = QString())
+    {
+        setup(QStringLiteral("overovat_totoznost = 1") + (more.isEmpty() ? QString() : QStringLiteral(", ") + more));
+        access = true;
+    }
+    // A user of access_ whose password is his nick in lower case.
+    void addUser(const QString &nick, bool mayAdminister, const QList<bool> &rights)
+    {
+        const QString conn = QStringLiteral("fixture");
+        {
+            Db db = Db::openSqlite(conn, dir.file(QStringLiteral("access_")));
+            test::add_user_row(db, nick, hash_password(nick.toLower()), mayAdminister, rights);
+        }
+        Db::close(conn);
     }
     QString iniText() const
     {
@@ -86,10 +126,65 @@ public:
     QStringList backups() const { return QDir(dir.file(QStringLiteral("zaloha"))).entryList(QDir::Files | QDir::Hidden); }
 
     test::TempProgramDir dir;
+    // The login, the lock and the inactivity check installed as main does.
+    bool access = false;
+    // Runs after the hooks are installed, before the start-up.
+    std::function<void()> prepare;
     ModalRunner savedRunner = modal_runner();
+    IdleSources savedIdle = idle_sources();
     std::unique_ptr<Tdm> module;
     std::unique_ptr<TfHlavnyProgram> window;
 };
+
+// Answers the login window with the queued "nick" (password: the nick in
+// lower case, typed as keys) or, for "", cancels it; counts the windows.
+struct Logins {
+    std::deque<QString> queue;
+    int shown = 0;
+    bool timerRanMeanwhile = false;
+    bool lockEnabledMeanwhile = false;
+    int answer(QDialog &dialog, TfHlavnyProgram *w)
+    {
+        ++shown;
+        if (w) {
+            timerRanMeanwhile = timerRanMeanwhile || w->inactivityTimer()->isActive();
+            lockEnabledMeanwhile = lockEnabledMeanwhile || w->lockButton()->isEnabled();
+        }
+        auto &d = static_cast<Td_start &>(dialog);
+        const QString nick = queue.empty() ? QString() : queue.front();
+        if (!queue.empty()) queue.pop_front();
+        if (nick.isEmpty()) {
+            d.Button2->click();
+        } else {
+            QTest::keyClicks(d.LabeledEdit1, nick);
+            QTest::keyClicks(d.LabeledEdit2, nick.toLower());
+            d.Button1->click();
+        }
+        return d.result();
+    }
+};
+
+// Fires the timer as its interval ending would.
+void fire(QTimer *timer)
+{
+    QVERIFY(timer->isActive());
+    QTimerEvent event(timer->timerId());
+    QCoreApplication::sendEvent(timer, &event);
+}
+
+QPushButton *side_button(TfHlavnyProgram &w, const QString &text)
+{
+    for (QPushButton *b : w.sidePanel()->findChildren<QPushButton *>())
+        if (b->text() == text) return b;
+    return nullptr;
+}
+
+QAction *popup_item(TfHlavnyProgram &w, const QString &text)
+{
+    for (QAction *a : w.findChild<QMenu *>(QStringLiteral("PopupMenu1"))->actions())
+        if (a->text() == text) return a;
+    return nullptr;
+}
 
 bool nova_visible(TfHlavnyProgram &w)
 {
@@ -146,6 +241,8 @@ private slots:
         QVERIFY(!w.lockButton()->isEnabled());
         QVERIFY(!nova_visible(w));
         for (bool r : program_state().rights) QVERIFY(r);
+        // Read at the start, for the about box, with the login off too.
+        QCOMPARE(program_state().version_number, QStringLiteral("1.0"));
         QCOMPARE(w.newsMemo()->toPlainText(), QStringLiteral("Novinky sú dostupné, keď je počítač pripojený k sieti Internet."));
         // A module item is enabled only once its window is registered.
         QAction *members = w.action(QStringLiteral("zoznam4"));
@@ -499,6 +596,232 @@ private slots:
         QCOMPARE(resolve_database_path(QStringLiteral("databaza.vlm")), dir.file(QStringLiteral("databaza.vlm")));
         QCOMPARE(resolve_database_path(QStringLiteral("/x/y.vlm")), QStringLiteral("/x/y.vlm"));
         QCOMPARE(resolve_database_path(QStringLiteral("postgresql://h/db?user=a")), QStringLiteral("postgresql://h/db?user=a"));
+    }
+
+    // A login that fails at the start ends the start: nothing of the stop
+    // sequence runs.
+    void failedLoginAtTheStartEndsIt()
+    {
+        Installation inst;
+        test::Script script;
+        inst.loginOn();
+        inst.addUser(QStringLiteral("Jan"), true, test::all_rights());
+        Logins logins;
+        logins.queue = {QStringLiteral("Fero")};
+        test::ModalScript runner([&](QDialog &d) { return logins.answer(d, nullptr); });
+        QVERIFY(!inst.start());
+        QCOMPARE(logins.shown, 1);
+        QVERIFY(script.messages.isEmpty());
+        QVERIFY(!inst.iniText().contains(QStringLiteral("[fHlavnyProgram]")));
+        QVERIFY(inst.backups().isEmpty());
+        for (bool r : program_state().rights) QVERIFY(!r);
+    }
+
+    // User A (every right) locks, user B (two rows) logs in: rights 3 to 6
+    // are off at once in the menu, the side panel and the popup, and the
+    // aircraft list A left open is closed. The inactivity check and the
+    // lock rest while the login window shows.
+    void repeatedLoginAppliesTheNewRights()
+    {
+        Installation inst;
+        test::Script script;
+        inst.loginOn(QStringLiteral("upozornovat_odchod = 0, automaticka_zaloha = 0"));
+        inst.addUser(QStringLiteral("A"), false, test::all_rights());
+        inst.addUser(QStringLiteral("B"), false, {true, true});
+        register_members_windows();
+        register_aircraft_windows();
+        register_flights_windows();
+        Logins logins;
+        logins.queue = {QStringLiteral("A"), QStringLiteral("B")};
+        bool listClosed = false;
+        test::ModalScript runner([&](QDialog &d) {
+            if (d.objectName() == u"d_start") return logins.answer(d, inst.window.get());
+            if (d.objectName() != u"z_lietadlo") return int(QDialog::Rejected);
+            d.show();
+            inst.window->lockButton()->click();
+            listClosed = d.isHidden();
+            return d.result();
+        });
+        QVERIFY(inst.start());
+        TfHlavnyProgram &w = *inst.window;
+        const QStringList barred{QStringLiteral("zoznam2"), QStringLiteral("Zoznam1"), QStringLiteral("Sprvaletov1")};
+        for (const QString &name : barred) QVERIFY2(w.action(name)->isEnabled(), qPrintable(name));
+        QVERIFY(side_button(w, QStringLiteral("Lietadiel"))->isEnabled());
+        QVERIFY(w.inactivityTimer()->isActive());
+
+        w.action(QStringLiteral("zoznam2"))->trigger();
+        QCOMPARE(logins.shown, 2);
+        QVERIFY(!logins.timerRanMeanwhile);
+        QVERIFY(!logins.lockEnabledMeanwhile);
+        QVERIFY(listClosed);
+        QCOMPARE(program_state().user_nick, QStringLiteral("B"));
+        for (int r = 0; r < 6; ++r) QCOMPARE(program_state().rights[r], r < 2);
+        for (const QString &name : barred) QVERIFY2(!w.action(name)->isEnabled(), qPrintable(name));
+        for (QAction *menu : w.menuBar()->actions())
+            if (menu->objectName() == u"sprvaPHM1") QVERIFY(!menu->isEnabled());
+        QVERIFY(w.action(QStringLiteral("zoznam4"))->isEnabled());
+        for (const char *text : {"Lietadiel", "Obratov", "Letov"}) QVERIFY2(!side_button(w, QString::fromUtf8(text))->isEnabled(), text);
+        QVERIFY(side_button(w, QStringLiteral("Členov"))->isEnabled());
+        for (const char *text : {"Správa lietadiel", "Správa obratov", "Správa letov"})
+            QVERIFY2(!popup_item(w, QString::fromUtf8(text))->isEnabled(), text);
+        QVERIFY(popup_item(w, QStringLiteral("Správa členov"))->isEnabled());
+        QVERIFY(w.lockButton()->isEnabled());
+        QVERIFY(w.inactivityTimer()->isActive());
+        QVERIFY(script.messages.isEmpty() && script.errors.isEmpty());
+    }
+
+    // With a scripted clock and cursor, through the timer's own event:
+    // limit_overenia 10 and the settings never confirmed, the check runs
+    // every 5 s and the login comes after 600 s without input or movement; a
+    // cursor moving by itself keeps the program open, and a key pressed in
+    // one of its windows counts as input.
+    void inactivityLocksAfterTheLimit()
+    {
+        Installation inst;
+        test::Script script;
+        inst.loginOn(QStringLiteral("limit_overenia = 10"));
+        inst.addUser(QStringLiteral("A"), false, test::all_rights());
+        qint64 now = 0;
+        QPoint cursor(100, 100);
+        inst.prepare = [&] {
+            idle_sources().tickMs = [&] { return now; };
+            idle_sources().cursorPos = [&] { return cursor; };
+        };
+        Logins logins;
+        logins.queue = {QStringLiteral("A"), QStringLiteral("A"), QStringLiteral("A")};
+        test::ModalScript runner([&](QDialog &d) { return logins.answer(d, inst.window.get()); });
+        QVERIFY(inst.start());
+        TfHlavnyProgram &w = *inst.window;
+        QCOMPARE(w.inactivityTimer()->interval(), 5000);
+        const auto runUntil = [&](qint64 seconds, bool moving) {
+            while (now < seconds * 1000 && logins.shown == 1) {
+                now += 5000;
+                if (moving) cursor += QPoint(1, 0);
+                fire(w.inactivityTimer());
+            }
+        };
+        runUntil(595, false);
+        QCOMPARE(logins.shown, 1);
+        runUntil(600, false);
+        QCOMPARE(logins.shown, 2);
+        QCOMPARE(now, 600000);
+
+        // The login's own keys were input; the cursor now moves every tick.
+        logins.shown = 1;
+        runUntil(2400, true);
+        QCOMPARE(logins.shown, 1);
+
+        // The cursor rests from 2400 s on; a key at 2700 s puts the login off
+        // until 3300 s.
+        runUntil(2700, false);
+        QTest::keyClick(w.statusBarWidget(), Qt::Key_Shift);
+        runUntil(3295, false);
+        QCOMPARE(logins.shown, 1);
+        runUntil(3300, false);
+        QCOMPARE(logins.shown, 2);
+        QCOMPARE(now, 3300000);
+    }
+
+    // "Zamknúť" with the login off says how to switch it on (the menu item
+    // stays enabled for it); with it on the lock button rests while the
+    // login window shows.
+    void lockTellsOrLogsInAgain()
+    {
+        {
+            Installation inst;
+            test::Script script;
+            inst.access = true;
+            QVERIFY(inst.start());
+            QAction *lock = inst.window->action(QStringLiteral("Zamknut1"));
+            QVERIFY(lock->isEnabled());
+            QVERIFY(!inst.window->lockButton()->isEnabled());
+            lock->trigger();
+            QCOMPARE(script.texts(), QStringList{QStringLiteral("Program má prednastavené neoverovanie totožnosti.\rZmeňte toto "
+                                                                "nastavenie v časti:\rNastavenia -> záložka Prístup -> overovať "
+                                                                "totožnosť pri štarte.")});
+        }
+        Installation inst;
+        test::Script script;
+        inst.loginOn();
+        inst.addUser(QStringLiteral("A"), false, test::all_rights());
+        Logins logins;
+        logins.queue = {QStringLiteral("A"), QStringLiteral("A")};
+        test::ModalScript runner([&](QDialog &d) { return logins.answer(d, inst.window.get()); });
+        QVERIFY(inst.start());
+        inst.window->lockButton()->click();
+        QCOMPARE(logins.shown, 2);
+        QVERIFY(!logins.lockEnabledMeanwhile && !logins.timerRanMeanwhile);
+        QVERIFY(inst.window->lockButton()->isEnabled());
+        QVERIFY(script.messages.isEmpty());
+    }
+
+    // As a new club meets it: "supervisor" (may administer) added with the
+    // login off, the login switched on; after the restart supervisor logs
+    // in and sees "Nová", and "Zamknúť" asks again. Switching the login off
+    // stops the inactivity check at once.
+    void newClubSwitchesTheLoginOn()
+    {
+        Installation inst;
+        test::Script script;
+        inst.setup(QStringLiteral("upozornovat_odchod = 0, automaticka_zaloha = 0"));
+        inst.access = true;
+        register_access_windows();
+        bool switchOn = true;
+        Logins logins;
+        test::ModalScript runner([&](QDialog &dialog) {
+            if (dialog.objectName() == u"d_start") return logins.answer(dialog, inst.window.get());
+            if (dialog.objectName() == u"d_pristup") {
+                auto &d = static_cast<Td_pristup &>(dialog);
+                d.Edit1->setText(QStringLiteral("supervisor"));
+                d.Edit2->setText(QStringLiteral("supervisor"));
+                d.Edit3->setText(QStringLiteral("supervisor"));
+                d.CheckBox1->setChecked(true);
+                d.bVsetky->click();
+                d.Button2->click();
+                return d.result();
+            }
+            auto &d = static_cast<TfNastavenie &>(dialog);
+            d.show();
+            if (switchOn) d.Button3Click();
+            d.CheckBox11->setChecked(switchOn);
+            d.CheckBox14->setChecked(switchOn);
+            d.SpinEdit5->setValue(15);
+            d.Button1Click();
+            return d.result();
+        });
+        QVERIFY(inst.start());
+        QVERIFY(!nova_visible(*inst.window));
+        // A panel switched off through the menu stays off in the row written.
+        inst.window->action(QStringLiteral("Stavovriadok1"))->trigger();
+        side_button(*inst.window, QStringLiteral("Nastavenia"))->click();
+        QVERIFY(settings().overovat_totoznost);
+        QCOMPARE(int_of(inst.setupValue(QStringLiteral("overovat_totoznost"))), 1);
+        QCOMPARE(int_of(inst.setupValue(QStringLiteral("statusbar"))), 0);
+        QVERIFY(inst.window->lockButton()->isEnabled());
+        QVERIFY(inst.window->inactivityTimer()->isActive());
+        QCOMPARE(inst.window->inactivityTimer()->interval(), 15 * 60000);
+        QVERIFY(script.messages.isEmpty());
+
+        inst.window->request_restart();
+        logins.queue = {QStringLiteral("supervisor"), QStringLiteral("supervisor")};
+        QVERIFY(inst.restart());
+        QCOMPARE(logins.shown, 1);
+        TfHlavnyProgram &w = *inst.window;
+        QVERIFY(nova_visible(w));
+        QVERIFY(w.lockButton()->isEnabled());
+        QCOMPARE(w.inactivityTimer()->interval(), 5000);
+        w.action(QStringLiteral("Zamknut1"))->trigger();
+        QCOMPARE(logins.shown, 2);
+        QVERIFY(nova_visible(w));
+
+        switchOn = false;
+        w.action(QStringLiteral("Nastavenia1"))->trigger();
+        QVERIFY(!settings().overovat_totoznost);
+        QVERIFY(!w.inactivityTimer()->isActive());
+        QVERIFY(!w.lockButton()->isEnabled());
+        QVERIFY(w.sidePanel()->isHidden());
+        QCOMPARE(int_of(inst.setupValue(QStringLiteral("co_urobit"))), 0);
+        QVERIFY(script.messages.isEmpty() && script.errors.isEmpty());
     }
 };
 

@@ -5,8 +5,12 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
+#include <QSqlQuery>
+#include <QSqlRecord>
 #include <QTemporaryDir>
 
+#include "core/access/access_fixtures.h"
+#include "core/access/passwords.h"
 #include "support/test_support.h"
 
 using namespace velmora;
@@ -15,12 +19,13 @@ namespace {
 
 class ProgramDir {
 public:
-    ProgramDir()
+    // exe: what runs as the program (the executable, or the scripted child).
+    explicit ProgramDir(const QString &exe = QStringLiteral(VELMORA_PROGRAM_EXE))
     {
         QDir d(dir.path());
         for (const char *sub : {"run", "zaloha", "pics", "templates"}) d.mkpath(QString::fromLatin1(sub));
         QFile::setPermissions(file(QStringLiteral("run")), QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
-        ok = QFile::copy(QStringLiteral(VELMORA_PROGRAM_EXE), file(QStringLiteral("velmora")));
+        ok = QFile::copy(exe, file(QStringLiteral("velmora")));
         QFile::copy(test::data_dir() + QStringLiteral("/Links.ini"), file(QStringLiteral("Links.ini")));
         QFile ini(file(QStringLiteral("velmora.ini")));
         ini.open(QIODevice::WriteOnly);
@@ -48,6 +53,32 @@ public:
         }
         Db::close(QStringLiteral("fixture"));
         return v;
+    }
+    // The whole setup row, every value as text.
+    QVariantMap setupRow() const
+    {
+        QVariantMap row;
+        {
+            Db db = Db::openSqlite(QStringLiteral("fixture"), file(QStringLiteral("access_")));
+            QSqlQuery q = db.exec(QStringLiteral("SELECT * FROM setup"));
+            q.next();
+            for (int i = 0; i < q.record().count(); ++i) row.insert(q.record().fieldName(i), q.value(i).toString());
+        }
+        Db::close(QStringLiteral("fixture"));
+        return row;
+    }
+    void addUser(const QString &nick, const QString &password) const
+    {
+        {
+            Db db = Db::openSqlite(QStringLiteral("fixture"), file(QStringLiteral("access_")));
+            test::add_user_row(db, nick, hash_password(password), true, test::all_rights());
+        }
+        Db::close(QStringLiteral("fixture"));
+    }
+    QByteArray fileBytes(const QString &relative) const
+    {
+        QFile f(file(relative));
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
     }
     void prepare(QProcess &p) const
     {
@@ -123,6 +154,70 @@ private slots:
         third.terminate();
         QVERIFY(third.waitForFinished(20000));
         QCOMPARE(third.exitCode(), 0);
+    }
+
+    // A failed repeated login, asked from under the open settings dialog,
+    // ends the program at once: velmora.ini, the setup row and zaloha/ stay
+    // as they were, and a new start runs.
+    void failedRepeatedLoginEndsTheProgram()
+    {
+        ProgramDir pd(QStringLiteral(VELMORA_SCRIPTED_EXE));
+        QVERIFY2(pd.ok, "the scripted program is built before its tests run");
+        pd.setup(QStringLiteral("overovat_totoznost = 1"));
+        pd.addUser(QStringLiteral("supervisor"), QStringLiteral("heslo"));
+        {
+            QFile ini(pd.file(QStringLiteral("velmora.ini")));
+            QVERIFY(ini.open(QIODevice::WriteOnly));
+            ini.write("[z_LET]\nlety=1\n");
+        }
+        const QVariantMap setup = pd.setupRow();
+
+        QProcess first;
+        pd.prepare(first);
+        first.setArguments({QStringLiteral("supervisor:heslo"), QStringLiteral("-")});
+        first.start();
+        QVERIFY(first.waitForFinished(20000));
+        QCOMPARE(first.exitStatus(), QProcess::NormalExit);
+        QCOMPARE(first.exitCode(), 0);
+        QVERIFY(first.readAllStandardOutput().contains("started"));
+        QCOMPARE(pd.fileBytes(QStringLiteral("velmora.ini")), QByteArray("[z_LET]\nlety=1\n"));
+        QCOMPARE(pd.setupRow(), setup);
+        QVERIFY(QDir(pd.file(QStringLiteral("zaloha"))).isEmpty());
+
+        QProcess next;
+        pd.prepare(next);
+        next.setArguments({QStringLiteral("supervisor:heslo")});
+        next.start();
+        QVERIFY(next.waitForStarted());
+        QVERIFY(!next.waitForFinished(3000));
+        QVERIFY(next.readAllStandardOutput().contains("started"));
+        next.terminate();
+        QVERIFY(next.waitForFinished(20000));
+        QCOMPARE(next.exitCode(), 0);
+        QVERIFY(pd.fileBytes(QStringLiteral("velmora.ini")).contains("[fHlavnyProgram]"));
+    }
+
+    // The session ends while the login window of the start waits: the window
+    // is cancelled and the program ends without its stop sequence.
+    void sessionEndDuringTheLogin()
+    {
+        ProgramDir pd(QStringLiteral(VELMORA_SCRIPTED_EXE));
+        QVERIFY2(pd.ok, "the scripted program is built before its tests run");
+        pd.setup(QStringLiteral("overovat_totoznost = 1"));
+        pd.addUser(QStringLiteral("supervisor"), QStringLiteral("heslo"));
+        QProcess p;
+        pd.prepare(p);
+        p.setArguments({QStringLiteral("?")});
+        p.start();
+        QVERIFY(pd.waitForLock(20000));
+        QVERIFY(!p.waitForFinished(1000));
+        p.terminate();
+        QVERIFY(p.waitForFinished(20000));
+        QCOMPARE(p.exitStatus(), QProcess::NormalExit);
+        QCOMPARE(p.exitCode(), 0);
+        QVERIFY(!p.readAllStandardOutput().contains("started"));
+        QVERIFY(pd.fileBytes(QStringLiteral("velmora.ini")).isEmpty());
+        QVERIFY(QDir(pd.file(QStringLiteral("zaloha"))).isEmpty());
     }
 };
 

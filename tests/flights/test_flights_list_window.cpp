@@ -6,7 +6,6 @@
 #include <QSqlRecord>
 
 #include "core/base/encoding.h"
-#include "core/kit/grid.h"
 #include "core/kit/modal.h"
 #include "core/settings/date_filter.h"
 #include "core/settings/ini_file.h"

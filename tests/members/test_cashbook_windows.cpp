@@ -7,11 +7,13 @@
 
 #include "core/base/encoding.h"
 #include "core/kit/grid.h"
+#include "core/kit/window_registry.h"
 #include "core/settings/ini_file.h"
 #include "core/settings/settings.h"
 #include "members/cashbook_list.h"
 #include "members/widgets/td_clenstvo.h"
 #include "members/widgets/td_historia_konta.h"
+#include "members/widgets/tz_clen.h"
 #include "members/widgets/tz_clenstvo.h"
 #include "members/widgets/tz_pokladna.h"
 #include "support/club_fixtures.h"
@@ -420,6 +422,28 @@ private slots:
         QVERIFY(!w.panelFilterActive());
         QCOMPARE(w.recordCount(), 3);
         QVERIFY(f.script.errors.isEmpty());
+    }
+
+    // The members list's "Všetkých", "Člena" and "Stavy konta".
+    void membersListOpeners()
+    {
+        Fixture f;
+        register_members_windows();
+        QStringList shown;
+        ModalScript modal([&](QDialog &d) {
+            shown << d.objectName() + QStringLiteral(": ") + d.windowTitle();
+            return int(QDialog::Rejected);
+        });
+        const MembersOpeners &o = members_openers();
+        QVERIFY(o.feeOverview && o.balanceHistory);
+        o.feeOverview(f.db, 0, nullptr);
+        o.feeOverview(f.db, 2, nullptr);
+        o.balanceHistory(f.db, 2, nullptr);
+        QCOMPARE(shown.size(), 3);
+        QCOMPARE(shown[0], QStringLiteral("z_clenstvo: Prehľad členských poplatkov"));
+        QVERIFY(shown[1].startsWith(QStringLiteral("z_clenstvo: Prehľad členských poplatkov - Malý")));
+        QCOMPARE(shown[2], QStringLiteral("d_historia_konta: Stavy konta - ") +
+                               text(f.db, QStringLiteral("SELECT spojene_pole FROM osoba WHERE ID = 2")));
     }
 };
 

@@ -11,30 +11,11 @@
 #include "support/club_fixtures.h"
 #include "support/modal_script.h"
 #include "support/test_support.h"
+#include "window_runner.h"
 
 using namespace velmora;
 
 namespace {
-
-// Each modal window is handed to the handler registered for its objectName.
-class Runner {
-public:
-    Runner()
-        : script_([this](QDialog &d) {
-              shown << d.objectName();
-              d.show();
-              const auto it = handlers.find(d.objectName());
-              const int r = it == handlers.end() ? int(QDialog::Rejected) : it.value()(d);
-              d.hide();
-              return r;
-          })
-    {}
-    QHash<QString, std::function<int(QDialog &)>> handlers;
-    QStringList shown;
-
-private:
-    test::ModalScript script_;
-};
 
 int confirm(QDialog &d)
 {
@@ -59,7 +40,7 @@ private slots:
         test::TempProgramDir dir;
         test::Script script;
         const Db &db = club.db();
-        Runner runner;
+        test::Runner runner;
         qint64 located = 0;
         QString caption;
         int accountRows = -1;
@@ -109,7 +90,7 @@ private slots:
         const Db &db = club.db();
         db.insert(QStringLiteral("osoba"), {{QStringLiteral("ID"), 1}, {QStringLiteral("priezvisko"), QStringLiteral("A")}});
         test::inject_failure(db, QStringLiteral("BEFORE INSERT ON obraty"));
-        Runner runner;
+        test::Runner runner;
         runner.handlers[QStringLiteral("d_clen")] = [](QDialog &dlg) {
             auto &d = static_cast<Td_clen &>(dlg);
             d.menoEdit->setText(QStringLiteral("Eva"));
@@ -137,7 +118,7 @@ private slots:
     {
         test::TempClubDb club;
         test::Script script;
-        Runner runner;
+        test::Runner runner;
         program_state().rights[kRightMembers] = false;
         program_state().rights[kRightAccounts] = false;
         show_members_list(club.db(), nullptr);
@@ -160,7 +141,7 @@ private slots:
                                                 {QStringLiteral("spojene_pole"), QStringLiteral("P%1 M").arg(id)},
                                                 {QStringLiteral("konto"), QStringLiteral("0")}});
         db.insert(QStringLiteral("pokladna"), {{QStringLiteral("ID"), 4}, {QStringLiteral("datum"), date_value(QDate(2026, 1, 1))}});
-        Runner runner;
+        test::Runner runner;
         QString preset;
         runner.handlers[QStringLiteral("d_konto")] = [&](QDialog &dlg) {
             auto &d = static_cast<Td_konto &>(dlg);

@@ -235,6 +235,13 @@ Script::Script() : saved_(interaction())
         urls.append(u);
         return urlResult;
     };
+    h.askPassword = [this](const QString &caption, const QString &prompt) -> std::optional<QString> {
+        passwordPrompts.append({caption, prompt});
+        if (passwords.empty()) return std::nullopt;
+        const std::optional<QString> typed = passwords.front();
+        passwords.pop_front();
+        return typed;
+    };
     h.now = [this]() { return now.isValid() ? now : QDateTime::currentDateTime(); };
     h.random = [this](int bound) { return random ? random(bound) : 0; };
 }

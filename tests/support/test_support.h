@@ -13,6 +13,7 @@
 #include <QUrl>
 #include <deque>
 #include <functional>
+#include <optional>
 
 #include "core/base/interaction.h"
 #include "core/base/value_texts.h"
@@ -148,14 +149,22 @@ public:
         files.push_back(path);
         return *this;
     }
+    // The next masked input's answer; nothing: cancelled.
+    Script &password(const std::optional<QString> &typed)
+    {
+        passwords.push_back(typed);
+        return *this;
+    }
     void setNow(const QDateTime &t) { now = t; }
 
     std::deque<int> answers;
     std::deque<QString> files;
+    std::deque<std::optional<QString>> passwords;  // cancelled once empty
     QList<ShownMessage> messages;
     QList<ReportedError> errors;
     QList<QUrl> urls;
     QList<FileRequest> fileRequests;
+    QList<std::pair<QString, QString>> passwordPrompts;  // caption and prompt
     bool urlResult = true;
     QDateTime now;
     std::function<int(int)> random;

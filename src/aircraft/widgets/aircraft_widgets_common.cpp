@@ -5,7 +5,10 @@
 #include <QRegularExpressionValidator>
 #include <algorithm>
 
+#include "aircraft/aircraft_list.h"
+#include "core/kit/grid.h"
 #include "core/kit/pick_list.h"
+#include "core/settings/settings.h"
 
 namespace velmora {
 
@@ -36,6 +39,27 @@ void ensure_current_row(QTableView *grid)
     while (column < grid->model()->columnCount() - 1 && grid->isColumnHidden(column)) ++column;
     grid->setCurrentIndex(grid->model()->index(0, column));
     grid->selectRow(0);
+}
+
+void hide_key_column(QTableView *grid, const QString &field, bool hidden)
+{
+    for (int c = 0; c < grid->model()->columnCount(); ++c)
+        if (grid_field_name(grid, c).compare(field, Qt::CaseInsensitive) == 0) grid->setColumnHidden(c, hidden);
+}
+
+GridTexts grid_texts(QTableView *grid)
+{
+    ExportTable table = grid_export_table(grid);
+    GridTexts t;
+    for (const ExportColumn &c : table.columns) t.captions.append(c.caption);
+    t.rows = std::move(table.rows);
+    return t;
+}
+
+QString print_grid_report(const QString &baseName, const QString &title, QTableView *grid)
+{
+    const GridTexts t = grid_texts(grid);
+    return print_list_report(baseName, title, t.captions, t.rows, settings().auto_spustanie_tlace);
 }
 
 void allow_only(QLineEdit *edit, const QString &pattern, int maxLength)

@@ -68,17 +68,9 @@ void Tz_cena::aircraftChanged()
     ensure_current_row(grid());
 }
 
-void Tz_cena::hideKey()
-{
-    for (int c = 0; c < model()->columnCount(); ++c)
-        if (grid_field_name(grid(), c).compare(kKey, Qt::CaseInsensitive) == 0) grid()->setColumnHidden(c, true);
-}
+void Tz_cena::hideKey() { hide_key_column(grid(), kKey); }
 
-void Tz_cena::beforeLayoutSave()
-{
-    for (int c = 0; c < model()->columnCount(); ++c)
-        if (grid_field_name(grid(), c).compare(kKey, Qt::CaseInsensitive) == 0) grid()->setColumnHidden(c, false);
-}
+void Tz_cena::beforeLayoutSave() { hide_key_column(grid(), kKey, false); }
 
 void Tz_cena::addRecord()
 {

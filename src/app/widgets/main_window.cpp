@@ -19,6 +19,9 @@
 #include <QVBoxLayout>
 
 #include "app/shell_steps.h"
+#include "app/single_instance.h"
+#include "core/access/idle.h"
+#include "core/access/login.h"
 #include "core/base/interaction.h"
 #include "core/base/paths.h"
 #include "core/base/value_texts.h"
@@ -94,11 +97,28 @@ TfHlavnyProgram::TfHlavnyProgram(Tdm &module, QWidget *parent) : QMainWindow(par
     build_panels();
     build_status_bar();
     shell_hooks().rightsChanged = [this] { apply_rights(); };
+    shell_hooks().sidePanelVisible = [this] { return !panCoUrobit->isHidden(); };
+    // After a confirmed settings dialog: the side panel, the inactivity
+    // check and the lock follow the settings at once, the check stopped
+    // when the login is switched off.
+    shell_hooks().settingsConfirmed = [this] {
+        panCoUrobit->setVisible(settings().zobrazit_na_ploche);
+        timerNeaktivita->setInterval(inactivity_interval_ms(true, settings().limit_overenia));
+        if (settings().overovat_totoznost)
+            timerNeaktivita->start();
+        else
+            timerNeaktivita->stop();
+        bZamknut->setEnabled(settings().overovat_totoznost);
+        apply_rights();
+        take_visibilities();
+    };
 }
 
 TfHlavnyProgram::~TfHlavnyProgram()
 {
     shell_hooks().rightsChanged = nullptr;
+    shell_hooks().sidePanelVisible = nullptr;
+    shell_hooks().settingsConfirmed = nullptr;
     if (main_instance() == this) main_instance() = nullptr;
 }
 
@@ -392,7 +412,23 @@ void TfHlavnyProgram::open_module(const QString &registryId, int right)
 {
     // Rights are checked here too, not only by the item's enabled state.
     if (right >= 0 && !has_right(Right(right))) return;
+    OpenModule opened{right, {}};
+    for (QWidget *w : QApplication::topLevelWidgets()) opened.before.append(w);
+    openModules_.append(opened);
     guarded(this, registryId, [&] { open_registered_window(registryId, this); });
+    openModules_.removeLast();
+}
+
+void TfHlavnyProgram::close_windows_without_rights()
+{
+    for (const OpenModule &m : openModules_) {
+        if (m.right < 0 || has_right(Right(m.right))) continue;
+        for (QWidget *w : QApplication::topLevelWidgets()) {
+            auto *dialog = qobject_cast<QDialog *>(w);
+            if (!dialog || !dialog->isVisible() || m.before.contains(QPointer<QWidget>(w))) continue;
+            dialog->reject();
+        }
+    }
 }
 
 bool TfHlavnyProgram::FormCreate()
@@ -437,6 +473,9 @@ bool TfHlavnyProgram::FormCreate()
             return false;
         }
         apply_visibilities();
+        // The version is read once here, so that the about box shows it with
+        // the login off too.
+        read_version(Db(QString::fromLatin1(kProgramConnection)));
         // 13. Background picture.
         list_background_pictures();
         mNahodnePozadie->setChecked(settings().nahodne_pozadie);
@@ -471,6 +510,7 @@ bool TfHlavnyProgram::FormCreate()
         if (shell_hooks().buildLinkMenus) shell_hooks().buildLinkMenus(mPocasie, mWWW);
         // 23.
         if (settings().overovat_totoznost) timerNeaktivita->start();
+        idle_meter().start();
         // 24.
         if (settings().kontrolovat_terminy && shell_hooks().buildDeadlines) shell_hooks().buildDeadlines();
         // 25.
@@ -498,8 +538,8 @@ void TfHlavnyProgram::apply_rights()
         it.key()->setEnabled(enabled);
     }
     sprvaPHM1->menuAction()->setEnabled(has_right(kRightFuel));
-    QAction *lock = action(QStringLiteral("Zamknut1"));
-    lock->setEnabled(settings().overovat_totoznost && bool(shell_hooks().lock));
+    // With the login off the item stays enabled: it tells how to switch it on.
+    action(QStringLiteral("Zamknut1"))->setEnabled(bool(shell_hooks().lock));
     Novdatabza1->menuAction()->setVisible(program_state().user_nick == QStringLiteral("supervisor"));
     for (auto it = mirrors_.constBegin(); it != mirrors_.constEnd(); ++it)
         if (it.value()) it.key()->setEnabled(it.value()->isEnabled());
@@ -733,6 +773,21 @@ bool TfHlavnyProgram::FormCloseQuery()
     return true;
 }
 
+void TfHlavnyProgram::end_program_now()
+{
+    ended_ = true;
+    stopped_ = true;
+    stop_timers();
+    // Every event loop ends first, so that nothing below can keep the
+    // program open. The windows still open unwind after it: nothing they
+    // try may wait for the user or reach a database.
+    QCoreApplication::exit(0);
+    silence_interaction();
+    Db::close(QString::fromLatin1(kProgramConnection));
+    dm_.tabulky(false, QString());
+    if (instance_) instance_->release();
+}
+
 void TfHlavnyProgram::koniec1Click() { close(); }
 
 void TfHlavnyProgram::request_restart()
@@ -741,17 +796,22 @@ void TfHlavnyProgram::request_restart()
     close();
 }
 
+void TfHlavnyProgram::silence_interaction()
+{
+    interaction().messageBox = [](const QString &, const QString &, int) { return int(kNone); };
+    interaction().reportError = nullptr;
+    interaction().askPassword = nullptr;
+    modal_runner() = [](QDialog &) { return int(QDialog::Rejected); };
+}
+
 void TfHlavnyProgram::request_shutdown()
 {
     shutdown_ = true;
-    // Nobody is there to answer any more: from now on no box is shown (a
-    // question counts as "Nie"), no report and no dialog waits.
-    interaction().messageBox = [](const QString &, const QString &, int) { return int(kNone); };
-    interaction().reportError = nullptr;
-    modal_runner() = [](QDialog &) { return int(QDialog::Rejected); };
-    if (!started_) return;  // main closes the window once the start is done
-    // A box or dialog already open is cancelled as if by its close button;
-    // the close waits until its caller has unwound.
+    // Nobody is there to answer any more.
+    silence_interaction();
+    // A box or dialog already open (the login window of the start among
+    // them) is cancelled as if by its close button; the close waits until
+    // its caller has unwound.
     bool cancelled = false;
     for (int i = 0; i < 8; ++i) {
         QWidget *modal = QApplication::activeModalWidget();
@@ -759,6 +819,7 @@ void TfHlavnyProgram::request_shutdown()
         modal->close();
         cancelled = true;
     }
+    if (!started_) return;  // main closes the window once the start is done
     if (cancelled)
         QTimer::singleShot(100, this, [this] { close(); });
     else

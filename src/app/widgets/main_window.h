@@ -4,7 +4,9 @@
 // the shutdown flag. Menus open the other modules' windows through the
 // window registry.
 #include <QHash>
+#include <QList>
 #include <QMainWindow>
+#include <QPointer>
 #include <QStringList>
 #include <functional>
 
@@ -21,6 +23,7 @@ class QWidget;
 namespace velmora {
 
 class Tdm;
+class SingleInstance;
 
 class TfHlavnyProgram : public QMainWindow {
     Q_OBJECT
@@ -47,6 +50,17 @@ public:
     // Enabled state of the module items from the rights and the registry,
     // "Nová" for "supervisor" only. Runs after every login.
     void apply_rights();
+    // After a repeated login: the windows opened from a module item whose
+    // right the new user lacks are closed (a question among them as "Nie").
+    void close_windows_without_rights();
+    // A failed repeated login ends the program at once, from under any open
+    // window: no stop sequence (neither velmora.ini nor setup nor a backup is
+    // written), no box; both connections are closed and the single-instance
+    // lock released before the event loops end.
+    void end_program_now();
+    bool programEnded() const { return ended_; }
+    // The lock that end_program_now releases.
+    void setSingleInstance(SingleInstance *instance) { instance_ = instance; }
 
     // The item of the menus by its objectName (tests and the side panel).
     QAction *action(const QString &name) const;
@@ -81,6 +95,12 @@ private:
         QString registryId;  // empty: handled here
         int right = -1;      // index into the rights, -1: none
     };
+    // A module item's window while it is open: its right, and the windows
+    // that were there before it opened.
+    struct OpenModule {
+        int right = -1;
+        QList<QPointer<QWidget>> before;
+    };
     QAction *addItem(QMenu *menu, const QString &name, const QString &text, const QString &registryId, int right = -1);
     void build_menus();
     void build_panels();
@@ -96,6 +116,9 @@ private:
     void load_background_picture(bool random);
     void choose_background_picture();
     void stop_timers();
+    // From now on no box is shown (a question counts as "Nie"), no report
+    // and no dialog waits.
+    void silence_interaction();
 
     Tdm &dm_;
     bool restart_ = false;
@@ -103,6 +126,9 @@ private:
     bool started_ = false;
     bool placed_ = false;
     bool stopped_ = false;
+    bool ended_ = false;
+    SingleInstance *instance_ = nullptr;
+    QList<OpenModule> openModules_;
     QStringList pictures_;
     QHash<QAction *, Item> items_;
     QHash<QPushButton *, QAction *> mirrors_;

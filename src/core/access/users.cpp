@@ -97,18 +97,21 @@ bool new_user_confirmable(const NewUser &user)
     return !user.nick.isEmpty() && !user.password.isEmpty() && !user.passwordRepeat.isEmpty() && user.password == user.passwordRepeat;
 }
 
+QString new_user_refusal(const NewUser &user)
+{
+    if (!new_user_confirmable(user)) return QStringLiteral("Vyplňte meno, heslo a rovnaké heslo znovu.");
+    if (!password_is_storable(user.password)) return QStringLiteral("Heslo obsahuje znak, ktorý nemožno použiť.");
+    return QString();
+}
+
 qint64 add_user(const Db &programDb, const NewUser &user, const AccessActor &actor)
 {
     if (!actor.canAdminister()) {
         tell(kNoRight);
         return 0;
     }
-    if (!new_user_confirmable(user)) {
-        tell(QStringLiteral("Vyplňte meno, heslo a rovnaké heslo znovu."));
-        return 0;
-    }
-    if (!password_is_storable(user.password)) {
-        tell(QStringLiteral("Heslo obsahuje znak, ktorý nemožno použiť."));
+    if (const QString refusal = new_user_refusal(user); !refusal.isEmpty()) {
+        tell(refusal);
         return 0;
     }
     const WriteContext ctx{QString::fromLatin1(kSettingsDialogName), QString::fromLatin1(kAddUserLabel), QString(), false};

@@ -56,6 +56,10 @@ struct NewUser {
 // The rule of "Potvrdiť" in Td_pristup: nick, password and repeat filled and
 // the two passwords equal.
 bool new_user_confirmable(const NewUser &user);
+// What Td_pristup refuses on "Potvrdiť", with the message shown: an input
+// "Potvrdiť" would not take, or a password that cannot be stored; "" when
+// the input may be added.
+QString new_user_refusal(const NewUser &user);
 
 // Adds the user: "Osoba sa už nachádza v databáze." for a nick already there
 // (exact, checked again inside the transaction); otherwise the pristup row

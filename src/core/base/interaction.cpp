@@ -40,6 +40,11 @@ void report_error(const QString &window, const QString &label, const QString &in
 
 QString choose_file(const FileRequest &request) { return interaction().chooseFile ? interaction().chooseFile(request) : QString(); }
 
+std::optional<QString> ask_password(const QString &caption, const QString &prompt)
+{
+    return interaction().askPassword ? interaction().askPassword(caption, prompt) : std::nullopt;
+}
+
 bool open_url(const QUrl &url) { return interaction().openUrl ? interaction().openUrl(url) : false; }
 
 QDateTime current_date_time() { return interaction().now ? interaction().now() : QDateTime::currentDateTime(); }

@@ -8,6 +8,7 @@
 #include <QStringList>
 #include <QUrl>
 #include <functional>
+#include <optional>
 
 namespace velmora {
 
@@ -32,6 +33,9 @@ struct Interaction {
     std::function<bool(const QUrl &)> openUrl;
     std::function<QDateTime()> now;
     std::function<int(int bound)> random;  // 0 <= result < bound
+    // A one-line input whose characters are not shown: what was typed, or
+    // nothing when cancelled.
+    std::function<std::optional<QString>(const QString &caption, const QString &prompt)> askPassword;
 };
 
 // The installed routines (defaults: nothing shown, answers "No"/"Cancel",
@@ -47,6 +51,8 @@ int show_message_box(const QString &text, const QString &caption, int kind);
 // Opens the error report with its four lines.
 void report_error(const QString &window, const QString &label, const QString &inputs, const QString &message);
 QString choose_file(const FileRequest &request);
+// Nothing when cancelled (or when no input is installed).
+std::optional<QString> ask_password(const QString &caption, const QString &prompt);
 bool open_url(const QUrl &url);
 QDateTime current_date_time();
 QDate current_date();

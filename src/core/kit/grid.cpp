@@ -435,31 +435,32 @@ void add_grid_to_report(HtmlReport &report, QTableView *grid)
 
 void install_grid_wheel_rule(QTableView *grid) { grid->viewport()->installEventFilter(new WheelRule(grid)); }
 
-QColor color_from_bgr(int bgr) { return QColor(bgr & 0xFF, (bgr >> 8) & 0xFF, (bgr >> 16) & 0xFF); }
-
 namespace {
 
-class HighlightDelegate : public QStyledItemDelegate {
+class RowHighlight : public QStyledItemDelegate {
 public:
-    HighlightDelegate(std::function<bool(int)> picks, QObject *parent) : QStyledItemDelegate(parent), picks_(std::move(picks)) {}
+    RowHighlight(std::function<bool(int)> highlighted, QObject *parent) : QStyledItemDelegate(parent), highlighted_(std::move(highlighted))
+    {}
 
 protected:
     void initStyleOption(QStyleOptionViewItem *option, const QModelIndex &index) const override
     {
         QStyledItemDelegate::initStyleOption(option, index);
-        if (!(option->state & QStyle::State_Selected) && picks_(index.row()))
-            option->backgroundBrush = color_from_bgr(settings().farba_zvyraznenia);
+        if (option->state & QStyle::State_Selected || !highlighted_(index.row())) return;
+        option->backgroundBrush = color_from_bgr(settings().farba_zvyraznenia);
     }
 
 private:
-    std::function<bool(int)> picks_;
+    std::function<bool(int)> highlighted_;
 };
 
 }  // namespace
 
-void highlight_grid_rows(QTableView *grid, const std::function<bool(int)> &picks)
+QColor color_from_bgr(int bgr) { return QColor(bgr & 0xFF, (bgr >> 8) & 0xFF, (bgr >> 16) & 0xFF); }
+
+void install_row_highlight(QTableView *grid, std::function<bool(int row)> highlighted)
 {
-    grid->setItemDelegate(new HighlightDelegate(picks, grid));
+    grid->setItemDelegate(new RowHighlight(std::move(highlighted), grid));
 }
 
 }  // namespace velmora

@@ -84,12 +84,6 @@ ProgressHooks &progress_hooks();
 // account, each row's vydaj flag is read too (also from a hidden column).
 ExportTable grid_export_table(QTableView *grid, bool account = false);
 
-// A Windows colour value (0x00BBGGRR), as the highlight colour is kept.
-QColor color_from_bgr(int bgr);
-// Paints each row that picks(row) chooses, unless selected, in the
-// highlight colour farba_zvyraznenia.
-void highlight_grid_rows(QTableView *grid, const std::function<bool(int)> &picks);
-
 // The exports of a grid: the progress window while the rows are read, the
 // file written, then opened. An empty grid writes headers only.
 void export_grid_xml(const QString &baseName, QTableView *grid);
@@ -105,5 +99,12 @@ void add_grid_to_report(HtmlReport &report, QTableView *grid);
 // notches to prior records); deltas below a notch move nothing and the grid
 // never scrolls by itself.
 void install_grid_wheel_rule(QTableView *grid);
+
+// A Windows colour value (0x00BBGGRR) as a colour.
+QColor color_from_bgr(int bgr);
+// Rows for which highlighted(row) holds are painted with the setting
+// farba_zvyraznenia (a BGR colour value), except while selected, so the
+// selection stays visible.
+void install_row_highlight(QTableView *grid, std::function<bool(int row)> highlighted);
 
 }  // namespace velmora

@@ -4,6 +4,7 @@
 #include <QDesktopServices>
 #include <QFileDialog>
 #include <QGridLayout>
+#include <QInputDialog>
 #include <QMessageBox>
 #include <QPushButton>
 
@@ -103,6 +104,20 @@ QString widget_choose_file(const FileRequest &r)
                   : QFileDialog::getOpenFileName(parent, r.title, start, r.filter);
 }
 
+std::optional<QString> widget_ask_password(const QString &caption, const QString &prompt)
+{
+    QInputDialog box(QApplication::activeWindow());
+    box.setWindowTitle(caption);
+    box.setLabelText(prompt);
+    box.setTextEchoMode(QLineEdit::Password);
+    const MessageButtons labels;
+    box.setOkButtonText(labels.ok);
+    box.setCancelButtonText(labels.cancel);
+    fit_caption(box);
+    if (box.exec() != QDialog::Accepted) return std::nullopt;
+    return box.textValue();
+}
+
 }  // namespace
 
 void install_widget_interaction()
@@ -111,6 +126,7 @@ void install_widget_interaction()
     h.messageBox = widget_message_box;
     h.chooseFile = widget_choose_file;
     h.openUrl = [](const QUrl &url) { return QDesktopServices::openUrl(url); };
+    h.askPassword = widget_ask_password;
 }
 
 }  // namespace velmora

@@ -29,6 +29,13 @@ struct ShellHooks {
     // Installed by the main window: re-applies rights and the "Nová" item
     // after every login.
     std::function<void()> rightsChanged;
+    // Installed by the main window for the settings dialog: whether the side
+    // panel "Čo urobiť?" shows now, and what follows a confirmation before
+    // the settings are saved (the side panel, the inactivity timer and the
+    // lock button follow the settings; the panels' visibilities are taken
+    // into the settings).
+    std::function<bool()> sidePanelVisible;
+    std::function<void()> settingsConfirmed;
 
     // program_state().club_total_text from all member balances.
     std::function<void(const Db &club)> refreshClubTotal;

@@ -49,7 +49,7 @@ Tz_platby::Tz_platby(const Db &db, qint64 paymentGroup, QWidget *parent) : ListW
     connect(cashOnly_, &QCheckBox::clicked, this, [this] { guarded(QString(), [&] { narrow(cashOnly_, accountOnly_, false); }); });
     connect(accountOnly_, &QCheckBox::clicked, this, [this] { guarded(QString(), [&] { narrow(accountOnly_, cashOnly_, true); }); });
 
-    highlight_grid_rows(grid(), [this](int row) { return highlightsRow(row); });
+    install_row_highlight(grid(), [this](int row) { return highlightsRow(row); });
     requery();
     hideKeyColumns();
     // Starts wide enough for the line above the grid and for every column,

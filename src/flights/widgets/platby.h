@@ -5,6 +5,7 @@
 #include <QColor>
 #include <QPushButton>
 
+#include "core/kit/grid.h"
 #include "core/kit/list_window.h"
 
 namespace velmora {

@@ -28,6 +28,8 @@ void only(QLineEdit *e, const char *pattern)
     e->setValidator(new QRegularExpressionValidator(QRegularExpression(QString::fromLatin1(pattern)), e));
 }
 
+}  // namespace
+
 QComboBox *role_box(QWidget *parent, const char *name)
 {
     auto *c = new QComboBox(parent);
@@ -36,8 +38,6 @@ QComboBox *role_box(QWidget *parent, const char *name)
     c->setCurrentIndex(-1);
     return c;
 }
-
-}  // namespace
 
 Td_clen::Td_clen(QWidget *parent) : EntryDialog(parent)
 {

@@ -14,6 +14,10 @@
 
 namespace velmora {
 
+// A section's role choice ("inštruktor", "žiak", "pilot"; none chosen at
+// first), in the member dialog and in the list's filter panel.
+QComboBox *role_box(QWidget *parent, const char *name);
+
 class Td_clen : public EntryDialog {
     Q_OBJECT
 public:

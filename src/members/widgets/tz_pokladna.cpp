@@ -69,7 +69,7 @@ Tz_pokladna::Tz_pokladna(const Db &db, qint64 memberNumber, QWidget *parent)
     highlightCaption_ = new QLabel(QStringLiteral(" Zvýraznené sú vklady na konto člena"), this);
     highlightCaption_->setObjectName(QStringLiteral("zvyraznenie"));
     if (auto *main = qobject_cast<QVBoxLayout *>(layout())) main->insertWidget(main->indexOf(grid()), highlightCaption_);
-    highlight_grid_rows(grid(), [this](int row) { return highlightsRow(row); });
+    install_row_highlight(grid(), [this](int row) { return highlightsRow(row); });
 
     addStatusPanel(QStringLiteral("Stav kont"), 70);
     total_ = addStatusPanel(QString(), 160);
@@ -158,27 +158,12 @@ void Tz_pokladna::updateControls(bool) { total_->setText(program_state().club_to
 
 QString Tz_pokladna::xmlExportName() const { return cashbook_export_name(member_ > 0 ? int_of(currentValue(QStringLiteral("ID"))) : 0); }
 
-namespace {
-
-void open_cashbook(const Db &db, qint64 windowMember, qint64 locatedMember, QWidget *parent)
+void show_accounts_list(const Db &db, qint64 memberNumber, QWidget *parent)
 {
     if (!ensure_accounts_right()) return;
-    Tz_pokladna window(db, windowMember, parent);
+    Tz_pokladna window(db, memberNumber, parent);
     if (!window.reopen()) return;
-    if (locatedMember > 0) window.locate(QStringLiteral("ID"), locatedMember);
     run_modal(window);
-}
-
-}  // namespace
-
-void show_accounts_list(const Db &db, qint64 memberNumber, QWidget *parent) { open_cashbook(db, memberNumber, 0, parent); }
-
-void show_cashbook_window(const Db &db, qint64 memberNumber, bool allMembers, QWidget *parent)
-{
-    if (allMembers)
-        open_cashbook(db, 0, memberNumber, parent);
-    else
-        open_cashbook(db, memberNumber, 0, parent);
 }
 
 }  // namespace velmora

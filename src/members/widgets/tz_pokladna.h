@@ -45,8 +45,5 @@ private:
 
 // The accounts list of one member (0: all), modal; checks the accounts right.
 void show_accounts_list(const Db &db, qint64 memberNumber, QWidget *parent = nullptr);
-// The same window as the members list opens it for a member: all members
-// with that member's rows located (allMembers), or his rows alone.
-void show_cashbook_window(const Db &db, qint64 memberNumber, bool allMembers, QWidget *parent = nullptr);
 
 }  // namespace velmora
