@@ -93,4 +93,11 @@ QString print_account_history(const QString &caption, const QList<ReportColumn> 
     return report.finish(autoOpen);
 }
 
+QList<ReportColumn> report_columns(const QList<ExportColumn> &shown)
+{
+    QList<ReportColumn> columns;
+    for (const ExportColumn &c : shown) columns.append({c.field, c.caption});
+    return columns;
+}
+
 }  // namespace velmora

@@ -7,6 +7,7 @@
 #include <QString>
 #include <QStringList>
 
+#include "core/base/export.h"
 #include "core/base/money.h"
 #include "members/member_reports.h"
 
@@ -19,6 +20,9 @@ struct CashbookReportRow {
     Money amount;
     bool vydaj = false;
 };
+
+// The report columns of what a grid shows (grid_export_table).
+QList<ReportColumn> report_columns(const QList<ExportColumn> &shown);
 
 // An amount as the cash-book report writes it: ten-thousandths at most, no
 // trailing zeros, decimal comma ("100", "-20,5").

@@ -1,9 +1,13 @@
 #include "members/widgets/member_flows.h"
 
 #include <QApplication>
+#include <QRegularExpressionValidator>
+#include <QVBoxLayout>
 
 #include "core/base/interaction.h"
+#include "core/db/lookups.h"
 #include "core/kit/modal.h"
+#include "core/kit/slot_guard.h"
 #include "core/settings/settings.h"
 #include "members/cashbook.h"
 #include "members/member_records.h"
@@ -61,6 +65,66 @@ qint64 open_cashbook_entry(const Db &db, const QString &memberNumber, QWidget *p
     dialog.presetMember(memberNumber);
     if (run_modal(dialog) != QDialog::Accepted) return 0;
     return add_cashbook_entry(db, dialog.input());
+}
+
+QLineEdit *entry_field(QWidget *parent, const char *name, int maxLength, const char *pattern)
+{
+    auto *e = new QLineEdit(parent);
+    e->setObjectName(QString::fromLatin1(name));
+    e->setMaxLength(maxLength);
+    if (pattern) e->setValidator(new QRegularExpressionValidator(QRegularExpression(QString::fromLatin1(pattern)), e));
+    return e;
+}
+
+QComboBox *entry_pick(QWidget *parent, const char *name)
+{
+    auto *c = new QComboBox(parent);
+    c->setObjectName(QString::fromLatin1(name));
+    // A choice is made from the list, never typed.
+    c->setEditable(false);
+    c->setCurrentIndex(-1);
+    c->setMinimumWidth(240);
+    return c;
+}
+
+void add_form_line(QGridLayout *grid, int row, const QString &label, std::initializer_list<QWidget *> controls)
+{
+    if (!label.isEmpty()) grid->addWidget(new QLabel(label, grid->parentWidget()), row, 0, Qt::AlignRight);
+    int column = 1;
+    for (QWidget *w : controls) {
+        if (w) grid->addWidget(w, row, column);
+        ++column;
+    }
+}
+
+void follow_member_balance(const Db &db, QLineEdit *number, QComboBox *names, QLabel *balance)
+{
+    QObject::connect(number, &QLineEdit::textChanged, balance, [db, number, names, balance](const QString &id) {
+        guarded(number->window()->objectName(), QStringLiteral("stav konta"), id, [&] {
+            if (id.isEmpty()) {
+                names->setCurrentIndex(-1);
+                balance->clear();
+            } else {
+                balance->setText(get_member_balance_text(db, id));
+            }
+        });
+    });
+}
+
+void open_on_query(ListWindow &window, const ListQuery &q, const QList<SortKey> &predefined)
+{
+    window.setColumnKinds(q.kinds);
+    window.setBaseQuery(q.baseSql, q.baseParams);
+    window.setPredefinedOrder(predefined);
+    window.setOrder(q.order);
+}
+
+QPushButton *add_side_button(ListWindow &window, const QString &text, const char *name, int at)
+{
+    auto *b = new QPushButton(text, window.sidePanel());
+    b->setObjectName(QString::fromLatin1(name));
+    window.sideLayout()->insertWidget(at, b);
+    return b;
 }
 
 }  // namespace velmora

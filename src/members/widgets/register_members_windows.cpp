@@ -1,7 +1,9 @@
 #include "core/base/interaction.h"
 #include "core/kit/slot_guard.h"
 #include "core/kit/window_registry.h"
+#include "members/widgets/td_historia_konta.h"
 #include "members/widgets/tz_clen.h"
+#include "members/widgets/tz_clenstvo.h"
 #include "members/widgets/tz_pokladna.h"
 
 namespace velmora {
@@ -17,6 +19,9 @@ Db club() { return Db(QString::fromLatin1(kClubConnection)); }
 
 void register_members_windows()
 {
+    MembersOpeners &openers = members_openers();
+    openers.balanceHistory = [](const Db &db, qint64 member, QWidget *parent) { show_account_history(db, member, parent); };
+    openers.feeOverview = [](const Db &db, qint64 member, QWidget *parent) { show_fee_overview(db, member, parent); };
     register_window(QString::fromLatin1(window_ids::kMembers), [](QWidget *parent) {
         guarded(kMenuWindow, QStringLiteral("Správa členov"), QString(), [&] { show_members_list(club(), parent); });
     });

@@ -2,7 +2,6 @@
 
 #include <QGridLayout>
 #include <QHBoxLayout>
-#include <QRegularExpressionValidator>
 #include <tuple>
 
 #include "core/base/interaction.h"
@@ -17,62 +16,39 @@
 #include "core/kit/slot_guard.h"
 #include "core/settings/settings.h"
 #include "members/member_records.h"
+#include "members/widgets/member_flows.h"
 
 namespace velmora {
-
-namespace {
-
-QLineEdit *field(QWidget *parent, const char *name, int maxLength, const char *pattern = nullptr)
-{
-    auto *e = new QLineEdit(parent);
-    e->setObjectName(QString::fromLatin1(name));
-    e->setMaxLength(maxLength);
-    if (pattern) e->setValidator(new QRegularExpressionValidator(QRegularExpression(QString::fromLatin1(pattern)), e));
-    return e;
-}
-
-QComboBox *pick(QWidget *parent, const char *name)
-{
-    auto *c = new QComboBox(parent);
-    c->setObjectName(QString::fromLatin1(name));
-    // A choice is made from the list, never typed.
-    c->setEditable(false);
-    c->setCurrentIndex(-1);
-    c->setMinimumWidth(240);
-    return c;
-}
-
-}  // namespace
 
 Td_konto::Td_konto(const Db &db, QWidget *parent) : EntryDialog(parent), db_(db)
 {
     setObjectName(QStringLiteral("d_konto"));
     setWindowTitle(QStringLiteral("Detail obratu"));
 
-    Edit1 = field(this, "Edit1", 10, "[0-9.]*");
+    Edit1 = entry_field(this, "Edit1", 10, "[0-9.]*");
     Button6 = new QPushButton(QStringLiteral("..."), this);
     Button6->setObjectName(QStringLiteral("Button6"));
     Button6->setVisible(settings().pomocne_tlacidla);
-    Edit2 = field(this, "Edit2", 10, "[0-9,]*");
-    Edit3 = field(this, "Edit3", 50);
-    Edit4 = field(this, "Edit4", 5, "[0-9]*");
-    ComboBox1 = pick(this, "ComboBox1");
-    Edit6 = field(this, "Edit6", 5, "[0-9]*");
-    ComboBox3 = pick(this, "ComboBox3");
+    Edit2 = entry_field(this, "Edit2", 10, "[0-9,]*");
+    Edit3 = entry_field(this, "Edit3", 50);
+    Edit4 = entry_field(this, "Edit4", 5, "[0-9]*");
+    ComboBox1 = entry_pick(this, "ComboBox1");
+    Edit6 = entry_field(this, "Edit6", 5, "[0-9]*");
+    ComboBox3 = entry_pick(this, "ComboBox3");
     suma_ = new QLabel(this);
     suma_->setObjectName(QStringLiteral("suma_"));
     suma_->setToolTip(QStringLiteral("aktuálna výška konta"));
-    Edit5 = field(this, "Edit5", 50);
+    Edit5 = entry_field(this, "Edit5", 50);
     CheckBox1 = new QCheckBox(QStringLiteral("výdaj"), this);
-    Edit7 = field(this, "Edit7", 5, "[0-9]*");
-    ComboBox2 = pick(this, "ComboBox2");
+    Edit7 = entry_field(this, "Edit7", 5, "[0-9]*");
+    ComboBox2 = entry_pick(this, "ComboBox2");
     CheckBox3 = new QCheckBox(QStringLiteral("operácia s kontom člena"), this);
     CheckBox3->setChecked(true);
     CheckBox3->setEnabled(false);
     CheckBox4 = new QCheckBox(QStringLiteral("platba je prevodom medzi kontami"), this);
     receiverLabel = new QLabel(QStringLiteral("sumu vložiť osobe "), this);
-    Edit9 = field(this, "Edit9", 5, "[0-9]*");
-    ComboBox5 = pick(this, "ComboBox5");
+    Edit9 = entry_field(this, "Edit9", 5, "[0-9]*");
+    ComboBox5 = entry_pick(this, "ComboBox5");
     SpeedButton2 = new QToolButton(this);
     SpeedButton1 = new QToolButton(this);
     for (QToolButton *b : {SpeedButton2, SpeedButton1}) {
@@ -86,11 +62,7 @@ Td_konto::Td_konto(const Db &db, QWidget *parent) : EntryDialog(parent), db_(db)
     auto *grid = new QGridLayout(this);
     int row = 0;
     const auto line = [&](const QString &label, QWidget *a, QWidget *b = nullptr, QWidget *c = nullptr) {
-        grid->addWidget(label.isEmpty() ? static_cast<QWidget *>(new QWidget(this)) : new QLabel(label, this), row, 0, Qt::AlignRight);
-        grid->addWidget(a, row, 1);
-        if (b) grid->addWidget(b, row, 2);
-        if (c) grid->addWidget(c, row, 3);
-        ++row;
+        add_form_line(grid, row++, label, {a, b, c});
     };
     line(QStringLiteral("dátum "), Edit1, Button6);
     line(QStringLiteral("suma "), Edit2);
@@ -116,16 +88,7 @@ Td_konto::Td_konto(const Db &db, QWidget *parent) : EntryDialog(parent), db_(db)
     new IdPickPair(Edit6, ComboBox3, member_lookup(db_));
     new IdPickPair(Edit7, ComboBox2, code_table_lookup(db_, CodeTable::PaymentMethod));
     new IdPickPair(Edit9, ComboBox5, member_lookup(db_));
-    connect(Edit6, &QLineEdit::textChanged, this, [this](const QString &id) {
-        velmora::guarded(objectName(), QStringLiteral("stav konta"), id, [&] {
-            if (id.isEmpty()) {
-                ComboBox3->setCurrentIndex(-1);
-                suma_->clear();
-            } else {
-                suma_->setText(get_member_balance_text(db_, id));
-            }
-        });
-    });
+    follow_member_balance(db_, Edit6, ComboBox3, suma_);
     connect(Edit9, &QLineEdit::textChanged, this, [this](const QString &id) {
         if (id.isEmpty()) ComboBox5->setCurrentIndex(-1);
     });

@@ -1,7 +1,8 @@
 #pragma once
 // "Správa kont": the cash book, of all members or of one, where entries are
-// added.
+// added, deleted with everything they caused, filtered and printed.
 #include <QLabel>
+#include <QPushButton>
 
 #include "core/kit/list_window.h"
 
@@ -14,14 +15,32 @@ public:
     Tz_pokladna(const Db &db, qint64 memberNumber, QWidget *parent = nullptr);
     qint64 memberNumber() const { return member_; }
     QLabel *totalPanel() const { return total_; }
+    QLabel *highlightCaption() const { return highlightCaption_; }
+    QPushButton *filterButton() const { return filter_; }
+    QPushButton *reportButton() const { return report_; }
+    QPushButton *testButton() const { return test_; }
+    // A receipt (money coming to the member) is painted in the highlight
+    // colour while zvyraznovat_grid is set.
+    bool highlightsRow(int row) const;
+
+    // "Tlačiť .html": the report's path, "" when nothing was written.
+    QString TlacitHtml();
+    // "Test": 100 random rows, then the list reopened.
+    void Test();
 
 protected:
     void addRecord() override;
+    void deleteRecord() override;
     void updateControls(bool hasRecords) override;
+    QString xmlExportName() const override;
+    QString csvExportName() const override { return xmlExportName(); }
+    void showEvent(QShowEvent *event) override;
 
 private:
     qint64 member_;
     QLabel *total_;
+    QLabel *highlightCaption_;
+    QPushButton *filter_, *report_, *test_;
 };
 
 // The accounts list of one member (0: all), modal; checks the accounts right.

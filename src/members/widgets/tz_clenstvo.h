@@ -1,0 +1,37 @@
+#pragma once
+// "Prehľad členských poplatkov": the membership fees of all members or of
+// one, where fees are added, deleted with their refund, filtered and
+// printed.
+#include <QPushButton>
+
+#include "core/kit/list_window.h"
+
+namespace velmora {
+
+class Tz_clenstvo : public ListWindow {
+    Q_OBJECT
+public:
+    // memberNumber 0: every member's fees.
+    Tz_clenstvo(const Db &db, qint64 memberNumber, QWidget *parent = nullptr);
+    qint64 memberNumber() const { return member_; }
+    QPushButton *filterButton() const { return filter_; }
+    QPushButton *reportButton() const { return report_; }
+
+    // "Tlačiť .html": the report's path, "" when nothing was written.
+    QString TlacitHtml();
+
+protected:
+    void addRecord() override;
+    void deleteRecord() override;
+    QString xmlExportName() const override;
+    QString csvExportName() const override { return xmlExportName(); }
+
+private:
+    qint64 member_;
+    QPushButton *filter_, *report_;
+};
+
+// The overview of one member's fees (0: all), modal; checks the members right.
+void show_fee_overview(const Db &db, qint64 memberNumber, QWidget *parent = nullptr);
+
+}  // namespace velmora

@@ -1,0 +1,451 @@
+// The cash-book windows on a temporary club database: the filter panel and
+// its flags, deletion reopening the list under the same filter, title
+// clicks, the highlighted receipts, the report and the test rows.
+#include <QFile>
+#include <QFileInfo>
+#include <QHeaderView>
+
+#include "core/base/encoding.h"
+#include "core/kit/grid.h"
+#include "core/kit/window_registry.h"
+#include "core/settings/ini_file.h"
+#include "core/settings/settings.h"
+#include "members/cashbook_list.h"
+#include "members/widgets/td_clenstvo.h"
+#include "members/widgets/td_historia_konta.h"
+#include "members/widgets/tz_clen.h"
+#include "members/widgets/tz_clenstvo.h"
+#include "members/widgets/tz_pokladna.h"
+#include "support/club_fixtures.h"
+#include "support/modal_script.h"
+#include "support/test_support.h"
+
+using namespace velmora;
+using namespace velmora::test;
+
+namespace {
+
+qint64 cash_row(const Db &db, qint64 member, const char *amount, bool vydaj, const QDate &date = QDate(2026, 4, 1))
+{
+    return db.insert(QStringLiteral("pokladna"),
+                     {{QStringLiteral("ID"), member},
+                      {QStringLiteral("datum"), date_value(date)},
+                      {QStringLiteral("suma"), money_value(Money::parse(QString::fromLatin1(amount)))},
+                      {QStringLiteral("vydaj"), vydaj},
+                      {QStringLiteral("z_konta"), true}},
+                     QStringLiteral("id_pokladna"));
+}
+
+int column_of(const ListWindow &w, const QString &field)
+{
+    for (int c = 0; c < w.model()->columnCount(); ++c)
+        if (grid_field_name(w.grid(), c).compare(field, Qt::CaseInsensitive) == 0) return c;
+    return -1;
+}
+
+void click_title(ListWindow &w, const QString &field) { emit w.grid()->horizontalHeader()->sectionClicked(column_of(w, field)); }
+
+QStringList order_text(const QList<SortKey> &order)
+{
+    QStringList out;
+    for (const SortKey &k : order) out << k.field.toLower() + (k.descending ? QStringLiteral(" DESC") : QString());
+    return out;
+}
+
+QCheckBox *flag_box(const ListWindow &w, const QString &text)
+{
+    for (QCheckBox *b : w.filterPanel()->findChildren<QCheckBox *>())
+        if (b->text() == text) return b;
+    return nullptr;
+}
+
+// Member 1 "Novák Ján" with 100 on the account: received 100 on 1.4.,
+// paid 30 on 2.4. and 20.5 on 3.4.; member 2 received 10 on 5.4.
+struct Fixture {
+    TempClubDb club;
+    TempProgramDir dir;
+    Script script;
+    const Db &db = club.db();
+    qint64 receipt = 0, paid30 = 0, paid20 = 0, other = 0;
+    Fixture()
+    {
+        settings().zobrazit_pomoc = false;
+        settings().auto_spustanie_tlace = false;
+        program_state().rights[kRightMembers] = program_state().rights[kRightAccounts] = true;
+        add_member(db, 1, QStringLiteral("Novák"), QStringLiteral("49.500"));
+        add_member(db, 2, QStringLiteral("Malý"), QStringLiteral("10.000"));
+        receipt = cash_row(db, 1, "100", false);
+        paid30 = cash_row(db, 1, "30", true, QDate(2026, 4, 2));
+        paid20 = cash_row(db, 1, "20.5", true, QDate(2026, 4, 3));
+        other = cash_row(db, 2, "10", false, QDate(2026, 4, 5));
+    }
+};
+
+}  // namespace
+
+class TestCashbookWindows : public QObject {
+    Q_OBJECT
+private slots:
+    void opensNewestFirstAndSortsPredefinedByMemberAndDate()
+    {
+        Fixture f;
+        settings().auto_zoradovanie = true;
+        Tz_pokladna w(f.db, 0);
+        QVERIFY(w.reopen());
+        QCOMPARE(w.objectName(), QStringLiteral("z_pokladna"));
+        QCOMPARE(int_of(w.model()->record(0).value(QStringLiteral("id_pokladna"))), f.other);
+        w.predefinedButton()->click();
+        QCOMPARE(order_text(w.order()), order_text(cashbook_predefined_order()));
+        QCOMPARE(int_of(w.model()->record(0).value(QStringLiteral("id_pokladna"))), f.other);  // member 2 first
+        QCOMPARE(int_of(w.model()->record(1).value(QStringLiteral("id_pokladna"))), f.paid20);
+    }
+
+    // Append mode: a second click on the same title is refused, the order kept.
+    void theSameTitleTwiceIsRefused()
+    {
+        Fixture f;
+        Tz_pokladna w(f.db, 0);
+        QVERIFY(w.reopen());
+        w.setOrder({});
+        click_title(w, QStringLiteral("suma"));
+        const QStringList once = order_text(w.order());
+        QCOMPARE(once.size(), 1);
+        click_title(w, QStringLiteral("suma"));
+        QCOMPARE(order_text(w.order()), once);
+        QCOMPARE(f.script.texts().size(), 1);
+        QVERIFY(f.script.texts().constFirst().startsWith(QStringLiteral("Toto pole ste už zoraďovali.")));
+        // The panel offers the clicked column's values.
+        QCOMPARE(w.filterPanel()->field().toLower(), QStringLiteral("suma"));
+    }
+
+    // The flags filter; "Aktivovať" with nothing chosen keeps the filter in
+    // force; a deletion reopens the list under the same filter.
+    void filterSurvivesEmptyActivationAndDeletion()
+    {
+        Fixture f;
+        Tz_pokladna w(f.db, 0);
+        QVERIFY(w.reopen());
+        QCOMPARE(w.recordCount(), 4);
+        w.filterButton()->click();
+        QVERIFY(w.filterPanel()->isVisibleTo(&w));
+        QCheckBox *prijem = flag_box(w, QStringLiteral("príjem"));
+        QVERIFY(prijem);
+        prijem->setChecked(true);
+        w.filterPanel()->activateButton()->click();
+        QVERIFY(w.panelFilterActive());
+        QCOMPARE(w.recordCount(), 2);
+
+        prijem->setChecked(false);
+        w.filterPanel()->activateButton()->click();
+        QVERIFY(w.panelFilterActive());
+        QCOMPARE(w.recordCount(), 2);
+
+        QVERIFY(w.locate(QStringLiteral("id_pokladna"), f.other));
+        f.script.answer(kOk).answer(kYes);  // "Chystáte sa zmazať vklad na účet.", then sure
+        w.deleteButton()->click();
+        QCOMPARE(count_rows(f.db, QStringLiteral("pokladna")), 3);
+        QCOMPARE(balance_of(f.db, 2), QStringLiteral("0.000"));
+        QVERIFY(w.panelFilterActive());
+        QCOMPARE(w.recordCount(), 1);
+        QCOMPARE(int_of(w.model()->record(0).value(QStringLiteral("id_pokladna"))), f.receipt);
+
+        // "Deaktivovať" empties the panel and shows every row again.
+        prijem->setChecked(true);
+        w.filterPanel()->deactivateButton()->click();
+        QVERIFY(!w.panelFilterActive());
+        QVERIFY(!prijem->isChecked());
+        QCOMPARE(w.recordCount(), 3);
+        QVERIFY(f.script.errors.isEmpty());
+    }
+
+    // Typed dates are inclusive bounds; a bad one is told and filters nothing.
+    void panelDates()
+    {
+        Fixture f;
+        Tz_pokladna w(f.db, 0);
+        QVERIFY(w.reopen());
+        w.filterButton()->click();
+        w.filterPanel()->dateFrom()->setText(QStringLiteral("2.4.2026"));
+        w.filterPanel()->dateTo()->setText(QStringLiteral("3.4.2026"));
+        w.filterPanel()->activateButton()->click();
+        QCOMPARE(w.recordCount(), 2);
+        w.filterPanel()->dateTo()->setText(QStringLiteral("31.2.2026"));
+        w.filterPanel()->activateButton()->click();
+        QCOMPARE(f.script.texts().size(), 1);
+        QCOMPARE(w.recordCount(), 2);
+    }
+
+    // The declined question deletes nothing and leaves the list as it was.
+    void declinedDeletionKeepsEverything()
+    {
+        Fixture f;
+        Tz_pokladna w(f.db, 1);
+        QVERIFY(w.reopen());
+        QCOMPARE(w.recordCount(), 3);
+        const QStringList before = snapshot(f.db, {QStringLiteral("pokladna"), QStringLiteral("osoba"), QStringLiteral("obraty")});
+        QVERIFY(w.locate(QStringLiteral("id_pokladna"), f.paid30));
+        f.script.answer(kCancel);
+        w.deleteButton()->click();
+        QCOMPARE(snapshot(f.db, {QStringLiteral("pokladna"), QStringLiteral("osoba"), QStringLiteral("obraty")}), before);
+        QCOMPARE(w.recordCount(), 3);
+    }
+
+    void receiptsAreHighlighted()
+    {
+        Fixture f;
+        Tz_pokladna w(f.db, 1);
+        QVERIFY(w.reopen());
+        QCOMPARE(w.highlightCaption()->text(), QStringLiteral(" Zvýraznené sú vklady na konto člena"));
+        QList<bool> highlighted;
+        for (int r = 0; r < w.recordCount(); ++r) highlighted << w.highlightsRow(r);
+        QList<bool> receipts;
+        for (int r = 0; r < w.recordCount(); ++r) receipts << (int_of(w.model()->record(r).value(QStringLiteral("vydaj"))) == 0);
+        QCOMPARE(highlighted, receipts);
+        QCOMPARE(highlighted.count(true), 1);
+        settings().zvyraznovat_grid = false;
+        QVERIFY(!w.highlightsRow(0) && !w.highlightsRow(1) && !w.highlightsRow(2));
+        settings().zvyraznovat_grid = true;
+    }
+
+    // One member's report: named after him, with the total received minus paid.
+    void reportOfOneMember()
+    {
+        Fixture f;
+        Tz_pokladna w(f.db, 1);
+        QVERIFY(w.reopen());
+        const QString path = w.TlacitHtml();
+        QVERIFY(path.endsWith(QStringLiteral("pokladna_export_1.html")));
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        const QString html = from_windows1250(file.readAll());
+        QVERIFY(html.contains(QStringLiteral("Celkový obrat pokladne")));
+        QVERIFY(html.contains(QStringLiteral("49,50 ") + settings().symbol_meny));
+        for (const char *amount : {">100<", ">-30<", ">-20,5<"}) QVERIFY2(html.contains(QString::fromLatin1(amount)), amount);
+    }
+
+    // "Test" writes 100 rows that the reopened list shows; balances stay.
+    void testRows()
+    {
+        Fixture f;
+        settings().test_tlacidla = true;
+        Tz_pokladna w(f.db, 0);
+        QVERIFY(w.reopen());
+        w.show();
+        QVERIFY(w.testButton()->isVisible());
+        f.script.random = [](int bound) { return bound > 2 ? 1 : 0; };
+        f.script.answer(kYes);
+        w.testButton()->click();
+        QCOMPARE(w.recordCount(), 4 + kTestCashbookRowCount);
+        QCOMPARE(balance_of(f.db, 1), QStringLiteral("49.500"));
+        QVERIFY(f.script.errors.isEmpty());
+        w.hide();
+        settings().test_tlacidla = false;
+    }
+
+    // "OD" and "DO", alone or both, include the rows of their own days; a
+    // bad "DO" is told and sends the focus to "OD"; closing clears the
+    // range and keeps the place.
+    void historyDates_data()
+    {
+        QTest::addColumn<QString>("od");
+        QTest::addColumn<QString>("to");
+        QTest::addColumn<int>("rows");
+        QTest::newRow("both") << QStringLiteral("1.5.2024") << QStringLiteral("31.5.2024") << 2;
+        QTest::newRow("od") << QStringLiteral("1.5.2024") << QString() << 3;
+        QTest::newRow("do") << QString() << QStringLiteral("31.5.2024") << 3;
+    }
+    void historyDates()
+    {
+        QFETCH(QString, od);
+        QFETCH(QString, to);
+        QFETCH(int, rows);
+        Fixture f;
+        for (const QDate &d : {QDate(2024, 4, 30), QDate(2024, 5, 1), QDate(2024, 5, 31), QDate(2024, 6, 1)})
+            f.db.insert(
+                QStringLiteral("obraty"),
+                {{QStringLiteral("ID"), 2}, {QStringLiteral("datum"), date_value(d)}, {QStringLiteral("suma"), QStringLiteral("-7.5")}});
+        Td_historia_konta w(f.db, 2);
+        QVERIFY(w.reopen());
+        QCOMPARE(w.recordCount(), 4);
+        w.odEdit()->setText(od);
+        w.doEdit()->setText(to);
+        w.updateControls();
+        QVERIFY(w.activateButton()->isEnabled());
+        w.activateButton()->click();
+        QCOMPARE(w.recordCount(), rows);
+        w.deactivateButton()->click();
+        QCOMPARE(w.recordCount(), 4);
+        QVERIFY(w.odEdit()->text().isEmpty());
+        QVERIFY(f.script.messages.isEmpty());
+    }
+
+    void historyWindow()
+    {
+        Fixture f;
+        f.db.update(QStringLiteral("osoba"), {{QStringLiteral("spojene_pole"), QStringLiteral("Malý/..Ján")}}, QStringLiteral("ID = ?"),
+                    {2});
+        f.db.insert(QStringLiteral("obraty"), {{QStringLiteral("ID"), 2},
+                                               {QStringLiteral("datum"), date_value(QDate(2024, 5, 1))},
+                                               {QStringLiteral("suma"), QStringLiteral("-7.5")}});
+        f.db.insert(QStringLiteral("obraty"), {{QStringLiteral("ID"), 1},
+                                               {QStringLiteral("datum"), date_value(QDate(2024, 5, 1))},
+                                               {QStringLiteral("suma"), QStringLiteral("3")}});
+        QString path;
+        int shownRows = -1;
+        bool focusOnOd = false;
+        QString caption;
+        ModalScript modal([&](QDialog &d) {
+            auto &w = static_cast<Td_historia_konta &>(d);
+            w.show();
+            caption = w.windowTitle();
+            shownRows = w.recordCount();
+            path = w.TlacitHtml();
+            w.doEdit()->setFocus();
+            w.doEdit()->setText(QStringLiteral("32.5.2024"));
+            w.activateButton()->click();
+            focusOnOd = w.focusWidget() == w.odEdit();
+            w.move(40, 50);
+            w.reject();
+            return int(QDialog::Rejected);
+        });
+        show_account_history(f.db, 2);
+        QCOMPARE(caption, QStringLiteral("Stavy konta - Malý/..Ján"));
+        QCOMPARE(shownRows, 1);
+        QVERIFY(!path.isEmpty());
+        QVERIFY(!QFileInfo(path).fileName().contains(u'/'));
+        QVERIFY(QFileInfo(path).absolutePath().endsWith(QStringLiteral("exports/html")));
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        QVERIFY(from_windows1250(file.readAll()).contains(QStringLiteral("-7,50")));
+        QCOMPARE(f.script.texts().filter(QStringLiteral("Zadaná hodnota nie je dátumom.")).size(), 1);
+        QVERIFY(focusOnOd);
+        QCOMPARE(ini().readInteger(QStringLiteral("d_historia_konta"), QStringLiteral("left"), 1), 40);
+        QCOMPARE(ini().readInteger(QStringLiteral("d_historia_konta"), QStringLiteral("top"), 1), 50);
+    }
+
+    // Leaving the date fills the year, leaving the year the note; a year or
+    // a fee that is no number is refused on "Potvrdiť".
+    void feeDialog()
+    {
+        Fixture f;
+        f.script.setNow(QDateTime(QDate(2024, 3, 15), QTime(10, 0)));
+        QList<QStringList> seen;
+        int accepted = 0;
+        bool locked = false, enabled = false;
+        ModalScript modal([&](QDialog &d) {
+            auto &w = static_cast<Td_clenstvo &>(d);
+            w.show();
+            locked = !w.Edit6->isEnabled();
+            w.Edit1->setText(QStringLiteral("15.3.2024"));
+            w.leaveField(w.Edit1);
+            w.leaveField(w.Edit3);
+            seen << QStringList{w.Edit6->text(), w.Edit3->text(), w.Edit5->text()};
+            w.Edit2->setText(QStringLiteral("1,2,3"));
+            w.Edit8->setText(QStringLiteral("1"));
+            w.Edit4->setText(QStringLiteral("1"));
+            enabled = w.Button2->isEnabled();
+            w.Button2->click();
+            w.Edit2->setText(QStringLiteral("500"));
+            w.Edit3->setText(QStringLiteral("20,24"));
+            w.Button2->click();
+            w.Edit3->setText(QStringLiteral("2024"));
+            w.CheckBox1->setChecked(true);
+            w.Button2->click();
+            accepted = w.result();
+            w.hide();
+            return w.result();
+        });
+        const qint64 key = open_membership_fee(f.db, 1);
+        QCOMPARE(
+            seen,
+            (QList<QStringList>{{QStringLiteral("1"), QStringLiteral("2024"), QStringLiteral("členský poplatok za rok za rok 2024")}}));
+        QCOMPARE(f.script.texts().size(), 2);
+        QCOMPARE(f.script.texts().constFirst(), QString::fromUtf8(kFeeAmountMessage));
+        QVERIFY(locked);
+        QVERIFY(enabled);
+        QCOMPARE(accepted, int(QDialog::Accepted));
+        QVERIFY(key > 0);
+        QCOMPARE(text(f.db, QStringLiteral("SELECT za_rok FROM clenstvo WHERE id_clenstvo = ?"), {key}), QStringLiteral("2024"));
+        QCOMPARE(balance_of(f.db, 1), QStringLiteral("-450.500"));
+    }
+
+    // "Pridať" locates the new fee; a title click replaces the order; the
+    // filter survives a deletion; "Aktivovať" with nothing switches it off.
+    void feeOverview()
+    {
+        Fixture f;
+        for (int year : {2022, 2023, 2024})
+            f.db.insert(QStringLiteral("clenstvo"), {{QStringLiteral("ID"), 2},
+                                                     {QStringLiteral("datum"), date_value(QDate(year, 2, 1))},
+                                                     {QStringLiteral("za_rok"), QString::number(year)},
+                                                     {QStringLiteral("suma"), QStringLiteral("20")}});
+        ModalScript modal([&](QDialog &d) {
+            auto &w = static_cast<Td_clenstvo &>(d);
+            w.show();
+            w.Edit1->setText(QStringLiteral("1.1.2021"));
+            w.leaveField(w.Edit1);
+            w.leaveField(w.Edit3);
+            w.Edit2->setText(QStringLiteral("15"));
+            w.Edit8->setText(QStringLiteral("1"));
+            w.Edit4->setText(QStringLiteral("1"));
+            w.Button2->click();
+            w.hide();
+            return w.result();
+        });
+        Tz_clenstvo w(f.db, 2);
+        QVERIFY(w.reopen());
+        QCOMPARE(w.objectName(), QStringLiteral("z_clenstvo"));
+        QCOMPARE(w.recordCount(), 3);
+        QCOMPARE(w.model()->record(0).value(QStringLiteral("za_rok")).toString(), QStringLiteral("2024"));
+        w.addButton()->click();
+        QCOMPARE(w.recordCount(), 4);
+        QCOMPARE(w.currentValue(QStringLiteral("za_rok")).toString(), QStringLiteral("2021"));
+
+        click_title(w, QStringLiteral("suma"));
+        click_title(w, QStringLiteral("za_rok"));
+        QCOMPARE(w.order().size(), 1);
+        QCOMPARE(w.order().constFirst().field.toLower(), QStringLiteral("za_rok"));
+
+        w.filterButton()->click();
+        w.filterPanel()->dateFrom()->setText(QStringLiteral("1.1.2022"));
+        w.filterPanel()->activateButton()->click();
+        QCOMPARE(w.recordCount(), 3);
+        QVERIFY(w.locate(QStringLiteral("za_rok"), QStringLiteral("2023")));
+        f.script.answer(kYes);
+        w.deleteButton()->click();
+        QCOMPARE(count_rows(f.db, QStringLiteral("clenstvo")), 3);
+        QVERIFY(w.panelFilterActive());
+        QCOMPARE(w.recordCount(), 2);
+
+        w.filterPanel()->dateFrom()->clear();
+        w.filterPanel()->activateButton()->click();
+        QVERIFY(!w.panelFilterActive());
+        QCOMPARE(w.recordCount(), 3);
+        QVERIFY(f.script.errors.isEmpty());
+    }
+
+    // The members list's "Všetkých", "Člena" and "Stavy konta".
+    void membersListOpeners()
+    {
+        Fixture f;
+        register_members_windows();
+        QStringList shown;
+        ModalScript modal([&](QDialog &d) {
+            shown << d.objectName() + QStringLiteral(": ") + d.windowTitle();
+            return int(QDialog::Rejected);
+        });
+        const MembersOpeners &o = members_openers();
+        QVERIFY(o.feeOverview && o.balanceHistory);
+        o.feeOverview(f.db, 0, nullptr);
+        o.feeOverview(f.db, 2, nullptr);
+        o.balanceHistory(f.db, 2, nullptr);
+        QCOMPARE(shown.size(), 3);
+        QCOMPARE(shown[0], QStringLiteral("z_clenstvo: Prehľad členských poplatkov"));
+        QVERIFY(shown[1].startsWith(QStringLiteral("z_clenstvo: Prehľad členských poplatkov - Malý")));
+        QCOMPARE(shown[2], QStringLiteral("d_historia_konta: Stavy konta - ") +
+                               text(f.db, QStringLiteral("SELECT spojene_pole FROM osoba WHERE ID = 2")));
+    }
+};
+
+VELMORA_TEST_MAIN(TestCashbookWindows)
+#include "test_cashbook_windows.moc"
