@@ -48,6 +48,40 @@ BackupResult backup_to_file(const QString &livePath, const QString &target)
     return {false, QStringLiteral("Došlo ku chybe pri kopírovaní zálohy. \rSkopírujte súbor manuálne.")};
 }
 
+bool run_backup_step(const QString &livePath, const QString &question)
+{
+    if (show_message_box(question, QStringLiteral("Zálohovanie databázy"), kQuestion) != kYes) return true;
+    const QString choices = QStringLiteral(
+        "Stlačte \"Áno\", ak si prajete zopakovať výber cieľa zálohovania.\r"
+        "Stlačte \"Nie\", ak si prajete pokračovať bez odzálohovania databázy.\r"
+        "Stlačte \"Zrušiť\", ak si prajete prerušiť operáciu vytvárania databázy.");
+    for (;;) {
+        FileRequest request;
+        request.save = true;
+        request.title = QStringLiteral("Vyberte cieľový adresár a súbor pre uloženie zálohy");
+        request.fileName = QFileInfo(livePath).fileName();
+        request.filter = QStringLiteral("súbor databázy Velmora (*.vlm)");
+        const QString target = choose_file(request);
+        QString problem;
+        if (target.isEmpty())
+            problem = QStringLiteral("Prerušili ste operáciu výberu cieľa zálohy.\rPrajete si zopakovať výber cieľa zálohy?\r");
+        else if (is_same_file(livePath, target))
+            problem = QStringLiteral(
+                "Vybrali ste cieľ kópie totožný s aktuálnym databázovým súborom.\rDatabázu nemožno odzálohovať do samej seba.\r"
+                "Prajete si odzálohovať databázu?\r");
+        if (problem.isEmpty()) {
+            if (backup_database(livePath, target)) return true;
+            show_message_box(QStringLiteral("Došlo ku chybe pri kopírovaní zálohy. \rSkopírujte súbor manuálne.\rProgram zrušil operáciu "
+                                            "vytvárania databázy."),
+                             QString(), kError);
+            return false;
+        }
+        const int answer = show_message_box(problem + choices, QStringLiteral("Nesprávny cieľový súbor"), kYesNoCancel);
+        if (answer == kNo) return true;
+        if (answer != kYes) return false;
+    }
+}
+
 bool empty_database(const Db &db, const QString &nick, const QString &window)
 {
     if (nick != QLatin1String(kSupervisorNick)) return false;

@@ -32,6 +32,13 @@ QString backup_target_name(const QString &chosen);
 // otherwise; the message is empty on success.
 BackupResult backup_to_file(const QString &livePath, const QString &target);
 
+// The backup offered before a new or empty database: the Yes/No question,
+// then the save dialog until a usable target is chosen or the user gives up.
+// True to go on (backed up, or declined); false when the whole operation
+// stops (Cancel, or a failed copy, which is told). The live file is refused
+// under any spelling or link.
+bool run_backup_step(const QString &livePath, const QString &question);
+
 // Deletes every row of every table object in one transaction; a failure is
 // reported under "Prázdna databáza" and leaves every table as it was. Only
 // the supervisor may do it. True when committed.

@@ -76,6 +76,46 @@ private slots:
         QVERIFY(backup_to_file(club.path(), older).ok);
     }
 
+    // The answers and dialog results of the backup step and where they lead:
+    // files "" (cancelled), "live" (the database through a link) or "new".
+    void backupStep_data()
+    {
+        QTest::addColumn<QList<int>>("answers");
+        QTest::addColumn<QStringList>("files");
+        QTest::addColumn<bool>("goesOn");
+        QTest::addColumn<bool>("backedUp");
+        QTest::newRow("no backup wanted") << QList<int>{kNo} << QStringList{} << true << false;
+        QTest::newRow("backed up") << QList<int>{kYes} << QStringList{"new"} << true << true;
+        QTest::newRow("live file, choose again") << QList<int>{kYes, kYes} << QStringList{"live", "new"} << true << true;
+        QTest::newRow("live file, go on without") << QList<int>{kYes, kNo} << QStringList{"live"} << true << false;
+        QTest::newRow("cancelled, then stop") << QList<int>{kYes, kCancel} << QStringList{""} << false << false;
+        QTest::newRow("cancelled, box closed") << QList<int>{kYes} << QStringList{""} << false << false;
+    }
+    void backupStep()
+    {
+        QFETCH(QList<int>, answers);
+        QFETCH(QStringList, files);
+        QFETCH(bool, goesOn);
+        QFETCH(bool, backedUp);
+        VELMORA_SQLITE_ONLY("a copy of the database file");
+        test::TempClubDb club;
+        QTemporaryDir out;
+        const QString link = out.filePath(QStringLiteral("link.vlm"));
+        QVERIFY(QFile::link(club.path(), link));
+        const QString target = out.filePath(QStringLiteral("kopia.vlm"));
+        test::Script script;
+        for (int a : answers) script.answer(a);
+        for (const QString &f : files) script.file(f == u"live" ? link : f == u"new" ? target : QString());
+        const QByteArray before = test::file_bytes(club.path());
+        QCOMPARE(run_backup_step(club.path(), QStringLiteral("Prajete si odzálohovať existujúcu databázu?")), goesOn);
+        QCOMPARE(QFileInfo::exists(target), backedUp);
+        QCOMPARE(test::file_bytes(club.path()), before);
+        QCOMPARE(script.messages.first().caption, QStringLiteral("Zálohovanie databázy"));
+        for (int i = 1; i < script.messages.size(); ++i) QCOMPARE(script.messages[i].caption, QStringLiteral("Nesprávny cieľový súbor"));
+        if (!script.fileRequests.isEmpty())
+            QCOMPARE(script.fileRequests.first().title, QStringLiteral("Vyberte cieľový adresár a súbor pre uloženie zálohy"));
+    }
+
     void emptyDatabase()
     {
         test::TempClubDb club;
