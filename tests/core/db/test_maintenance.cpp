@@ -160,6 +160,8 @@ private slots:
         };
         QVERIFY2(line(QStringLiteral("osoba")).startsWith(QStringLiteral("2 (")), qPrintable(line(QStringLiteral("osoba"))));
         QVERIFY(line(QStringLiteral("osoba")).endsWith(QStringLiteral(" kB)")));
+        // The stored size is read, not left at zero (a table holds a page at least).
+        QVERIFY(!line(QStringLiteral("osoba")).contains(QStringLiteral("(0,00 kB)")));
         QVERIFY(line(QStringLiteral("_clenstvo")).startsWith(QStringLiteral("0 (")));
         QVERIFY(!line(QStringLiteral("clenstvo")).isEmpty());
     }
