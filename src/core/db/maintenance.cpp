@@ -29,7 +29,7 @@ BackupResult backup_now(const QString &livePath, const QString &programDir, cons
 {
     const QString dir = QDir(programDir).filePath(QStringLiteral("zaloha"));
     if (backup_database(livePath, QDir(dir).filePath(now_backup_file_name(when))))
-        return {true, QStringLiteral("Záloha bola úspešne vytvorená v adresári: \r") + dir};
+        return {true, QStringLiteral("Záloha bola úspešne vytvorená v adresári: \r") + dir + u'/'};
     return {false, QStringLiteral("Došlo ku chybe pri kopírovaní zálohy. \rSkopírujte súbor manuálne, prosím.")};
 }
 

@@ -39,7 +39,7 @@ private slots:
         const BackupResult r = backup_now(club.path(), programDir.path(), QDateTime(QDate(2026, 3, 5), QTime(9, 7, 3)));
         QVERIFY(r.ok);
         const QString dir = programDir.filePath(QStringLiteral("zaloha"));
-        QCOMPARE(r.message, QStringLiteral("Záloha bola úspešne vytvorená v adresári: \r") + dir);
+        QCOMPARE(r.message, QStringLiteral("Záloha bola úspešne vytvorená v adresári: \r") + dir + u'/');
         QVERIFY(QFileInfo::exists(dir + QStringLiteral("/auto_zaloha_2026_3_5_9_7_3.vlm")));
 
         const BackupResult failed =
