@@ -217,7 +217,7 @@ Script::Script() : saved_(interaction())
     Interaction &h = interaction();
     h.messageBox = [this](const QString &text, const QString &caption, int kind) {
         messages.append({text, caption, kind});
-        if (kind != kQuestion && kind != kOkCancel) return int(kNone);
+        if (kind != kQuestion && kind != kOkCancel && kind != kYesNoCancel) return int(kNone);
         if (answers.empty()) return int(kind == kQuestion ? kNo : kCancel);
         const int a = answers.front();
         answers.pop_front();

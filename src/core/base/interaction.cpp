@@ -20,7 +20,7 @@ QString message_text(const QString &text)
 
 int show_message_box(const QString &text, const QString &caption, int kind)
 {
-    if (kind < kQuestion || kind > kOkCancel) return kNone;
+    if (kind < kQuestion || kind > kYesNoCancel) return kNone;
     int answer = kNone;
     if (interaction().messageBox) answer = interaction().messageBox(text, caption, kind);
     switch (kind) {
@@ -28,6 +28,8 @@ int show_message_box(const QString &text, const QString &caption, int kind)
             return answer == kYes ? kYes : kNo;
         case kOkCancel:
             return answer == kOk ? kOk : kCancel;
+        case kYesNoCancel:
+            return answer == kYes || answer == kNo ? answer : kCancel;
         default:
             return kNone;
     }

@@ -13,8 +13,8 @@
 namespace velmora {
 
 // Message box kinds: 1 question Yes/No, 2 information, 3 error; 4 is the
-// OK/Cancel question that a few places ask.
-enum MessageKind { kQuestion = 1, kInformation = 2, kError = 3, kOkCancel = 4 };
+// OK/Cancel question that a few places ask; 5 the Yes/No/Cancel question.
+enum MessageKind { kQuestion = 1, kInformation = 2, kError = 3, kOkCancel = 4, kYesNoCancel = 5 };
 // Answers, numbered as the original's message box results.
 enum Answer { kNone = 0, kOk = 1, kCancel = 2, kYes = 6, kNo = 7 };
 
@@ -45,7 +45,8 @@ Interaction &interaction();
 // "\r" in a message text is a line break.
 QString message_text(const QString &text);
 
-// Kind 1 returns kYes or kNo; kind 4 returns kOk or kCancel; kinds 2, 3 and
+// Kind 1 returns kYes or kNo; kind 4 returns kOk or kCancel; kind 5 kYes,
+// kNo or kCancel (a box closed otherwise is kCancel); kinds 2, 3 and
 // any other kind return 0 (any other kind shows nothing).
 int show_message_box(const QString &text, const QString &caption, int kind);
 // The window the service routines of the main window (balances, member,

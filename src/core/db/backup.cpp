@@ -23,15 +23,15 @@ QString stop_backup_file_name(const QDateTime &when)
         .arg(t.second());
 }
 
-namespace {
-
-bool same_file(const QString &a, const QString &b)
+bool is_same_file(const QString &a, const QString &b)
 {
     std::error_code ec;
     const std::filesystem::path pa(a.toStdString()), pb(b.toStdString());
     if (!std::filesystem::exists(pb, ec)) return false;
     return std::filesystem::equivalent(pa, pb, ec) && !ec;
 }
+
+namespace {
 
 bool set_error(QString *error, const QString &text)
 {
@@ -48,7 +48,7 @@ bool backup_database(const QString &livePath, const QString &target, QString *er
 {
     if (Db::isPostgresAddress(livePath)) return set_error(error, QStringLiteral("Databázu na serveri nemožno skopírovať do súboru."));
     if (!QFileInfo(livePath).isFile()) return set_error(error, QStringLiteral("Súbor databázy neexistuje: ") + livePath);
-    if (same_file(livePath, target)) return set_error(error, QStringLiteral("Databázu nemožno odzálohovať do samej seba."));
+    if (is_same_file(livePath, target)) return set_error(error, QStringLiteral("Databázu nemožno odzálohovať do samej seba."));
     const QFileInfo targetInfo(target);
     if (!QDir().mkpath(targetInfo.absolutePath()))
         return set_error(error, QStringLiteral("Adresár zálohy nemožno vytvoriť: ") + targetInfo.absolutePath());
@@ -70,7 +70,7 @@ bool backup_database(const QString &livePath, const QString &target, QString *er
     }
     // The target may have become the live file meanwhile (a link made under
     // our feet); check again right before the rename.
-    if (same_file(livePath, target)) return set_error(error, QStringLiteral("Databázu nemožno odzálohovať do samej seba."));
+    if (is_same_file(livePath, target)) return set_error(error, QStringLiteral("Databázu nemožno odzálohovať do samej seba."));
     if (std::rename(QFile::encodeName(tmpPath).constData(), QFile::encodeName(targetInfo.absoluteFilePath()).constData()) != 0)
         return set_error(error, QStringLiteral("Zálohu nemožno premenovať na ") + target);
     tmp.setAutoRemove(false);

@@ -13,6 +13,9 @@ namespace velmora {
 // "auto_zaloha_" + day, month, year, hour, minute, second + ".vlm", no leading zeros.
 QString stop_backup_file_name(const QDateTime &when);
 
+// True when both names lead to one existing file (any spelling, symbolic or hard link).
+bool is_same_file(const QString &a, const QString &b);
+
 // Copies the SQLite club database at livePath to target. Refused (false, with
 // the reason in *error) when the target is the live file under any spelling
 // or link, or when livePath is a PostgreSQL address.

@@ -59,7 +59,7 @@ int widget_message_box(const QString &text, const QString &caption, int kind)
     box.setWindowTitle(caption);
     box.setText(message_text(text));
     const MessageButtons labels;
-    QPushButton *yes = nullptr, *ok = nullptr;
+    QPushButton *yes = nullptr, *no = nullptr, *ok = nullptr;
     switch (kind) {
         case kQuestion:
             box.setIcon(QMessageBox::Question);
@@ -71,6 +71,13 @@ int widget_message_box(const QString &text, const QString &caption, int kind)
             box.setIcon(QMessageBox::Question);
             ok = box.addButton(labels.ok, QMessageBox::AcceptRole);
             box.setDefaultButton(ok);
+            box.setEscapeButton(box.addButton(labels.cancel, QMessageBox::RejectRole));
+            break;
+        case kYesNoCancel:
+            box.setIcon(QMessageBox::Question);
+            yes = box.addButton(labels.yes, QMessageBox::YesRole);
+            no = box.addButton(labels.no, QMessageBox::NoRole);
+            box.setDefaultButton(yes);
             box.setEscapeButton(box.addButton(labels.cancel, QMessageBox::RejectRole));
             break;
         case kError:
@@ -92,6 +99,7 @@ int widget_message_box(const QString &text, const QString &caption, int kind)
     box.exec();
     if (kind == kQuestion) return box.clickedButton() == yes ? kYes : kNo;
     if (kind == kOkCancel) return box.clickedButton() == ok ? kOk : kCancel;
+    if (kind == kYesNoCancel) return box.clickedButton() == yes ? kYes : box.clickedButton() == no ? kNo : kCancel;
     return kNone;
 }
 

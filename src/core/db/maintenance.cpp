@@ -1,0 +1,145 @@
+#include "core/db/maintenance.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QUrl>
+#include <algorithm>
+
+#include "core/base/interaction.h"
+#include "core/base/value_texts.h"
+#include "core/db/backup.h"
+#include "core/db/tdm.h"
+
+namespace velmora {
+
+QString now_backup_file_name(const QDateTime &when)
+{
+    const QDate d = when.date();
+    const QTime t = when.time();
+    return QStringLiteral("auto_zaloha_%1_%2_%3_%4_%5_%6.vlm")
+        .arg(d.year())
+        .arg(d.month())
+        .arg(d.day())
+        .arg(t.hour())
+        .arg(t.minute())
+        .arg(t.second());
+}
+
+BackupResult backup_now(const QString &livePath, const QString &programDir, const QDateTime &when)
+{
+    const QString dir = QDir(programDir).filePath(QStringLiteral("zaloha"));
+    if (backup_database(livePath, QDir(dir).filePath(now_backup_file_name(when))))
+        return {true, QStringLiteral("Záloha bola úspešne vytvorená v adresári: \r") + dir + u'/'};
+    return {false, QStringLiteral("Došlo ku chybe pri kopírovaní zálohy. \rSkopírujte súbor manuálne, prosím.")};
+}
+
+QString backup_target_name(const QString &chosen)
+{
+    if (chosen.toUpper().contains(QStringLiteral(".VLM"))) return chosen;
+    return chosen + QStringLiteral(".vlm");
+}
+
+BackupResult backup_to_file(const QString &livePath, const QString &target)
+{
+    if (is_same_file(livePath, target))
+        return {false,
+                QStringLiteral("Vybrali ste cieľ kópie totožný s databázovým súborom.\rDatabázu nemožno odzálohovať do samej seba.")};
+    if (backup_database(livePath, target)) return {true, QString()};
+    return {false, QStringLiteral("Došlo ku chybe pri kopírovaní zálohy. \rSkopírujte súbor manuálne.")};
+}
+
+bool run_backup_step(const QString &livePath, const QString &question)
+{
+    if (show_message_box(question, QStringLiteral("Zálohovanie databázy"), kQuestion) != kYes) return true;
+    const QString choices = QStringLiteral(
+        "Stlačte \"Áno\", ak si prajete zopakovať výber cieľa zálohovania.\r"
+        "Stlačte \"Nie\", ak si prajete pokračovať bez odzálohovania databázy.\r"
+        "Stlačte \"Zrušiť\", ak si prajete prerušiť operáciu vytvárania databázy.");
+    for (;;) {
+        FileRequest request;
+        request.save = true;
+        request.title = QStringLiteral("Vyberte cieľový adresár a súbor pre uloženie zálohy");
+        request.fileName = QFileInfo(livePath).fileName();
+        request.filter = QStringLiteral("súbor databázy Velmora (*.vlm)");
+        const QString target = choose_file(request);
+        QString problem;
+        if (target.isEmpty())
+            problem = QStringLiteral("Prerušili ste operáciu výberu cieľa zálohy.\rPrajete si zopakovať výber cieľa zálohy?\r");
+        else if (is_same_file(livePath, target))
+            problem = QStringLiteral(
+                "Vybrali ste cieľ kópie totožný s aktuálnym databázovým súborom.\rDatabázu nemožno odzálohovať do samej seba.\r"
+                "Prajete si odzálohovať databázu?\r");
+        if (problem.isEmpty()) {
+            if (backup_database(livePath, target)) return true;
+            show_message_box(QStringLiteral("Došlo ku chybe pri kopírovaní zálohy. \rSkopírujte súbor manuálne.\rProgram zrušil operáciu "
+                                            "vytvárania databázy."),
+                             QString(), kError);
+            return false;
+        }
+        const int answer = show_message_box(problem + choices, QStringLiteral("Nesprávny cieľový súbor"), kYesNoCancel);
+        if (answer == kNo) return true;
+        if (answer != kYes) return false;
+    }
+}
+
+bool empty_database(const Db &db, const QString &nick, const QString &window)
+{
+    if (nick != QLatin1String(kSupervisorNick)) return false;
+    try {
+        Transaction tx(db);
+        // References are ON DELETE SET NULL, so no order of the objects blocks.
+        for (const TableObject &t : table_objects()) db.exec(QStringLiteral("DELETE FROM %1").arg(QString::fromLatin1(t.table)));
+        tx.commit();
+        return true;
+    } catch (const DbError &e) {
+        report_error(window, QStringLiteral("Prázdna databáza"), QString(), e.message());
+        return false;
+    }
+}
+
+namespace {
+
+QString comma_decimal(double v, char format, int precision) { return QString::number(v, format, precision).replace(u'.', u','); }
+
+// The table's stored size in bytes: SQLite's dbstat where compiled in, else 0.
+double table_bytes(const Db &db, const QString &table)
+{
+    try {
+        if (db.dialect() == Dialect::PostgreSQL)
+            return db.scalar(QStringLiteral("SELECT pg_total_relation_size(to_regclass(?))"), {table.toLower()}).toDouble();
+        return db.scalar(QStringLiteral("SELECT coalesce(sum(pgsize), 0) FROM dbstat WHERE lower(name) = lower(?)"), {table}).toDouble();
+    } catch (const DbError &) {
+        return 0;
+    }
+}
+
+}  // namespace
+
+DatabaseInfo database_info(const Db &db, const QString &pathOrAddress)
+{
+    DatabaseInfo info;
+    double bytes = 0;
+    if (db.dialect() == Dialect::PostgreSQL) {
+        bytes = db.scalar(QStringLiteral("SELECT pg_database_size(current_database())")).toDouble();
+        info.fileName = db.scalar(QStringLiteral("SELECT current_database()")).toString();
+        const QUrl url(pathOrAddress);
+        info.onDisk = shorten_with_ellipsis(url.host() + (url.port() > 0 ? u':' + QString::number(url.port()) : QString()), 40);
+    } else {
+        const QFileInfo file(pathOrAddress);
+        bytes = double(file.size());
+        info.fileName = file.fileName();
+        info.onDisk = shorten_with_ellipsis(file.absolutePath(), 40);
+    }
+    info.size = comma_decimal(bytes / 1024 / 1024, 'g', 15) + QStringLiteral(" MB ");
+    for (const TableObject &t : table_objects()) {
+        const QString table = QString::fromLatin1(t.table);
+        const qint64 count = int_of(db.scalar(QStringLiteral("SELECT count(*) FROM %1").arg(table)));
+        info.tables.push_back({QString::fromLatin1(t.object),
+                               QStringLiteral("%1 (%2 kB)").arg(count).arg(comma_decimal(table_bytes(db, table) / 1024, 'f', 2))});
+    }
+    std::sort(info.tables.begin(), info.tables.end(),
+              [](const DatabaseInfo::Table &a, const DatabaseInfo::Table &b) { return a.name < b.name; });
+    return info;
+}
+
+}  // namespace velmora
