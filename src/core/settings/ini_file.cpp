@@ -156,6 +156,16 @@ void IniFile::eraseSection(const QString &section)
         }
 }
 
+void IniFile::appendEntry(const QString &section, const QString &key, const QString &value)
+{
+    Section *s = find(section);
+    if (!s) {
+        sections_.append(Section{section, {}});
+        s = &sections_.last();
+    }
+    s->entries.append({key, value});
+}
+
 void IniFile::deleteKey(const QString &section, const QString &key)
 {
     if (Section *s = find(section)) s->entries.removeIf([&](const auto &e) { return e.first.compare(key, Qt::CaseInsensitive) == 0; });

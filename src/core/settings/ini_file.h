@@ -36,6 +36,9 @@ public:
     // The section's "key=value" lines in file order, duplicates included.
     QStringList sectionLines(const QString &section) const;
     void eraseSection(const QString &section);
+    // Adds "key=value" at the section's end even when the key is there
+    // already: link lists keep duplicate names.
+    void appendEntry(const QString &section, const QString &key, const QString &value);
     void deleteKey(const QString &section, const QString &key);
 
 private:
