@@ -38,6 +38,12 @@ QByteArray to_windows1250(const QString &text, Unmappable rule)
 {
     QByteArray out;
     out.reserve(text.size());
+    append_windows1250(out, text, rule);
+    return out;
+}
+
+void append_windows1250(QByteArray &out, QStringView text, Unmappable rule)
+{
     const auto &map = reverse_table();
     for (qsizetype i = 0; i < text.size(); ++i) {
         const char16_t c = text[i].unicode();
@@ -60,7 +66,6 @@ QByteArray to_windows1250(const QString &text, Unmappable rule)
         else
             out.append('?');
     }
-    return out;
 }
 
 QString from_windows1250(const QByteArray &bytes)

@@ -25,21 +25,20 @@ QString account_amount(const QString &text, bool expense)
     return (expense ? -m : m).toDisplay(2);
 }
 
-QString cell_text(const ExportTable &table, int row, int column, bool account)
+// The export's path once its file is complete; otherwise the user is told.
+QString commit_export(const QString &path, StreamedFile &file)
 {
-    const QStringList &values = table.rows.at(row);
-    const QString text = column < values.size() ? values.at(column) : QString();
-    if (account && is_suma(table.columns.at(column).field))
-        return account_amount(text, row < table.expense.size() && table.expense.at(row));
-    return text;
+    QString error;
+    if (file.commit(&error)) return path;
+    report_file_failure(path, error);
+    return QString();
 }
 
 QString write_export(const QString &path, const QByteArray &bytes)
 {
-    QString error;
-    if (write_file_atomically(path, bytes, &error)) return path;
-    report_file_failure(path, error);
-    return QString();
+    StreamedFile file(path);
+    file.buffer() = bytes;
+    return commit_export(path, file);
 }
 
 }  // namespace
@@ -105,41 +104,82 @@ QString csv_value(const QString &text)
     return u'"' + quoted + u'"';
 }
 
+// How one export lays out its rows: the bytes around each value are built once.
+class ExportLayout {
+public:
+    ExportLayout(ExportWriter::Format format, const QString &baseName, const QList<ExportColumn> &columns, bool account) : format_(format)
+    {
+        for (const ExportColumn &c : columns) suma_.append(account && is_suma(c.field));
+        if (format == ExportWriter::Format::Csv) {
+            for (const ExportColumn &c : columns) {
+                append_windows1250(head_, csv_value(c.caption));
+                head_ += ';';
+            }
+            head_ += kCrLf;
+            return;
+        }
+        const auto enc = [](const QString &s) { return to_windows1250(s, Unmappable::XmlCharRef); };
+        for (const ExportColumn &c : columns) {
+            const QString n = xml_element_name(c.field);
+            open_.append(enc(u'<' + n + u'>'));
+            close_.append(enc(QLatin1String("</") + n + u'>') + kCrLf);
+        }
+        const QString root = xml_element_name(baseName);
+        head_ = "<?xml version=\"1.0\" encoding=\"windows-1250\" standalone=\"yes\"?>" + kCrLf;
+        head_ += enc(u'<' + root + u'>') + kCrLf;
+        tail_ = enc(QLatin1String("</") + root + u'>') + kCrLf;
+    }
+
+    const QByteArray &head() const { return head_; }
+    const QByteArray &tail() const { return tail_; }
+
+    void row(QByteArray &out, const QStringList &texts, bool expense) const
+    {
+        const bool xml = format_ == ExportWriter::Format::Xml;
+        if (xml) out += "<DATA>" + kCrLf;
+        for (qsizetype c = 0; c < suma_.size(); ++c) {
+            QString text = c < texts.size() ? texts.at(c) : QString();
+            if (suma_[c]) text = account_amount(text, expense);
+            if (xml) {
+                out += open_[c];
+                append_windows1250(out, xml_escape(text), Unmappable::XmlCharRef);
+                out += close_[c];
+            } else {
+                append_windows1250(out, csv_value(text));
+                out += ';';
+            }
+        }
+        out += xml ? "</DATA>" + kCrLf : kCrLf;
+    }
+
+private:
+    ExportWriter::Format format_;
+    QList<bool> suma_;
+    QList<QByteArray> open_, close_;
+    QByteArray head_, tail_;
+};
+
+namespace {
+
+QByteArray table_bytes(ExportWriter::Format format, const QString &baseName, const ExportTable &table, bool account)
+{
+    const ExportLayout layout(format, baseName, table.columns, account);
+    QByteArray out = layout.head();
+    for (qsizetype r = 0; r < table.rows.size(); ++r) layout.row(out, table.rows.at(r), r < table.expense.size() && table.expense.at(r));
+    out += layout.tail();
+    return out;
+}
+
+}  // namespace
+
 QByteArray grid_xml_bytes(const QString &baseName, const ExportTable &table, bool account)
 {
-    const auto enc = [](const QString &s) { return to_windows1250(s, Unmappable::XmlCharRef); };
-    QStringList names;
-    for (const ExportColumn &c : table.columns) names.append(xml_element_name(c.field));
-    const QString root = xml_element_name(baseName);
-
-    QByteArray out;
-    out += "<?xml version=\"1.0\" encoding=\"windows-1250\" standalone=\"yes\"?>" + kCrLf;
-    out += enc(u'<' + root + u'>') + kCrLf;
-    for (int r = 0; r < table.rows.size(); ++r) {
-        out += "<DATA>" + kCrLf;
-        for (int c = 0; c < table.columns.size(); ++c) {
-            const QString &n = names.at(c);
-            out += enc(u'<' + n + u'>' + xml_escape(cell_text(table, r, c, account)) + QLatin1String("</") + n + u'>');
-            out += kCrLf;
-        }
-        out += "</DATA>" + kCrLf;
-    }
-    out += enc(QLatin1String("</") + root + u'>') + kCrLf;
-    return out;
+    return table_bytes(ExportWriter::Format::Xml, baseName, table, account);
 }
 
 QByteArray grid_csv_bytes(const ExportTable &table, bool account)
 {
-    QByteArray out;
-    QString line;
-    for (const ExportColumn &c : table.columns) line += csv_value(c.caption) + u';';
-    out += to_windows1250(line) + kCrLf;
-    for (int r = 0; r < table.rows.size(); ++r) {
-        line.clear();
-        for (int c = 0; c < table.columns.size(); ++c) line += csv_value(cell_text(table, r, c, account)) + u';';
-        out += to_windows1250(line) + kCrLf;
-    }
-    return out;
+    return table_bytes(ExportWriter::Format::Csv, QString(), table, account);
 }
 
 QString export_grid_xml(const QString &baseName, const ExportTable &table)
@@ -164,26 +204,62 @@ QString export_account_csv(const QString &baseName, const ExportTable &table)
 
 bool write_file_atomically(const QString &path, const QByteArray &bytes, QString *error)
 {
+    StreamedFile file(path);
+    file.buffer() = bytes;
+    return file.commit(error);
+}
+
+StreamedFile::StreamedFile(const QString &path)
+{
     const QFileInfo info(path);
     if (!QDir().mkpath(info.absolutePath())) {
-        if (error) *error = QStringLiteral("Priečinok %1 sa nepodarilo vytvoriť.").arg(info.absolutePath());
-        return false;
+        error_ = QStringLiteral("Priečinok %1 sa nepodarilo vytvoriť.").arg(info.absolutePath());
+        return;
     }
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly)) {
-        if (error) *error = file.errorString();
-        return false;
+    file_ = std::make_unique<QSaveFile>(path);
+    if (!file_->open(QIODevice::WriteOnly)) error_ = file_->errorString();
+}
+
+// An uncommitted QSaveFile removes its temporary file.
+StreamedFile::~StreamedFile() = default;
+
+void StreamedFile::flush()
+{
+    if (error_.isEmpty() && file_->write(buffer_) != buffer_.size()) {
+        error_ = file_->errorString();
+        file_->cancelWriting();
     }
-    if (file.write(bytes) != bytes.size()) {
-        if (error) *error = file.errorString();
-        file.cancelWriting();
-        return false;
-    }
-    if (!file.commit()) {
-        if (error) *error = file.errorString();
-        return false;
-    }
-    return true;
+    buffer_.clear();
+}
+
+bool StreamedFile::commit(QString *error)
+{
+    flush();
+    if (error_.isEmpty() && !file_->commit()) error_ = file_->errorString();
+    if (error) *error = error_;
+    return error_.isEmpty();
+}
+
+ExportWriter::ExportWriter(Format format, const QString &baseName, const QList<ExportColumn> &columns, bool account)
+    : layout_(std::make_unique<ExportLayout>(format, baseName, columns, account)),
+      path_(export_path(format == Format::Xml ? QStringLiteral("xml") : QStringLiteral("csv"), baseName)),
+      file_(path_)
+{
+    file_.buffer() += layout_->head();
+}
+
+ExportWriter::~ExportWriter() = default;
+
+void ExportWriter::addRow(const QStringList &texts, bool expense)
+{
+    layout_->row(file_.buffer(), texts, expense);
+    file_.flushIfFull();
+}
+
+QString ExportWriter::finish()
+{
+    file_.buffer() += layout_->tail();
+    return commit_export(path_, file_);
 }
 
 void report_file_failure(const QString &path, const QString &error)
