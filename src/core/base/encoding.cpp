@@ -45,7 +45,24 @@ QByteArray to_windows1250(const QString &text, Unmappable rule)
 void append_windows1250(QByteArray &out, QStringView text, Unmappable rule)
 {
     const auto &map = reverse_table();
-    for (qsizetype i = 0; i < text.size(); ++i) {
+    // One byte per character until a character windows-1250 lacks: the
+    // bytes are written in place, which matters on an export of a long list.
+    const qsizetype start = out.size();
+    out.resize(start + text.size());
+    char *p = out.data() + start;
+    qsizetype i = 0;
+    for (; i < text.size(); ++i) {
+        const char16_t c = text[i].unicode();
+        if (c < 0x80) {
+            *p++ = char(c);
+            continue;
+        }
+        const auto it = map.constFind(c);
+        if (it == map.constEnd()) break;
+        *p++ = *it;
+    }
+    out.truncate(p - out.constData());
+    for (; i < text.size(); ++i) {
         const char16_t c = text[i].unicode();
         if (c < 0x80) {
             out.append(char(c));

@@ -3,6 +3,7 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QSaveFile>
+#include <algorithm>
 
 #include "core/base/encoding.h"
 #include "core/base/interaction.h"
@@ -65,6 +66,12 @@ QString export_path(const QString &kind, const QString &baseName)
 
 QString xml_escape(const QString &text)
 {
+    // Most values hold nothing to escape or drop: they are kept as they are.
+    const auto plain = [](QChar c) {
+        const char16_t u = c.unicode();
+        return u >= 0x20 ? u != '&' && u != '<' && u != '>' && u != 0xFFFE && u != 0xFFFF : u == '\t' || u == '\n' || u == '\r';
+    };
+    if (std::all_of(text.cbegin(), text.cend(), plain)) return text;
     QString out;
     out.reserve(text.size() + 8);
     for (const QChar c : text) {
@@ -98,7 +105,8 @@ QString xml_element_name(const QString &field)
 
 QString csv_value(const QString &text)
 {
-    if (!text.contains(u';') && !text.contains(u'"') && !text.contains(u'\r') && !text.contains(u'\n')) return text;
+    const auto special = [](QChar c) { return c == u';' || c == u'"' || c == u'\r' || c == u'\n'; };
+    if (std::none_of(text.cbegin(), text.cend(), special)) return text;
     QString quoted = text;
     quoted.replace(QLatin1String("\""), QLatin1String("\"\""));
     return u'"' + quoted + u'"';
