@@ -143,11 +143,14 @@ public:
 
     void row(QByteArray &out, const QStringList &texts, bool expense) const
     {
+        static const QString none;
+        static const QByteArray dataOpen = "<DATA>" + kCrLf, dataClose = "</DATA>" + kCrLf;
         const bool xml = format_ == ExportWriter::Format::Xml;
-        if (xml) out += "<DATA>" + kCrLf;
+        if (xml) out += dataOpen;
         for (qsizetype c = 0; c < suma_.size(); ++c) {
-            QString text = c < texts.size() ? texts.at(c) : QString();
-            if (suma_[c]) text = account_amount(text, expense);
+            const QString &given = c < texts.size() ? texts.at(c) : none;
+            const QString amount = suma_[c] ? account_amount(given, expense) : QString();
+            const QString &text = suma_[c] ? amount : given;
             if (xml) {
                 out += open_[c];
                 append_windows1250(out, xml_escape(text), Unmappable::XmlCharRef);
@@ -157,7 +160,7 @@ public:
                 out += ';';
             }
         }
-        out += xml ? "</DATA>" + kCrLf : kCrLf;
+        out += xml ? dataClose : kCrLf;
     }
 
 private:

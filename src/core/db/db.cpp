@@ -247,17 +247,6 @@ QSqlQuery Db::exec(const QString &sql, const QVariantList &params) const
     return std::move(ran.own);
 }
 
-QSqlQuery Db::stream(const QString &sql, const QVariantList &params) const
-{
-    if (!isOpen()) throw DbError(sql, QStringLiteral("Databáza nie je pripojená."));
-    QSqlQuery q(database());
-    q.setForwardOnly(true);
-    if (!q.prepare(sql)) fail(sql, q.lastError(), dialect());
-    for (const QVariant &p : params) q.addBindValue(p);
-    if (!q.exec()) fail(sql, q.lastError(), dialect());
-    return q;
-}
-
 QVariant Db::scalar(const QString &sql, const QVariantList &params) const
 {
     Ran ran;

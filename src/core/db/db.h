@@ -83,11 +83,6 @@ public:
     // returns none gives a query without a result (its count comes from
     // execAffected).
     QSqlQuery exec(const QString &sql, const QVariantList &params = {}) const;
-    // The rows of a SELECT for one reading from the first to the last as they
-    // come, forward-only on either database, so memory does not grow with
-    // their number. Nothing else may run on the connection until the last row
-    // is read: on PostgreSQL the next statement would discard the rest.
-    QSqlQuery stream(const QString &sql, const QVariantList &params = {}) const;
     // First column of the first row; an invalid QVariant when there is none.
     QVariant scalar(const QString &sql, const QVariantList &params = {}) const;
     int execAffected(const QString &sql, const QVariantList &params = {}) const;

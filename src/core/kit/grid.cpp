@@ -14,6 +14,7 @@
 #include <optional>
 
 #include "core/base/interaction.h"
+#include "core/db/row_stream.h"
 #include "core/kit/co_zmenit.h"
 #include "core/kit/definovanie_stlpcov.h"
 #include "core/kit/list_window.h"
@@ -393,8 +394,8 @@ void for_each_grid_row(QTableView *grid, bool account, const GridRowSink &row)
     texts.reserve(visible.size());
 
     if (const std::optional<ListRows> list = list_rows(grid)) {
-        QSqlQuery rows = list->db.stream(list->sql, list->params);
-        const int vydaj = account ? rows.record().indexOf(QStringLiteral("vydaj")) : -1;
+        RowStream rows(list->db, list->sql, list->params);
+        const int vydaj = account ? rows.indexOf(QStringLiteral("vydaj")) : -1;
         QList<ColumnKind> kinds;
         for (int c : visible) kinds.append(list->model->kind(c));
         if (progress.begin) progress.begin(list->count);
