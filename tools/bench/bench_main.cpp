@@ -137,6 +137,8 @@ struct Case {
 struct Options {
     ClubSize size;
     int rounds = 7;
+    QString only;  // only the cases whose name holds this
+    bool memory = true;
     QString db;
     QString schema;
 };
@@ -297,6 +299,7 @@ public:
         cases_.push_back(remove);
 
         err << "timing, " << o_.rounds << " rounds:\n";
+        std::erase_if(cases_, [this](const Case &c) { return !c.name.contains(o_.only, Qt::CaseInsensitive); });
         for (Case &c : cases_) measure(c);
     }
 
@@ -458,7 +461,10 @@ int main(int argc, char **argv)
                                   QStringLiteral("FILE"));
     const QCommandLineOption schema(QStringLiteral("schema"), QStringLiteral("The schema folder (data/schema of the sources)."),
                                     QStringLiteral("DIR"), QStringLiteral(VELMORA_BENCH_SCHEMA_DIR));
-    parser.addOptions({quick, flights, aerotows, rounds, keep, schema});
+    const QCommandLineOption only(QStringLiteral("case"), QStringLiteral("Times only the cases whose name holds TEXT."),
+                                  QStringLiteral("TEXT"));
+    const QCommandLineOption noMemory(QStringLiteral("no-memory"), QStringLiteral("Leaves out the memory measurements."));
+    parser.addOptions({quick, flights, aerotows, rounds, keep, schema, only, noMemory});
     parser.process(app);
 
     Options o;
@@ -471,6 +477,8 @@ int main(int argc, char **argv)
     if (parser.isSet(rounds)) o.rounds = std::max(1, parser.value(rounds).toInt());
     o.db = parser.value(keep);
     o.schema = parser.value(schema);
+    o.only = parser.value(only);
+    o.memory = !parser.isSet(noMemory);
 
     try {
         QTemporaryDir work;
@@ -502,7 +510,7 @@ int main(int argc, char **argv)
 
         err << "memory\n";
         err.flush();
-        const QList<QStringList> memory = measure_memory(path);
+        const QList<QStringList> memory = o.memory ? measure_memory(path) : QList<QStringList>();
         {
             Bench bench(o, work.path(), path);
             bench.open();
