@@ -327,8 +327,9 @@ public:
                        .arg(time_text(median(c.engine)), 10)
                        .arg(QString::number(median(ratios), 'f', 2), 7);
         }
-        out << "\nstatements: recording an aerotow " << recordStatements_ << ", deleting one " << deleteStatements_ << "\n";
-        out << "\nmemory, each measured in a process of its own:\n";
+        if (recordStatements_ || deleteStatements_)
+            out << "\nstatements: recording an aerotow " << recordStatements_ << ", deleting one " << deleteStatements_ << "\n";
+        if (!memory.isEmpty()) out << "\nmemory, each measured in a process of its own:\n";
         for (const QStringList &line : memory) out << "  " << line.join(QStringLiteral("; ")) << "\n";
         out.flush();
     }
