@@ -21,6 +21,7 @@
 #include <QSqlRecord>
 #include <QTemporaryDir>
 #include <QTextStream>
+#include <QThread>
 #include <algorithm>
 #include <cstdio>
 #include <memory>
@@ -130,6 +131,7 @@ struct Case {
     std::function<void()> setup;     // untimed, before each run of the program
     std::function<void()> run;       // the program's work
     std::function<void()> teardown;  // after the last round
+    std::function<void()> before;    // before the first round
     BareRound bare;
     QList<double> program, engine;  // milliseconds per round
 };
@@ -182,6 +184,7 @@ public:
     {
         err << "  " << c.name << "\n";
         err.flush();
+        if (c.before) c.before();
         for (int round = -1; round < o_.rounds; ++round) {  // round -1 warms both sides up
             for (int side = 0; side < 2; ++side) {
                 const bool program = (side == 0) == (round % 2 == 0);
@@ -263,9 +266,11 @@ public:
         // aerotow; both add a flight per round.
         const QDate day = QDate::currentDate().addDays(-3);
         int n = 1000000;
-        Case record{QStringLiteral("record one aerotow, four payers per leg, with commit"), clearLists, [&] {
+        // A list's open statement would keep the bare side from committing.
+        Case record{QStringLiteral("record one aerotow, four payers per leg, with commit"), {}, [&] {
                         if (!add_glider_logbook_flight(db_, aerotow_entry(o_.size, n++, day))) ++failures;
                     }};
+        record.before = clearLists;
         record.bare = replaying({}, record.run, &recordStatements_);
         cases_.push_back(record);
 
@@ -280,6 +285,7 @@ public:
         Case remove{QStringLiteral("delete a flight with six refunds, with commit"), {}, [&, i = 0]() mutable {
                         if (delete_glider_flight(db_, programTargets.value(i++)) != DeletionOutcome::Deleted) ++failures;
                     }};
+        remove.before = clearLists;
         remove.bare = [&, i = 0]() mutable -> std::function<void()> {
             auto runs = std::make_shared<std::vector<StatementRun>>();
             {
@@ -305,9 +311,11 @@ public:
 
     void report(const QList<QStringList> &memory)
     {
-        out << "\nSQLite " << sqlite3_libversion() << "; " << count_text(allRows_) << " flights, " << count_text(o_.size.members)
-            << " members, " << count_text(o_.size.aircraft) << " aircraft; " << o_.rounds
-            << " rounds, alternating; the ratio is the median of the per-round ratios.\n\n";
+        QFile load(QStringLiteral("/proc/loadavg"));
+        const QByteArray loadavg = load.open(QIODevice::ReadOnly) ? load.readAll().split(' ').mid(0, 3).join(' ') : QByteArray("?");
+        out << "\nSQLite " << sqlite3_libversion() << "; load average " << loadavg << " on " << QThread::idealThreadCount() << " cores; "
+            << count_text(allRows_) << " flights, " << count_text(o_.size.members) << " members, " << count_text(o_.size.aircraft)
+            << " aircraft; " << o_.rounds << " rounds, alternating; the ratio is the median of the per-round ratios.\n\n";
         const int w = 56;
         out << QStringLiteral("%1 %2 %3 %4 %5 %6\n")
                    .arg(QStringLiteral("work"), -w)
