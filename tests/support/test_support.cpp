@@ -212,6 +212,12 @@ TempProgramDir::TempProgramDir()
 
 TempProgramDir::~TempProgramDir() { set_program_dir(QString()); }
 
+QByteArray TempProgramDir::bytes(const QString &relative) const
+{
+    QFile f(file(relative));
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<missing>");
+}
+
 Script::Script() : saved_(interaction())
 {
     Interaction &h = interaction();

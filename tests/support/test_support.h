@@ -109,6 +109,8 @@ public:
     ~TempProgramDir();
     QString path() const { return dir_.path(); }
     QString file(const QString &relative) const { return dir_.path() + u'/' + relative; }
+    // A file's contents ("<missing>" when it cannot be read).
+    QByteArray bytes(const QString &relative) const;
 
 private:
     QTemporaryDir dir_;

@@ -38,8 +38,31 @@ QByteArray to_windows1250(const QString &text, Unmappable rule)
 {
     QByteArray out;
     out.reserve(text.size());
+    append_windows1250(out, text, rule);
+    return out;
+}
+
+void append_windows1250(QByteArray &out, QStringView text, Unmappable rule)
+{
     const auto &map = reverse_table();
-    for (qsizetype i = 0; i < text.size(); ++i) {
+    // One byte per character until a character windows-1250 lacks: the
+    // bytes are written in place, which matters on an export of a long list.
+    const qsizetype start = out.size();
+    out.resize(start + text.size());
+    char *p = out.data() + start;
+    qsizetype i = 0;
+    for (; i < text.size(); ++i) {
+        const char16_t c = text[i].unicode();
+        if (c < 0x80) {
+            *p++ = char(c);
+            continue;
+        }
+        const auto it = map.constFind(c);
+        if (it == map.constEnd()) break;
+        *p++ = *it;
+    }
+    out.truncate(p - out.constData());
+    for (; i < text.size(); ++i) {
         const char16_t c = text[i].unicode();
         if (c < 0x80) {
             out.append(char(c));
@@ -60,7 +83,6 @@ QByteArray to_windows1250(const QString &text, Unmappable rule)
         else
             out.append('?');
     }
-    return out;
 }
 
 QString from_windows1250(const QByteArray &bytes)

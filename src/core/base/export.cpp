@@ -3,6 +3,7 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QSaveFile>
+#include <algorithm>
 
 #include "core/base/encoding.h"
 #include "core/base/interaction.h"
@@ -25,21 +26,20 @@ QString account_amount(const QString &text, bool expense)
     return (expense ? -m : m).toDisplay(2);
 }
 
-QString cell_text(const ExportTable &table, int row, int column, bool account)
+// The export's path once its file is complete; otherwise the user is told.
+QString commit_export(const QString &path, StreamedFile &file)
 {
-    const QStringList &values = table.rows.at(row);
-    const QString text = column < values.size() ? values.at(column) : QString();
-    if (account && is_suma(table.columns.at(column).field))
-        return account_amount(text, row < table.expense.size() && table.expense.at(row));
-    return text;
+    QString error;
+    if (file.commit(&error)) return path;
+    report_file_failure(path, error);
+    return QString();
 }
 
 QString write_export(const QString &path, const QByteArray &bytes)
 {
-    QString error;
-    if (write_file_atomically(path, bytes, &error)) return path;
-    report_file_failure(path, error);
-    return QString();
+    StreamedFile file(path);
+    file.buffer() = bytes;
+    return commit_export(path, file);
 }
 
 }  // namespace
@@ -66,6 +66,12 @@ QString export_path(const QString &kind, const QString &baseName)
 
 QString xml_escape(const QString &text)
 {
+    // Most values hold nothing to escape or drop: they are kept as they are.
+    const auto plain = [](QChar c) {
+        const char16_t u = c.unicode();
+        return u >= 0x20 ? u != '&' && u != '<' && u != '>' && u != 0xFFFE && u != 0xFFFF : u == '\t' || u == '\n' || u == '\r';
+    };
+    if (std::all_of(text.cbegin(), text.cend(), plain)) return text;
     QString out;
     out.reserve(text.size() + 8);
     for (const QChar c : text) {
@@ -99,47 +105,92 @@ QString xml_element_name(const QString &field)
 
 QString csv_value(const QString &text)
 {
-    if (!text.contains(u';') && !text.contains(u'"') && !text.contains(u'\r') && !text.contains(u'\n')) return text;
+    const auto special = [](QChar c) { return c == u';' || c == u'"' || c == u'\r' || c == u'\n'; };
+    if (std::none_of(text.cbegin(), text.cend(), special)) return text;
     QString quoted = text;
     quoted.replace(QLatin1String("\""), QLatin1String("\"\""));
     return u'"' + quoted + u'"';
 }
 
+// How one export lays out its rows: the bytes around each value are built once.
+class ExportLayout {
+public:
+    ExportLayout(ExportWriter::Format format, const QString &baseName, const QList<ExportColumn> &columns, bool account) : format_(format)
+    {
+        for (const ExportColumn &c : columns) suma_.append(account && is_suma(c.field));
+        if (format == ExportWriter::Format::Csv) {
+            for (const ExportColumn &c : columns) {
+                append_windows1250(head_, csv_value(c.caption));
+                head_ += ';';
+            }
+            head_ += kCrLf;
+            return;
+        }
+        const auto enc = [](const QString &s) { return to_windows1250(s, Unmappable::XmlCharRef); };
+        for (const ExportColumn &c : columns) {
+            const QString n = xml_element_name(c.field);
+            open_.append(enc(u'<' + n + u'>'));
+            close_.append(enc(QLatin1String("</") + n + u'>') + kCrLf);
+        }
+        const QString root = xml_element_name(baseName);
+        head_ = "<?xml version=\"1.0\" encoding=\"windows-1250\" standalone=\"yes\"?>" + kCrLf;
+        head_ += enc(u'<' + root + u'>') + kCrLf;
+        tail_ = enc(QLatin1String("</") + root + u'>') + kCrLf;
+    }
+
+    const QByteArray &head() const { return head_; }
+    const QByteArray &tail() const { return tail_; }
+
+    void row(QByteArray &out, const QStringList &texts, bool expense) const
+    {
+        static const QString none;
+        static const QByteArray dataOpen = "<DATA>" + kCrLf, dataClose = "</DATA>" + kCrLf;
+        const bool xml = format_ == ExportWriter::Format::Xml;
+        if (xml) out += dataOpen;
+        for (qsizetype c = 0; c < suma_.size(); ++c) {
+            const QString &given = c < texts.size() ? texts.at(c) : none;
+            const QString amount = suma_[c] ? account_amount(given, expense) : QString();
+            const QString &text = suma_[c] ? amount : given;
+            if (xml) {
+                out += open_[c];
+                append_windows1250(out, xml_escape(text), Unmappable::XmlCharRef);
+                out += close_[c];
+            } else {
+                append_windows1250(out, csv_value(text));
+                out += ';';
+            }
+        }
+        out += xml ? dataClose : kCrLf;
+    }
+
+private:
+    ExportWriter::Format format_;
+    QList<bool> suma_;
+    QList<QByteArray> open_, close_;
+    QByteArray head_, tail_;
+};
+
+namespace {
+
+QByteArray table_bytes(ExportWriter::Format format, const QString &baseName, const ExportTable &table, bool account)
+{
+    const ExportLayout layout(format, baseName, table.columns, account);
+    QByteArray out = layout.head();
+    for (qsizetype r = 0; r < table.rows.size(); ++r) layout.row(out, table.rows.at(r), r < table.expense.size() && table.expense.at(r));
+    out += layout.tail();
+    return out;
+}
+
+}  // namespace
+
 QByteArray grid_xml_bytes(const QString &baseName, const ExportTable &table, bool account)
 {
-    const auto enc = [](const QString &s) { return to_windows1250(s, Unmappable::XmlCharRef); };
-    QStringList names;
-    for (const ExportColumn &c : table.columns) names.append(xml_element_name(c.field));
-    const QString root = xml_element_name(baseName);
-
-    QByteArray out;
-    out += "<?xml version=\"1.0\" encoding=\"windows-1250\" standalone=\"yes\"?>" + kCrLf;
-    out += enc(u'<' + root + u'>') + kCrLf;
-    for (int r = 0; r < table.rows.size(); ++r) {
-        out += "<DATA>" + kCrLf;
-        for (int c = 0; c < table.columns.size(); ++c) {
-            const QString &n = names.at(c);
-            out += enc(u'<' + n + u'>' + xml_escape(cell_text(table, r, c, account)) + QLatin1String("</") + n + u'>');
-            out += kCrLf;
-        }
-        out += "</DATA>" + kCrLf;
-    }
-    out += enc(QLatin1String("</") + root + u'>') + kCrLf;
-    return out;
+    return table_bytes(ExportWriter::Format::Xml, baseName, table, account);
 }
 
 QByteArray grid_csv_bytes(const ExportTable &table, bool account)
 {
-    QByteArray out;
-    QString line;
-    for (const ExportColumn &c : table.columns) line += csv_value(c.caption) + u';';
-    out += to_windows1250(line) + kCrLf;
-    for (int r = 0; r < table.rows.size(); ++r) {
-        line.clear();
-        for (int c = 0; c < table.columns.size(); ++c) line += csv_value(cell_text(table, r, c, account)) + u';';
-        out += to_windows1250(line) + kCrLf;
-    }
-    return out;
+    return table_bytes(ExportWriter::Format::Csv, QString(), table, account);
 }
 
 QString export_grid_xml(const QString &baseName, const ExportTable &table)
@@ -164,26 +215,62 @@ QString export_account_csv(const QString &baseName, const ExportTable &table)
 
 bool write_file_atomically(const QString &path, const QByteArray &bytes, QString *error)
 {
+    StreamedFile file(path);
+    file.buffer() = bytes;
+    return file.commit(error);
+}
+
+StreamedFile::StreamedFile(const QString &path)
+{
     const QFileInfo info(path);
     if (!QDir().mkpath(info.absolutePath())) {
-        if (error) *error = QStringLiteral("Priečinok %1 sa nepodarilo vytvoriť.").arg(info.absolutePath());
-        return false;
+        error_ = QStringLiteral("Priečinok %1 sa nepodarilo vytvoriť.").arg(info.absolutePath());
+        return;
     }
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly)) {
-        if (error) *error = file.errorString();
-        return false;
+    file_ = std::make_unique<QSaveFile>(path);
+    if (!file_->open(QIODevice::WriteOnly)) error_ = file_->errorString();
+}
+
+// An uncommitted QSaveFile removes its temporary file.
+StreamedFile::~StreamedFile() = default;
+
+void StreamedFile::flush()
+{
+    if (error_.isEmpty() && file_->write(buffer_) != buffer_.size()) {
+        error_ = file_->errorString();
+        file_->cancelWriting();
     }
-    if (file.write(bytes) != bytes.size()) {
-        if (error) *error = file.errorString();
-        file.cancelWriting();
-        return false;
-    }
-    if (!file.commit()) {
-        if (error) *error = file.errorString();
-        return false;
-    }
-    return true;
+    buffer_.clear();
+}
+
+bool StreamedFile::commit(QString *error)
+{
+    flush();
+    if (error_.isEmpty() && !file_->commit()) error_ = file_->errorString();
+    if (error) *error = error_;
+    return error_.isEmpty();
+}
+
+ExportWriter::ExportWriter(Format format, const QString &baseName, const QList<ExportColumn> &columns, bool account)
+    : layout_(std::make_unique<ExportLayout>(format, baseName, columns, account)),
+      path_(export_path(format == Format::Xml ? QStringLiteral("xml") : QStringLiteral("csv"), baseName)),
+      file_(path_)
+{
+    file_.buffer() += layout_->head();
+}
+
+ExportWriter::~ExportWriter() = default;
+
+void ExportWriter::addRow(const QStringList &texts, bool expense)
+{
+    layout_->row(file_.buffer(), texts, expense);
+    file_.flushIfFull();
+}
+
+QString ExportWriter::finish()
+{
+    file_.buffer() += layout_->tail();
+    return commit_export(path_, file_);
 }
 
 void report_file_failure(const QString &path, const QString &error)

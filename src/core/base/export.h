@@ -1,11 +1,19 @@
 #pragma once
-// The XML and CSV exports of a list: pure writers from a table of display
-// texts, so they need no grid. Files go to exports/xml and exports/csv of the
-// program directory in windows-1250 with CR LF line ends; a file is replaced
-// only once it is completely written.
+// The XML and CSV exports of a list: pure writers from display texts, so they
+// need no grid. Files go to exports/xml and exports/csv of the program
+// directory in windows-1250 with CR LF line ends; a file is replaced only once
+// it is completely written.
+#include <QByteArray>
 #include <QList>
 #include <QString>
 #include <QStringList>
+#include <memory>
+
+class QSaveFile;
+
+namespace velmora {
+class ExportLayout;
+}
 
 namespace velmora {
 
@@ -56,6 +64,59 @@ QString export_account_csv(const QString &baseName, const ExportTable &table);
 // Writes bytes to path through a temporary file; false with the reason in
 // *error when it fails. Creates the folder when missing.
 bool write_file_atomically(const QString &path, const QByteArray &bytes, QString *error);
+
+// A file written as its bytes come, through a temporary file: it takes its
+// name only when commit() succeeds, complete, and a failure or an object
+// destroyed before commit() leaves nothing behind. Bytes appended to buffer()
+// go to the disk in pieces, so a file of any length costs the same memory.
+// The folder is created when missing.
+class StreamedFile {
+public:
+    explicit StreamedFile(const QString &path);
+    ~StreamedFile();
+    StreamedFile(const StreamedFile &) = delete;
+    StreamedFile &operator=(const StreamedFile &) = delete;
+    QByteArray &buffer() { return buffer_; }
+    // Call after appending: hands a full buffer to the disk.
+    void flushIfFull()
+    {
+        if (buffer_.size() >= kPiece) flush();
+    }
+    // False with the reason of the first failure in *error.
+    bool commit(QString *error);
+
+    static constexpr qsizetype kPiece = 256 * 1024;
+
+private:
+    void flush();
+    std::unique_ptr<QSaveFile> file_;
+    QByteArray buffer_;
+    QString error_;
+};
+
+// One export written as its rows come, so a list of any length is never held
+// whole: the head at once, each row by addRow(), the end by finish(). With
+// account, the column whose field is "suma" is written as in
+// export_account_xml/csv. The bytes are those of grid_xml_bytes and
+// grid_csv_bytes.
+class ExportWriter {
+public:
+    enum class Format { Xml, Csv };
+    ExportWriter(Format format, const QString &baseName, const QList<ExportColumn> &columns, bool account = false);
+    ~ExportWriter();
+    ExportWriter(const ExportWriter &) = delete;
+    ExportWriter &operator=(const ExportWriter &) = delete;
+    // texts in column order (missing ones are empty); expense: the row's vydaj.
+    void addRow(const QStringList &texts, bool expense = false);
+    // Writes the end and the file: its path, or "" when it failed (the user
+    // has been told and no file is left behind).
+    QString finish();
+
+private:
+    std::unique_ptr<ExportLayout> layout_;
+    QString path_;
+    StreamedFile file_;
+};
 // "Súbor sa nepodarilo zapísať" message for a failed export or report.
 void report_file_failure(const QString &path, const QString &error);
 

@@ -37,10 +37,18 @@ HtmlReport::HtmlReport(const QString &baseName)
     : path_(program_path(QStringLiteral("exports/html/") + clean_file_name(baseName) + QStringLiteral(".html")))
 {}
 
+// A report dropped before finish() leaves no file.
+HtmlReport::~HtmlReport() = default;
+
+QByteArray HtmlReport::bytes() const { return file_ ? file_->buffer() : QByteArray(); }
+
 void HtmlReport::line(const QString &text)
 {
-    body_ += to_windows1250(text);
-    body_ += kCrLf;
+    if (!file_) return;  // not started: nothing is written
+    QByteArray &out = file_->buffer();
+    append_windows1250(out, text);
+    out += kCrLf;
+    file_->flushIfFull();
 }
 
 bool HtmlReport::start(const QString &title)
@@ -66,8 +74,8 @@ bool HtmlReport::begin()
                          kError);
         return false;
     }
-    body_.clear();
-    for (const QByteArray &l : head) body_ += l + kCrLf;
+    file_ = std::make_unique<StreamedFile>(path_);
+    for (const QByteArray &l : head) file_->buffer() += l + kCrLf;
     started_ = true;
     return true;
 }
@@ -119,9 +127,11 @@ QString HtmlReport::finish(bool autoOpen)
 {
     if (!started_) return QString();
     started_ = false;
-    for (const QByteArray &l : foot_) body_ += l + kCrLf;
+    for (const QByteArray &l : foot_) file_->buffer() += l + kCrLf;
     QString error;
-    if (!write_file_atomically(path_, body_, &error)) {
+    const bool written = file_->commit(&error);
+    file_.reset();
+    if (!written) {
         report_file_failure(path_, error);
         return QString();
     }

@@ -2,7 +2,9 @@
 // The one skeleton of every HTML report: the head of templates/01_template,
 // the title and credit lines, the report's own tables and lines, and the
 // foot of templates/02_template, written to exports/html/<name>.html in
-// windows-1250 with CR LF line ends.
+// windows-1250 with CR LF line ends. Lines go to the file as they come (a
+// report of a whole list is never held in memory); the file takes its name
+// only when finish() succeeds.
 //
 //   HtmlReport r(QStringLiteral("lietadla"));
 //   if (!r.start(caption)) return;
@@ -12,10 +14,13 @@
 #include <QList>
 #include <QString>
 #include <QStringList>
+#include <memory>
 
 #include "core/base/money.h"
 
 namespace velmora {
+
+class StreamedFile;
 
 inline constexpr const char *kProgramTitle = "Velmora";
 inline constexpr const char *kProgramSite = "https://www.velmora.sk";
@@ -35,6 +40,9 @@ struct ReportCell {
 class HtmlReport {
 public:
     explicit HtmlReport(const QString &baseName);
+    ~HtmlReport();
+    HtmlReport(const HtmlReport &) = delete;
+    HtmlReport &operator=(const HtmlReport &) = delete;
     const QString &path() const { return path_; }
 
     // Reads both templates and writes the head, the title line, the credit
@@ -60,13 +68,15 @@ public:
     // where it is (open_or_announce_file). Returns the path, "" on failure.
     QString finish(bool autoOpen);
 
-    QByteArray bytes() const { return body_; }  // the file as written so far
+    // What is written so far and not yet handed to the disk: the whole
+    // report while it is shorter than one piece of StreamedFile.
+    QByteArray bytes() const;
 
 private:
     void line(const QString &text);
     QString path_;
     QList<QByteArray> foot_;
-    QByteArray body_;
+    std::unique_ptr<StreamedFile> file_;
     bool started_ = false;
 };
 

@@ -87,7 +87,27 @@ bool is_valid_date_text(const QString &text, const QString &shortDateFormat)
     return in_range(p) && QDate(p.year, p.month, p.day).isValid();
 }
 
-QString format_date(const QDate &date) { return date.isValid() ? date.toString(QString::fromLatin1(kShortDateFormat)) : QString(); }
+QString format_date(const QDate &date)
+{
+    if (!date.isValid()) return QString();
+    int y = 0, m = 0, d = 0;
+    date.getDate(&y, &m, &d);
+    if (y < 1 || y > 9999) return date.toString(QString::fromLatin1(kShortDateFormat));
+    // "d.M.yyyy" written out by hand: QDate::toString goes through the
+    // locale's formatter, which a list of a hundred thousand dates feels.
+    char16_t text[10];
+    qsizetype n = 0;
+    const auto number = [&](int v) {
+        if (v >= 10) text[n++] = char16_t(u'0' + v / 10);
+        text[n++] = char16_t(u'0' + v % 10);
+    };
+    number(d);
+    text[n++] = u'.';
+    number(m);
+    text[n++] = u'.';
+    for (int div = 1000; div > 0; div /= 10) text[n++] = char16_t(u'0' + y / div % 10);
+    return QString(reinterpret_cast<const QChar *>(text), n);
+}
 
 Money parse_decimal_text(const QString &text) { return Money::parse(text); }
 

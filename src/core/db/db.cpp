@@ -13,6 +13,7 @@
 #include "core/base/encoding.h"
 #include "core/base/interaction.h"
 #include "core/db/sql_functions.h"
+#include "core/db/statement_cache.h"
 
 namespace velmora {
 
@@ -205,6 +206,7 @@ Db Db::open(const QString &connectionName, const QString &pathOrAddress)
 
 void Db::close(const QString &connectionName)
 {
+    statement_cache::clear(connectionName);
     if (!QSqlDatabase::contains(connectionName)) return;
     {
         QSqlDatabase db = QSqlDatabase::database(connectionName, false);
@@ -221,36 +223,94 @@ bool Db::isOpen() const { return QSqlDatabase::contains(name_) && database().isO
 
 Dialect Db::dialect() const { return database().driverName() == u"QPSQL" ? Dialect::PostgreSQL : Dialect::SQLite; }
 
-QSqlQuery Db::exec(const QString &sql, const QVariantList &params) const
+namespace {
+
+// Who reads a statement's result decides whether it may be kept: a caller
+// holds what exec() hands out as long as it likes, while the gateway's own
+// readers finish their statement before they return.
+enum class ReadBy { Caller, Gateway };
+
+// The statement that ran: a kept one, or one of its own.
+struct Ran {
+    QSqlQuery own;
+    QSqlQuery *kept = nullptr;
+    QSqlQuery &query() { return kept ? *kept : own; }
+};
+
+void run_statement(const Db &db, const QString &sql, const QVariantList &params, ReadBy reader, Ran &ran)
 {
-    if (!isOpen()) throw DbError(sql, QStringLiteral("Databáza nie je pripojená."));
-    const Dialect d = dialect();
-    QSqlQuery q(database());
-    // A forward-only QPSQL query streams its rows one by one, and the next
-    // statement on the connection discards the rest: a loop that writes while
-    // it reads would silently stop early. PostgreSQL results come whole.
-    q.setForwardOnly(d == Dialect::SQLite);
+    if (!db.isOpen()) throw DbError(sql, QStringLiteral("Databáza nie je pripojená."));
+    const Dialect d = db.dialect();
     // QPSQL prepares through the server's PREPARE, which takes only SELECT,
     // INSERT, UPDATE, DELETE and VALUES: BEGIN, SET, LOCK or CREATE without
     // values run directly.
     if (d == Dialect::PostgreSQL && params.isEmpty()) {
-        if (!q.exec(sql)) fail(sql, q.lastError(), d);
-        return q;
+        ran.own = QSqlQuery(db.database());
+        if (!ran.own.exec(sql)) fail(sql, ran.own.lastError(), d);
+        return;
     }
+    const QString &connection = db.connectionName();
+    // A kept statement that returns rows is never handed to a caller, who
+    // could still be reading it when the same statement runs again.
+    statement_cache::Kept *kept = statement_cache::find(connection, sql, params.size());
+    if (kept && (reader == ReadBy::Gateway || !kept->rows)) {
+        QSqlQuery &q = kept->query;
+        for (qsizetype i = 0; i < params.size(); ++i) q.bindValue(int(i), params[i]);
+        if (!q.exec()) {
+            const QSqlError e = q.lastError();
+            statement_cache::drop(connection, sql);
+            fail(sql, e, d);
+        }
+        ran.kept = &q;
+        return;
+    }
+    QSqlQuery q(db.database());
+    // A forward-only QPSQL query streams its rows one by one, and the next
+    // statement on the connection discards the rest: a loop that writes while
+    // it reads would silently stop early. PostgreSQL results come whole.
+    q.setForwardOnly(d == Dialect::SQLite);
     if (!q.prepare(sql)) fail(sql, q.lastError(), d);
     for (const QVariant &p : params) q.addBindValue(bindable_value(p));
     if (!q.exec()) fail(sql, q.lastError(), d);
-    return q;
+    // A statement that returned no rows holds nothing once it has run.
+    const bool rows = q.isSelect();
+    if (reader == ReadBy::Gateway || !rows)
+        ran.kept = &statement_cache::keep(connection, sql, std::move(q), params.size(), rows).query;
+    else
+        ran.own = std::move(q);
+}
+
+}  // namespace
+
+QSqlQuery Db::exec(const QString &sql, const QVariantList &params) const
+{
+    Ran ran;
+    run_statement(*this, sql, params, ReadBy::Caller, ran);
+    // A kept statement returned no rows: the caller gets a query without any.
+    if (ran.kept) return QSqlQuery(database());
+    return std::move(ran.own);
 }
 
 QVariant Db::scalar(const QString &sql, const QVariantList &params) const
 {
-    QSqlQuery q = exec(sql, params);
-    if (q.next()) return q.value(0);
-    return {};
+    Ran ran;
+    run_statement(*this, sql, params, ReadBy::Gateway, ran);
+    QSqlQuery &q = ran.query();
+    QVariant v;
+    if (q.next()) v = q.value(0);
+    q.finish();
+    return v;
 }
 
-int Db::execAffected(const QString &sql, const QVariantList &params) const { return exec(sql, params).numRowsAffected(); }
+int Db::execAffected(const QString &sql, const QVariantList &params) const
+{
+    Ran ran;
+    run_statement(*this, sql, params, ReadBy::Gateway, ran);
+    QSqlQuery &q = ran.query();
+    const int n = q.numRowsAffected();
+    q.finish();
+    return n;
+}
 
 qint64 Db::insert(const QString &table, const QList<Field> &fields, const QString &keyColumn) const
 {
@@ -265,13 +325,18 @@ qint64 Db::insert(const QString &table, const QList<Field> &fields, const QStrin
         QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)").arg(table, names.join(QStringLiteral(", ")), marks.join(QStringLiteral(", ")));
     if (fields.isEmpty()) sql = QStringLiteral("INSERT INTO %1 DEFAULT VALUES").arg(table);
     if (keyColumn.isEmpty()) {
-        exec(sql, values);
+        execAffected(sql, values);
         return 0;
     }
     sql += QStringLiteral(" RETURNING ") + keyColumn;
-    QSqlQuery q = exec(sql, values);
-    if (!q.next()) throw DbError(sql, QStringLiteral("Nový záznam nevrátil kľúč."));
-    return q.value(0).toLongLong();
+    Ran ran;
+    run_statement(*this, sql, values, ReadBy::Gateway, ran);
+    QSqlQuery &q = ran.query();
+    const bool found = q.next();
+    const qint64 key = found ? q.value(0).toLongLong() : 0;
+    q.finish();
+    if (!found) throw DbError(sql, QStringLiteral("Nový záznam nevrátil kľúč."));
+    return key;
 }
 
 int Db::update(const QString &table, const QList<Field> &fields, const QString &where, const QVariantList &whereParams) const

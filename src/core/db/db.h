@@ -105,6 +105,10 @@ public:
     bool isOpen() const;
     Dialect dialect() const;
 
+    // Statements are prepared once per connection and reused with new
+    // values. exec() hands a statement's rows to the caller; a statement that
+    // returns none gives a query without a result (its count comes from
+    // execAffected).
     QSqlQuery exec(const QString &sql, const QVariantList &params = {}) const;
     // First column of the first row; an invalid QVariant when there is none.
     QVariant scalar(const QString &sql, const QVariantList &params = {}) const;

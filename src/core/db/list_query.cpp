@@ -237,8 +237,13 @@ QString display_text(const QVariant &value, ColumnKind kind)
             return m ? m->toDisplay(2) : t;
         }
         case ColumnKind::Bool:
+            // SQLite gives a flag as an integer: read without a conversion.
+            if (value.metaType().id() == QMetaType::LongLong)
+                return *static_cast<const qlonglong *>(value.constData()) ? QStringLiteral("True") : QStringLiteral("False");
             return value.toBool() ? QStringLiteral("True") : QStringLiteral("False");
         case ColumnKind::Number:
+            // An integer, as SQLite gives most numbers, has no point to turn.
+            if (value.metaType().id() == QMetaType::LongLong) return QString::number(*static_cast<const qlonglong *>(value.constData()));
             if (value.metaType().id() == QMetaType::Double) {
                 QLocale l;
                 l.setNumberOptions(QLocale::OmitGroupSeparator);

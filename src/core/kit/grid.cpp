@@ -4,17 +4,21 @@
 #include <QFontDialog>
 #include <QHeaderView>
 #include <QProgressBar>
+#include <QScopeGuard>
 #include <QSqlQueryModel>
 #include <QSqlRecord>
 #include <QStyledItemDelegate>
 #include <QWheelEvent>
 #include <cmath>
 #include <memory>
+#include <optional>
 
 #include "core/base/interaction.h"
 #include "core/base/report.h"
+#include "core/db/row_stream.h"
 #include "core/kit/co_zmenit.h"
 #include "core/kit/definovanie_stlpcov.h"
+#include "core/kit/list_window.h"
 #include "core/kit/modal.h"
 #include "core/kit/moment.h"
 #include "core/settings/ini_file.h"
@@ -89,10 +93,45 @@ private:
     QTableView *grid_;
 };
 
-void run_export(QTableView *grid, bool account, const std::function<QString(const ExportTable &)> &write)
+// The rows of a list window's grid, as its statement gives them.
+struct ListRows {
+    Db db;
+    QString sql;
+    QVariantList params;
+    int count = 0;
+    const ListModel *model = nullptr;
+};
+
+std::optional<ListRows> list_rows(const QTableView *grid)
 {
-    const ExportTable table = grid_export_table(grid, account);
-    const QString path = write(table);
+    const auto *window = qobject_cast<const ListWindow *>(grid->window());
+    if (!window || window->grid() != grid || !window->isOpen()) return std::nullopt;
+    const ListModel *model = window->model();
+    // A model of a class of its own may show other texts than the stored
+    // values; it gives its rows itself.
+    if (grid->model() != model || model->metaObject() != &ListModel::staticMetaObject) return std::nullopt;
+    if (model->record().count() != model->columnCount()) return std::nullopt;
+    QVariantList params;
+    const QString sql = window->listQuery().selectSql(&params);
+    return ListRows{window->db(), sql, params, window->recordCount(), model};
+}
+
+QList<int> visible_columns(const QTableView *grid)
+{
+    QList<int> visible;
+    const QHeaderView *header = grid->horizontalHeader();
+    for (int v = 0; v < header->count(); ++v) {
+        const int c = header->logicalIndex(v);
+        if (!grid->isColumnHidden(c)) visible.append(c);
+    }
+    return visible;
+}
+
+void run_export(QTableView *grid, bool account, ExportWriter::Format format, const QString &baseName)
+{
+    ExportWriter writer(format, baseName, grid_export_columns(grid), account);
+    for_each_grid_row(grid, account, [&](const QStringList &texts, bool expense) { writer.addRow(texts, expense); });
+    const QString path = writer.finish();
     if (!path.isEmpty()) open_or_announce_file(path, true);
 }
 
@@ -347,89 +386,100 @@ ProgressHooks &progress_hooks()
     return hooks;
 }
 
-ExportTable grid_export_table(QTableView *grid, bool account)
+QList<ExportColumn> grid_export_columns(const QTableView *grid)
 {
-    ExportTable table;
+    QList<ExportColumn> columns;
+    if (!grid->model()) return columns;
+    for (int c : visible_columns(grid)) columns.append({grid_field_name(grid, c), grid_caption(grid, c)});
+    return columns;
+}
+
+void for_each_grid_row(QTableView *grid, bool account, const GridRowSink &row)
+{
     QAbstractItemModel *m = grid->model();
-    if (!m) return table;
-    while (m->canFetchMore(QModelIndex())) m->fetchMore(QModelIndex());
+    if (!m) return;
+    const QList<int> visible = visible_columns(grid);
+    ProgressHooks &progress = progress_hooks();
+    QStringList texts;
+    texts.reserve(visible.size());
 
-    const QHeaderView *header = grid->horizontalHeader();
-    QList<int> visible;
-    for (int v = 0; v < header->count(); ++v) {
-        const int c = header->logicalIndex(v);
-        if (!grid->isColumnHidden(c)) visible.append(c);
+    if (const std::optional<ListRows> list = list_rows(grid)) {
+        RowStream rows(list->db, list->sql, list->params);
+        const int vydaj = account ? rows.indexOf(QStringLiteral("vydaj")) : -1;
+        QList<ColumnKind> kinds;
+        for (int c : visible) kinds.append(list->model->kind(c));
+        if (progress.begin) progress.begin(list->count);
+        const auto done = qScopeGuard([&] {
+            if (progress.end) progress.end();
+        });
+        for (int r = 1; rows.next(); ++r) {
+            texts.clear();
+            for (qsizetype i = 0; i < visible.size(); ++i) texts.append(display_text(rows.value(visible[i]), kinds[i]));
+            row(texts, vydaj >= 0 && rows.value(vydaj).toBool());
+            if (progress.step) progress.step(r);
+        }
+        return;
     }
-    for (int c : visible) table.columns.append({grid_field_name(grid, c), grid_caption(grid, c)});
 
+    while (m->canFetchMore(QModelIndex())) m->fetchMore(QModelIndex());
     auto *sql = qobject_cast<QSqlQueryModel *>(m);
     int vydajColumn = -1;
     if (account && !sql)
         for (int c = 0; c < m->columnCount(); ++c)
             if (grid_field_name(grid, c).compare(QLatin1String("vydaj"), Qt::CaseInsensitive) == 0) vydajColumn = c;
-
     const int rows = m->rowCount();
-    ProgressHooks &progress = progress_hooks();
     if (progress.begin) progress.begin(rows);
-    table.rows.reserve(rows);
+    const auto done = qScopeGuard([&] {
+        if (progress.end) progress.end();
+    });
     for (int r = 0; r < rows; ++r) {
-        QStringList texts;
-        texts.reserve(visible.size());
+        texts.clear();
         for (int c : visible) texts.append(m->index(r, c).data(Qt::DisplayRole).toString());
-        table.rows.append(texts);
-        if (account) {
-            QVariant v;
-            if (sql)
-                v = sql->record(r).value(QStringLiteral("vydaj"));
-            else if (vydajColumn >= 0)
-                v = m->index(r, vydajColumn).data(Qt::EditRole);
-            table.expense.append(v.toBool());
-        }
+        QVariant expense;
+        if (account && sql)
+            expense = sql->record(r).value(QStringLiteral("vydaj"));
+        else if (vydajColumn >= 0)
+            expense = m->index(r, vydajColumn).data(Qt::EditRole);
+        row(texts, expense.toBool());
         if (progress.step) progress.step(r + 1);
     }
-    if (progress.end) progress.end();
+}
+
+ExportTable grid_export_table(QTableView *grid, bool account)
+{
+    ExportTable table;
+    table.columns = grid_export_columns(grid);
+    for_each_grid_row(grid, account, [&](const QStringList &texts, bool expense) {
+        table.rows.append(texts);
+        if (account) table.expense.append(expense);
+    });
     return table;
 }
 
-void export_grid_xml(const QString &baseName, QTableView *grid)
-{
-    run_export(grid, false, [&](const ExportTable &t) { return export_grid_xml(baseName, t); });
-}
+void export_grid_xml(const QString &baseName, QTableView *grid) { run_export(grid, false, ExportWriter::Format::Xml, baseName); }
 
-void export_grid_csv(const QString &baseName, QTableView *grid)
-{
-    run_export(grid, false, [&](const ExportTable &t) { return export_grid_csv(baseName, t); });
-}
+void export_grid_csv(const QString &baseName, QTableView *grid) { run_export(grid, false, ExportWriter::Format::Csv, baseName); }
 
-void export_account_xml(const QString &baseName, QTableView *grid)
-{
-    run_export(grid, true, [&](const ExportTable &t) { return export_account_xml(baseName, t); });
-}
+void export_account_xml(const QString &baseName, QTableView *grid) { run_export(grid, true, ExportWriter::Format::Xml, baseName); }
 
-void export_account_csv(const QString &baseName, QTableView *grid)
-{
-    run_export(grid, true, [&](const ExportTable &t) { return export_account_csv(baseName, t); });
-}
+void export_account_csv(const QString &baseName, QTableView *grid) { run_export(grid, true, ExportWriter::Format::Csv, baseName); }
 
 void add_grid_to_report(HtmlReport &report, QTableView *grid)
 {
-    const ExportTable table = grid_export_table(grid);
     QStringList captions;
-    for (const ExportColumn &c : table.columns) captions.append(c.caption);
+    for (const ExportColumn &c : grid_export_columns(grid)) captions.append(c.caption);
     QList<bool> right;
-    const QHeaderView *header = grid->horizontalHeader();
-    for (int v = 0; v < header->count(); ++v) {
-        const int c = header->logicalIndex(v);
-        if (grid->isColumnHidden(c)) continue;
+    for (int c : visible_columns(grid)) {
         const QVariant a = grid->model()->rowCount() ? grid->model()->index(0, c).data(Qt::TextAlignmentRole) : QVariant();
         right.append((a.toInt() & Qt::AlignRight) != 0);
     }
     report.beginTable(captions);
-    for (const QStringList &row : table.rows) {
-        QList<ReportCell> cells;
-        for (int i = 0; i < row.size(); ++i) cells.append({row[i], i < right.size() && right[i]});
+    QList<ReportCell> cells;
+    for_each_grid_row(grid, false, [&](const QStringList &texts, bool) {
+        cells.clear();
+        for (qsizetype i = 0; i < texts.size(); ++i) cells.append({texts[i], i < right.size() && right[i]});
         report.addRow(cells);
-    }
+    });
     report.endTable();
 }
 

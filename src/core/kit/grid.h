@@ -79,9 +79,20 @@ struct ProgressHooks {
 };
 ProgressHooks &progress_hooks();
 
+// The visible columns of the grid in grid order: field and title.
+QList<ExportColumn> grid_export_columns(const QTableView *grid);
+
+// Calls row once for every row the grid shows, with the visible columns'
+// display texts in grid order; with account also the row's vydaj flag (read
+// from a hidden column too). The progress hooks run meanwhile. A list
+// window's rows are read again from its statement as they come, each value
+// formatted once, so the list is never held whole and memory does not grow
+// with its length; any other model gives the rows it holds.
+using GridRowSink = std::function<void(const QStringList &texts, bool expense)>;
+void for_each_grid_row(QTableView *grid, bool account, const GridRowSink &row);
+
 // What the grid shows, for the exports: the visible columns in order and
-// every row of the model (all of it fetched), as display texts. With
-// account, each row's vydaj flag is read too (also from a hidden column).
+// every row, as display texts (for_each_grid_row collected).
 ExportTable grid_export_table(QTableView *grid, bool account = false);
 
 // The exports of a grid: the progress window while the rows are read, the

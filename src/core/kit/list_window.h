@@ -57,6 +57,8 @@ public:
     const QList<SortKey> &order() const { return query_.order; }
     void setFilter(const QList<FilterCondition> &conditions);
     const QList<FilterCondition> &filter() const { return query_.filter; }
+    // The statement the list runs, to read its rows again (exports).
+    const ListQuery &listQuery() const { return query_; }
     void clearFilter() { setFilter({}); }
     // The global date filter (bounds from build_date_filter); null dates
     // leave that side open; an empty field switches it off.

@@ -13,11 +13,10 @@ namespace velmora {
 
 void add_grid_table(HtmlReport &report, QTableView *grid)
 {
-    const ExportTable table = grid_export_table(grid);
     QStringList captions;
-    for (const ExportColumn &c : table.columns) captions << c.caption;
+    for (const ExportColumn &c : grid_export_columns(grid)) captions << c.caption;
     report.beginTable(captions);
-    for (const QStringList &row : table.rows) report.addRow(row);
+    for_each_grid_row(grid, false, [&](const QStringList &row, bool) { report.addRow(row); });
     report.endTable();
 }
 

@@ -1,10 +1,50 @@
+#include <QSqlDriver>
 #include <QSqlRecord>
+#include <sqlite3.h>
 
 #include "core/db/db.h"
 #include "core/db/schema.h"
 #include "support/test_support.h"
 
 using namespace velmora;
+
+namespace {
+
+// The statements the connection holds prepared: SQLite's own list, or the
+// server's prepared statements of this session.
+int prepared_statements(const Db &db)
+{
+    if (db.dialect() == Dialect::PostgreSQL) return int(int_of(db.scalar(QStringLiteral("SELECT count(*) FROM pg_prepared_statements"))));
+    const QVariant handle = db.database().driver()->handle();
+    auto *sqlite = *static_cast<sqlite3 *const *>(handle.constData());
+    int n = 0;
+    for (sqlite3_stmt *s = sqlite3_next_stmt(sqlite, nullptr); s; s = sqlite3_next_stmt(sqlite, s)) ++n;
+    return n;
+}
+
+// How often the most used prepared statement whose text starts with start
+// has run.
+int most_runs(const Db &db, const QString &start)
+{
+    if (db.dialect() == Dialect::PostgreSQL)
+        return int(int_of(db.scalar(QStringLiteral("SELECT max(generic_plans + custom_plans) FROM pg_prepared_statements "
+                                                   "WHERE position(? in statement) > 0"),
+                                    {start})));
+    const QVariant handle = db.database().driver()->handle();
+    auto *sqlite = *static_cast<sqlite3 *const *>(handle.constData());
+    int most = 0;
+    for (sqlite3_stmt *s = sqlite3_next_stmt(sqlite, nullptr); s; s = sqlite3_next_stmt(sqlite, s))
+        if (QString::fromUtf8(sqlite3_sql(s)).startsWith(start)) most = std::max(most, sqlite3_stmt_status(s, SQLITE_STMTSTATUS_RUN, 0));
+    return most;
+}
+
+QStringList warnings;
+void record_warning(QtMsgType type, const QMessageLogContext &, const QString &text)
+{
+    if (type != QtDebugMsg && type != QtInfoMsg) warnings.append(text);
+}
+
+}  // namespace
 
 class TestDb : public QObject {
     Q_OBJECT
@@ -312,6 +352,79 @@ private slots:
         QVERIFY(Db::isPostgresAddress(QStringLiteral("postgresql://h:5432/club?user=a")));
         QVERIFY_THROWS_EXCEPTION(DbError, Db::openPostgres(QStringLiteral("pg"), QStringLiteral("postgresql://a:secret@h/club")));
         QVERIFY_THROWS_EXCEPTION(DbError, Db::openPostgres(QStringLiteral("pg"), QStringLiteral("postgresql://h/club?options=-c%20x")));
+    }
+    // The gateway prepares a statement once per connection and runs it again
+    // with new values; the set of kept statements stays bounded.
+    void statementsArePreparedOnce()
+    {
+        test::TempClubDb club;
+        const Db &db = club.db();
+        const QString count = QStringLiteral("SELECT count(*) FROM pokladna WHERE ID = ?");
+        db.insert(QStringLiteral("pokladna"), {{QStringLiteral("ID"), 0}, {QStringLiteral("poznamka"), QStringLiteral("x")}},
+                  QStringLiteral("id_pokladna"));
+        db.scalar(count, {0});
+        const int before = prepared_statements(db);
+        QList<qint64> keys;
+        for (int i = 1; i <= 50; ++i) {
+            // Every value is bound anew: a NULL after a text stays NULL.
+            keys.append(
+                db.insert(QStringLiteral("pokladna"),
+                          {{QStringLiteral("ID"), i}, {QStringLiteral("poznamka"), text_or_null(i % 2 ? QString() : QStringLiteral("p"))}},
+                          QStringLiteral("id_pokladna")));
+            QCOMPARE(int_of(db.scalar(count, {i})), 1);
+            QCOMPARE(db.execAffected(QStringLiteral("UPDATE pokladna SET doklad = ? WHERE ID = ?"), {QString::number(i), i}), 1);
+            QCOMPARE(db.scalar(QStringLiteral("SELECT doklad FROM pokladna WHERE ID = ?"), {i}).toString(), QString::number(i));
+            db.exec(QStringLiteral("DELETE FROM obraty WHERE ID = ?"), {i});
+        }
+        QCOMPARE(QSet<qint64>(keys.cbegin(), keys.cend()).size(), 50);
+        QCOMPARE(int_of(db.scalar(QStringLiteral("SELECT count(*) FROM pokladna WHERE poznamka IS NULL"))), 25);
+        QVERIFY(prepared_statements(db) <= before + 5);
+        QCOMPARE(most_runs(db, QStringLiteral("INSERT INTO pokladna")), 51);
+        QCOMPARE(most_runs(db, QStringLiteral("UPDATE pokladna")), 50);
+        QCOMPARE(most_runs(db, QStringLiteral("DELETE FROM obraty")), 50);
+        // Statement texts built from data do not pile up.
+        for (int i = 0; i < 400; ++i) db.scalar(QStringLiteral("SELECT count(*) FROM pokladna WHERE ID > ? AND %1 = %1").arg(i), {0});
+        QVERIFY(prepared_statements(db) <= before + 5 + 128);
+    }
+
+    // Kept statements never get in anyone's way: a caller reading rows is
+    // not disturbed when the same statement runs meanwhile, a statement that
+    // failed runs again, and VACUUM, DDL and closing the connection find no
+    // statement still running.
+    void keptStatementsStayOutOfTheWay()
+    {
+        test::TempClubDb club;
+        const Db &db = club.db();
+        for (int i = 1; i <= 5; ++i) db.insert(QStringLiteral("osoba"), {{QStringLiteral("ID"), i}});
+        const QString above = QStringLiteral("SELECT ID FROM osoba WHERE ID > ? ORDER BY ID");
+        QSqlQuery outer = db.exec(above, {0});
+        QList<qint64> seen;
+        while (outer.next()) {
+            seen.append(outer.value(0).toLongLong());
+            QCOMPARE(int_of(db.scalar(above, {3})), 4);
+            QSqlQuery inner = db.exec(above, {4});
+            QVERIFY(inner.next());
+            QCOMPARE(int_of(inner.value(0)), 5);
+        }
+        QCOMPARE(seen, (QList<qint64>{1, 2, 3, 4, 5}));
+
+        QVERIFY_THROWS_EXCEPTION(DbError, db.insert(QStringLiteral("osoba"), {{QStringLiteral("ID"), 5}}, QStringLiteral("id_osoba")));
+        QVERIFY(db.insert(QStringLiteral("osoba"), {{QStringLiteral("ID"), 6}}, QStringLiteral("id_osoba")) > 0);
+
+        db.exec(QStringLiteral("CREATE TABLE kept_t (x INTEGER)"));
+        db.insert(QStringLiteral("kept_t"), {{QStringLiteral("x"), 1}});
+        db.exec(QStringLiteral("DROP TABLE kept_t"));
+        db.exec(club.isPostgres() ? QStringLiteral("VACUUM ANALYZE") : QStringLiteral("VACUUM"));
+
+        warnings.clear();
+        const QtMessageHandler saved = qInstallMessageHandler(record_warning);
+        outer = QSqlQuery();
+        Db::close(db.connectionName());
+        qInstallMessageHandler(saved);
+        QCOMPARE(warnings, QStringList());
+        // Reopened, the connection prepares its statements afresh.
+        const Db again = Db::open(db.connectionName(), club.path());
+        QCOMPARE(int_of(again.scalar(above, {5})), 6);
     }
     void nextNumberIsHighestPlusOne()
     {

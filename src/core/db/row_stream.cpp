@@ -1,0 +1,138 @@
+#include "core/db/row_stream.h"
+
+#include <QDateTime>
+#include <QSqlDriver>
+#include <QSqlError>
+#include <QSqlRecord>
+#include <sqlite3.h>
+
+namespace velmora {
+namespace {
+
+[[noreturn]] void fail_sqlite(const QString &sql, sqlite3 *db)
+{
+    // Busy and locked, as the gateway recognises them.
+    const int code = sqlite3_extended_errcode(db) & 0xFF;
+    throw DbError(sql, QString::fromUtf8(sqlite3_errmsg(db)), code == SQLITE_BUSY || code == SQLITE_LOCKED);
+}
+
+// NULL as the Qt driver takes it: also a null text and an invalid date.
+bool is_null(const QVariant &v)
+{
+    if (v.isNull()) return true;
+    switch (v.metaType().id()) {
+        case QMetaType::QString:
+            return static_cast<const QString *>(v.constData())->isNull();
+        case QMetaType::QByteArray:
+            return static_cast<const QByteArray *>(v.constData())->isNull();
+        case QMetaType::QDate:
+            return !static_cast<const QDate *>(v.constData())->isValid();
+        case QMetaType::QDateTime:
+            return !static_cast<const QDateTime *>(v.constData())->isValid();
+        case QMetaType::QTime:
+            return !static_cast<const QTime *>(v.constData())->isValid();
+        default:
+            return false;
+    }
+}
+
+// A value bound the way the Qt driver binds it.
+int bind_value(sqlite3_stmt *s, int index, const QVariant &v)
+{
+    if (is_null(v)) return sqlite3_bind_null(s, index);
+    switch (v.metaType().id()) {
+        case QMetaType::Bool:
+        case QMetaType::Int:
+            return sqlite3_bind_int(s, index, v.toInt());
+        case QMetaType::UInt:
+        case QMetaType::LongLong:
+            return sqlite3_bind_int64(s, index, v.toLongLong());
+        case QMetaType::Double:
+            return sqlite3_bind_double(s, index, v.toDouble());
+        case QMetaType::QByteArray: {
+            const QByteArray b = v.toByteArray();
+            return sqlite3_bind_blob(s, index, b.constData(), int(b.size()), SQLITE_TRANSIENT);
+        }
+        case QMetaType::QDateTime:
+        case QMetaType::QTime: {
+            const QByteArray t = (v.metaType().id() == QMetaType::QTime ? v.toTime().toString(Qt::ISODateWithMs)
+                                                                        : v.toDateTime().toString(Qt::ISODateWithMs))
+                                     .toUtf8();
+            return sqlite3_bind_text(s, index, t.constData(), int(t.size()), SQLITE_TRANSIENT);
+        }
+        default: {
+            const QByteArray t = v.toString().toUtf8();
+            return sqlite3_bind_text(s, index, t.constData(), int(t.size()), SQLITE_TRANSIENT);
+        }
+    }
+}
+
+}  // namespace
+
+RowStream::RowStream(const Db &db, const QString &sql, const QVariantList &params) : sql_(sql)
+{
+    if (!db.isOpen()) throw DbError(sql, QStringLiteral("Databáza nie je pripojená."));
+    const QVariant handle = db.database().driver()->handle();
+    if (db.dialect() == Dialect::SQLite && qstrcmp(handle.typeName(), "sqlite3*") == 0) {
+        sqlite3 *h = *static_cast<sqlite3 *const *>(handle.constData());
+        const QByteArray text = sql.toUtf8();
+        if (sqlite3_prepare_v2(h, text.constData(), int(text.size()), &statement_, nullptr) != SQLITE_OK) fail_sqlite(sql, h);
+        for (int i = 0; i < params.size(); ++i)
+            if (bind_value(statement_, i + 1, params[i]) != SQLITE_OK) fail_sqlite(sql, h);
+        for (int i = 0; i < sqlite3_column_count(statement_); ++i)
+            fields_.append(QString::fromUtf8(sqlite3_column_name(statement_, i)).remove(u'"'));
+        return;
+    }
+    query_ = QSqlQuery(db.database());
+    query_.setForwardOnly(true);
+    if (!query_.prepare(sql)) throw DbError(sql, query_.lastError().text());
+    for (const QVariant &p : params) query_.addBindValue(p);
+    if (!query_.exec()) throw DbError(sql, query_.lastError().text());
+    const QSqlRecord r = query_.record();
+    for (int i = 0; i < r.count(); ++i) fields_.append(r.fieldName(i));
+}
+
+RowStream::~RowStream()
+{
+    if (statement_) sqlite3_finalize(statement_);
+}
+
+bool RowStream::next()
+{
+    if (!statement_) return query_.next();
+    // Stepping a finished statement again would run it anew.
+    if (done_) return false;
+    const int rc = sqlite3_step(statement_);
+    if (rc == SQLITE_ROW) return true;
+    done_ = true;
+    if (rc != SQLITE_DONE) fail_sqlite(sql_, sqlite3_db_handle(statement_));
+    return false;
+}
+
+QVariant RowStream::value(int column) const
+{
+    if (!statement_) return query_.value(column);
+    switch (sqlite3_column_type(statement_, column)) {
+        case SQLITE_INTEGER:
+            return QVariant(qlonglong(sqlite3_column_int64(statement_, column)));
+        case SQLITE_FLOAT:
+            return QVariant(sqlite3_column_double(statement_, column));
+        case SQLITE_NULL:
+            return QVariant(QMetaType::fromType<QString>());
+        case SQLITE_BLOB:
+            return QVariant(
+                QByteArray(static_cast<const char *>(sqlite3_column_blob(statement_, column)), sqlite3_column_bytes(statement_, column)));
+        default:
+            return QVariant(QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_column_text(statement_, column)),
+                                              sqlite3_column_bytes(statement_, column)));
+    }
+}
+
+int RowStream::indexOf(const QString &field) const
+{
+    for (int i = 0; i < fields_.size(); ++i)
+        if (fields_[i].compare(field, Qt::CaseInsensitive) == 0) return i;
+    return -1;
+}
+
+}  // namespace velmora

@@ -1,0 +1,47 @@
+#pragma once
+// The rows of a SELECT read once, from the first to the last, as they come:
+// for readers of a whole list such as its exports, whose memory must not
+// grow with the number of rows. On SQLite the rows are read through the
+// engine's own interface: the Qt driver's conversion of every value into
+// its cache costs a long export a third of its time. On PostgreSQL the
+// driver's forward-only query streams them.
+//
+// Values come as a QSqlQuery gives them: integers as qlonglong, reals as
+// double, texts as QString, blobs as QByteArray, NULL as a null QString
+// (PostgreSQL: the driver's own types). Nothing else may run on the
+// connection until the last row is read (on PostgreSQL the next statement
+// would discard the rest), and the stream ends before its connection closes.
+#include <QSqlQuery>
+#include <QString>
+#include <QStringList>
+#include <QVariant>
+
+#include "core/db/db.h"
+
+struct sqlite3_stmt;
+
+namespace velmora {
+
+class RowStream {
+public:
+    // Runs sql with its values bound; throws DbError.
+    RowStream(const Db &db, const QString &sql, const QVariantList &params = {});
+    ~RowStream();
+    RowStream(const RowStream &) = delete;
+    RowStream &operator=(const RowStream &) = delete;
+
+    bool next();  // throws DbError
+    QVariant value(int column) const;
+    int columnCount() const { return int(fields_.size()); }
+    // The column of a field, compared case-insensitively; -1 when none.
+    int indexOf(const QString &field) const;
+
+private:
+    QString sql_;
+    QStringList fields_;
+    sqlite3_stmt *statement_ = nullptr;
+    bool done_ = false;
+    QSqlQuery query_;  // PostgreSQL
+};
+
+}  // namespace velmora

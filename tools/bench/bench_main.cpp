@@ -1,0 +1,535 @@
+// velmora_bench: the program's lists, exports and write routines timed
+// beside the bare SQLite engine running the same statements, in one run,
+// alternating, several rounds. Run by hand; not a test.
+//
+//   velmora_bench [--quick] [--flights N] [--aerotows N] [--rounds N] [--db FILE]
+//
+// The club database is built by the program's own test-data generator and
+// recording routine (--db keeps it for later runs, which then work on a copy).
+// Each case is a row of a table: the program's work, the untimed set-up
+// before it, and the bare side, which by default runs the statements the
+// program ran, captured from its connection (bare_engine.h). A case for a
+// new list or statistic is one more row.
+#include <QApplication>
+#include <QCommandLineParser>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QHeaderView>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QSqlRecord>
+#include <QTemporaryDir>
+#include <QTextStream>
+#include <QThread>
+#include <algorithm>
+#include <cstdio>
+#include <memory>
+#include <random>
+
+#include "bench/bare_engine.h"
+#include "bench/bench_club.h"
+#include "core/base/interaction.h"
+#include "core/base/paths.h"
+#include "core/base/value_texts.h"
+#include "core/db/schema.h"
+#include "core/kit/grid.h"
+#include "core/settings/date_filter.h"
+#include "core/settings/settings.h"
+#include "flights/flight_deletion.h"
+#include "flights/widgets/z_let.h"
+
+using namespace velmora;
+using namespace velmora::bench;
+
+namespace {
+
+QTextStream out(stdout);
+QTextStream err(stderr);
+
+// What went wrong inside the program while it was timed: a timed run that
+// failed is no measurement.
+int failures = 0;
+
+void install_interactions()
+{
+    Interaction &h = interaction();
+    h.messageBox = [](const QString &text, const QString &, int kind) {
+        if (kind == kQuestion) return int(kYes);
+        if (kind == kOkCancel) return int(kOk);
+        err << "message: " << QString(text).replace(u'\r', u' ') << "\n";
+        err.flush();
+        ++failures;
+        return int(kNone);
+    };
+    h.reportError = [](const QString &window, const QString &label, const QString &, const QString &message) {
+        err << "error in " << window << " / " << label << ": " << message << "\n";
+        err.flush();
+        ++failures;
+    };
+    h.openUrl = [](const QUrl &) { return true; };
+    auto engine = std::make_shared<std::mt19937>(20260501);
+    h.random = [engine](int bound) { return bound <= 1 ? 0 : int((*engine)() % unsigned(bound)); };
+}
+
+// --- memory -----------------------------------------------------------------
+
+qint64 status_kb(const char *key)
+{
+    QFile f(QStringLiteral("/proc/self/status"));
+    if (!f.open(QIODevice::ReadOnly)) return -1;
+    for (const QByteArray &line : f.readAll().split('\n'))
+        if (line.startsWith(key)) return line.mid(qstrlen(key)).trimmed().split(' ').value(0).toLongLong();
+    return -1;
+}
+
+// The peak from here on: the kernel resets the high-water mark to the
+// present size.
+void reset_peak()
+{
+    QFile f(QStringLiteral("/proc/self/clear_refs"));
+    if (f.open(QIODevice::WriteOnly)) f.write("5");
+}
+
+// --- statistics ---------------------------------------------------------------
+
+double median(QList<double> v)
+{
+    std::sort(v.begin(), v.end());
+    const qsizetype n = v.size();
+    if (n == 0) return 0;
+    return n % 2 ? v[n / 2] : (v[n / 2 - 1] + v[n / 2]) / 2;
+}
+
+QString time_text(double ms)
+{
+    if (ms >= 1000) return QString::number(ms / 1000, 'f', 2) + QStringLiteral(" s");
+    if (ms >= 100) return QString::number(ms, 'f', 0) + QStringLiteral(" ms");
+    if (ms >= 10) return QString::number(ms, 'f', 1) + QStringLiteral(" ms");
+    return QString::number(ms, 'f', 2) + QStringLiteral(" ms");
+}
+
+QString size_text(qint64 kb)
+{
+    if (kb >= 10 * 1024) return QString::number(double(kb) / 1024, 'f', 0) + QStringLiteral(" MB");
+    if (kb >= 1024) return QString::number(double(kb) / 1024, 'f', 1) + QStringLiteral(" MB");
+    return QString::number(kb) + QStringLiteral(" KB");
+}
+
+QString count_text(qint64 n) { return QLocale(QLocale::English).toString(n); }
+
+// --- cases ----------------------------------------------------------------------
+
+// Prepares one round of the bare side, untimed, and gives its timed work.
+using BareRound = std::function<std::function<void()>()>;
+
+struct Case {
+    Case(const QString &n, const std::function<void()> &before, const std::function<void()> &work, const std::function<void()> &after = {})
+        : name(n), setup(before), run(work), teardown(after)
+    {}
+    QString name;
+    std::function<void()> setup;     // untimed, before each run of the program
+    std::function<void()> run;       // the program's work
+    std::function<void()> teardown;  // after the last round
+    std::function<void()> before;    // before the first round
+    BareRound bare;
+    QList<double> program, engine;  // milliseconds per round
+};
+
+struct Options {
+    ClubSize size;
+    int rounds = 7;
+    QString only;  // only the cases whose name holds this
+    bool memory = true;
+    QString db;
+    QString schema;
+};
+
+class Bench {
+public:
+    Bench(const Options &o, const QString &workDir, const QString &dbPath) : o_(o), work_(workDir), path_(dbPath) {}
+
+    void open()
+    {
+        db_ = Db::openSqlite(QString::fromLatin1(kClubConnection), path_);
+        bare_ = std::make_unique<BareEngine>(path_);
+    }
+
+    // The statements of the program's set-up and work, captured once on the
+    // first round and replayed on every round.
+    BareRound replaying(const std::function<void()> &setup, const std::function<void()> &run, int *statements = nullptr)
+    {
+        auto runs = std::make_shared<std::vector<StatementRun>>();
+        auto captured = std::make_shared<bool>(false);
+        return [this, setup, run, runs, captured, statements]() -> std::function<void()> {
+            if (!*captured) {
+                Capture c(sqlite_handle(db_));
+                if (setup) setup();
+                c.nextPhase();
+                run();
+                c.stop();
+                *runs = c.runs();
+                *captured = true;
+                if (statements)
+                    *statements = int(
+                        std::count_if(runs->cbegin(), runs->cend(), [](const StatementRun &r) { return r.phase == 1 && r.continues < 0; }));
+            }
+            bare_->closeAll();
+            bare_->replay(*runs, 0);
+            return [this, runs] { bare_->replay(*runs, 1); };
+        };
+    }
+
+    void measure(Case &c)
+    {
+        err << "  " << c.name << "\n";
+        err.flush();
+        if (c.before) c.before();
+        for (int round = -1; round < o_.rounds; ++round) {  // round -1 warms both sides up
+            for (int side = 0; side < 2; ++side) {
+                const bool program = (side == 0) == (round % 2 == 0);
+                double ms = 0;
+                const int before = failures;
+                if (program) {
+                    if (c.setup) c.setup();
+                    QElapsedTimer t;
+                    t.start();
+                    c.run();
+                    ms = double(t.nsecsElapsed()) / 1e6;
+                } else {
+                    const std::function<void()> work = c.bare();
+                    QElapsedTimer t;
+                    t.start();
+                    work();
+                    ms = double(t.nsecsElapsed()) / 1e6;
+                }
+                if (failures != before) throw std::runtime_error("the program failed in: " + c.name.toStdString());
+                if (round >= 0) (program ? c.program : c.engine).append(ms);
+            }
+        }
+        bare_->closeAll();
+        if (c.teardown) c.teardown();
+    }
+
+    void runCases()
+    {
+        program_state().rights[kRightFlights] = true;
+        settings() = ProgramSettings();
+        const int year = QDate::currentDate().year() - 2;
+        global_date_filter() = DateFilter{true, QDate(year - 1, 12, 31), QDate(year + 1, 1, 1)};
+        Tz_LET yearList(db_);
+        global_date_filter() = DateFilter();
+        Tz_LET allList(db_);
+        yearList.requery();
+        allList.requery();
+        yearRows_ = yearList.recordCount();
+        allRows_ = allList.recordCount();
+        const int registration = allList.model()->record().indexOf(QStringLiteral("imatrikulacia"));
+        const auto clearLists = [&] {
+            yearList.model()->clear();
+            allList.model()->clear();
+        };
+
+        cases_.push_back(
+            {QStringLiteral("flights list, one year (%1 rows): open").arg(count_text(yearRows_)), {}, [&] { yearList.requery(); }});
+        cases_.push_back({QStringLiteral("flights list, all rows: open"), {}, [&] { allList.requery(); }});
+        cases_.push_back({QStringLiteral("flights list, all rows: fetch every row"), [&] { allList.requery(); },
+                          [&] {
+                              while (allList.model()->canFetchMore()) allList.model()->fetchMore();
+                          }});
+        cases_.push_back({QStringLiteral("flights list, all rows: click a column title"),
+                          [&] {
+                              allList.setOrder({});
+                              allList.requery();
+                          },
+                          [&] { emit allList.grid()->horizontalHeader()->sectionClicked(registration); }});
+        for (Case &c : cases_) c.bare = replaying(c.setup, c.run);
+
+        // The export's bare side is the engine writing the same rows as CSV.
+        const QString csvName = QStringLiteral("bench_lety");
+        Case csv{QStringLiteral("CSV export of %1 rows").arg(count_text(allRows_)), {}, [&] { export_grid_csv(csvName, allList.grid()); }};
+        auto statement = std::make_shared<StatementRun>();
+        csv.bare = [this, statement, run = csv.run]() -> std::function<void()> {
+            if (statement->sql.isEmpty()) {
+                Capture c(sqlite_handle(db_));
+                run();
+                c.stop();
+                for (const StatementRun &r : c.runs())
+                    if (r.continues < 0 && r.rows > statement->rows) *statement = r;
+            }
+            return [this, statement] { bare_->writeCsv(*statement, work_ + QStringLiteral("/bare.csv")); };
+        };
+        csv.teardown = clearLists;
+        cases_.push_back(csv);
+
+        // Recording: the bare side replays the statements of one recorded
+        // aerotow; both add a flight per round.
+        const QDate day = QDate::currentDate().addDays(-3);
+        int n = 1000000;
+        // A list's open statement would keep the bare side from committing.
+        Case record{QStringLiteral("record one aerotow, four payers per leg, with commit"), {}, [&] {
+                        if (!add_glider_logbook_flight(db_, aerotow_entry(o_.size, n++, day))) ++failures;
+                    }};
+        record.before = clearLists;
+        record.bare = replaying({}, record.run, &recordStatements_);
+        cases_.push_back(record);
+
+        // Deleting: alike aerotows, one per round and side; the bare side's
+        // statements are those of the program deleting that very flight,
+        // captured inside a transaction that is rolled back.
+        QList<qint64> programTargets, bareTargets;
+        for (int i = 0; i < 2 * (o_.rounds + 1); ++i) {
+            if (!add_glider_logbook_flight(db_, aerotow_entry(o_.size, 777, day))) throw std::runtime_error("no flight to delete");
+            (i % 2 ? bareTargets : programTargets).append(int_of(db_.scalar(QStringLiteral("SELECT max(id_let) FROM let"))));
+        }
+        Case remove{QStringLiteral("delete a flight with six refunds, with commit"), {}, [&, i = 0]() mutable {
+                        if (delete_glider_flight(db_, programTargets.value(i++)) != DeletionOutcome::Deleted) ++failures;
+                    }};
+        remove.before = clearLists;
+        remove.bare = [&, i = 0]() mutable -> std::function<void()> {
+            auto runs = std::make_shared<std::vector<StatementRun>>();
+            {
+                Transaction outer(db_);
+                Capture c(sqlite_handle(db_));
+                if (delete_glider_flight(db_, bareTargets.value(i++)) != DeletionOutcome::Deleted) ++failures;
+                c.stop();
+                *runs = c.runs();
+            }
+            deleteStatements_ = int(runs->size()) + 2;
+            return [this, runs] {
+                bare_->run("BEGIN IMMEDIATE");
+                bare_->replay(*runs, 0);
+                bare_->run("COMMIT");
+            };
+        };
+        cases_.push_back(remove);
+
+        err << "timing, " << o_.rounds << " rounds:\n";
+        std::erase_if(cases_, [this](const Case &c) { return !c.name.contains(o_.only, Qt::CaseInsensitive); });
+        for (Case &c : cases_) measure(c);
+    }
+
+    void report(const QList<QStringList> &memory)
+    {
+        QFile load(QStringLiteral("/proc/loadavg"));
+        const QByteArray loadavg = load.open(QIODevice::ReadOnly) ? load.readAll().split(' ').mid(0, 3).join(' ') : QByteArray("?");
+        out << "\nSQLite " << sqlite3_libversion() << "; load average " << loadavg << " on " << QThread::idealThreadCount() << " cores; "
+            << count_text(allRows_) << " flights, " << count_text(o_.size.members) << " members, " << count_text(o_.size.aircraft)
+            << " aircraft; " << o_.rounds << " rounds, alternating; the ratio is the median of the per-round ratios.\n\n";
+        const int w = 56;
+        out << QStringLiteral("%1 %2 %3 %4 %5 %6\n")
+                   .arg(QStringLiteral("work"), -w)
+                   .arg(QStringLiteral("program min"), 12)
+                   .arg(QStringLiteral("median"), 10)
+                   .arg(QStringLiteral("bare min"), 12)
+                   .arg(QStringLiteral("median"), 10)
+                   .arg(QStringLiteral("ratio"), 7);
+        for (const Case &c : cases_) {
+            QList<double> ratios;
+            for (qsizetype r = 0; r < c.program.size(); ++r) ratios.append(c.program[r] / std::max(c.engine[r], 1e-6));
+            out << QStringLiteral("%1 %2 %3 %4 %5 %6\n")
+                       .arg(c.name, -w)
+                       .arg(time_text(*std::min_element(c.program.cbegin(), c.program.cend())), 12)
+                       .arg(time_text(median(c.program)), 10)
+                       .arg(time_text(*std::min_element(c.engine.cbegin(), c.engine.cend())), 12)
+                       .arg(time_text(median(c.engine)), 10)
+                       .arg(QString::number(median(ratios), 'f', 2), 7);
+        }
+        if (recordStatements_ || deleteStatements_)
+            out << "\nstatements: recording an aerotow " << recordStatements_ << ", deleting one " << deleteStatements_ << "\n";
+        if (!memory.isEmpty()) out << "\nmemory, each measured in a process of its own:\n";
+        for (const QStringList &line : memory) out << "  " << line.join(QStringLiteral("; ")) << "\n";
+        out.flush();
+    }
+
+    int yearRows() const { return yearRows_; }
+
+private:
+    Options o_;
+    QString work_, path_;
+    Db db_;
+    std::unique_ptr<BareEngine> bare_;
+    std::vector<Case> cases_;
+    int yearRows_ = 0, allRows_ = 0;
+    int recordStatements_ = 0, deleteStatements_ = 0;
+};
+
+// --- memory children ----------------------------------------------------------
+
+// A child process opens the list (within years from..to, all when 0) and
+// prints what the list or its CSV export cost.
+int child_main(const QStringList &args)
+{
+    const QString kind = args.value(0), path = args.value(1);
+    const int from = args.value(2).toInt(), to = args.value(3).toInt();
+    QTemporaryDir dir;
+    set_program_dir(dir.path());
+    program_state().rights[kRightFlights] = true;
+    if (from > 0) global_date_filter() = DateFilter{true, QDate(from - 1, 12, 31), QDate(to + 1, 1, 1)};
+    const Db db = Db::openSqlite(QString::fromLatin1(kClubConnection), path);
+    Tz_LET list(db);
+    const qint64 before = status_kb("VmRSS:");
+    list.requery();
+    const qint64 opened = status_kb("VmRSS:");
+    if (kind == u"list") {
+        const int first = list.model()->rowCount();
+        while (list.model()->canFetchMore()) list.model()->fetchMore();
+        const qint64 all = status_kb("VmRSS:");
+        out << "rows=" << list.model()->rowCount() << " first=" << first << " opened_kb=" << opened - before << " all_kb=" << all - before
+            << "\n";
+    } else {
+        reset_peak();
+        const qint64 start = status_kb("VmRSS:");
+        export_grid_csv(QStringLiteral("bench_lety"), list.grid());
+        out << "rows=" << list.recordCount() << " peak_kb=" << status_kb("VmHWM:") - start << "\n";
+    }
+    out.flush();
+    return failures == 0 ? 0 : 1;
+}
+
+QHash<QString, qint64> run_child(const QStringList &args)
+{
+    QProcess p;
+    p.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    p.start(QCoreApplication::applicationFilePath(), QStringList{QStringLiteral("--child")} + args);
+    p.waitForFinished(-1);
+    QHash<QString, qint64> values;
+    const QString text = QString::fromUtf8(p.readAllStandardOutput());
+    static const QRegularExpression pair(QStringLiteral("(\\w+)=(-?\\d+)"));
+    for (auto it = pair.globalMatch(text); it.hasNext();) {
+        const auto m = it.next();
+        values.insert(m.captured(1), m.captured(2).toLongLong());
+    }
+    if (p.exitCode() != 0 || values.isEmpty()) throw std::runtime_error("a memory measurement failed: " + text.toStdString());
+    return values;
+}
+
+QList<QStringList> measure_memory(const QString &path)
+{
+    QList<QStringList> lines;
+    const auto list = run_child({QStringLiteral("list"), path});
+    const qint64 fetched = list.value(QStringLiteral("rows")) - list.value(QStringLiteral("first"));
+    const qint64 grown = list.value(QStringLiteral("all_kb")) - list.value(QStringLiteral("opened_kb"));
+    lines.append({QStringLiteral("flights list of %1 rows: opened +%2")
+                      .arg(count_text(list.value(QStringLiteral("rows"))), size_text(list.value(QStringLiteral("opened_kb")))),
+                  QStringLiteral("every row fetched +%1").arg(size_text(list.value(QStringLiteral("all_kb")))),
+                  QStringLiteral("%1 KB per fetched row").arg(fetched > 0 ? double(grown) / double(fetched) : 0.0, 0, 'f', 2)});
+    const int year = QDate::currentDate().year() - 2;
+    QStringList peaks;
+    for (const QStringList &span :
+         {QStringList{QString::number(year - 1), QString::number(year)}, QStringList{QStringLiteral("0"), QStringLiteral("0")}}) {
+        const auto e = run_child(QStringList{QStringLiteral("export"), path} + span);
+        peaks.append(
+            QStringLiteral("%1 rows +%2").arg(count_text(e.value(QStringLiteral("rows"))), size_text(e.value(QStringLiteral("peak_kb")))));
+    }
+    lines.append({QStringLiteral("CSV export, peak above the opened list: ") + peaks.join(QStringLiteral(", "))});
+    return lines;
+}
+
+void create_club_file(const QString &schemaDir, const QString &path)
+{
+    {
+        QFile f(path);
+        if (!f.open(QIODevice::WriteOnly)) throw std::runtime_error("cannot create " + path.toStdString());
+    }
+    {
+        const Db db = Db::openSqlite(QStringLiteral("bench_build"), path);
+        create_schema(db, read_text_file(schemaDir + QStringLiteral("/club.schema")),
+                      read_text_file(schemaDir + QStringLiteral("/club_seed.sql")));
+    }
+    Db::close(QStringLiteral("bench_build"));
+}
+
+}  // namespace
+
+// The offscreen platform's remarks about window sizes are no findings.
+void quiet(QtMsgType type, const QMessageLogContext &, const QString &text)
+{
+    if (text.contains(QLatin1String("propagateSizeHints")) || text.contains(QLatin1String("XDG_RUNTIME_DIR"))) return;
+    if (type != QtDebugMsg) err << text << "\n";
+}
+
+int main(int argc, char **argv)
+{
+    qInstallMessageHandler(quiet);
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    init_program_locale();
+    install_interactions();
+    const QStringList args = app.arguments();
+    if (args.value(1) == u"--child") return child_main(args.mid(2));
+
+    QCommandLineParser parser;
+    parser.setApplicationDescription(QStringLiteral("Times Velmora beside the bare SQLite engine running the same statements."));
+    parser.addHelpOption();
+    const QCommandLineOption quick(QStringLiteral("quick"), QStringLiteral("A tenth of the club: 20,011 flights, 2,000 aerotows."));
+    const QCommandLineOption flights(QStringLiteral("flights"), QStringLiteral("Flight rows in all (200011)."), QStringLiteral("N"));
+    const QCommandLineOption aerotows(QStringLiteral("aerotows"), QStringLiteral("Recorded aerotows (20000)."), QStringLiteral("N"));
+    const QCommandLineOption rounds(QStringLiteral("rounds"), QStringLiteral("Timed rounds per case (7)."), QStringLiteral("N"));
+    const QCommandLineOption keep(QStringLiteral("db"), QStringLiteral("Keeps the built club database here and uses it when it exists."),
+                                  QStringLiteral("FILE"));
+    const QCommandLineOption schema(QStringLiteral("schema"), QStringLiteral("The schema folder (data/schema of the sources)."),
+                                    QStringLiteral("DIR"), QStringLiteral(VELMORA_BENCH_SCHEMA_DIR));
+    const QCommandLineOption only(QStringLiteral("case"), QStringLiteral("Times only the cases whose name holds TEXT."),
+                                  QStringLiteral("TEXT"));
+    const QCommandLineOption noMemory(QStringLiteral("no-memory"), QStringLiteral("Leaves out the memory measurements."));
+    parser.addOptions({quick, flights, aerotows, rounds, keep, schema, only, noMemory});
+    parser.process(app);
+
+    Options o;
+    if (parser.isSet(quick)) {
+        o.size.flights = 20011;
+        o.size.aerotows = 2000;
+    }
+    if (parser.isSet(flights)) o.size.flights = parser.value(flights).toInt();
+    if (parser.isSet(aerotows)) o.size.aerotows = parser.value(aerotows).toInt();
+    if (parser.isSet(rounds)) o.rounds = std::max(1, parser.value(rounds).toInt());
+    o.db = parser.value(keep);
+    o.schema = parser.value(schema);
+    o.only = parser.value(only);
+    o.memory = !parser.isSet(noMemory);
+
+    try {
+        QTemporaryDir work;
+        if (!work.isValid()) throw std::runtime_error("no temporary folder");
+        QDir(work.path()).mkpath(QStringLiteral("program/exports/csv"));
+        set_program_dir(work.path() + QStringLiteral("/program"));
+        const QString path = work.filePath(QStringLiteral("databaza.vlm"));
+        if (!o.db.isEmpty() && QFile::exists(o.db)) {
+            err << "using " << o.db << "\n";
+            if (!QFile::copy(o.db, path)) throw std::runtime_error("cannot copy " + o.db.toStdString());
+        } else {
+            err << "building the club database\n";
+            err.flush();
+            QElapsedTimer t;
+            t.start();
+            create_club_file(o.schema, path);
+            {
+                const Db db = Db::openSqlite(QStringLiteral("bench_build"), path);
+                build_club(db, o.size, [](const QString &what) {
+                    err << "  " << what << "\n";
+                    err.flush();
+                });
+            }
+            Db::close(QStringLiteral("bench_build"));
+            err << "  built in " << time_text(double(t.elapsed())) << "\n";
+            if (!o.db.isEmpty() && !QFile::copy(path, o.db)) throw std::runtime_error("cannot keep " + o.db.toStdString());
+        }
+        if (failures) throw std::runtime_error("building the club database failed");
+
+        err << "memory\n";
+        err.flush();
+        const QList<QStringList> memory = o.memory ? measure_memory(path) : QList<QStringList>();
+        {
+            Bench bench(o, work.path(), path);
+            bench.open();
+            bench.runCases();
+            bench.report(memory);
+        }
+        Db::close(QString::fromLatin1(kClubConnection));
+    } catch (const std::exception &e) {
+        err << "velmora_bench: " << e.what() << "\n";
+        return 1;
+    }
+    return 0;
+}
