@@ -10,8 +10,8 @@
 #include "core/settings/date_filter.h"
 #include "core/settings/ini_file.h"
 #include "core/settings/settings.h"
-#include "flights/widgets/platby.h"
 #include "flights/widgets/z_let.h"
+#include "flights/widgets/z_platby.h"
 #include "support/club_fixtures.h"
 #include "support/test_support.h"
 

@@ -1,9 +1,9 @@
 // The flights' windows show every text whole with the shipped font, each
 // opened the way its menu item or button opens it.
+#include "flights/widgets/d_balance.h"
 #include "flights/widgets/flight_entry.h"
-#include "flights/widgets/flight_test_data_dialog.h"
-#include "flights/widgets/platby.h"
 #include "flights/widgets/z_let.h"
+#include "flights/widgets/z_platby.h"
 #include "support/window_texts.h"
 
 using namespace velmora;

@@ -1,9 +1,9 @@
 // The members' windows show every text whole with the shipped font, each
 // opened the way its menu item or button opens it.
 #include "members/widgets/member_flows.h"
-#include "members/widgets/tz_clen.h"
-#include "members/widgets/tz_pokladna.h"
-#include "members/widgets/tz_predosle_clenstva.h"
+#include "members/widgets/z_clen.h"
+#include "members/widgets/z_pokladna.h"
+#include "members/widgets/z_predosle_clenstva.h"
 #include "support/window_texts.h"
 
 using namespace velmora;

@@ -16,7 +16,7 @@
 #include "core/settings/shell_hooks.h"
 #include "flights/widgets/z_zapisnik.h"
 #include "members/balances.h"
-#include "members/widgets/tz_clen.h"
+#include "members/widgets/z_clen.h"
 
 namespace velmora {
 

@@ -10,8 +10,8 @@
 #include "core/settings/ini_file.h"
 #include "core/settings/settings.h"
 #include "flights/flight_recording.h"
-#include "flights/widgets/bkniha.h"
-#include "flights/widgets/mkniha.h"
+#include "flights/widgets/d_bkniha.h"
+#include "flights/widgets/d_mkniha.h"
 
 namespace velmora {
 

@@ -19,9 +19,9 @@
 #include "flights/flight_deletion.h"
 #include "flights/flight_recording.h"
 #include "flights/flights_list.h"
+#include "flights/widgets/d_balance.h"
 #include "flights/widgets/flight_entry.h"
-#include "flights/widgets/flight_test_data_dialog.h"
-#include "flights/widgets/platby.h"
+#include "flights/widgets/z_platby.h"
 
 namespace velmora {
 

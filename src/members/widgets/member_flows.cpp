@@ -11,9 +11,9 @@
 #include "core/settings/settings.h"
 #include "members/cashbook.h"
 #include "members/member_records.h"
-#include "members/widgets/td_clen.h"
-#include "members/widgets/td_konto.h"
-#include "members/widgets/tz_predosle_clenstva.h"
+#include "members/widgets/d_clen.h"
+#include "members/widgets/d_konto.h"
+#include "members/widgets/z_predosle_clenstva.h"
 
 namespace velmora {
 

@@ -1,10 +1,10 @@
 #include "core/base/interaction.h"
 #include "core/kit/slot_guard.h"
 #include "core/kit/window_registry.h"
-#include "members/widgets/td_historia_konta.h"
-#include "members/widgets/tz_clen.h"
-#include "members/widgets/tz_clenstvo.h"
-#include "members/widgets/tz_pokladna.h"
+#include "members/widgets/d_historia_konta.h"
+#include "members/widgets/z_clen.h"
+#include "members/widgets/z_clenstvo.h"
+#include "members/widgets/z_pokladna.h"
 
 namespace velmora {
 

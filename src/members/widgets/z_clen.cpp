@@ -1,4 +1,4 @@
-#include "members/widgets/tz_clen.h"
+#include "members/widgets/z_clen.h"
 
 #include <QGridLayout>
 #include <QStyledItemDelegate>
@@ -18,11 +18,11 @@
 #include "members/member_deletion.h"
 #include "members/member_reports.h"
 #include "members/member_selections.h"
+#include "members/widgets/d_clen.h"
 #include "members/widgets/member_dialogs.h"
 #include "members/widgets/member_flows.h"
-#include "members/widgets/td_clen.h"
-#include "members/widgets/tz_kvalifikacia.h"
-#include "members/widgets/tz_pokladna.h"
+#include "members/widgets/z_kvalifikacia.h"
+#include "members/widgets/z_pokladna.h"
 
 namespace velmora {
 

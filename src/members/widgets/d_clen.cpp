@@ -1,4 +1,4 @@
-#include "members/widgets/td_clen.h"
+#include "members/widgets/d_clen.h"
 
 #include <QGridLayout>
 #include <QGroupBox>

@@ -1,4 +1,4 @@
-#include "flights/widgets/bkniha.h"
+#include "flights/widgets/d_bkniha.h"
 
 #include <QFile>
 #include <QGridLayout>

@@ -1,4 +1,4 @@
-#include "flights/widgets/flight_test_data_dialog.h"
+#include "flights/widgets/d_balance.h"
 
 #include <QApplication>
 #include <QGridLayout>

@@ -1,4 +1,4 @@
-#include "members/widgets/tz_predosle_clenstva.h"
+#include "members/widgets/z_predosle_clenstva.h"
 
 #include <QHBoxLayout>
 #include <QLabel>

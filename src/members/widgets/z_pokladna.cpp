@@ -1,4 +1,4 @@
-#include "members/widgets/tz_pokladna.h"
+#include "members/widgets/z_pokladna.h"
 
 #include <QSqlRecord>
 #include <QVBoxLayout>

@@ -1,4 +1,4 @@
-#include "flights/widgets/platby.h"
+#include "flights/widgets/z_platby.h"
 
 #include <QLabel>
 #include <QPainter>

@@ -1,4 +1,4 @@
-#include "members/widgets/td_clenstvo.h"
+#include "members/widgets/d_clenstvo.h"
 
 #include <QGridLayout>
 #include <QHBoxLayout>

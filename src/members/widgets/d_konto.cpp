@@ -1,4 +1,4 @@
-#include "members/widgets/td_konto.h"
+#include "members/widgets/d_konto.h"
 
 #include <QGridLayout>
 #include <QHBoxLayout>

@@ -1,4 +1,4 @@
-#include "members/widgets/td_historia_konta.h"
+#include "members/widgets/d_historia_konta.h"
 
 #include <QGridLayout>
 #include <QHBoxLayout>

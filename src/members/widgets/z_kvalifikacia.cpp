@@ -1,4 +1,4 @@
-#include "members/widgets/tz_kvalifikacia.h"
+#include "members/widgets/z_kvalifikacia.h"
 
 #include <QVBoxLayout>
 

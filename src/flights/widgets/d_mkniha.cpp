@@ -1,4 +1,4 @@
-#include "flights/widgets/mkniha.h"
+#include "flights/widgets/d_mkniha.h"
 
 #include <QApplication>
 #include <QGridLayout>

@@ -1,4 +1,4 @@
-#include "members/widgets/tz_clenstvo.h"
+#include "members/widgets/z_clenstvo.h"
 
 #include <QVBoxLayout>
 
@@ -10,8 +10,8 @@
 #include "members/cashbook_reports.h"
 #include "members/member_list.h"
 #include "members/membership_fees.h"
+#include "members/widgets/d_clenstvo.h"
 #include "members/widgets/member_flows.h"
-#include "members/widgets/td_clenstvo.h"
 
 namespace velmora {
 
