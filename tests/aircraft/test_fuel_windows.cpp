@@ -3,6 +3,7 @@
 #include "aircraft/fuel.h"
 #include "aircraft/fuel_lists.h"
 #include "aircraft/widgets/fuel_windows.h"
+#include "aircraft/widgets/z_lietadlo.h"
 #include "core/kit/modal.h"
 #include "core/kit/window_registry.h"
 #include "core/settings/settings.h"
@@ -154,6 +155,28 @@ private slots:
         QVERIFY(shown.isEmpty());
         QVERIFY(show_fuel_consumption(c.db(), {30}, nullptr));
         QCOMPARE(shown, QStringList{QStringLiteral("OM-ZZZ, Zlín Z-43=20,00")});
+    }
+
+    // The aircraft list's "Spotreba": "Tohto" shows its current aircraft,
+    // "Všetkých" every powered aircraft of the list, gliders left out.
+    void aircraftListStartsTheConsumption()
+    {
+        Club c;
+        register_aircraft_windows();
+        test::add_flight(c.db(), test::leg(0, 1, 30, 90));
+        Tz_lietadlo list(c.db());
+        list.reopen();
+        QVERIFY(!list.Button10->isHidden());
+        QStringList shown;
+        test::ModalScript modal([&](QDialog &dialog) {
+            if (auto *d = qobject_cast<Td_spotreba *>(&dialog))
+                for (int r = 0; r < d->ValueListEditor1->rowCount(); ++r) shown << d->ValueListEditor1->item(r, 0)->text();
+            return int(QDialog::Accepted);
+        });
+        list.Button10->click();
+        const qint64 powered = int_of(c.db().scalar(QStringLiteral("SELECT count(*) FROM lietadlo WHERE bezmoto = ?"), {false}));
+        QCOMPARE(shown.size(), int(powered));
+        QVERIFY(shown.contains(QStringLiteral("OM-ZZZ, Zlín Z-43")));
     }
 
     void listsOpenFromTheMenuWithTheRight()
