@@ -207,6 +207,12 @@ private slots:
         pd.addUser(QStringLiteral("supervisor"), QStringLiteral("heslo"));
         QProcess p;
         pd.prepare(p);
+        // The program ends here at once, on purpose without its stop sequence,
+        // so what it still holds is not freed; under LeakSanitizer that would
+        // count as a leak of a process that is gone anyway.
+        QProcessEnvironment env = p.processEnvironment();
+        env.insert(QStringLiteral("ASAN_OPTIONS"), env.value(QStringLiteral("ASAN_OPTIONS")) + QStringLiteral(":detect_leaks=0"));
+        p.setProcessEnvironment(env);
         p.setArguments({QStringLiteral("?")});
         p.start();
         QVERIFY(pd.waitForLock(20000));
@@ -214,7 +220,7 @@ private slots:
         p.terminate();
         QVERIFY(p.waitForFinished(20000));
         QCOMPARE(p.exitStatus(), QProcess::NormalExit);
-        QCOMPARE(p.exitCode(), 0);
+        QVERIFY2(p.exitCode() == 0, p.readAllStandardError().constData());
         QVERIFY(!p.readAllStandardOutput().contains("started"));
         QVERIFY(pd.fileBytes(QStringLiteral("velmora.ini")).isEmpty());
         QVERIFY(QDir(pd.file(QStringLiteral("zaloha"))).isEmpty());
