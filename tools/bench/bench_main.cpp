@@ -132,6 +132,7 @@ struct Case {
     std::function<void()> run;       // the program's work
     std::function<void()> teardown;  // after the last round
     std::function<void()> before;    // before the first round
+    int rounds = 0;                  // 0: as many as the options say
     BareRound bare;
     QList<double> program, engine;  // milliseconds per round
 };
@@ -185,7 +186,8 @@ public:
         err << "  " << c.name << "\n";
         err.flush();
         if (c.before) c.before();
-        for (int round = -1; round < o_.rounds; ++round) {  // round -1 warms both sides up
+        const int rounds = c.rounds > 0 ? c.rounds : o_.rounds;
+        for (int round = -1; round < rounds; ++round) {  // round -1 warms both sides up
             for (int side = 0; side < 2; ++side) {
                 const bool program = (side == 0) == (round % 2 == 0);
                 double ms = 0;
@@ -262,6 +264,9 @@ public:
         csv.teardown = clearLists;
         cases_.push_back(csv);
 
+        // A commit waits for the disk, which other work on the machine makes
+        // uneven: the writes, quick ones, get more rounds.
+        const int writeRounds = std::max(25, 4 * o_.rounds);
         // Recording: the bare side replays the statements of one recorded
         // aerotow; both add a flight per round.
         const QDate day = QDate::currentDate().addDays(-3);
@@ -271,6 +276,7 @@ public:
                         if (!add_glider_logbook_flight(db_, aerotow_entry(o_.size, n++, day))) ++failures;
                     }};
         record.before = clearLists;
+        record.rounds = writeRounds;
         record.bare = replaying({}, record.run, &recordStatements_);
         cases_.push_back(record);
 
@@ -278,7 +284,7 @@ public:
         // statements are those of the program deleting that very flight,
         // captured inside a transaction that is rolled back.
         QList<qint64> programTargets, bareTargets;
-        for (int i = 0; i < 2 * (o_.rounds + 1); ++i) {
+        for (int i = 0; i < 2 * (writeRounds + 1); ++i) {
             if (!add_glider_logbook_flight(db_, aerotow_entry(o_.size, 777, day))) throw std::runtime_error("no flight to delete");
             (i % 2 ? bareTargets : programTargets).append(int_of(db_.scalar(QStringLiteral("SELECT max(id_let) FROM let"))));
         }
@@ -286,6 +292,7 @@ public:
                         if (delete_glider_flight(db_, programTargets.value(i++)) != DeletionOutcome::Deleted) ++failures;
                     }};
         remove.before = clearLists;
+        remove.rounds = writeRounds;
         remove.bare = [&, i = 0]() mutable -> std::function<void()> {
             auto runs = std::make_shared<std::vector<StatementRun>>();
             {
@@ -315,7 +322,8 @@ public:
         const QByteArray loadavg = load.open(QIODevice::ReadOnly) ? load.readAll().split(' ').mid(0, 3).join(' ') : QByteArray("?");
         out << "\nSQLite " << sqlite3_libversion() << "; load average " << loadavg << " on " << QThread::idealThreadCount() << " cores; "
             << count_text(allRows_) << " flights, " << count_text(o_.size.members) << " members, " << count_text(o_.size.aircraft)
-            << " aircraft; " << o_.rounds << " rounds, alternating; the ratio is the median of the per-round ratios.\n\n";
+            << " aircraft; " << o_.rounds << " rounds (the writes " << std::max(25, 4 * o_.rounds)
+            << "), alternating; the ratio is the median of the per-round ratios.\n\n";
         const int w = 56;
         out << QStringLiteral("%1 %2 %3 %4 %5 %6\n")
                    .arg(QStringLiteral("work"), -w)

@@ -240,7 +240,7 @@ void StreamedFile::flush()
         error_ = file_->errorString();
         file_->cancelWriting();
     }
-    buffer_.clear();
+    buffer_.resize(0);  // keeps the piece's memory for the next one
 }
 
 bool StreamedFile::commit(QString *error)
