@@ -42,13 +42,13 @@ QByteArray to_windows1250(const QString &text, Unmappable rule)
     return out;
 }
 
-void append_windows1250(QByteArray &out, QStringView text, Unmappable rule)
+void append_windows1250(QByteArray &out, QStringView text, Unmappable rule, char after)
 {
     const auto &map = reverse_table();
     // One byte per character until a character windows-1250 lacks: the
     // bytes are written in place, which matters on an export of a long list.
     const qsizetype start = out.size();
-    out.resize(start + text.size());
+    out.resize(start + text.size() + (after ? 1 : 0));
     char *p = out.data() + start;
     qsizetype i = 0;
     for (; i < text.size(); ++i) {
@@ -60,6 +60,10 @@ void append_windows1250(QByteArray &out, QStringView text, Unmappable rule)
         const auto it = map.constFind(c);
         if (it == map.constEnd()) break;
         *p++ = *it;
+    }
+    if (i == text.size()) {
+        if (after) *p = after;
+        return;
     }
     out.truncate(p - out.constData());
     for (; i < text.size(); ++i) {
@@ -83,6 +87,7 @@ void append_windows1250(QByteArray &out, QStringView text, Unmappable rule)
         else
             out.append('?');
     }
+    if (after) out.append(after);
 }
 
 QString from_windows1250(const QByteArray &bytes)

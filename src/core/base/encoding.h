@@ -10,8 +10,9 @@ namespace velmora {
 enum class Unmappable { QuestionMark, XmlCharRef };
 
 QByteArray to_windows1250(const QString &text, Unmappable rule = Unmappable::QuestionMark);
-// The same bytes appended to out, for writers that build a file piece by piece.
-void append_windows1250(QByteArray &out, QStringView text, Unmappable rule = Unmappable::QuestionMark);
+// The same bytes appended to out, for writers that build a file piece by
+// piece, followed by after unless it is 0.
+void append_windows1250(QByteArray &out, QStringView text, Unmappable rule = Unmappable::QuestionMark, char after = 0);
 QString from_windows1250(const QByteArray &bytes);
 
 // The text with every lone UTF-16 surrogate (half of a pair without its

@@ -119,10 +119,7 @@ public:
     {
         for (const ExportColumn &c : columns) suma_.append(account && is_suma(c.field));
         if (format == ExportWriter::Format::Csv) {
-            for (const ExportColumn &c : columns) {
-                append_windows1250(head_, csv_value(c.caption));
-                head_ += ';';
-            }
+            for (const ExportColumn &c : columns) append_windows1250(head_, csv_value(c.caption), Unmappable::QuestionMark, ';');
             head_ += kCrLf;
             return;
         }
@@ -156,8 +153,7 @@ public:
                 append_windows1250(out, xml_escape(text), Unmappable::XmlCharRef);
                 out += close_[c];
             } else {
-                append_windows1250(out, csv_value(text));
-                out += ';';
+                append_windows1250(out, csv_value(text), Unmappable::QuestionMark, ';');
             }
         }
         out += xml ? dataClose : kCrLf;

@@ -229,6 +229,23 @@ QString display_text(const QVariant &value, ColumnKind kind)
     if (value.isNull()) return QString();
     switch (kind) {
         case ColumnKind::Date:
+            // SQLite keeps a date as "yyyy-MM-dd": read by hand, as QDate's
+            // ISO reading is slow on a long list; anything else goes there.
+            if (value.metaType().id() == QMetaType::QString) {
+                const QString &s = *static_cast<const QString *>(value.constData());
+                const auto digits = [&](int from, int count) {
+                    int n = 0;
+                    for (int i = from; i < from + count; ++i) {
+                        if (!s[i].isDigit() || s[i].unicode() > u'9') return -1;
+                        n = n * 10 + (s[i].unicode() - u'0');
+                    }
+                    return n;
+                };
+                if (s.size() >= 10 && s[4] == u'-' && s[7] == u'-') {
+                    const int y = digits(0, 4), m = digits(5, 2), d = digits(8, 2);
+                    if (y >= 0 && m >= 0 && d >= 0) return format_date(QDate(y, m, d));
+                }
+            }
             return format_date(date_of(value));
         case ColumnKind::Money: {
             const QString t = value.toString();

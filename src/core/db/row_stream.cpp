@@ -122,9 +122,11 @@ QVariant RowStream::value(int column) const
         case SQLITE_BLOB:
             return QVariant(
                 QByteArray(static_cast<const char *>(sqlite3_column_blob(statement_, column)), sqlite3_column_bytes(statement_, column)));
-        default:
-            return QVariant(QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_column_text(statement_, column)),
-                                              sqlite3_column_bytes(statement_, column)));
+        default: {
+            // The text first, then its length, as the engine asks.
+            const auto *text = reinterpret_cast<const char *>(sqlite3_column_text(statement_, column));
+            return QVariant(QString::fromUtf8(text, sqlite3_column_bytes(statement_, column)));
+        }
     }
 }
 

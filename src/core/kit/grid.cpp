@@ -412,9 +412,9 @@ void for_each_grid_row(QTableView *grid, bool account, const GridRowSink &row)
         const auto done = qScopeGuard([&] {
             if (progress.end) progress.end();
         });
+        texts.resize(visible.size());
         for (int r = 1; rows.next(); ++r) {
-            texts.clear();
-            for (qsizetype i = 0; i < visible.size(); ++i) texts.append(display_text(rows.value(visible[i]), kinds[i]));
+            for (qsizetype i = 0; i < visible.size(); ++i) texts[i] = display_text(rows.value(visible[i]), kinds[i]);
             row(texts, vydaj >= 0 && rows.value(vydaj).toBool());
             if (progress.step) progress.step(r);
         }

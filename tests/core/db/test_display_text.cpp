@@ -22,6 +22,10 @@ private slots:
         QTest::newRow("ISO date") << QVariant(QStringLiteral("2026-03-05")) << date << "5.3.2026";
         QTest::newRow("date and time") << QVariant(QStringLiteral("2026-11-25 10:00:00")) << date << "25.11.2026";
         QTest::newRow("impossible date") << QVariant(QStringLiteral("2026-02-30")) << date << "";
+        QTest::newRow("year 0") << QVariant(QStringLiteral("0000-01-01")) << date << "";
+        QTest::newRow("early year") << QVariant(QStringLiteral("0999-01-02")) << date << "2.1.0999";
+        QTest::newRow("other separators") << QVariant(QStringLiteral("2026/03/05")) << date << "5.3.2026";
+        QTest::newRow("no date") << QVariant(QStringLiteral("5.3.2026")) << date << "";
         QTest::newRow("PostgreSQL date") << QVariant(QDate(1999, 12, 31)) << date << "31.12.1999";
         QTest::newRow("amount") << QVariant(QStringLiteral("-7.5")) << money << "-7,50";
         QTest::newRow("flag") << QVariant(qlonglong(2)) << int(ColumnKind::Bool) << "True";
