@@ -424,26 +424,49 @@ private slots:
         QVERIFY(f.script.errors.isEmpty());
     }
 
-    // The members list's "Všetkých", "Člena" and "Stavy konta".
+    // The members list's "Všetkých" (every fee, standing on the member's
+    // newest), "Člena" and "Stavy konta"; the list stays on the member.
     void membersListOpeners()
     {
         Fixture f;
         register_members_windows();
+        for (const auto &[member, year] : {std::pair{1, 2025}, {2, 2024}, {1, 2023}, {2, 2022}})
+            f.db.insert(QStringLiteral("clenstvo"), {{QStringLiteral("ID"), member},
+                                                     {QStringLiteral("datum"), date_value(QDate(year, 2, 1))},
+                                                     {QStringLiteral("za_rok"), QString::number(year)},
+                                                     {QStringLiteral("suma"), QStringLiteral("20")}});
         QStringList shown;
         ModalScript modal([&](QDialog &d) {
-            shown << d.objectName() + QStringLiteral(": ") + d.windowTitle();
+            QString seen = d.objectName() + QStringLiteral(": ") + d.windowTitle();
+            if (auto *fees = qobject_cast<Tz_clenstvo *>(&d))
+                seen +=
+                    QStringLiteral(" | %1 rows, on %2/%3")
+                        .arg(fees->recordCount())
+                        .arg(fees->currentValue(QStringLiteral("ID")).toString(), fees->currentValue(QStringLiteral("za_rok")).toString());
+            shown << seen;
             return int(QDialog::Rejected);
         });
-        const MembersOpeners &o = members_openers();
-        QVERIFY(o.feeOverview && o.balanceHistory);
-        o.feeOverview(f.db, 0, nullptr);
-        o.feeOverview(f.db, 2, nullptr);
-        o.balanceHistory(f.db, 2, nullptr);
+        Tz_clen list(f.db);
+        QVERIFY(list.reopen());
+        QVERIFY(list.locate(QStringLiteral("ID"), 2));
+        list.feesAllButton->click();
+        QCOMPARE(int_of(list.currentValue(QStringLiteral("ID"))), 2);
+        list.feesMemberButton->click();
+        list.historyButton->click();
+        QCOMPARE(int_of(list.currentValue(QStringLiteral("ID"))), 2);
         QCOMPARE(shown.size(), 3);
-        QCOMPARE(shown[0], QStringLiteral("z_clenstvo: Prehľad členských poplatkov"));
+        QCOMPARE(shown[0], QStringLiteral("z_clenstvo: Prehľad členských poplatkov | 4 rows, on 2/2024"));
         QVERIFY(shown[1].startsWith(QStringLiteral("z_clenstvo: Prehľad členských poplatkov - Malý")));
+        QVERIFY(shown[1].contains(QStringLiteral("| 2 rows")));
         QCOMPARE(shown[2], QStringLiteral("d_historia_konta: Stavy konta - ") +
                                text(f.db, QStringLiteral("SELECT spojene_pole FROM osoba WHERE ID = 2")));
+
+        // A member without fees: still every fee, on none of them.
+        add_member(f.db, 3, QStringLiteral("Nový"), QStringLiteral("0.000"));
+        QVERIFY(list.reopenAt(QStringLiteral("ID"), 3));
+        list.feesAllButton->click();
+        QCOMPARE(shown.last(), QStringLiteral("z_clenstvo: Prehľad členských poplatkov | 4 rows, on /"));
+        QVERIFY(f.script.errors.isEmpty());
     }
 };
 

@@ -21,7 +21,9 @@ void register_members_windows()
 {
     MembersOpeners &openers = members_openers();
     openers.balanceHistory = [](const Db &db, qint64 member, QWidget *parent) { show_account_history(db, member, parent); };
-    openers.feeOverview = [](const Db &db, qint64 member, QWidget *parent) { show_fee_overview(db, member, parent); };
+    openers.feeOverview = [](const Db &db, qint64 member, qint64 standOn, QWidget *parent) {
+        show_fee_overview(db, member, parent, standOn);
+    };
     register_window(QString::fromLatin1(window_ids::kMembers), [](QWidget *parent) {
         guarded(kMenuWindow, QStringLiteral("Správa členov"), QString(), [&] { show_members_list(club(), parent); });
     });

@@ -91,9 +91,9 @@ Tz_clen::Tz_clen(const Db &db, QWidget *parent) : ListWindow(QStringLiteral("z_c
     historyButton = sideButton(QStringLiteral("Stavy konta"), "stavy_konta",
                                withMember([this](qint64 id) { members_openers().balanceHistory(this->db(), id, this); }));
     feesAllButton = sideButton(QStringLiteral("Všetkých"), "clenstvo_vsetkych",
-                               withMember([this](qint64) { members_openers().feeOverview(this->db(), 0, this); }));
+                               withMember([this](qint64 id) { members_openers().feeOverview(this->db(), 0, id, this); }));
     feesMemberButton = sideButton(QStringLiteral("Člena"), "clenstvo_clena",
-                                  withMember([this](qint64 id) { members_openers().feeOverview(this->db(), id, this); }));
+                                  withMember([this](qint64 id) { members_openers().feeOverview(this->db(), id, 0, this); }));
     flightsAllButton = sideButton(QStringLiteral("Všetky lety"), "lety_vsetky",
                                   withMember([this](qint64 id) { members_openers().logbook(this->db(), id, 2, this); }));
     flightsGliderButton = sideButton(QStringLiteral("Bezmotor."), "lety_bezmotor",

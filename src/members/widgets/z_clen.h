@@ -24,8 +24,9 @@ namespace velmora {
 struct MembersOpeners {
     // "Stavy konta": the member's balance history.
     std::function<void(const Db &, qint64 member, QWidget *parent)> balanceHistory;
-    // "Všetkých" (member 0) and "Člena": the fee overview.
-    std::function<void(const Db &, qint64 member, QWidget *parent)> feeOverview;
+    // "Všetkých" (member 0, standing on standOn's fees) and "Člena": the
+    // fee overview.
+    std::function<void(const Db &, qint64 member, qint64 standOn, QWidget *parent)> feeOverview;
     // "Všetky lety" (2), "Bezmotor." (0), "Motorové" (1): the logbook.
     std::function<void(const Db &, qint64 member, int kind, QWidget *parent)> logbook;
 };

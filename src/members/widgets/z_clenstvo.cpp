@@ -72,11 +72,12 @@ QString Tz_clenstvo::TlacitHtml()
 
 QString Tz_clenstvo::xmlExportName() const { return fee_export_name(member_); }
 
-void show_fee_overview(const Db &db, qint64 memberNumber, QWidget *parent)
+void show_fee_overview(const Db &db, qint64 memberNumber, QWidget *parent, qint64 standOn)
 {
     if (!ensure_members_right()) return;
     Tz_clenstvo window(db, memberNumber, parent);
     if (!window.reopen()) return;
+    if (standOn > 0) window.locate(QStringLiteral("ID"), standOn);
     run_modal(window);
 }
 

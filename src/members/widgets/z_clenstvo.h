@@ -32,6 +32,7 @@ private:
 };
 
 // The overview of one member's fees (0: all), modal; checks the members right.
-void show_fee_overview(const Db &db, qint64 memberNumber, QWidget *parent = nullptr);
+// With standOn, the list opens on that member's first fee (when he has one).
+void show_fee_overview(const Db &db, qint64 memberNumber, QWidget *parent = nullptr, qint64 standOn = 0);
 
 }  // namespace velmora
