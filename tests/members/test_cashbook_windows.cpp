@@ -6,6 +6,7 @@
 #include <QHeaderView>
 
 #include "core/base/encoding.h"
+#include "core/base/paths.h"
 #include "core/kit/grid.h"
 #include "core/kit/window_registry.h"
 #include "core/settings/ini_file.h"
@@ -173,6 +174,65 @@ private slots:
         w.filterPanel()->activateButton()->click();
         QCOMPARE(f.script.texts().size(), 1);
         QCOMPARE(w.recordCount(), 2);
+    }
+
+    // The grid's popup repeats five buttons, each item enabled with its
+    // button and running it.
+    void popupMenus()
+    {
+        Fixture f;
+        add_member(f.db, 3, QStringLiteral("Prázdny"), QStringLiteral("0.000"));
+        const QStringList items{QStringLiteral("Pridať"), QStringLiteral("Zmazať"), QStringLiteral("Filter"),
+                                QStringLiteral("Tlačiť .html"), QStringLiteral("Zavrieť")};
+        const auto texts = [](QMenu *m) {
+            QStringList out;
+            for (QAction *a : m->actions()) out << a->text();
+            return out;
+        };
+        const auto enabled = [](QMenu *m) {
+            emit m->aboutToShow();
+            QList<bool> out;
+            for (QAction *a : m->actions()) out << a->isEnabled();
+            return out;
+        };
+        const QList<bool> withRows{true, true, true, true, true}, empty{true, false, false, false, true};
+        {
+            Tz_pokladna none(f.db, 3);
+            QVERIFY(none.reopen());
+            QCOMPARE(texts(none.popupMenu()), items);
+            QCOMPARE(enabled(none.popupMenu()), empty);
+            Tz_clenstvo fees(f.db, 3);
+            QVERIFY(fees.reopen());
+            QCOMPARE(texts(fees.popupMenu()), items);
+            QCOMPARE(enabled(fees.popupMenu()), empty);
+        }
+
+        Tz_pokladna w(f.db, 1);
+        QVERIFY(w.reopen());
+        w.show();
+        QMenu *menu = w.popupMenu();
+        QCOMPARE(enabled(menu), withRows);
+        QStringList opened;
+        ModalScript modal([&](QDialog &d) {
+            opened << d.objectName();
+            return int(QDialog::Rejected);
+        });
+        menu->actions().at(0)->trigger();
+        QCOMPARE(opened, QStringList{QStringLiteral("d_konto")});
+        QVERIFY(w.locate(QStringLiteral("id_pokladna"), f.paid30));
+        menu->actions().at(1)->trigger();  // the first question, declined
+        QCOMPARE(f.script.texts().size(), 1);
+        QVERIFY(f.script.texts().constFirst().startsWith(QStringLiteral("Chystáte sa zmazať výber z účtu.")));
+        QCOMPARE(count_rows(f.db, QStringLiteral("pokladna")), 4);
+        menu->actions().at(2)->trigger();
+        QVERIFY(w.filterPanel()->isVisible());
+        const QString report = program_path(QStringLiteral("exports/html/pokladna_export_1.html"));
+        QVERIFY(!QFileInfo::exists(report));
+        menu->actions().at(3)->trigger();
+        QVERIFY(QFileInfo::exists(report));
+        menu->actions().at(4)->trigger();
+        QVERIFY(!w.isVisible());
+        QVERIFY(f.script.errors.isEmpty());
     }
 
     // The declined question deletes nothing and leaves the list as it was.

@@ -12,6 +12,7 @@
 #include "members/membership_fees.h"
 #include "members/widgets/d_clenstvo.h"
 #include "members/widgets/member_flows.h"
+#include "members/widgets/z_kvalifikacia.h"
 
 namespace velmora {
 
@@ -32,6 +33,11 @@ Tz_clenstvo::Tz_clenstvo(const Db &db, qint64 memberNumber, QWidget *parent)
     enableWithRecords(report_);
     connect(filter_, &QPushButton::clicked, this, &Tz_clenstvo::Filter);
     connect(report_, &QPushButton::clicked, this, [this] { TlacitHtml(); });
+    popup_ = button_popup_menu(grid(), {{QStringLiteral("Pridať"), addButton()},
+                                        {QStringLiteral("Zmazať"), deleteButton()},
+                                        {QStringLiteral("Filter"), filter_},
+                                        {QStringLiteral("Tlačiť .html"), report_},
+                                        {QStringLiteral("Zavrieť"), closeButton()}});
 
     addFilterPanel(QStringLiteral("datum"));
     addAutoFilterPanel();

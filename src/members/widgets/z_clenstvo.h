@@ -2,6 +2,7 @@
 // "Prehľad členských poplatkov": the membership fees of all members or of
 // one, where fees are added, deleted with their refund, filtered and
 // printed.
+#include <QMenu>
 #include <QPushButton>
 
 #include "core/kit/list_window.h"
@@ -16,6 +17,8 @@ public:
     qint64 memberNumber() const { return member_; }
     QPushButton *filterButton() const { return filter_; }
     QPushButton *reportButton() const { return report_; }
+    // The grid's popup: "Pridať", "Zmazať", "Filter", "Tlačiť .html", "Zavrieť".
+    QMenu *popupMenu() const { return popup_; }
 
     // "Tlačiť .html": the report's path, "" when nothing was written.
     QString TlacitHtml();
@@ -28,6 +31,7 @@ protected:
 
 private:
     qint64 member_;
+    QMenu *popup_;
     QPushButton *filter_, *report_;
 };
 

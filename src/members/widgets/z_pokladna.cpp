@@ -14,6 +14,7 @@
 #include "members/cashbook_list.h"
 #include "members/cashbook_reports.h"
 #include "members/widgets/member_flows.h"
+#include "members/widgets/z_kvalifikacia.h"
 
 namespace velmora {
 
@@ -40,6 +41,8 @@ Tz_pokladna::Tz_pokladna(const Db &db, qint64 memberNumber, QWidget *parent)
     setMinimisesProgram(true);
     setSortMode(SortMode::Append);
     setAccountExport(true);
+    // The status bar holds two more panels here than in the other lists.
+    setToolbarLeft(435);
     editButton()->hide();
     predefinedButton()->setVisible(true);
 
@@ -56,6 +59,11 @@ Tz_pokladna::Tz_pokladna(const Db &db, qint64 memberNumber, QWidget *parent)
     enableWithRecords(report_);
     connect(filter_, &QPushButton::clicked, this, &Tz_pokladna::Filter);
     connect(report_, &QPushButton::clicked, this, [this] { TlacitHtml(); });
+    popup_ = button_popup_menu(grid(), {{QStringLiteral("Pridať"), addButton()},
+                                        {QStringLiteral("Zmazať"), deleteButton()},
+                                        {QStringLiteral("Filter"), filter_},
+                                        {QStringLiteral("Tlačiť .html"), report_},
+                                        {QStringLiteral("Zavrieť"), closeButton()}});
     connect(test_, &QPushButton::clicked, this, &Tz_pokladna::Test);
 
     ColumnFilterPanel *panel = addFilterPanel(QStringLiteral("datum"));

@@ -2,6 +2,7 @@
 // "Správa kont": the cash book, of all members or of one, where entries are
 // added, deleted with everything they caused, filtered and printed.
 #include <QLabel>
+#include <QMenu>
 #include <QPushButton>
 
 #include "core/kit/list_window.h"
@@ -18,6 +19,8 @@ public:
     QLabel *highlightCaption() const { return highlightCaption_; }
     QPushButton *filterButton() const { return filter_; }
     QPushButton *reportButton() const { return report_; }
+    // The grid's popup: "Pridať", "Zmazať", "Filter", "Tlačiť .html", "Zavrieť".
+    QMenu *popupMenu() const { return popup_; }
     QPushButton *testButton() const { return test_; }
     // A receipt (money coming to the member) is painted in the highlight
     // colour while zvyraznovat_grid is set.
@@ -40,6 +43,7 @@ private:
     qint64 member_;
     QLabel *total_;
     QLabel *highlightCaption_;
+    QMenu *popup_;
     QPushButton *filter_, *report_, *test_;
 };
 
