@@ -37,6 +37,24 @@ qint64 cash_row(const Db &db, qint64 member, const char *amount, bool vydaj, con
                      QStringLiteral("id_pokladna"));
 }
 
+// A transfer of amount from one member to another, as its two linked halves
+// with a row of member 1 between them; returns the payer half's and the
+// receiver half's keys.
+std::pair<qint64, qint64> transfer(const Db &db, qint64 from, qint64 to, const char *amount)
+{
+    const auto half = [&](qint64 member, bool vydaj) {
+        const qint64 key = cash_row(db, member, amount, vydaj);
+        db.update(QStringLiteral("pokladna"), {{QStringLiteral("je_prevod"), true}}, QStringLiteral("id_pokladna = ?"), {key});
+        return key;
+    };
+    const qint64 payer = half(from, true);
+    cash_row(db, 1, "1", false);
+    const qint64 receiver = half(to, false);
+    db.update(QStringLiteral("pokladna"), {{QStringLiteral("id_pokladna_prevod"), receiver}}, QStringLiteral("id_pokladna = ?"), {payer});
+    db.update(QStringLiteral("pokladna"), {{QStringLiteral("id_pokladna_prevod"), payer}}, QStringLiteral("id_pokladna = ?"), {receiver});
+    return {payer, receiver};
+}
+
 int column_of(const ListWindow &w, const QString &field)
 {
     for (int c = 0; c < w.model()->columnCount(); ++c)
@@ -174,6 +192,42 @@ private slots:
         w.filterPanel()->activateButton()->click();
         QCOMPARE(f.script.texts().size(), 1);
         QCOMPARE(w.recordCount(), 2);
+    }
+
+    // The receiver half of a transfer: in the receiver's own window only the
+    // message naming the payer half's key; in the all-members window both
+    // halves go and the list is reopened without them.
+    void transferReceiverHalf()
+    {
+        Fixture f;
+        add_member(f.db, 3, QStringLiteral("Platca"), QStringLiteral("50.000"));
+        add_member(f.db, 7, QStringLiteral("Príjemca"), QStringLiteral("150.000"));
+        const auto [payer, receiver] = transfer(f.db, 3, 7, "50");
+        const QStringList tables{QStringLiteral("pokladna"), QStringLiteral("osoba"), QStringLiteral("obraty")};
+        const QStringList before = snapshot(f.db, tables);
+        {
+            Tz_pokladna w(f.db, 7);
+            QVERIFY(w.reopen());
+            QCOMPARE(w.recordCount(), 1);
+            QVERIFY(w.locate(QStringLiteral("id_pokladna"), receiver));
+            w.deleteButton()->click();
+            QCOMPARE(f.script.texts(), QStringList{QStringLiteral("Záznam je príjmom z prevodu medzi účtami.\rVymazaný môže byť iba "
+                                                                  "výdaj prevodom medzi účtami.\r\rZáznam výdaja má poradové číslo ") +
+                                                   QString::number(payer) + u'.'});
+            QCOMPARE(snapshot(f.db, tables), before);
+            QCOMPARE(w.recordCount(), 1);
+        }
+        Tz_pokladna w(f.db, 0);
+        QVERIFY(w.reopen());
+        const int rows = w.recordCount();
+        QVERIFY(w.locate(QStringLiteral("id_pokladna"), receiver));
+        f.script.answer(kOk).answer(kYes);
+        w.deleteButton()->click();
+        QCOMPARE(w.recordCount(), rows - 2);
+        QVERIFY(!w.locate(QStringLiteral("id_pokladna"), payer) && !w.locate(QStringLiteral("id_pokladna"), receiver));
+        QCOMPARE(balance_of(f.db, 3), QStringLiteral("100.000"));
+        QCOMPARE(balance_of(f.db, 7), QStringLiteral("100.000"));
+        QVERIFY(f.script.errors.isEmpty());
     }
 
     // The grid's popup repeats five buttons, each item enabled with its
