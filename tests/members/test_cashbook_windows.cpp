@@ -7,6 +7,7 @@
 
 #include "core/base/encoding.h"
 #include "core/base/paths.h"
+#include "core/kit/ciselniky.h"
 #include "core/kit/grid.h"
 #include "core/kit/window_registry.h"
 #include "core/settings/ini_file.h"
@@ -481,6 +482,40 @@ private slots:
         QVERIFY(key > 0);
         QCOMPARE(text(f.db, QStringLiteral("SELECT za_rok FROM clenstvo WHERE id_clenstvo = ?"), {key}), QStringLiteral("2024"));
         QCOMPARE(balance_of(f.db, 1), QStringLiteral("-450.500"));
+    }
+
+    // The fee dialog's pairs follow each other and the balance; each
+    // code-list button opens its own page and refills its own list.
+    void feeDialogPairsAndCodeLists()
+    {
+        Fixture f;
+        Td_clenstvo d(f.db);
+        d.presetMember(1);
+        d.show();
+        QCOMPARE(d.Edit6->text(), QStringLiteral("1"));
+        QCOMPARE(d.ComboBox3->currentText(), text(f.db, QStringLiteral("SELECT spojene_pole FROM osoba WHERE ID = 1")));
+        QCOMPARE(d.suma_->text(), QStringLiteral("49,50"));
+        d.Edit8->setText(QStringLiteral("2"));
+        QCOMPARE(d.ComboBox4->currentText(), QStringLiteral("hosťujúci"));
+        d.ComboBox1->setCurrentIndex(d.ComboBox1->findText(QStringLiteral("bankový prevod")));
+        QCOMPARE(d.Edit4->text(), QStringLiteral("2"));
+
+        QList<int> pages;
+        ModalScript modal([&](QDialog &editor) {
+            const int page = static_cast<Td_ciselniky &>(editor).page();
+            pages << page;
+            f.db.insert(page == 3 ? QStringLiteral("typ_clenstva") : QStringLiteral("sposob_platby"),
+                        {{QStringLiteral("id"), 9}, {QStringLiteral("text_"), QStringLiteral("nový %1").arg(page)}});
+            return int(QDialog::Accepted);  // the editor's transaction is committed
+        });
+        d.SpeedButton2->click();
+        QVERIFY(d.ComboBox4->findText(QStringLiteral("nový 3")) >= 0);
+        QCOMPARE(d.ComboBox1->findText(QStringLiteral("nový 3")), -1);
+        d.SpeedButton1->click();
+        QVERIFY(d.ComboBox1->findText(QStringLiteral("nový 1")) >= 0);
+        QCOMPARE(pages, (QList<int>{3, 1}));
+        QVERIFY(f.script.errors.isEmpty());
+        d.hide();
     }
 
     // "Pridať" locates the new fee; a title click replaces the order; the
