@@ -3,6 +3,7 @@
 #include "flights/flight_recording.h"
 #include "flights/flight_test_data.h"
 #include "members/balances.h"
+#include "members/cashbook_deletion.h"
 #include "support/club_fixtures.h"
 #include "support/flight_entries.h"
 #include "support/test_support.h"
@@ -251,6 +252,33 @@ private slots:
         QCOMPARE(balance_of(db, 1), QStringLiteral("100.000"));
         QCOMPARE(balance_of(db, 2), QStringLiteral("50.000"));
         QCOMPARE(count_rows(db, QStringLiteral("platba_za_let")), 0);
+    }
+
+    // The cash book deletes payer 1's flight fee with his refund and his
+    // payment row; deleting the flight afterwards refunds payer 2 alone.
+    void flightFeeDeletedInTheCashBookFirst()
+    {
+        TempClubDb club;
+        const Db &db = club.db();
+        add_club(db);
+        const Aerotow a = record_aerotow(db);
+        program_state().rights[kRightAccounts] = true;
+        const qint64 fee1 = int_of(db.scalar(QStringLiteral("SELECT id_pokladna FROM pokladna WHERE ID = 1")));
+        Script s;
+        s.answer(kOk).answer(kYes);
+        QCOMPARE(delete_cashbook_entry(db, fee1, 0), CashbookDeletionOutcome::Deleted);
+        QCOMPARE(balance_of(db, 1), QStringLiteral("100.000"));
+        QCOMPARE(balance_of(db, 2), QStringLiteral("34.500"));
+        QCOMPARE(count_rows(db, QStringLiteral("platba_za_let"), QStringLiteral("id_osoba = 1"), {}), 0);
+        QCOMPARE(count_rows(db, QStringLiteral("platba_za_let")), 2);
+        s.answer(kOk).answer(kYes);
+        QCOMPARE(delete_glider_flight(db, a.glider), DeletionOutcome::Deleted);
+        QCOMPARE(balance_of(db, 1), QStringLiteral("100.000"));
+        QCOMPARE(balance_of(db, 2), QStringLiteral("50.000"));
+        QCOMPARE(balance_of(db, 3), QStringLiteral("30.000"));
+        QCOMPARE(count_rows(db, QStringLiteral("platba_za_let")), 0);
+        QCOMPARE(count_rows(db, QStringLiteral("pokladna")), 0);
+        QVERIFY(s.errors.isEmpty());
     }
 
     void failedRefundRollsEverythingBack()
