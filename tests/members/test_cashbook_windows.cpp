@@ -15,6 +15,7 @@
 #include "members/cashbook_list.h"
 #include "members/widgets/d_clenstvo.h"
 #include "members/widgets/d_historia_konta.h"
+#include "members/widgets/d_konto.h"
 #include "members/widgets/z_clen.h"
 #include "members/widgets/z_clenstvo.h"
 #include "members/widgets/z_pokladna.h"
@@ -269,11 +270,13 @@ private slots:
         QCOMPARE(enabled(menu), withRows);
         QStringList opened;
         ModalScript modal([&](QDialog &d) {
-            opened << d.objectName();
+            d.show();
+            opened << d.objectName() + u' ' + static_cast<Td_konto &>(d).Edit6->text();
+            d.hide();
             return int(QDialog::Rejected);
         });
-        menu->actions().at(0)->trigger();
-        QCOMPARE(opened, QStringList{QStringLiteral("d_konto")});
+        menu->actions().at(0)->trigger();  // the entry dialog, on the window's member
+        QCOMPARE(opened, QStringList{QStringLiteral("d_konto 1")});
         QVERIFY(w.locate(QStringLiteral("id_pokladna"), f.paid30));
         menu->actions().at(1)->trigger();  // the first question, declined
         QCOMPARE(f.script.texts().size(), 1);
