@@ -1,7 +1,9 @@
 // The main window's news timer and the online parts wired into it.
 #include <QAction>
+#include <QElapsedTimer>
 #include <QLabel>
 #include <QMenu>
+#include <QTcpServer>
 #include <QTimer>
 
 #include "app/widgets/main_window.h"
@@ -9,6 +11,7 @@
 #include "core/base/report.h"
 #include "core/db/tdm.h"
 #include "core/kit/window_registry.h"
+#include "core/online/news.h"
 #include "core/settings/settings.h"
 #include "core/settings/shell_hooks.h"
 #include "support/test_support.h"
@@ -74,6 +77,28 @@ private slots:
 
         QVERIFY(open_registered_window(QString::fromLatin1(window_ids::kProgramWeb), &w.window));
         QCOMPARE(w.script.urls, QList<QUrl>{QUrl(QString::fromLatin1(kProgramSite) + u'/')});
+    }
+
+    // The site and the online test follow the settings: a listening loopback
+    // port is online, a closed one offline, each within the time limit.
+    void siteAndOnlineTestFollowTheSettings()
+    {
+        Window w;
+        install_online_hooks(w.window);
+        QTcpServer server;
+        QVERIFY(server.listen(QHostAddress::LocalHost));
+        settings().adresa_webu = QStringLiteral("http://127.0.0.1:%1/").arg(server.serverPort());
+        settings().adresa_testu_online = QStringLiteral("127.0.0.1:%1").arg(server.serverPort());
+        QVERIFY(open_registered_window(QString::fromLatin1(window_ids::kOnlineManual), &w.window));
+        QCOMPARE(w.script.urls, QList<QUrl>{QUrl(settings().adresa_webu + QStringLiteral("manual/"))});
+        if (icmp_available()) return;  // an echo to 127.0.0.1 answers whatever the port
+        server.close();
+        QElapsedTimer clock;
+        clock.start();
+        QVERIFY(open_registered_window(QString::fromLatin1(window_ids::kOnlineManual), &w.window));
+        QVERIFY(clock.elapsed() < 2 * kOnlineTestMs);
+        QCOMPARE(w.script.urls.size(), 1);
+        QCOMPARE(w.script.texts(), QStringList{QString::fromUtf8(kOfflineManual)});
     }
 };
 
