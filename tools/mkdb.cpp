@@ -2,7 +2,8 @@
 //   velmora_mkdb club SCHEMA_DIR FILE
 //   velmora_mkdb program SCHEMA_DIR FILE CLUB_DATABASE_PATH
 //   velmora_mkdb club-pg SCHEMA_DIR postgresql://host:port/database?user=NAME
-// An existing FILE is left alone: a club's data is never overwritten. On a
+// An existing FILE is left alone: a club's data is never overwritten; an
+// existing program FILE only gains the columns it lacks. On a
 // PostgreSQL database the tables and seed rows are created only when none of
 // the tables exists yet; the password comes from ~/.pgpass.
 #include <QCoreApplication>
@@ -37,6 +38,25 @@ int create_postgres_club(const QString &dir, const QString &address, QTextStream
     }
 }
 
+// An installed access_ gains the settings columns added since, with their
+// defaults; every stored value stays.
+int upgrade_program(const QString &dir, const QString &file, QTextStream &err)
+{
+    const QString conn = QStringLiteral("mkdb");
+    try {
+        {
+            const Db db = Db::openSqlite(conn, file);
+            add_missing_columns(db, read_text_file(dir + QStringLiteral("/program.schema")));
+        }
+        Db::close(conn);
+        return 0;
+    } catch (const std::exception &e) {
+        Db::close(conn);
+        err << "velmora_mkdb: " << e.what() << "\n";
+        return 1;
+    }
+}
+
 }  // namespace
 
 int main(int argc, char **argv)
@@ -51,7 +71,7 @@ int main(int argc, char **argv)
         return 2;
     }
     const QString kind = a[1], dir = a[2], file = a[3];
-    if (QFileInfo::exists(file)) return 0;
+    if (QFileInfo::exists(file)) return kind == u"program" ? upgrade_program(dir, file, err) : 0;
     const QString tmp = file + QStringLiteral(".new");
     QFile::remove(tmp);
     try {

@@ -31,6 +31,7 @@
 #include "core/kit/modal.h"
 #include "core/kit/slot_guard.h"
 #include "core/kit/window_registry.h"
+#include "core/online/news.h"
 #include "core/settings/date_filter.h"
 #include "core/settings/ini_file.h"
 #include "core/settings/setup_table.h"
@@ -89,8 +90,8 @@ TfHlavnyProgram::TfHlavnyProgram(Tdm &module, QWidget *parent) : QMainWindow(par
         });
     });
     connect(timerNovinky, &QTimer::timeout, this, [this] {
-        guarded(this, QStringLiteral("timerNovinky"), [] {
-            if (shell_hooks().loadNews) shell_hooks().loadNews();
+        guarded(this, QStringLiteral("timerNovinky"), [this] {
+            if (news_timer_due(!Panel5->isHidden(), program_state().online_flag) && shell_hooks().loadNews) shell_hooks().loadNews();
         });
     });
     build_menus();

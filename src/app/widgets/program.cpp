@@ -7,6 +7,7 @@
 #include "app/widgets/access_wiring.h"
 #include "app/widgets/application.h"
 #include "app/widgets/main_window.h"
+#include "app/widgets/online_wiring.h"
 #include "core/base/value_texts.h"
 #include "core/db/tdm.h"
 #include "core/kit/error_report.h"
@@ -59,6 +60,7 @@ int run_program(int &argc, char **argv, const std::function<void(TfHlavnyProgram
     set_fHlavnyProgram(&window);
     window.setSingleInstance(&instance);
     install_access_hooks(window);
+    install_online_hooks(window);
     app.onShutdown([&window] { window.request_shutdown(); });
     if (prepare) prepare(window);
 

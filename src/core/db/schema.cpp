@@ -2,6 +2,7 @@
 
 #include <QFile>
 #include <QRegularExpression>
+#include <QSqlQuery>
 #include <stdexcept>
 
 namespace velmora {
@@ -124,27 +125,34 @@ SchemaDef parse_schema(const QString &text)
     return schema;
 }
 
+namespace {
+
+QString reference(const ColumnDef &c) { return QStringLiteral("REFERENCES %1(%2) ON DELETE SET NULL").arg(c.refTable, c.refColumn); }
+
+QString column_sql(const ColumnDef &c, Dialect dialect, bool withReference)
+{
+    QString s = c.name + u' ' + sql_type(c, dialect);
+    if (c.notNull && c.type != ColumnDef::Type::Bool && c.type != ColumnDef::Type::Key) s += QStringLiteral(" NOT NULL");
+    if (c.unique) s += QStringLiteral(" UNIQUE");
+    if (!c.defaultValue.isEmpty()) s += QStringLiteral(" DEFAULT ") + c.defaultValue;
+    if (withReference && !c.refTable.isEmpty()) s += u' ' + reference(c);
+    return s;
+}
+
+}  // namespace
+
 QStringList ddl_statements(const SchemaDef &schema, Dialect dialect)
 {
     QStringList out, links;
     for (const TableDef &t : schema.tables) {
         QStringList cols;
         for (const ColumnDef &c : t.columns) {
-            QString s = c.name + u' ' + sql_type(c, dialect);
-            if (c.notNull && c.type != ColumnDef::Type::Bool && c.type != ColumnDef::Type::Key) s += QStringLiteral(" NOT NULL");
-            if (c.unique) s += QStringLiteral(" UNIQUE");
-            if (!c.defaultValue.isEmpty()) s += QStringLiteral(" DEFAULT ") + c.defaultValue;
-            if (!c.refTable.isEmpty()) {
-                const QString ref = QStringLiteral("REFERENCES %1(%2) ON DELETE SET NULL").arg(c.refTable, c.refColumn);
-                // PostgreSQL checks a reference when it is declared, so a link to
-                // a table later in the list is added once every table exists
-                // (SQLite resolves references only when rows are written).
-                if (dialect == Dialect::PostgreSQL)
-                    links << QStringLiteral("ALTER TABLE %1 ADD FOREIGN KEY (%2) ").arg(t.name, c.name) + ref;
-                else
-                    s += u' ' + ref;
-            }
-            cols << s;
+            // PostgreSQL checks a reference when it is declared, so a link to
+            // a table later in the list is added once every table exists
+            // (SQLite resolves references only when rows are written).
+            const bool later = dialect == Dialect::PostgreSQL && !c.refTable.isEmpty();
+            if (later) links << QStringLiteral("ALTER TABLE %1 ADD FOREIGN KEY (%2) ").arg(t.name, c.name) + reference(c);
+            cols << column_sql(c, dialect, !later);
         }
         out << QStringLiteral("CREATE TABLE %1 (%2)").arg(t.name, cols.join(QStringLiteral(", ")));
     }
@@ -192,18 +200,53 @@ void create_schema(const Db &db, const QString &schemaText, const QString &seedT
     tx.commit();
 }
 
+namespace {
+
+// The table's column names in lower case; none when there is no such table.
+QStringList table_columns(const Db &db, const QString &table)
+{
+    const QString sql = db.dialect() == Dialect::PostgreSQL
+                            ? QStringLiteral(
+                                  "SELECT column_name FROM information_schema.columns WHERE table_schema = current_schema() "
+                                  "AND table_name = ?")
+                            : QStringLiteral("SELECT name FROM pragma_table_info(?)");
+    QSqlQuery q = db.exec(sql, {table.toLower()});
+    QStringList names;
+    while (q.next()) names << q.value(0).toString().toLower();
+    return names;
+}
+
+}  // namespace
+
 bool create_schema_if_absent(const Db &db, const QString &schemaText, const QString &seedText)
 {
     const SchemaDef schema = parse_schema(schemaText);
-    const QString sql = db.dialect() == Dialect::PostgreSQL
-                            ? QStringLiteral(
-                                  "SELECT count(*) FROM information_schema.tables WHERE table_schema = current_schema() "
-                                  "AND table_name = ?")
-                            : QStringLiteral("SELECT count(*) FROM sqlite_master WHERE type = 'table' AND lower(name) = ?");
     for (const TableDef &t : schema.tables)
-        if (int_of(db.scalar(sql, {t.name.toLower()})) > 0) return false;
+        if (!table_columns(db, t.name).isEmpty()) return false;
     create_schema(db, schemaText, seedText);
     return true;
+}
+
+QStringList add_missing_columns(const Db &db, const QString &schemaText)
+{
+    const SchemaDef schema = parse_schema(schemaText);
+    QStringList added;
+    Transaction tx(db);
+    for (const TableDef &t : schema.tables) {
+        const QStringList present = table_columns(db, t.name);
+        if (present.isEmpty()) continue;  // no such table: not ours to create here
+        for (const ColumnDef &c : t.columns) {
+            if (present.contains(c.name.toLower())) continue;
+            // Neither engine can give the rows already stored a new key or a
+            // unique value, and a required column needs a value for them.
+            if (c.type == ColumnDef::Type::Key || c.unique || (c.notNull && c.defaultValue.isEmpty() && c.type != ColumnDef::Type::Bool))
+                throw std::runtime_error(("cannot add column " + t.name + u'.' + c.name + " to stored rows").toStdString());
+            db.exec(QStringLiteral("ALTER TABLE %1 ADD COLUMN ").arg(t.name) + column_sql(c, db.dialect(), true));
+            added << t.name + u'.' + c.name;
+        }
+    }
+    tx.commit();
+    return added;
 }
 
 QString read_text_file(const QString &path)

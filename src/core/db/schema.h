@@ -55,6 +55,11 @@ void create_schema(const Db &db, const QString &schemaText, const QString &seedT
 // club's data is never touched. False when any of them exists.
 bool create_schema_if_absent(const Db &db, const QString &schemaText, const QString &seedText);
 
+// Adds to the schema's existing tables the columns they lack, each with its
+// default, in one transaction: an older database gains new columns and keeps
+// every stored value. Answers the columns added ("table.column").
+QStringList add_missing_columns(const Db &db, const QString &schemaText);  // throws
+
 QString read_text_file(const QString &path);  // throws std::runtime_error
 
 }  // namespace velmora

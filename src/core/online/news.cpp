@@ -72,6 +72,8 @@ QString site_file_url(const QString &site, const QString &name) { return trimmed
 
 QString site_manual_url(const QString &site) { return trimmed_site(site) + QStringLiteral("/manual/"); }
 
+QString site_root_url(const QString &site) { return trimmed_site(site) + u'/'; }
+
 HostPort parse_host_port(const QString &text, quint16 defaultPort)
 {
     const QString t = text.trimmed();

@@ -39,6 +39,7 @@ inline constexpr int kNewsTimerMs = 300000;
 // The site's file address: site + "/subory/" + name, with one slash.
 QString site_file_url(const QString &site, const QString &name);
 QString site_manual_url(const QString &site);
+QString site_root_url(const QString &site);
 
 // "host[:port]" with the given port when none is written.
 struct HostPort {

@@ -4,6 +4,8 @@
 // the stop.
 #include <QString>
 
+#include "core/base/report.h"
+
 namespace velmora {
 
 struct ProgramSettings {
@@ -63,6 +65,13 @@ struct ProgramSettings {
     // that error reports are mailed to.
     QString servisny_ucet_heslo = QStringLiteral("5B1D0C77A9E3F2486D0B9A13C4E5F6071829A3BD");
     QString adresa_hlasenia_chyb = QStringLiteral("podpora@velmora.sk");
+    // The web site, the online test's peer and the backup server. Host, user
+    // and directory only: the FTP password lives in the user's ~/.netrc.
+    QString adresa_webu = QString::fromLatin1(kProgramSite);
+    QString adresa_testu_online = QStringLiteral("1.1.1.1");  // host[:port], TCP port 53 when none
+    QString ftp_server;                                       // host[:port], port 21 when none
+    QString ftp_pouzivatel;
+    QString ftp_adresar;
 
     // The cross-country cap in minutes, derived on use.
     int cross_country_cap_minutes() const { return pocet_hodin_bmoto * 60; }

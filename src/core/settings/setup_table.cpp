@@ -70,6 +70,11 @@ const SetupColumn kColumns[] = {
     {"auto_zoradovanie", &S::auto_zoradovanie},
     {"servisny_ucet_heslo", &S::servisny_ucet_heslo},
     {"adresa_hlasenia_chyb", &S::adresa_hlasenia_chyb},
+    {"adresa_webu", &S::adresa_webu},
+    {"adresa_testu_online", &S::adresa_testu_online},
+    {"ftp_server", &S::ftp_server},
+    {"ftp_pouzivatel", &S::ftp_pouzivatel},
+    {"ftp_adresar", &S::ftp_adresar},
 };
 
 QString column_list() { return setup_column_names().join(QStringLiteral(", ")); }

@@ -1,39 +1,14 @@
 // Fetching the site's files from a small server on 127.0.0.1.
 #include <QNetworkAccessManager>
-#include <QSignalSpy>
-#include <QTcpServer>
-#include <QTcpSocket>
 #include <QTimer>
 
 #include "core/online/http_fetch.h"
 #include "support/test_support.h"
+#include "tiny_http.h"
 
 using namespace velmora;
 
 namespace {
-// Answers every request with the given status line and body; with an empty
-// status it reads the request and never answers.
-class TinyHttp : public QTcpServer {
-public:
-    QByteArray status, body;
-    TinyHttp()
-    {
-        connect(this, &QTcpServer::newConnection, this, [this] {
-            while (QTcpSocket *s = nextPendingConnection()) {
-                connect(s, &QTcpSocket::readyRead, s, [this, s] {
-                    s->readAll();
-                    if (status.isEmpty()) return;
-                    s->write("HTTP/1.1 " + status + "\r\nContent-Length: " + QByteArray::number(body.size()) +
-                             "\r\nConnection: close\r\n\r\n" + body);
-                    s->disconnectFromHost();
-                });
-            }
-        });
-        listen(QHostAddress::LocalHost);
-    }
-    QUrl url() const { return QUrl(QStringLiteral("http://127.0.0.1:%1/subory/system.txt").arg(serverPort())); }
-};
-
 // Waits for the answer with the event loop running; unset when none came.
 std::optional<FetchResult> fetch(const QUrl &url, int timeoutMs = 3000)
 {

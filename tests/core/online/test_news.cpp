@@ -59,6 +59,7 @@ private slots:
         QCOMPARE(support_mailto("a+b@klub.sk"), QString("mailto:a%2Bb@klub.sk"));
         QCOMPARE(site_file_url("https://x.sk/", "system.txt"), QString("https://x.sk/subory/system.txt"));
         QCOMPARE(site_manual_url("https://x.sk"), QString("https://x.sk/manual/"));
+        QCOMPARE(site_root_url("https://x.sk//"), QString("https://x.sk/"));
         QVERIFY(!news_timer_due(true, false));
         QVERIFY(!news_timer_due(false, true));
         QVERIFY(news_timer_due(true, true));

@@ -1,5 +1,6 @@
 #include <QSqlRecord>
 
+#include "core/db/schema.h"
 #include "core/settings/date_filter.h"
 #include "core/settings/setup_table.h"
 #include "support/test_support.h"
@@ -46,6 +47,9 @@ private slots:
         s.symbol_meny = QStringLiteral("Sk");
         s.auto_zoradovanie = false;
         s.adresa_hlasenia_chyb = QStringLiteral("x@y.sk");
+        s.adresa_webu = QStringLiteral("https://klub.example");
+        s.ftp_server = QStringLiteral("ftp.example:2121");
+        s.ftp_adresar = QStringLiteral("web1");
         QVERIFY(save_settings(program.db(), s));
         ProgramSettings back;
         load_settings(program.db(), back);
@@ -63,6 +67,58 @@ private slots:
         QCOMPARE(back.symbol_meny, s.symbol_meny);
         QCOMPARE(back.auto_zoradovanie, false);
         QCOMPARE(back.adresa_hlasenia_chyb, s.adresa_hlasenia_chyb);
+        QCOMPARE(back.adresa_webu, s.adresa_webu);
+        QCOMPARE(back.ftp_server, s.ftp_server);
+        QCOMPARE(back.ftp_adresar, s.ftp_adresar);
+    }
+
+    // An access_ from before the web and backup-server settings gains their
+    // columns with the defaults and keeps every stored value, in the suite's
+    // dialect; a second run adds nothing.
+    void olderRowGainsNewColumns()
+    {
+        test::TempClubDb host;  // a database of the suite's dialect to hold the old tables
+        const QString dir = test::data_dir() + QStringLiteral("/schema/");
+        const QString schema = read_text_file(dir + QStringLiteral("program.schema"));
+        QStringList older;
+        for (const QString &line : schema.split(u'\n'))
+            if (!line.contains(QStringLiteral("adresa_webu")) && !line.contains(QStringLiteral("adresa_testu_online")) &&
+                !line.contains(QStringLiteral("ftp_")))
+                older << line;
+        create_schema(host.db(), older.join(u'\n'), read_text_file(dir + QStringLiteral("program_seed.sql")));
+        host.db().exec(QStringLiteral("UPDATE setup SET klub_ICO = ?, limit_overenia = ?"), {QStringLiteral("36012345"), 45});
+
+        QCOMPARE(add_missing_columns(host.db(), schema), (QStringList{"setup.adresa_webu", "setup.adresa_testu_online", "setup.ftp_server",
+                                                                      "setup.ftp_pouzivatel", "setup.ftp_adresar"}));
+        QVERIFY(add_missing_columns(host.db(), schema).isEmpty());
+        ProgramSettings s;
+        s.adresa_webu = s.ftp_server = QStringLiteral("stale");
+        load_settings(host.db(), s);
+        QCOMPARE(s.klub_ICO, QStringLiteral("36012345"));
+        QCOMPARE(s.limit_overenia, 45);
+        QCOMPARE(s.adresa_webu, QStringLiteral("https://www.velmora.sk"));
+        QCOMPARE(s.adresa_testu_online, QStringLiteral("1.1.1.1"));
+        QCOMPARE(s.ftp_server, QString(""));
+        QCOMPARE(s.ftp_pouzivatel, QString(""));
+        QCOMPARE(s.ftp_adresar, QString(""));
+        // The defaults a fresh installation ships are the program's own.
+        test::TempProgramDb fresh;
+        ProgramSettings shipped;
+        load_settings(fresh.db(), shipped);
+        const ProgramSettings built;
+        QCOMPARE(shipped.adresa_webu, built.adresa_webu);
+        QCOMPARE(shipped.adresa_testu_online, built.adresa_testu_online);
+    }
+
+    // A column that stored rows cannot be given is refused, and nothing is added.
+    void impossibleColumnIsRefused()
+    {
+        test::TempClubDb host;
+        create_schema(host.db(), QStringLiteral("table t\n  a text\n"), QStringLiteral("INSERT INTO t (a) VALUES ('x');"));
+        const QString grown = QStringLiteral("table t\n  a text\n  b text default='y'\n  c text notnull\n");
+        QVERIFY_THROWS_EXCEPTION(std::runtime_error, add_missing_columns(host.db(), grown));
+        QCOMPARE(host.db().scalar(QStringLiteral("SELECT count(*) FROM t")).toInt(), 1);
+        QVERIFY_THROWS_EXCEPTION(DbError, host.db().exec(QStringLiteral("SELECT b FROM t")));
     }
 
     // A missing or incomplete row is an error, and nothing is half-loaded.
