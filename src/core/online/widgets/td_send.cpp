@@ -72,7 +72,11 @@ void Td_send::setFile(const QString &name) { subor->setText(name); }
 
 namespace {
 bool g_running = false;
-}
+struct Running {
+    Running() { g_running = true; }
+    ~Running() { g_running = false; }
+};
+}  // namespace
 
 bool server_backup_running() { return g_running; }
 
@@ -88,7 +92,7 @@ void Naserversprvcu1Click(QWidget *parent)
     const std::optional<QString> local = make_backup_copy(in, toUser);
     if (!local) return;
 
-    g_running = true;
+    const Running running;
     Td_send window(parent);
     window.setWindowModality(Qt::ApplicationModal);
     window.setFile(QFileInfo(*local).fileName());
@@ -97,14 +101,17 @@ void Naserversprvcu1Click(QWidget *parent)
                         [account](const std::atomic<bool> &cancel) { return std::make_unique<CurlFtpTransfer>(account, cancel); });
     QObject::connect(&job, &ServerBackupJob::activity, &window, &Td_send::setActivity);
     QObject::connect(&job, &ServerBackupJob::progress, &window, &Td_send::setProgress);
-    QObject::connect(&job, &ServerBackupJob::error, &window, toUser.error);
+    // The window stays on top: it steps aside so the message shows above it.
+    QObject::connect(&job, &ServerBackupJob::error, &window, [&window, &toUser](const QString &text) {
+        window.hide();
+        toUser.error(text);
+    });
     QObject::connect(&window, &Td_send::cancelRequested, &job, &ServerBackupJob::cancel);
     QEventLoop loop;
     QObject::connect(&job, &ServerBackupJob::finished, &loop, &QEventLoop::quit);
     window.show();
     job.start();
     loop.exec();
-    g_running = false;
 }
 
 }  // namespace velmora
