@@ -11,6 +11,8 @@ PACKAGES=(
   libgl-dev libxkbcommon-dev
   sqlite3 libsqlite3-dev
   libcrypt-dev
+  libcurl4-openssl-dev
+  python3-pyftpdlib
   postgresql
   clang-format
   fonts-dejavu-core

@@ -2,14 +2,16 @@
 //   velmora_mkdb club SCHEMA_DIR FILE
 //   velmora_mkdb program SCHEMA_DIR FILE CLUB_DATABASE_PATH
 //   velmora_mkdb club-pg SCHEMA_DIR postgresql://host:port/database?user=NAME
-// An existing FILE is left alone: a club's data is never overwritten; an
-// existing program FILE only gains the columns it lacks. On a
-// PostgreSQL database the tables and seed rows are created only when none of
-// the tables exists yet; the password comes from ~/.pgpass.
+// An existing FILE, or a PostgreSQL database that already holds the tables,
+// only gains the columns its schema list added since, with their defaults: a
+// club's data is never overwritten. On a PostgreSQL database the tables and
+// seed rows are created only when none of the tables exists yet; the password
+// comes from ~/.pgpass.
 #include <QCoreApplication>
 #include <QFileInfo>
 #include <QTextStream>
 #include <cstdio>
+#include <functional>
 
 #include "core/db/db.h"
 #include "core/db/schema.h"
@@ -18,18 +20,16 @@ using namespace velmora;
 
 namespace {
 
-int create_postgres_club(const QString &dir, const QString &address, QTextStream &err)
+// Runs work on a short-lived connection; a failure is told on err.
+int with_database(const std::function<Db(const QString &)> &open, const std::function<void(const Db &)> &work, QTextStream &err)
 {
     const QString conn = QStringLiteral("mkdb");
     try {
-        bool created = false;
         {
-            const Db db = Db::openPostgres(conn, address);
-            created = create_schema_if_absent(db, read_text_file(dir + QStringLiteral("/club.schema")),
-                                              read_text_file(dir + QStringLiteral("/club_seed.sql")));
+            const Db db = open(conn);
+            work(db);
         }
         Db::close(conn);
-        if (!created) err << "velmora_mkdb: the database already holds club tables; nothing was changed\n";
         return 0;
     } catch (const std::exception &e) {
         Db::close(conn);
@@ -38,23 +38,25 @@ int create_postgres_club(const QString &dir, const QString &address, QTextStream
     }
 }
 
-// An installed access_ gains the settings columns added since, with their
-// defaults; every stored value stays.
-int upgrade_program(const QString &dir, const QString &file, QTextStream &err)
+// An existing database gains the columns its schema list added since, each
+// with its default; every stored value stays.
+void add_columns(const Db &db, const QString &schemaFile, QTextStream &err)
 {
-    const QString conn = QStringLiteral("mkdb");
-    try {
-        {
-            const Db db = Db::openSqlite(conn, file);
-            add_missing_columns(db, read_text_file(dir + QStringLiteral("/program.schema")));
-        }
-        Db::close(conn);
-        return 0;
-    } catch (const std::exception &e) {
-        Db::close(conn);
-        err << "velmora_mkdb: " << e.what() << "\n";
-        return 1;
-    }
+    const QStringList added = add_missing_columns(db, read_text_file(schemaFile));
+    if (!added.isEmpty()) err << "velmora_mkdb: added the columns " << added.join(QStringLiteral(", ")) << "\n";
+}
+
+int create_postgres_club(const QString &dir, const QString &address, QTextStream &err)
+{
+    return with_database(
+        [&address](const QString &conn) { return Db::openPostgres(conn, address); },
+        [&](const Db &db) {
+            const QString schema = dir + QStringLiteral("/club.schema");
+            if (create_schema_if_absent(db, read_text_file(schema), read_text_file(dir + QStringLiteral("/club_seed.sql")))) return;
+            err << "velmora_mkdb: the database already holds club tables; no row was changed\n";
+            add_columns(db, schema, err);
+        },
+        err);
 }
 
 }  // namespace
@@ -71,7 +73,9 @@ int main(int argc, char **argv)
         return 2;
     }
     const QString kind = a[1], dir = a[2], file = a[3];
-    if (QFileInfo::exists(file)) return kind == u"program" ? upgrade_program(dir, file, err) : 0;
+    if (QFileInfo::exists(file))
+        return with_database([&file](const QString &conn) { return Db::openSqlite(conn, file); },
+                             [&](const Db &db) { add_columns(db, dir + u'/' + kind + QStringLiteral(".schema"), err); }, err);
     const QString tmp = file + QStringLiteral(".new");
     QFile::remove(tmp);
     try {

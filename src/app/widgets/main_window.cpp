@@ -32,6 +32,7 @@
 #include "core/kit/slot_guard.h"
 #include "core/kit/window_registry.h"
 #include "core/online/news.h"
+#include "core/online/widgets/td_send.h"
 #include "core/settings/date_filter.h"
 #include "core/settings/ini_file.h"
 #include "core/settings/setup_table.h"
@@ -715,6 +716,11 @@ void TfHlavnyProgram::FormActivate()
 
 void TfHlavnyProgram::closeEvent(QCloseEvent *event)
 {
+    // An upload to the server still runs on its thread: it ends by its time-outs or its cancel button.
+    if (server_backup_running()) {
+        event->ignore();
+        return;
+    }
     bool close = true;
     try {
         close = FormCloseQuery();

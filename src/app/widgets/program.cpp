@@ -44,6 +44,7 @@ int run_program(int &argc, char **argv, const std::function<void(TfHlavnyProgram
     register_members_windows();
     register_aircraft_windows();
     register_flights_windows();
+    register_online_windows();
     // The members list opens a member's logbook, which the flights module owns.
     members_openers().logbook = [](const Db &db, qint64 member, int kind, QWidget *parent) {
         show_logbook_window(db, member, kind, parent);

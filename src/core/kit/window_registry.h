@@ -48,5 +48,6 @@ void register_access_windows();
 void register_members_windows();
 void register_aircraft_windows();
 void register_flights_windows();
+void register_online_windows();
 
 }  // namespace velmora

@@ -32,39 +32,45 @@ struct Disconnect {
 };
 }  // namespace
 
-BackupOutcome run_server_backup(const ServerBackupInput &in, FtpTransfer &ftp, const BackupReporter &report)
+std::optional<QString> make_backup_copy(const ServerBackupInput &in, const BackupReporter &report)
 {
     if (!club_ico_valid(in.clubIco)) {
         report.error(QString::fromUtf8(kBackupBadIco));
-        return BackupOutcome::Refused;
+        return std::nullopt;
     }
     const QString local = QDir(in.programDirectory).filePath(backup_file_name(in.now, in.clubIco));
     if (!in.copyDatabase(local)) {
         QFile::remove(local);  // a partial copy is no backup
         report.error(QString::fromUtf8(kBackupCopyFailed));
-        return BackupOutcome::CopyFailed;
+        return std::nullopt;
     }
+    return local;
+}
+
+BackupOutcome send_backup_copy(const QString &local, const QString &serverDirectory, FtpTransfer &ftp, const BackupReporter &report)
+{
     report.progress(0);
     Disconnect closer{ftp};
-    report.activity(QString::fromUtf8(kActConnecting));
-    if (!ftp.connect().isEmpty()) {
-        report.error(QString::fromUtf8(kFtpConnectFailed));
-        return BackupOutcome::ConnectFailed;
-    }
-    report.progress(25);
     auto failed = [&](const QString &why) {
         report.error(QString::fromUtf8(kFtpSendFailed) + why);
         return BackupOutcome::SendFailed;
     };
-    if (report.cancelled()) return failed(QStringLiteral("Operácia bola zrušená."));
-    report.activity(QString::fromUtf8(kActChangeDir));
-    const QString dir = backup_server_directory(in.siteDirectory, in.clubIco);
-    if (!ftp.changeDirectory(dir)) {
-        report.activity(QString::fromUtf8(kActMakeDir));
-        const QString made = ftp.makeDirectory(dir);
-        if (!made.isEmpty()) return failed(made);
-        if (!ftp.changeDirectory(dir)) return failed(QStringLiteral("Adresár ") + dir + QStringLiteral(" nie je dostupný."));
+    report.activity(QString::fromUtf8(kActConnecting));
+    if (const QString why = ftp.connect(); !why.isEmpty()) {
+        report.error(QString::fromUtf8(kFtpConnectFailed));
+        failed(why);
+        return BackupOutcome::ConnectFailed;
     }
+    report.progress(25);
+    if (report.cancelled()) return failed(QString::fromUtf8(kFtpCancelled));
+    report.activity(QString::fromUtf8(kActChangeDir));
+    if (!ftp.changeDirectory(serverDirectory)) {
+        report.activity(QString::fromUtf8(kActMakeDir));
+        const QString made = ftp.makeDirectory(serverDirectory);
+        if (!made.isEmpty()) return failed(made);
+        if (!ftp.changeDirectory(serverDirectory)) return failed(QStringLiteral("Adresár klubu na serveri nie je dostupný."));
+    }
+    if (report.cancelled()) return failed(QString::fromUtf8(kFtpCancelled));
     report.activity(QString::fromUtf8(kActSending));
     report.activity(QString::fromUtf8(kActStoring));
     const QString sent = ftp.upload(local, [&](qint64 done, qint64 total) {
@@ -75,6 +81,13 @@ BackupOutcome run_server_backup(const ServerBackupInput &in, FtpTransfer &ftp, c
     report.progress(100);
     QFile::remove(local);
     return BackupOutcome::Sent;
+}
+
+BackupOutcome run_server_backup(const ServerBackupInput &in, FtpTransfer &ftp, const BackupReporter &report)
+{
+    const std::optional<QString> local = make_backup_copy(in, report);
+    if (!local) return club_ico_valid(in.clubIco) ? BackupOutcome::CopyFailed : BackupOutcome::Refused;
+    return send_backup_copy(*local, backup_server_directory(in.siteDirectory, in.clubIco), ftp, report);
 }
 
 }  // namespace velmora

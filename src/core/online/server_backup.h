@@ -20,6 +20,7 @@ inline constexpr const char *kActChangeDir = "Zmena adresára servera FTP.";
 inline constexpr const char *kActMakeDir = "Vytváranie adresára na FTP serveri.";
 inline constexpr const char *kActSending = "Posielanie súboru na FTP server.";
 inline constexpr const char *kActStoring = "ukladanie dát na server";
+inline constexpr const char *kFtpCancelled = "Operácia bola zrušená.";
 
 // The club's IČO names a directory on the server and a local file, so only
 // letters, digits, "-" and "_" are accepted, and it must not be empty.
@@ -61,6 +62,14 @@ struct ServerBackupInput {
 };
 
 enum class BackupOutcome { Refused, CopyFailed, ConnectFailed, SendFailed, Sent };
+
+// The part that needs the database, on its thread: checks the IČO and writes
+// the local copy; answers the copy's path, or nothing once the message is given.
+std::optional<QString> make_backup_copy(const ServerBackupInput &in, const BackupReporter &report);
+// The part that needs only the file, fit for a worker thread: connect (bar
+// 25), change or make the club's directory, upload, delete the copy on
+// success. A failed connection gives its message, then the error message.
+BackupOutcome send_backup_copy(const QString &local, const QString &serverDirectory, FtpTransfer &ftp, const BackupReporter &report);
 
 // The flow: check the IČO, copy, connect (bar 25), change or make the club's
 // directory, upload (bar 25 + 75 × sent / size), delete the local copy on

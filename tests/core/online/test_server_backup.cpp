@@ -116,7 +116,7 @@ private slots:
         QVERIFY(leftovers().isEmpty());
     }
 
-    // Every failure after the copy keeps it, tells once and closes the connection.
+    // Every failure after the copy keeps it and closes the connection.
     void failures_keep_local_copy()
     {
         {
@@ -124,7 +124,9 @@ private slots:
             ftp.connectError = "login denied for pw secret";
             Run run;
             QCOMPARE(run_server_backup(input(), ftp, run.reporter()), BackupOutcome::ConnectFailed);
-            QCOMPARE(run.errors, QStringList{"Nepodarilo sa pripojiť na server."});
+            // The connection message, then the error message with the reason.
+            QCOMPARE(run.errors, (QStringList{"Nepodarilo sa pripojiť na server.",
+                                              "Chyba pri posielaní súboru na FTP server.\rlogin denied for pw secret"}));
             QCOMPARE(ftp.calls.last(), QString("quit"));
         }
         {
