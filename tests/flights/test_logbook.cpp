@@ -112,9 +112,6 @@ private slots:
         Script script;
         const Db &db = club.db();
         small_fixture(db);
-        log_row(db, {.starts = 1, .minutes = 15, .km = 0, .flag = "aerovlek"});
-        log_row(db, {.book = 1, .aircraft = 20, .starts = 1, .minutes = 5, .flag = "aerovlek"});
-        log_row(db, {.starts = 1, .minutes = 40, .km = 25, .flag = "instruktorsky_let"});
         ActivityReportInput in;
         in.caption = QStringLiteral("Správa zápisníkov - Horák Peter");
         in.oneMember = true;
@@ -124,6 +121,15 @@ private slots:
         in.columns = {{QStringLiteral("datum"), QStringLiteral("Dátum")}, {QStringLiteral("imatrikulacia"), QStringLiteral("Lietadlo")}};
         const QString path = write_pilot_activity_report(db, in, false);
         QCOMPARE(path, dir.file("exports/html/zapisnik_Horák_Peter.html"));
+        QCOMPARE(section(report_lines(path), QStringLiteral("<h2 class=\"h2nav\">Prehľad"), QStringLiteral("<td>Prelet")).mid(9),
+                 QStringList({"<tr>", "<td> - bezmotorový</td>", "<td>3</td>", "<td>75</td>", "<td>01:15</td>", "<td>10</td></tr>", "<tr>",
+                              "<td> - motorový</td>", "<td>1</td>", "<td>20</td>", "<td>00:20</td></tr>", "<tr>", "<td> CELKOVO </td>",
+                              "<td>4</td>", "<td>95</td>", "<td>01:35</td></tr>", "<tr>"}));
+
+        log_row(db, {.starts = 1, .minutes = 15, .km = 0, .flag = "aerovlek"});
+        log_row(db, {.book = 1, .aircraft = 20, .starts = 1, .minutes = 5, .flag = "aerovlek"});
+        log_row(db, {.starts = 1, .minutes = 40, .km = 25, .flag = "instruktorsky_let"});
+        QCOMPARE(write_pilot_activity_report(db, in, false), path);
         const QStringList lines = report_lines(path);
         const QStringList blocks = section(lines, QStringLiteral("<h2 class=\"h2nav\">Prehľad"), QStringLiteral("<td>Prelet"));
         QCOMPARE(blocks.mid(9),

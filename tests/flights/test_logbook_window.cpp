@@ -31,6 +31,13 @@ void namesakes(const Db &db)
     add_logbook_row(db, add_flight(db, other), 2, other);
 }
 
+// The whole report as text, "" when it was not written.
+QString report_text(const QString &path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? from_windows1250(f.readAll()) : QString();
+}
+
 }  // namespace
 
 class TestLogbookWindow : public QObject {
@@ -61,6 +68,8 @@ private slots:
         QCOMPARE(script.texts(), QStringList{missing_flights_right_text()});
     }
 
+    // Under a global date filter the report adds up the rows the list
+    // shows; afterwards the list is by date, logbook and aircraft.
     void reportOfTheShownRowsThenTheListByDate()
     {
         TempClubDb club;
@@ -68,12 +77,22 @@ private slots:
         Script script;
         settings().auto_spustanie_tlace = false;
         namesakes(club.db());
+        Leg late = leg(0, 1, 10, 50);
+        late.date = QDate(2026, 7, 1);
+        add_logbook_row(club.db(), add_flight(club.db(), late), 1, late);
+        const DateFilter saved = global_date_filter();
+        global_date_filter() = DateFilter{true, QDate(2026, 4, 30), QDate(2026, 6, 1)};
         Tz_zapisnik w(club.db(), 1, kBothLogbooks);
+        global_date_filter() = saved;
         w.setOrder({{QStringLiteral("minuty_letu"), false}});
         w.reopen();
+        QCOMPARE(w.recordCount(), 2);
         w.grid()->selectRow(0);
         w.TlacitHtml();
-        QVERIFY(QFile::exists(dir.file("exports/html/zapisnik_Novák_Ján.html")));
+        const QString html = report_text(dir.file("exports/html/zapisnik_Novák_Ján.html"));
+        QVERIFY(html.contains(QStringLiteral("<td> CELKOVO </td>\r\n<td>0</td>\r\n<td>50</td>")));
+        QVERIFY(html.contains(QStringLiteral("<td>OM-1234</td>\r\n<td>0</td>\r\n<td>30</td>")));
+        QVERIFY(!html.contains(QStringLiteral("1.7.2026")));
         QCOMPARE(w.order().size(), 3);
         QCOMPARE(w.order()[0].field, QStringLiteral("datum"));
         QVERIFY(w.order()[0].descending);
@@ -94,9 +113,7 @@ private slots:
         w.Aktivovat();
         QCOMPARE(w.recordCount(), 1);
         w.TlacitHtml();
-        QFile f(dir.file("exports/html/zapisnik_letov.html"));
-        QVERIFY(f.open(QIODevice::ReadOnly));
-        const QString html = from_windows1250(f.readAll());
+        const QString html = report_text(dir.file("exports/html/zapisnik_letov.html"));
         QVERIFY(html.contains(QStringLiteral("<td>S inštruktorom na palube</td>")));
         // The fixture's logbook rows carry minutes but no starts.
         QVERIFY(html.contains(QStringLiteral("<td> CELKOVO </td>\r\n<td>0</td>\r\n<td>20</td>")));
