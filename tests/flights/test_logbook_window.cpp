@@ -1,4 +1,6 @@
+#include <QDir>
 #include <QFile>
+#include <QGuiApplication>
 
 #include <QButtonGroup>
 #include <QCheckBox>
@@ -98,6 +100,28 @@ private slots:
         QVERIFY(w.order()[0].descending);
         QCOMPARE(w.order()[2].field, QStringLiteral("spojene_pole"));
         QCOMPARE(w.recordCount(), 2);
+    }
+
+    // A report that cannot be written says so and gives the cursor, the
+    // button and the list's order back.
+    void aFailedReportRestoresTheWindow()
+    {
+        TempClubDb club;
+        TempProgramDir dir;
+        Script script;
+        namesakes(club.db());
+        QVERIFY(QFile::remove(dir.file("templates/02_template")));
+        Tz_zapisnik w(club.db(), 0, kBothLogbooks);
+        w.setOrder({{QStringLiteral("minuty_letu"), false}});
+        w.reopen();
+        w.TlacitHtml();
+        QCOMPARE(script.messages.size(), 1);
+        QVERIFY(QDir(dir.file("exports/html")).isEmpty());
+        QVERIFY(!QGuiApplication::overrideCursor());
+        QVERIFY(w.reportButton()->isEnabled());
+        QCOMPARE(w.order().size(), 3);
+        QCOMPARE(w.order()[0].field, QStringLiteral("datum"));
+        QCOMPARE(w.recordCount(), 3);
     }
 
     void theReportAddsUpWhatThePanelLeaves()
