@@ -70,6 +70,23 @@ private slots:
         QCOMPARE(script.texts(), QStringList{missing_flights_right_text()});
     }
 
+    // One member's exports carry his number, the whole list's none.
+    void exportsAreNamedAfterTheMember()
+    {
+        TempClubDb club;
+        TempProgramDir dir;
+        Script script;
+        namesakes(club.db());
+        Tz_zapisnik one(club.db(), 2, kBothLogbooks);
+        one.csvButton()->click();
+        one.xmlButton()->click();
+        Tz_zapisnik all(club.db(), 0, kBothLogbooks);
+        all.csvButton()->click();
+        QVERIFY(QFile::exists(dir.file("exports/csv/sprava_zapisnikov_2.csv")));
+        QVERIFY(QFile::exists(dir.file("exports/xml/sprava_zapisnikov_2.xml")));
+        QVERIFY(QFile::exists(dir.file("exports/csv/sprava_zapisnikov.csv")));
+    }
+
     // Under a global date filter the report adds up the rows the list
     // shows; afterwards the list is by date, logbook and aircraft.
     void reportOfTheShownRowsThenTheListByDate()
