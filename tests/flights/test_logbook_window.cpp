@@ -117,6 +117,10 @@ private slots:
         QVERIFY(w.order()[0].descending);
         QCOMPARE(w.order()[2].field, QStringLiteral("spojene_pole"));
         QCOMPARE(w.recordCount(), 2);
+        w.predefinedButton()->click();
+        QCOMPARE(w.order().size(), 2);
+        QCOMPARE(w.order()[1].field, QStringLiteral("cas_od"));
+        QVERIFY(w.order()[0].descending && w.order()[1].descending);
     }
 
     // A report that cannot be written says so and gives the cursor, the
