@@ -1,8 +1,10 @@
-// velmora_bench: the program's lists, exports and write routines timed
-// beside the bare SQLite engine running the same statements, in one run,
-// alternating, several rounds. Run by hand; not a test.
+// velmora_bench: the program's lists, exports, write routines, statistics
+// and logbook report timed beside the bare SQLite engine running the same
+// statements, in one run, alternating, several rounds. Run by hand; not a
+// test.
 //
 //   velmora_bench [--quick] [--flights N] [--aerotows N] [--rounds N] [--db FILE]
+//                 [--case TEXT] [--no-memory]
 //
 // The club database is built by the program's own test-data generator and
 // recording routine (--db keeps it for later runs, which then work on a copy).
