@@ -366,7 +366,7 @@ public:
 private:
     // The sixteen rankings for one year and for the whole period, the
     // logbook window opened for all members and for the member with the
-    // most rows, and his activity report for the year. The bare side replays
+    // most rows in the year, and his activity report for that year. The bare side replays
     // what the program ran; for the report it writes no file. The windows
     // live only while their case runs: an open list would keep the bare side
     // of the writes from committing.
@@ -375,12 +375,14 @@ private:
         const StatisticsPeriod wholeYear{QDate(year, 1, 1), QDate(year, 12, 31)};
         for (const StatisticsPeriod &period : {wholeYear, StatisticsPeriod{}})
             for (int i = 0; i < kStatisticsCount; ++i) {
-                Case c{QStringLiteral("statistic %1, %2 (%3 rows)")
-                           .arg(i)
-                           .arg(period.isEmpty() ? QStringLiteral("whole period") : QString::number(year))
-                           .arg(count_text(statistic_rows(db_, i, period).size())),
-                       {},
-                       [this, i, period] { statistic_rows(db_, i, period); }};
+                // Ranking the whole period takes a while: only for a case that runs.
+                const QString name = QStringLiteral("statistic %1, %2")
+                                         .arg(i)
+                                         .arg(period.isEmpty() ? QStringLiteral("whole period") : QString::number(year));
+                if (!name.contains(o_.only, Qt::CaseInsensitive)) continue;
+                Case c{name + QStringLiteral(" (%1 rows)").arg(count_text(statistic_rows(db_, i, period).size())), {}, [this, i, period] {
+                           statistic_rows(db_, i, period);
+                       }};
                 c.bare = replaying(c.setup, c.run);
                 cases_.push_back(c);
             }
