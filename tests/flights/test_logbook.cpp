@@ -168,6 +168,7 @@ private slots:
         const Db &db = club.db();
         small_fixture(db);
         log_row(db, {.starts = 1, .minutes = 10, .date = QDate(2024, 5, 20)});  // OM-1234 again, later
+        log_row(db, {.aircraft = 99, .date = QDate(2024, 5, 25)});              // no aircraft: the last run, not written
         ActivityReportInput in;
         in.caption = QStringLiteral("Správa zápisníkov ");
         in.list = logbook_statement(0, kBothLogbooks, DateFilter{});
@@ -176,12 +177,13 @@ private slots:
         QList<int> written;
         const QString path = write_pilot_activity_report(db, in, false, [&](int row) { written << row; });
         QCOMPARE(path, dir.file("exports/html/zapisnik_letov.html"));
-        QCOMPARE(written, QList<int>({0, 1, 2, 3}));
+        QCOMPARE(written, QList<int>({0, 1, 2, 3, 4}));
         const QStringList lines = report_lines(path);
         QVERIFY(lines.contains(QStringLiteral("<td>S inštruktorom na palube</td>")));
         QStringList runs;
-        for (const QString &l : section(lines, QStringLiteral("<h2 class=\"h2nav\">Nálet"), QStringLiteral("</table>")))
-            if (l.startsWith(QStringLiteral("<td>OM"))) runs << l;
+        const QStringList table = section(lines, QStringLiteral("<h2 class=\"h2nav\">Nálet"), QStringLiteral("</table>"));
+        for (qsizetype i = 0; i + 1 < table.size(); ++i)
+            if (table[i] == u"<tr>") runs << table[i + 1];
         // On 10.5 OM-1234 twice and OM-MAA, on 20.5 OM-1234: by date first.
         QCOMPARE(runs, QStringList({"<td>OM-1234</td>", "<td>OM-MAA</td>", "<td>OM-1234</td>"}));
         QVERIFY(lines.contains(QStringLiteral("<td>20.5.2024</td>")));
