@@ -128,7 +128,8 @@ bool is_set(const QVariant &v) { return int_of(v) != 0 || v.toString() == QStrin
 
 }  // namespace
 
-QString write_pilot_activity_report(const Db &db, const ActivityReportInput &in, bool autoOpen)
+QString write_pilot_activity_report(const Db &db, const ActivityReportInput &in, bool autoOpen,
+                                    const std::function<void(int row)> &rowWritten)
 {
     HtmlReport r(in.oneMember ? QStringLiteral("zapisnik_") + in.surname + u'_' + in.firstName : QStringLiteral("zapisnik_letov"));
     if (!r.start(in.caption)) return QString();
@@ -206,11 +207,12 @@ QString write_pilot_activity_report(const Db &db, const ActivityReportInput &in,
                                  QStringLiteral(") r") + (in.orderBy.isEmpty() ? QString() : QStringLiteral(" ORDER BY ") + in.orderBy),
                              in.list.params);
     const int plain = int(in.columns.size());
-    while (rows.next()) {
+    for (int row = 0; rows.next(); ++row) {
         QStringList texts;
         for (int c = 0; c < plain; ++c) texts << display(fields[c], rows.value(c));
         for (int c = 0; c < 8; ++c) texts << (is_set(rows.value(plain + c)) ? QStringLiteral("Áno") : QString());
         r.addRow(texts);
+        if (rowWritten) rowWritten(row);
     }
     r.endTable();
     return r.finish(autoOpen);

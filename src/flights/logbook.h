@@ -5,6 +5,7 @@
 // what the report adds up.
 #include <QString>
 #include <QVariantList>
+#include <functional>
 
 #include "core/db/db.h"
 #include "core/settings/date_filter.h"
@@ -64,7 +65,9 @@ struct ActivityReportInput {
 
 // "Prehľad činnosti pilota", "Nálet podľa typu lietadla" and "Zoznam letov
 // pilota", written whole or not at all; the path, "" when nothing was
-// written (the user has been told why).
-QString write_pilot_activity_report(const Db &db, const ActivityReportInput &in, bool autoOpen);
+// written (the user has been told why). rowWritten is told the number of
+// each row of the flight list as it is written, for a progress gauge.
+QString write_pilot_activity_report(const Db &db, const ActivityReportInput &in, bool autoOpen,
+                                    const std::function<void(int row)> &rowWritten = {});
 
 }  // namespace velmora

@@ -1,6 +1,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QGroupBox>
 #include <QMenu>
 #include <QMenuBar>
 #include <QPlainTextEdit>
@@ -667,6 +668,37 @@ private slots:
         QVERIFY(popup_item(w, QStringLiteral("Správa členov"))->isEnabled());
         QVERIFY(w.lockButton()->isEnabled());
         QVERIFY(w.inactivityTimer()->isActive());
+        QVERIFY(script.messages.isEmpty() && script.errors.isEmpty());
+    }
+
+    // "Štatistika" and its side-panel and popup twins open the module's
+    // windows on the club database.
+    void statisticsCommandsOpenTheirWindows()
+    {
+        Installation inst;
+        test::Script script;
+        QVERIFY(inst.start());
+        register_flights_windows();
+        QStringList shown;
+        test::ModalScript runner([&](QDialog &d) {
+            shown << d.objectName();
+            return int(QDialog::Rejected);
+        });
+        TfHlavnyProgram &w = *inst.window;
+        QPushButton *members = nullptr, *aircraft = nullptr;
+        for (QGroupBox *box : w.sidePanel()->findChildren<QGroupBox *>())
+            if (box->title() == u"Štatistiky")
+                for (QPushButton *b : box->findChildren<QPushButton *>()) (b->text() == u"Členov" ? members : aircraft) = b;
+        QVERIFY(members && aircraft && aircraft->text() == u"Lietadiel");
+        w.action(QStringLiteral("Veobecn1"))->trigger();
+        w.action(QStringLiteral("HlsenieSNApiloti1"))->trigger();
+        w.action(QStringLiteral("HlsenieSNAlietadl1"))->trigger();
+        members->click();
+        aircraft->click();
+        popup_item(w, QStringLiteral("Štatistiky členov"))->trigger();
+        popup_item(w, QStringLiteral("Štatistiky lietadiel"))->trigger();
+        QCOMPARE(shown, QStringList({"d_statistika", "d_statistika_1", "d_statistika_2", "d_statistika_1", "d_statistika_2",
+                                     "d_statistika_1", "d_statistika_2"}));
         QVERIFY(script.messages.isEmpty() && script.errors.isEmpty());
     }
 

@@ -175,13 +175,13 @@ private slots:
         fly(db, {.minutes = 40, .instructor = true, .second = "Kováč Ján/K1"});
         fly(db, {.minutes = 20, .second = "Kováč Ján"});  // after a rename
         fly(db, {.minutes = 30, .instructor = true, .second = "Novák Ján/N1"});
-        fly(db, {.minutes = 30, .instructor = true, .second = "Novák Ján"});  // both namesakes instruct: counted once
-        fly(db, {.minutes = 50, .instructor = true, .second = "Laik Ján"});   // not an instructor
-        fly(db, {.minutes = 10, .instructor = true, .second = "Balón Ján"});
+        fly(db, {.minutes = 30, .instructor = true, .second = "Novák Ján"});               // both namesakes instruct: counted once
+        fly(db, {.minutes = 50, .instructor = true, .second = "Laik Ján"});                // not an instructor
+        fly(db, {.minutes = 10, .starts = 3, .instructor = true, .second = "Balón Ján"});  // 12 counts flights, not starts
         fly(db, {.minutes = 10, .instructor = true, .date = out, .second = "Balón Ján"});
         fly(db, {.minutes = 60, .instructor = true, .second = "Dvojník Ján"});  // shows member 9, no instructor
         fly(db, {.book = 1, .minutes = 25, .instructor = true, .second = "Motor Ján"});
-        fly(db, {.book = 1, .minutes = 35, .second = "Motor Ján"});
+        fly(db, {.book = 1, .minutes = 35, .starts = 4, .second = "Motor Ján"});
         fly(db, {.book = 1, .minutes = 45, .instructor = true, .second = "Kováč Ján/K1"});  // no motor instructor
         const StatisticsPeriod may{QDate(2024, 5, 1), QDate(2024, 5, 31)};
         QCOMPARE(ranking(db, 12, may), QStringList({"1 Balón Ján", "1 Kováč Ján", "1 Kováč Ján/K1", "1 Novák Ján", "1 Novák Ján/N1"}));

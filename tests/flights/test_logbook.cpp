@@ -1,3 +1,4 @@
+#include <QDir>
 #include <QFile>
 
 #include "core/base/encoding.h"
@@ -70,6 +71,23 @@ void small_fixture(const Db &db)
     log_row(db, {.book = 1, .aircraft = 20, .starts = 1, .minutes = 20});
 }
 
+// The small fixture and the report of its member over both logbooks.
+struct MemberReport {
+    explicit MemberReport(const QString &surname = QStringLiteral("Horák"))
+    {
+        small_fixture(club.db());
+        in.caption = QStringLiteral("Správa zápisníkov - Horák Peter");
+        in.oneMember = true;
+        in.surname = surname;
+        in.firstName = QStringLiteral("Peter");
+        in.list = logbook_statement(1, kBothLogbooks, DateFilter{});
+    }
+    TempClubDb club;
+    TempProgramDir dir;
+    Script script;
+    ActivityReportInput in;
+};
+
 }  // namespace
 
 class TestLogbook : public QObject {
@@ -107,23 +125,21 @@ private slots:
 
     void activityReportBlocksLineForLine()
     {
-        TempClubDb club;
-        TempProgramDir dir;
-        Script script;
-        const Db &db = club.db();
-        small_fixture(db);
+        MemberReport f;
+        const Db &db = f.club.db();
+        ActivityReportInput &in = f.in;
+        in.columns = {{QStringLiteral("datum"), QStringLiteral("Dátum")}, {QStringLiteral("imatrikulacia"), QStringLiteral("Lietadlo")}};
+        const QString path = write_pilot_activity_report(db, in, false);
+        QCOMPARE(path, f.dir.file("exports/html/zapisnik_Horák_Peter.html"));
+        QCOMPARE(section(report_lines(path), QStringLiteral("<h2 class=\"h2nav\">Prehľad"), QStringLiteral("<td>Prelet")).mid(9),
+                 QStringList({"<tr>", "<td> - bezmotorový</td>", "<td>3</td>", "<td>75</td>", "<td>01:15</td>", "<td>10</td></tr>", "<tr>",
+                              "<td> - motorový</td>", "<td>1</td>", "<td>20</td>", "<td>00:20</td></tr>", "<tr>", "<td> CELKOVO </td>",
+                              "<td>4</td>", "<td>95</td>", "<td>01:35</td></tr>", "<tr>"}));
+
         log_row(db, {.starts = 1, .minutes = 15, .km = 0, .flag = "aerovlek"});
         log_row(db, {.book = 1, .aircraft = 20, .starts = 1, .minutes = 5, .flag = "aerovlek"});
         log_row(db, {.starts = 1, .minutes = 40, .km = 25, .flag = "instruktorsky_let"});
-        ActivityReportInput in;
-        in.caption = QStringLiteral("Správa zápisníkov - Horák Peter");
-        in.oneMember = true;
-        in.surname = QStringLiteral("Horák");
-        in.firstName = QStringLiteral("Peter");
-        in.list = logbook_statement(1, kBothLogbooks, DateFilter{});
-        in.columns = {{QStringLiteral("datum"), QStringLiteral("Dátum")}, {QStringLiteral("imatrikulacia"), QStringLiteral("Lietadlo")}};
-        const QString path = write_pilot_activity_report(db, in, false);
-        QCOMPARE(path, dir.file("exports/html/zapisnik_Horák_Peter.html"));
+        QCOMPARE(write_pilot_activity_report(db, in, false), path);
         const QStringList lines = report_lines(path);
         const QStringList blocks = section(lines, QStringLiteral("<h2 class=\"h2nav\">Prehľad"), QStringLiteral("<td>Prelet"));
         QCOMPARE(blocks.mid(9),
@@ -152,21 +168,39 @@ private slots:
         const Db &db = club.db();
         small_fixture(db);
         log_row(db, {.starts = 1, .minutes = 10, .date = QDate(2024, 5, 20)});  // OM-1234 again, later
+        log_row(db, {.aircraft = 99, .date = QDate(2024, 5, 25)});              // no aircraft: the last run, not written
         ActivityReportInput in;
         in.caption = QStringLiteral("Správa zápisníkov ");
         in.list = logbook_statement(0, kBothLogbooks, DateFilter{});
         in.orderBy = QStringLiteral("datum");
         in.columns = {{QStringLiteral("datum"), QStringLiteral("Dátum")}};
-        const QString path = write_pilot_activity_report(db, in, false);
+        QList<int> written;
+        const QString path = write_pilot_activity_report(db, in, false, [&](int row) { written << row; });
         QCOMPARE(path, dir.file("exports/html/zapisnik_letov.html"));
+        QCOMPARE(written, QList<int>({0, 1, 2, 3, 4}));
         const QStringList lines = report_lines(path);
         QVERIFY(lines.contains(QStringLiteral("<td>S inštruktorom na palube</td>")));
         QStringList runs;
-        for (const QString &l : section(lines, QStringLiteral("<h2 class=\"h2nav\">Nálet"), QStringLiteral("</table>")))
-            if (l.startsWith(QStringLiteral("<td>OM"))) runs << l;
+        const QStringList table = section(lines, QStringLiteral("<h2 class=\"h2nav\">Nálet"), QStringLiteral("</table>"));
+        for (qsizetype i = 0; i + 1 < table.size(); ++i)
+            if (table[i] == u"<tr>") runs << table[i + 1];
         // On 10.5 OM-1234 twice and OM-MAA, on 20.5 OM-1234: by date first.
         QCOMPARE(runs, QStringList({"<td>OM-1234</td>", "<td>OM-MAA</td>", "<td>OM-1234</td>"}));
         QVERIFY(lines.contains(QStringLiteral("<td>20.5.2024</td>")));
+    }
+
+    // The member's name makes the file name, which stays in exports/html; a
+    // report that fails on its way leaves no file, not even a part of one.
+    void theReportFileIsSafeAndWhole()
+    {
+        MemberReport f(QStringLiteral("../../Horák"));
+        const QString path = f.dir.file("exports/html/zapisnik_.._.._Horák_Peter.html");
+        QCOMPARE(write_pilot_activity_report(f.club.db(), f.in, false), path);
+        QFile::remove(path);
+
+        f.in.columns = {{QStringLiteral("no_such_column"), QStringLiteral("X")}};
+        QVERIFY_THROWS_EXCEPTION(DbError, write_pilot_activity_report(f.club.db(), f.in, false));
+        QVERIFY(QDir(f.dir.file("exports/html")).isEmpty());
     }
 };
 

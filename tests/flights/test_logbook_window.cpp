@@ -1,4 +1,6 @@
+#include <QDir>
 #include <QFile>
+#include <QGuiApplication>
 
 #include <QButtonGroup>
 #include <QCheckBox>
@@ -31,6 +33,13 @@ void namesakes(const Db &db)
     add_logbook_row(db, add_flight(db, other), 2, other);
 }
 
+// The whole report as text, "" when it was not written.
+QString report_text(const QString &path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? from_windows1250(f.readAll()) : QString();
+}
+
 }  // namespace
 
 class TestLogbookWindow : public QObject {
@@ -61,6 +70,25 @@ private slots:
         QCOMPARE(script.texts(), QStringList{missing_flights_right_text()});
     }
 
+    // One member's exports carry his number, the whole list's none.
+    void exportsAreNamedAfterTheMember()
+    {
+        TempClubDb club;
+        TempProgramDir dir;
+        Script script;
+        namesakes(club.db());
+        Tz_zapisnik one(club.db(), 2, kBothLogbooks);
+        one.csvButton()->click();
+        one.xmlButton()->click();
+        Tz_zapisnik all(club.db(), 0, kBothLogbooks);
+        all.csvButton()->click();
+        QVERIFY(QFile::exists(dir.file("exports/csv/sprava_zapisnikov_2.csv")));
+        QVERIFY(QFile::exists(dir.file("exports/xml/sprava_zapisnikov_2.xml")));
+        QVERIFY(QFile::exists(dir.file("exports/csv/sprava_zapisnikov.csv")));
+    }
+
+    // Under a global date filter the report adds up the rows the list
+    // shows; afterwards the list is by date, logbook and aircraft.
     void reportOfTheShownRowsThenTheListByDate()
     {
         TempClubDb club;
@@ -68,17 +96,53 @@ private slots:
         Script script;
         settings().auto_spustanie_tlace = false;
         namesakes(club.db());
+        Leg late = leg(0, 1, 10, 50);
+        late.date = QDate(2026, 7, 1);
+        add_logbook_row(club.db(), add_flight(club.db(), late), 1, late);
+        const DateFilter saved = global_date_filter();
+        global_date_filter() = DateFilter{true, QDate(2026, 4, 30), QDate(2026, 6, 1)};
         Tz_zapisnik w(club.db(), 1, kBothLogbooks);
+        global_date_filter() = saved;
         w.setOrder({{QStringLiteral("minuty_letu"), false}});
         w.reopen();
+        QCOMPARE(w.recordCount(), 2);
         w.grid()->selectRow(0);
         w.TlacitHtml();
-        QVERIFY(QFile::exists(dir.file("exports/html/zapisnik_Novák_Ján.html")));
+        const QString html = report_text(dir.file("exports/html/zapisnik_Novák_Ján.html"));
+        QVERIFY(html.contains(QStringLiteral("<td> CELKOVO </td>\r\n<td>0</td>\r\n<td>50</td>")));
+        QVERIFY(html.contains(QStringLiteral("<td>OM-1234</td>\r\n<td>0</td>\r\n<td>30</td>")));
+        QVERIFY(!html.contains(QStringLiteral("1.7.2026")));
         QCOMPARE(w.order().size(), 3);
         QCOMPARE(w.order()[0].field, QStringLiteral("datum"));
         QVERIFY(w.order()[0].descending);
         QCOMPARE(w.order()[2].field, QStringLiteral("spojene_pole"));
         QCOMPARE(w.recordCount(), 2);
+        w.predefinedButton()->click();
+        QCOMPARE(w.order().size(), 2);
+        QCOMPARE(w.order()[1].field, QStringLiteral("cas_od"));
+        QVERIFY(w.order()[0].descending && w.order()[1].descending);
+    }
+
+    // A report that cannot be written says so and gives the cursor, the
+    // button and the list's order back.
+    void aFailedReportRestoresTheWindow()
+    {
+        TempClubDb club;
+        TempProgramDir dir;
+        Script script;
+        namesakes(club.db());
+        QVERIFY(QFile::remove(dir.file("templates/02_template")));
+        Tz_zapisnik w(club.db(), 0, kBothLogbooks);
+        w.setOrder({{QStringLiteral("minuty_letu"), false}});
+        w.reopen();
+        w.TlacitHtml();
+        QCOMPARE(script.messages.size(), 1);
+        QVERIFY(QDir(dir.file("exports/html")).isEmpty());
+        QVERIFY(!QGuiApplication::overrideCursor());
+        QVERIFY(w.reportButton()->isEnabled());
+        QCOMPARE(w.order().size(), 3);
+        QCOMPARE(w.order()[0].field, QStringLiteral("datum"));
+        QCOMPARE(w.recordCount(), 3);
     }
 
     void theReportAddsUpWhatThePanelLeaves()
@@ -94,9 +158,7 @@ private slots:
         w.Aktivovat();
         QCOMPARE(w.recordCount(), 1);
         w.TlacitHtml();
-        QFile f(dir.file("exports/html/zapisnik_letov.html"));
-        QVERIFY(f.open(QIODevice::ReadOnly));
-        const QString html = from_windows1250(f.readAll());
+        const QString html = report_text(dir.file("exports/html/zapisnik_letov.html"));
         QVERIFY(html.contains(QStringLiteral("<td>S inštruktorom na palube</td>")));
         // The fixture's logbook rows carry minutes but no starts.
         QVERIFY(html.contains(QStringLiteral("<td> CELKOVO </td>\r\n<td>0</td>\r\n<td>20</td>")));

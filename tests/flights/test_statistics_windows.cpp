@@ -97,6 +97,31 @@ private slots:
                                         " - OK (súbor statistika_0.html)\n - žiadne záznamy na zobrazenie "}));
     }
 
+    // On 19 January the choice offers the whole December; its buttons tick
+    // all, none, and empty the period, whose empty ends stay open; "..."
+    // only with the helper buttons.
+    void choiceButtons()
+    {
+        Script script;
+        script.setNow(QDateTime(QDate(2025, 1, 19), QTime(8, 0)));
+        settings().pomocne_tlacidla = false;
+        Td_statistika d;
+        d.show();
+        QCOMPARE(d.Edit1->text(), QStringLiteral("1.12.2024"));
+        QCOMPARE(d.Edit2->text(), QStringLiteral("31.12.2024"));
+        QVERIFY(!d.fromButton->isVisible() && !d.toButton->isVisible());
+        QVERIFY(d.okButton->isEnabled());
+        d.allButton->click();
+        QCOMPARE(d.ticked().size(), kStatisticsCount);
+        d.noneButton->click();
+        QVERIFY(d.ticked().isEmpty());
+        d.wholeButton->click();
+        QVERIFY(d.period().isEmpty());
+        QCOMPARE(statistics_period_text(d.period()), QStringLiteral("celkovo.</br>"));
+        d.Edit2->setText(QStringLiteral("31.5.2024"));
+        QCOMPARE(statistics_period_text(d.period()), QStringLiteral("za obdobie do 31.5.2024.</br>"));
+    }
+
     void nothingTickedShowsNoProtocolAndAFalseDateKeepsTheChoiceOpen()
     {
         TempClubDb club;

@@ -30,6 +30,26 @@ FlightPayers payers(const ClubSize &s, int n, int leg)
 
 qint64 flight_rows(const Db &db) { return int_of(db.scalar(QStringLiteral("SELECT count(*) FROM let"))); }
 
+// The generator writes no second person, so the instructor rankings would
+// rank nobody. The first forty members teach: 1 to 30 gliders, 31 to 35
+// balloons, 21 to 40 motor flying. Every seventh flight carries one of them
+// as its second person as recording stores him, his display text with
+// "/JIK" on every other one and his bare name (which a rename leaves) on the
+// rest; every third of those is an instructor flight.
+void add_instructors(const Db &db, const ClubSize &s)
+{
+    const int teachers = std::min(40, s.members);
+    Transaction tx(db);
+    db.exec(QStringLiteral("UPDATE osoba SET i_bmoto = ? WHERE ID <= ?"), {true, teachers * 3 / 4});
+    db.exec(QStringLiteral("UPDATE osoba SET i_balon = ? WHERE ID > ? AND ID <= ?"), {true, teachers * 3 / 4, teachers * 7 / 8});
+    db.exec(QStringLiteral("UPDATE osoba SET i_moto = ? WHERE ID > ? AND ID <= ?"), {true, teachers / 2, teachers});
+    db.exec(QStringLiteral("UPDATE let SET osoba2 = (SELECT o.spojene_pole || CASE WHEN let.id_let % 2 = 0 THEN '/' || o.JIK ELSE '' END "
+                           "FROM osoba o WHERE o.ID = let.id_let % ? + 1), instruktorsky_let = (let.id_let % 3 = 0) "
+                           "WHERE let.id_let % 7 = 0"),
+            {teachers});
+    tx.commit();
+}
+
 }  // namespace
 
 GliderFlightEntry aerotow_entry(const ClubSize &size, int n, const QDate &date)
@@ -106,6 +126,7 @@ void build_club(const Db &db, const ClubSize &size, const std::function<void(con
         if (call % 100 == 0) progress(QStringLiteral("test data: %1 flights").arg(flight_rows(db)));
     }
     interaction().now = clock;
+    add_instructors(db, size);
 
     // Aerotows in batches: each is recorded by the routine, joining a batch
     // transaction so that building does not wait for a commit per flight.

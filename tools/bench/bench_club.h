@@ -1,7 +1,8 @@
 #pragma once
 // The club database the benchmark measures: members and aircraft, the
 // flights of the program's own test-data generator spread over twenty
-// years, and aerotows recorded through the recording routine with four
+// years, forty instructors flying as the second person on a seventh of
+// them, and aerotows recorded through the recording routine with four
 // payers per leg, six of them paying from their accounts.
 #include <QDate>
 #include <QString>

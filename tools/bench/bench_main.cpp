@@ -1,8 +1,10 @@
-// velmora_bench: the program's lists, exports and write routines timed
-// beside the bare SQLite engine running the same statements, in one run,
-// alternating, several rounds. Run by hand; not a test.
+// velmora_bench: the program's lists, exports, write routines, statistics
+// and logbook report timed beside the bare SQLite engine running the same
+// statements, in one run, alternating, several rounds. Run by hand; not a
+// test.
 //
 //   velmora_bench [--quick] [--flights N] [--aerotows N] [--rounds N] [--db FILE]
+//                 [--case TEXT] [--no-memory]
 //
 // The club database is built by the program's own test-data generator and
 // recording routine (--db keeps it for later runs, which then work on a copy).
@@ -37,7 +39,9 @@
 #include "core/settings/date_filter.h"
 #include "core/settings/settings.h"
 #include "flights/flight_deletion.h"
+#include "flights/flight_statistics.h"
 #include "flights/widgets/z_let.h"
+#include "flights/widgets/z_zapisnik.h"
 
 using namespace velmora;
 using namespace velmora::bench;
@@ -50,6 +54,8 @@ QTextStream err(stderr);
 // What went wrong inside the program while it was timed: a timed run that
 // failed is no measurement.
 int failures = 0;
+// The reports open the file they wrote: counted, never opened.
+int filesOpened = 0;
 
 void install_interactions()
 {
@@ -67,7 +73,10 @@ void install_interactions()
         err.flush();
         ++failures;
     };
-    h.openUrl = [](const QUrl &) { return true; };
+    h.openUrl = [](const QUrl &) {
+        ++filesOpened;
+        return true;
+    };
     auto engine = std::make_shared<std::mt19937>(20260501);
     h.random = [engine](int bound) { return bound <= 1 ? 0 : int((*engine)() % unsigned(bound)); };
 }
@@ -311,6 +320,8 @@ public:
         };
         cases_.push_back(remove);
 
+        addStatisticsAndLogbookCases(year);
+
         err << "timing, " << o_.rounds << " rounds:\n";
         std::erase_if(cases_, [this](const Case &c) { return !c.name.contains(o_.only, Qt::CaseInsensitive); });
         for (Case &c : cases_) measure(c);
@@ -353,6 +364,70 @@ public:
     int yearRows() const { return yearRows_; }
 
 private:
+    // The sixteen rankings for one year and for the whole period, the
+    // logbook window opened for all members and for the member with the
+    // most rows in the year, and his activity report for that year. The bare side replays
+    // what the program ran; for the report it writes no file. The windows
+    // live only while their case runs: an open list would keep the bare side
+    // of the writes from committing.
+    void addStatisticsAndLogbookCases(int year)
+    {
+        const StatisticsPeriod wholeYear{QDate(year, 1, 1), QDate(year, 12, 31)};
+        for (const StatisticsPeriod &period : {wholeYear, StatisticsPeriod{}})
+            for (int i = 0; i < kStatisticsCount; ++i) {
+                // Ranking the whole period takes a while: only for a case that runs.
+                const QString name = QStringLiteral("statistic %1, %2")
+                                         .arg(i)
+                                         .arg(period.isEmpty() ? QStringLiteral("whole period") : QString::number(year));
+                if (!name.contains(o_.only, Qt::CaseInsensitive)) continue;
+                Case c{name + QStringLiteral(" (%1 rows)").arg(count_text(statistic_rows(db_, i, period).size())), {}, [this, i, period] {
+                           statistic_rows(db_, i, period);
+                       }};
+                c.bare = replaying(c.setup, c.run);
+                cases_.push_back(c);
+            }
+
+        // The member with the most rows in the year, so that his report has something to add up.
+        const QVariantList yearBounds{date_value(wholeYear.from), date_value(wholeYear.to)};
+        const qint64 member = int_of(db_.scalar(
+            QStringLiteral("SELECT ID FROM zapisnik WHERE datum >= ? AND datum <= ? GROUP BY ID ORDER BY count(*) DESC, ID LIMIT 1"),
+            yearBounds));
+        auto logbook = std::make_shared<std::unique_ptr<Tz_zapisnik>>();
+        for (const qint64 who : {qint64(0), member}) {
+            const qint64 rows = int_of(who ? db_.scalar(QStringLiteral("SELECT count(*) FROM zapisnik WHERE ID = ?"), {who})
+                                           : db_.scalar(QStringLiteral("SELECT count(*) FROM zapisnik")));
+            Case open{QStringLiteral("logbook window, %1 (%2 rows): open")
+                          .arg(who ? QStringLiteral("one member") : QStringLiteral("all members"), count_text(rows)),
+                      [logbook] { logbook->reset(); },
+                      [this, logbook, who] {
+                          *logbook = std::make_unique<Tz_zapisnik>(db_, who, kBothLogbooks);
+                          if (!(*logbook)->isOpen()) ++failures;
+                      },
+                      [logbook] { logbook->reset(); }};
+            open.bare = replaying(open.setup, open.run);
+            cases_.push_back(open);
+        }
+
+        // The report over the rows of the year in the list's opening order.
+        const qint64 yearRows = int_of(db_.scalar(
+            QStringLiteral("SELECT count(*) FROM zapisnik WHERE ID = ? AND datum >= ? AND datum <= ?"), QVariantList{member} + yearBounds));
+        Case report{QStringLiteral("activity report, one member, %1 (%2 rows)").arg(year).arg(yearRows),
+                    [logbook] { (*logbook)->setOrder({}); },
+                    [logbook] {
+                        const int before = filesOpened;
+                        (*logbook)->TlacitHtml();
+                        if (filesOpened != before + 1) ++failures;
+                    },
+                    [logbook] { logbook->reset(); }};
+        report.before = [this, logbook, year, member] {
+            global_date_filter() = DateFilter{true, QDate(year - 1, 12, 31), QDate(year + 1, 1, 1)};
+            *logbook = std::make_unique<Tz_zapisnik>(db_, member, kBothLogbooks);
+            global_date_filter() = DateFilter();
+        };
+        report.bare = replaying(report.setup, report.run);
+        cases_.push_back(report);
+    }
+
     Options o_;
     QString work_, path_;
     Db db_;
@@ -501,6 +576,12 @@ int main(int argc, char **argv)
         QTemporaryDir work;
         if (!work.isValid()) throw std::runtime_error("no temporary folder");
         QDir(work.path()).mkpath(QStringLiteral("program/exports/csv"));
+        QDir(work.path()).mkpath(QStringLiteral("program/exports/html"));
+        QDir(work.path()).mkpath(QStringLiteral("program/templates"));
+        for (const char *name : {"01_template", "02_template"})
+            if (!QFile::copy(QStringLiteral(VELMORA_BENCH_TEMPLATES_DIR "/") + QLatin1String(name),
+                             work.filePath(QStringLiteral("program/templates/") + QLatin1String(name))))
+                throw std::runtime_error(std::string("no report template ") + name);
         set_program_dir(work.path() + QStringLiteral("/program"));
         const QString path = work.filePath(QStringLiteral("databaza.vlm"));
         if (!o.db.isEmpty() && QFile::exists(o.db)) {

@@ -177,7 +177,13 @@ QList<int> Td_statistika::ticked() const
     return out;
 }
 
-StatisticsPeriod Td_statistika::period() const { return {parse_date_text(Edit1->text()), parse_date_text(Edit2->text())}; }
+// An empty edit leaves its end of the period open ("štatistika celkovo"
+// empties both); the parser would give its stand-in date for it.
+StatisticsPeriod Td_statistika::period() const
+{
+    const auto end = [](const QLineEdit *edit) { return edit->text().trimmed().isEmpty() ? QDate() : parse_date_text(edit->text()); };
+    return {end(Edit1), end(Edit2)};
+}
 
 Td_protokol::Td_protokol(const StatisticsProtocol &protocol, QWidget *parent) : QDialog(parent)
 {

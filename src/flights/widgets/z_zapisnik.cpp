@@ -1,14 +1,19 @@
 #include "flights/widgets/z_zapisnik.h"
 
 #include <QButtonGroup>
+#include <QGuiApplication>
 #include <QHeaderView>
 #include <QMenu>
+#include <QProgressBar>
+#include <QScopeGuard>
 #include <QVBoxLayout>
+#include <algorithm>
 
 #include "core/base/interaction.h"
 #include "core/db/lookups.h"
 #include "core/kit/column_filter_panel.h"
 #include "core/kit/modal.h"
+#include "core/kit/moment.h"
 #include "core/settings/settings.h"
 #include "flights/flight_recording.h"
 #include "flights/logbook.h"
@@ -154,12 +159,24 @@ void Tz_zapisnik::TlacitHtml()
             if (grid()->isColumnHidden(c)) continue;
             in.columns << ListColumn{model()->record().fieldName(c), model()->headerData(c, Qt::Horizontal).toString()};
         }
-        write_pilot_activity_report(db(), in, settings().auto_spustanie_tlace);
-        report_->setEnabled(recordCount() > 0);
+        // The gauge is repainted, never fed events: the window's timer would
+        // enable the button again in the middle of the report.
+        QGuiApplication::setOverrideCursor(Qt::WaitCursor);
+        const auto restoreCursor = qScopeGuard([] { QGuiApplication::restoreOverrideCursor(); });
+        Td_moment moment(this);
+        moment.start(recordCount());
+        moment.show();
+        const int stride = std::max(1, recordCount() / 100);
+        write_pilot_activity_report(db(), in, settings().auto_spustanie_tlace, [&](int row) {
+            if (row % stride != 0) return;
+            moment.gauge()->setValue(row);
+            moment.gauge()->repaint();
+        });
     });
     // Whatever happened, the list comes back in this order.
     setOrder({{QStringLiteral("datum"), true}, {QStringLiteral("kniha"), false}, {QStringLiteral("spojene_pole"), false}});
     reopen();
+    report_->setEnabled(recordCount() > 0);
 }
 
 void show_logbook_window(const Db &db, qint64 member, int kniha, QWidget *parent)
