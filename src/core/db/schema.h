@@ -57,4 +57,7 @@ bool create_schema_if_absent(const Db &db, const QString &schemaText, const QStr
 
 QString read_text_file(const QString &path);  // throws std::runtime_error
 
+// data/schema/club.schema as the program was built with it.
+QString shipped_club_schema();
+
 }  // namespace velmora
