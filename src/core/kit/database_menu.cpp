@@ -1,7 +1,9 @@
 #include "core/kit/database_menu.h"
 
+#include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QHeaderView>
+#include <QScopeGuard>
 #include <QVBoxLayout>
 
 #include "core/base/interaction.h"
@@ -20,6 +22,14 @@ const QString kTitle = QStringLiteral("Velmora");
 
 QString window_name() { return QString::fromLatin1(kMainWindowName); }
 
+// The cursor shape while the database is copied or compacted, taken back
+// however the run ends.
+[[nodiscard]] auto busy_cursor(Qt::CursorShape shape)
+{
+    QGuiApplication::setOverrideCursor(shape);
+    return qScopeGuard([] { QGuiApplication::restoreOverrideCursor(); });
+}
+
 Tdm &module()
 {
     if (!dm()) throw DbError(QString(), QStringLiteral("Databáza nie je pripojená."));
@@ -30,7 +40,11 @@ Tdm &module()
 
 void backup_database_now()
 {
-    const BackupResult r = backup_now(module().databasePath(), program_dir(), current_date_time());
+    BackupResult r;
+    {
+        const auto cursor = busy_cursor(Qt::WaitCursor);
+        r = backup_now(module().databasePath(), program_dir(), current_date_time());
+    }
     show_message_box(r.message, kTitle, r.ok ? kInformation : kError);
 }
 
@@ -39,7 +53,11 @@ void backup_database_to_file()
     const QString live = module().databasePath();
     const QString chosen = choose_file(backup_file_request(live, QStringLiteral("Zvoľte adresár pre uloženie súboru zálohy.")));
     if (chosen.isEmpty()) return;
-    const BackupResult r = backup_to_file(live, backup_target_name(chosen));
+    BackupResult r;
+    {
+        const auto cursor = busy_cursor(Qt::WaitCursor);
+        r = backup_to_file(live, backup_target_name(chosen));
+    }
     if (!r.ok) show_message_box(r.message, kTitle, kError);
 }
 
@@ -48,6 +66,7 @@ bool compact_club_database(const QString &window)
     Tdm &m = module();
     // The due-dates window lists rows of the club connection about to close.
     if (shell_hooks().closeDeadlinesWindow) shell_hooks().closeDeadlinesWindow();
+    const auto cursor = busy_cursor(Qt::BusyCursor);
     m.tabulky(false, QString());
     const bool compacted = compact_and_repair_database(m.databasePath(), window);
     m.tabulky(true, m.databasePath());
