@@ -202,6 +202,22 @@ private slots:
         QVERIFY(list.reopen());
         QCOMPARE(list.recordCount(), 1);
         QCOMPARE(test::count_rows(c.module.db(), QStringLiteral("osoba")), 1);
+
+        // Another PC reading the file blocks the compaction: reported once,
+        // the club connection open again all the same.
+        if (c.club.isPostgres()) return;
+        {
+            const Db reader = c.club.openOther(QStringLiteral("reader"));
+            reader.exec(QStringLiteral("BEGIN"));
+            QSqlQuery pending = reader.exec(QStringLiteral("SELECT ID FROM osoba"));
+            QVERIFY(pending.next());
+            QVERIFY(!compact_club_database(QStringLiteral("fHlavnyProgram")));
+        }
+        Db::close(QStringLiteral("reader"));
+        QCOMPARE(script.errors.size(), 1);
+        QCOMPARE(script.errors[0].label, QStringLiteral("Oprava a zhustenie"));
+        QVERIFY(c.module.connected());
+        QCOMPARE(test::count_rows(c.module.db(), QStringLiteral("osoba")), 1);
     }
 
     // "Prázdna": who may, each question's answer, and what is left.
