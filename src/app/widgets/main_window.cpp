@@ -768,8 +768,7 @@ bool TfHlavnyProgram::FormCloseQuery()
     // 8.
     if (restart_) return true;
     // 9-10.
-    if (settings().automaticka_zaloha && !Db::isPostgresAddress(settings().data))
-        make_stop_backup(settings().data, current_date_time(), quiet);
+    if (settings().automaticka_zaloha) make_stop_backup(settings().data, current_date_time(), quiet);
     if (settings().automaticky_opravovat) {
         // At a shutdown nothing may wait for the user, the error report included.
         const auto report = interaction().reportError;

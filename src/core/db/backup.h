@@ -16,9 +16,11 @@ QString stop_backup_file_name(const QDateTime &when);
 // True when both names lead to one existing file (any spelling, symbolic or hard link).
 bool is_same_file(const QString &a, const QString &b);
 
-// Copies the SQLite club database at livePath to target. Refused (false, with
-// the reason in *error) when the target is the live file under any spelling
-// or link, or when livePath is a PostgreSQL address.
+// Copies the club database at livePath to target: an SQLite file as it is,
+// a PostgreSQL address as a snapshot of every club table in a new SQLite
+// club file, which "Výber" opens like any other. Refused (false, with the
+// reason in *error) when the target is the live file under any spelling or
+// link.
 bool backup_database(const QString &livePath, const QString &target, QString *error = nullptr);
 
 // PRAGMA integrity_check (anything but "ok" is a failure), then VACUUM in

@@ -33,6 +33,17 @@ BackupResult backup_now(const QString &livePath, const QString &programDir, cons
     return {false, QStringLiteral("Došlo ku chybe pri kopírovaní zálohy. \rSkopírujte súbor manuálne, prosím.")};
 }
 
+FileRequest backup_file_request(const QString &livePath, const QString &title)
+{
+    FileRequest request;
+    request.save = true;
+    request.title = title;
+    request.fileName =
+        Db::isPostgresAddress(livePath) ? QUrl(livePath).fileName() + QStringLiteral(".vlm") : QFileInfo(livePath).fileName();
+    request.filter = QStringLiteral("súbor databázy Velmora (*.vlm)");
+    return request;
+}
+
 QString backup_target_name(const QString &chosen)
 {
     if (chosen.toUpper().contains(QStringLiteral(".VLM"))) return chosen;
@@ -56,12 +67,8 @@ bool run_backup_step(const QString &livePath, const QString &question)
         "Stlačte \"Nie\", ak si prajete pokračovať bez odzálohovania databázy.\r"
         "Stlačte \"Zrušiť\", ak si prajete prerušiť operáciu vytvárania databázy.");
     for (;;) {
-        FileRequest request;
-        request.save = true;
-        request.title = QStringLiteral("Vyberte cieľový adresár a súbor pre uloženie zálohy");
-        request.fileName = QFileInfo(livePath).fileName();
-        request.filter = QStringLiteral("súbor databázy Velmora (*.vlm)");
-        const QString target = choose_file(request);
+        const QString target =
+            choose_file(backup_file_request(livePath, QStringLiteral("Vyberte cieľový adresár a súbor pre uloženie zálohy")));
         QString problem;
         if (target.isEmpty())
             problem = QStringLiteral("Prerušili ste operáciu výberu cieľa zálohy.\rPrajete si zopakovať výber cieľa zálohy?\r");

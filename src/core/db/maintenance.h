@@ -6,6 +6,7 @@
 #include <QList>
 #include <QString>
 
+#include "core/base/interaction.h"
 #include "core/db/db.h"
 
 namespace velmora {
@@ -23,6 +24,10 @@ struct BackupResult {
     QString message;
 };
 BackupResult backup_now(const QString &livePath, const QString &programDir, const QDateTime &when);
+
+// The save dialog of a backup under its title, proposing the database
+// file's name (for a server database its name + ".vlm").
+FileRequest backup_file_request(const QString &livePath, const QString &title);
 
 // The chosen backup name with ".vlm" appended unless it already has it
 // anywhere (compared upper-cased).

@@ -62,4 +62,7 @@ QStringList add_missing_columns(const Db &db, const QString &schemaText);  // th
 
 QString read_text_file(const QString &path);  // throws std::runtime_error
 
+// data/schema/club.schema as the program was built with it.
+QString shipped_club_schema();
+
 }  // namespace velmora

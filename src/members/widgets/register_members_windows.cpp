@@ -2,6 +2,7 @@
 #include "core/kit/slot_guard.h"
 #include "core/kit/window_registry.h"
 #include "members/widgets/d_historia_konta.h"
+#include "members/widgets/period_database.h"
 #include "members/widgets/z_clen.h"
 #include "members/widgets/z_clenstvo.h"
 #include "members/widgets/z_pokladna.h"
@@ -29,6 +30,9 @@ void register_members_windows()
     });
     register_window(QString::fromLatin1(window_ids::kAccounts), [](QWidget *parent) {
         guarded(kMenuWindow, QStringLiteral("Správa kont"), QString(), [&] { show_accounts_list(club(), 0, parent); });
+    });
+    register_window(QString::fromLatin1(window_ids::kNewPeriod), [](QWidget *) {
+        guarded(kMenuWindow, QStringLiteral("Databáza na obdobie"), QString(), [] { create_period_database(); });
     });
 }
 

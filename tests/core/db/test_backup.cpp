@@ -3,7 +3,11 @@
 #include <QFileInfo>
 #include <unistd.h>
 
+#include "core/base/paths.h"
 #include "core/db/backup.h"
+#include "core/db/schema.h"
+#include "core/db/tdm.h"
+#include "support/club_fixtures.h"
 #include "support/test_support.h"
 
 using namespace velmora;
@@ -19,6 +23,37 @@ int members_in(const QString &path)
     }
     Db::close(conn);
     return n;
+}
+// Every row of every club table with its values as stored, dates and
+// Booleans written alike in either dialect.
+QStringList club_rows(const Db &db)
+{
+    const SchemaDef schema = parse_schema(read_text_file(test::data_dir() + QStringLiteral("/schema/club.schema")));
+    QStringList rows;
+    for (const TableDef &t : schema.tables) {
+        QStringList names;
+        for (const ColumnDef &c : t.columns) names << c.name;
+        QStringList tableRows;
+        QSqlQuery q = db.exec(QStringLiteral("SELECT %1 FROM %2").arg(names.join(QStringLiteral(", ")), t.name));
+        while (q.next()) {
+            QStringList values{t.name};
+            for (int i = 0; i < t.columns.size(); ++i) {
+                const QVariant v = q.value(i);
+                if (v.isNull())
+                    values << QStringLiteral("<null>");
+                else if (t.columns[i].type == ColumnDef::Type::Bool)
+                    values << (v.toBool() ? QStringLiteral("1") : QStringLiteral("0"));
+                else if (t.columns[i].type == ColumnDef::Type::Date)
+                    values << date_of(v).toString(Qt::ISODate);
+                else
+                    values << v.toString();
+            }
+            tableRows << values.join(u'|');
+        }
+        tableRows.sort();
+        rows << tableRows;
+    }
+    return rows;
 }
 QByteArray bytes(const QString &path)
 {
@@ -65,6 +100,48 @@ private slots:
         // No temporary file is left beside the backup.
         QCOMPARE(QDir(out.filePath(QStringLiteral("zaloha"))).entryList(QDir::Files | QDir::Hidden),
                  QStringList{QStringLiteral("kopia.vlm")});
+    }
+
+    // File or server, the backup is a club file that "Výber" opens with
+    // every row the club held when it was made, keys, dates, Booleans and
+    // amounts alike; a transaction left open meanwhile is not in it.
+    void backupOpensThroughVyberWithTheSameRows()
+    {
+        test::TempClubDb club(QStringLiteral("live"));
+        test::seed_flying_club(club.db());
+        const test::Leg l = test::leg(1, 1, 10, 45);
+        const qint64 flight = test::add_flight(club.db(), l);
+        test::add_logbook_row(club.db(), flight, 1, l);
+        test::add_payment(club.db(), 7, 1, QStringLiteral("22.50"), true, QDate(2026, 5, 1));
+        club.db().exec(QStringLiteral("INSERT INTO obraty (ID, datum, suma) VALUES (2, ?, '-3.25')"), {date_value(QDate(2026, 2, 28))});
+        const QStringList before = club_rows(club.db());
+
+        QTemporaryDir out;
+        const QString target = out.filePath(QStringLiteral("zaloha/kopia.vlm"));
+        {
+            const Db other = club.openOther(QStringLiteral("writer"));
+            Transaction tx(other);
+            other.exec(QStringLiteral("UPDATE osoba SET konto = '-999.000' WHERE ID = 1"));
+            QString error;
+            QVERIFY2(backup_database(club.path(), target, &error), qPrintable(error));
+        }
+        Db::close(QStringLiteral("writer"));
+        QCOMPARE(QDir(out.filePath(QStringLiteral("zaloha"))).entryList(QDir::Files | QDir::Hidden),
+                 QStringList{QStringLiteral("kopia.vlm")});
+
+        test::Script script;
+        script.answer(kOk).file(target);
+        QString path = club.path();
+        Tdm module(path);
+        QVERIFY(module.connect_database_or_ask(true));
+        QCOMPARE(module.databasePath(), target);
+        QCOMPARE(module.db().dialect(), Dialect::SQLite);
+        QCOMPARE(club_rows(module.db()), before);
+        // The copy takes new rows after its highest keys.
+        const qint64 last = int_of(module.db().scalar(QStringLiteral("SELECT max(id_pokladna) FROM pokladna")));
+        QVERIFY(last > 0);
+        module.db().exec(QStringLiteral("INSERT INTO pokladna (ID, suma) VALUES (1, '1.00')"));
+        QCOMPARE(int_of(module.db().scalar(QStringLiteral("SELECT max(id_pokladna) FROM pokladna"))), last + 1);
     }
 
     // The live file is never overwritten, whatever the spelling of the target.

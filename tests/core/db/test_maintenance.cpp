@@ -33,7 +33,6 @@ private slots:
 
     void backupNowWritesIntoZaloha()
     {
-        VELMORA_SQLITE_ONLY("a copy of the database file");
         test::TempClubDb club;
         QTemporaryDir programDir;
         const BackupResult r = backup_now(club.path(), programDir.path(), QDateTime(QDate(2026, 3, 5), QTime(9, 7, 3)));
