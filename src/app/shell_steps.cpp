@@ -29,7 +29,7 @@ void delete_temp_files()
 bool make_stop_backup(const QString &databasePath, const QDateTime &now, bool quiet)
 {
     const QString folder = program_path(QStringLiteral("zaloha"));
-    const bool made = backup_database(databasePath, folder + u'/' + stop_backup_file_name(now));
+    const bool made = copy_file_replacing(databasePath, folder + u'/' + stop_backup_file_name(now));
     if (quiet) return made;
     if (made)
         show_message_box(QStringLiteral("Záloha bola úspešne vytvorená v adresári: \r") + folder + u'/', QStringLiteral("Velmora"),

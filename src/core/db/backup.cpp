@@ -162,4 +162,8 @@ bool compact_and_repair_database(const QString &pathOrAddress, const QString &wi
     }
 }
 
+bool copy_file_replacing(const QString &livePath, const QString &target) { return backup_database(livePath, target); }
+
+qint64 file_size(const QString &path) { return QFileInfo(path).size(); }
+
 }  // namespace velmora

@@ -23,6 +23,14 @@ bool is_same_file(const QString &a, const QString &b);
 // link.
 bool backup_database(const QString &livePath, const QString &target, QString *error = nullptr);
 
+// Every backup of the program goes through here: the club database copied
+// onto target, where an existing file of that name is replaced only by the
+// finished copy (a failed copy leaves it as it was). False when the copy failed.
+bool copy_file_replacing(const QString &livePath, const QString &target);
+
+// The size of a file in bytes; 0 when it cannot be read.
+qint64 file_size(const QString &path);
+
 // PRAGMA integrity_check (anything but "ok" is a failure), then VACUUM in
 // place; PostgreSQL: VACUUM ANALYZE. Every statement and model on db must
 // be finished. Throws DbError.

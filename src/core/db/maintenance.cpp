@@ -28,7 +28,7 @@ QString now_backup_file_name(const QDateTime &when)
 BackupResult backup_now(const QString &livePath, const QString &programDir, const QDateTime &when)
 {
     const QString dir = QDir(programDir).filePath(QStringLiteral("zaloha"));
-    if (backup_database(livePath, QDir(dir).filePath(now_backup_file_name(when))))
+    if (copy_file_replacing(livePath, QDir(dir).filePath(now_backup_file_name(when))))
         return {true, QStringLiteral("Záloha bola úspešne vytvorená v adresári: \r") + dir + u'/'};
     return {false, QStringLiteral("Došlo ku chybe pri kopírovaní zálohy. \rSkopírujte súbor manuálne, prosím.")};
 }
@@ -55,7 +55,7 @@ BackupResult backup_to_file(const QString &livePath, const QString &target)
     if (is_same_file(livePath, target))
         return {false,
                 QStringLiteral("Vybrali ste cieľ kópie totožný s databázovým súborom.\rDatabázu nemožno odzálohovať do samej seba.")};
-    if (backup_database(livePath, target)) return {true, QString()};
+    if (copy_file_replacing(livePath, target)) return {true, QString()};
     return {false, QStringLiteral("Došlo ku chybe pri kopírovaní zálohy. \rSkopírujte súbor manuálne.")};
 }
 
@@ -77,7 +77,7 @@ bool run_backup_step(const QString &livePath, const QString &question)
                 "Vybrali ste cieľ kópie totožný s aktuálnym databázovým súborom.\rDatabázu nemožno odzálohovať do samej seba.\r"
                 "Prajete si odzálohovať databázu?\r");
         if (problem.isEmpty()) {
-            if (backup_database(livePath, target)) return true;
+            if (copy_file_replacing(livePath, target)) return true;
             show_message_box(QStringLiteral("Došlo ku chybe pri kopírovaní zálohy. \rSkopírujte súbor manuálne.\rProgram zrušil operáciu "
                                             "vytvárania databázy."),
                              QString(), kError);
@@ -133,7 +133,7 @@ DatabaseInfo database_info(const Db &db, const QString &pathOrAddress)
         info.onDisk = shorten_with_ellipsis(url.host() + (url.port() > 0 ? u':' + QString::number(url.port()) : QString()), 40);
     } else {
         const QFileInfo file(pathOrAddress);
-        bytes = double(file.size());
+        bytes = double(file_size(pathOrAddress));
         info.fileName = file.fileName();
         info.onDisk = shorten_with_ellipsis(file.absolutePath(), 40);
     }

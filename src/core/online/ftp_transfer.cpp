@@ -10,6 +10,7 @@
 #include <memory>
 #include <mutex>
 
+#include "core/db/backup.h"
 #include "core/online/news.h"
 
 namespace velmora {
@@ -137,7 +138,7 @@ QString CurlFtpTransfer::upload(const QString &localPath, const std::function<bo
     if (!curl_) return QString::fromUtf8(kFtpNotConnected);
     std::unique_ptr<FILE, int (*)(FILE *)> file(std::fopen(QFile::encodeName(localPath).constData(), "rb"), &std::fclose);
     if (!file) return QStringLiteral("Súbor ") + localPath + QStringLiteral(" nemožno otvoriť.");
-    total_ = QFileInfo(localPath).size();
+    total_ = file_size(localPath);
     progress_ = progress;
     CURL *c = handle(curl_);
     curl_easy_setopt(c, CURLOPT_NOBODY, 0L);

@@ -193,6 +193,23 @@ private slots:
         QVERIFY(QDir(dir.filePath(QStringLiteral("zaloha"))).entryList(QDir::Files | QDir::Hidden).isEmpty());
     }
 
+    // A failed copy onto a name that holds an older backup leaves that backup
+    // as it was; the size read back is the file's byte count.
+    void failedCopyKeepsTheOlderFile()
+    {
+        QTemporaryDir dir;
+        const QString older = dir.filePath(QStringLiteral("kopia.vlm"));
+        QFile f(older);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write("older backup");
+        f.close();
+        QVERIFY(!copy_file_replacing(dir.filePath(QStringLiteral("missing.vlm")), older));
+        QCOMPARE(file_size(older), qint64(12));
+        QCOMPARE(file_size(dir.filePath(QStringLiteral("missing.vlm"))), qint64(0));
+        QVERIFY(f.open(QIODevice::ReadOnly));
+        QCOMPARE(f.readAll(), QByteArray("older backup"));
+    }
+
     // The club database in use, file or server, compacts and keeps its rows.
     void compactionOfTheClubDatabase()
     {
