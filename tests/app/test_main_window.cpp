@@ -1,6 +1,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
 #include <QPlainTextEdit>
@@ -19,6 +20,7 @@
 #include "core/access/widgets/f_nastavenie.h"
 #include "core/base/paths.h"
 #include "core/db/tdm.h"
+#include "core/kit/d_oprograme.h"
 #include "core/kit/modal.h"
 #include "core/kit/window_registry.h"
 #include "core/settings/ini_file.h"
@@ -821,6 +823,50 @@ private slots:
         QVERIFY(!w.lockButton()->isEnabled());
         QVERIFY(w.sidePanel()->isHidden());
         QCOMPARE(int_of(inst.setupValue(QStringLiteral("co_urobit"))), 0);
+        QVERIFY(script.messages.isEmpty() && script.errors.isEmpty());
+    }
+    // "O programe" with the login off: the version read at the start, the
+    // four paragraphs each followed by an empty line, the focus on "Zavrieť".
+    void aboutBoxShowsTheVersionWithTheLoginOff()
+    {
+        Installation inst;
+        test::Script script;
+        register_core_windows();
+        QString number, date;
+        QStringList lines;
+        bool focused = false;
+        int shown = 0;
+        test::ModalScript runner([&](QDialog &dialog) {
+            ++shown;
+            auto &d = dynamic_cast<Td_oprograme &>(dialog);
+            d.show();
+            number = d.lVerzia->text();
+            date = d.lDatumVerzie->text();
+            lines = d.Memo1->toPlainText().split(u'\n');
+            focused = d.focusWidget() == d.closeButton;
+            d.closeButton->click();
+            return d.result();
+        });
+        QVERIFY(inst.start());
+        QVERIFY(!settings().overovat_totoznost);
+        QAction *about = inst.window->action(QStringLiteral("Oprograme1"));
+        QVERIFY(about->isEnabled());
+        about->trigger();
+        QCOMPARE(shown, 1);
+        QCOMPARE(number, QStringLiteral("1.0"));
+        QCOMPARE(date, QStringLiteral("12.12.2026"));
+        QVERIFY(focused);
+        QStringList paragraphs;
+        for (qsizetype i = 0; i < lines.size(); ++i) {
+            if (lines[i].isEmpty()) continue;
+            paragraphs << lines[i];
+            QVERIFY2(i + 1 < lines.size() && lines[i + 1].isEmpty(), qPrintable(lines[i]));
+        }
+        QCOMPARE(paragraphs.size(), 4);
+        QVERIFY(paragraphs[0].startsWith(QStringLiteral("Program je určený pre evidovanie informácií o členskej základni")));
+        QVERIFY(paragraphs[1].startsWith(QStringLiteral("Obsahuje modul lietadiel, kde eviduje lietadlá aeroklubu.")));
+        QVERIFY(paragraphs[2].startsWith(QStringLiteral("Program eviduje aj stav PHM")));
+        QCOMPARE(paragraphs[3], QStringLiteral("Autor praje veľa úspechov pri práci s programom. "));
         QVERIFY(script.messages.isEmpty() && script.errors.isEmpty());
     }
 };

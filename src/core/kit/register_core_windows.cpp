@@ -1,4 +1,5 @@
 #include "core/kit/ciselniky.h"
+#include "core/kit/d_oprograme.h"
 #include "core/kit/window_registry.h"
 
 namespace velmora {
@@ -8,6 +9,7 @@ namespace velmora {
 void register_core_windows()
 {
     register_window(QString::fromLatin1(window_ids::kCodeLists), [](QWidget *parent) { open_code_lists(parent); });
+    register_window(QString::fromLatin1(window_ids::kAbout), [](QWidget *parent) { show_about_box(parent); });
 }
 
 }  // namespace velmora
