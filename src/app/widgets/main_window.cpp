@@ -59,6 +59,15 @@ public:
         return QProxyStyle::pixelMetric(metric, option, widget);
     }
 };
+
+// A side-panel button or popup item takes its menu item's enabled state at
+// once, so no window opens through it in a moment without the right.
+template <typename Control>
+void follow_enabling(Control *control, QAction *item)
+{
+    control->setEnabled(item->isEnabled());
+    QObject::connect(item, &QAction::changed, control, [control, item] { control->setEnabled(item->isEnabled()); });
+}
 }  // namespace
 
 TfHlavnyProgram *fHlavnyProgram() { return main_instance(); }
@@ -263,6 +272,7 @@ void TfHlavnyProgram::build_panels()
         {"Správa", "Lietadiel", "zoznam2"},
         {"Správa", "Obratov", "Zoznam1"},
         {"Správa", "Letov", "Sprvaletov1"},
+        {"Správa", "Tankovaní", nullptr},
         {"Spustiť", "Nastavenia", "Nastavenia1"},
         {"Spustiť", "Zálohovanie", "Loklnazloha1"},
         {"Spustiť", "Informácie DB", "Informcie1"},
@@ -282,8 +292,11 @@ void TfHlavnyProgram::build_panels()
         }
         auto *button = new QPushButton(QString::fromUtf8(b.text), box);
         box->layout()->addWidget(button);
-        QAction *a = action(QString::fromLatin1(b.action));
-        mirrors_.insert(button, a);
+        // "Tankovaní" only follows "Správa PHM": hidden, it runs nothing.
+        QAction *a = b.action ? action(QString::fromLatin1(b.action)) : nullptr;
+        QAction *follows = b.action ? a : sprvaPHM1->menuAction();
+        if (!b.action) button->setVisible(false);
+        follow_enabling(button, follows);
         connect(button, &QPushButton::clicked, this, [this, a] {
             if (panCoUrobit->isVisible()) panCoUrobit->setFocus();
             if (a && a->isEnabled()) a->trigger();
@@ -354,13 +367,14 @@ void TfHlavnyProgram::build_panels()
         QAction *item = PopupMenu1->addAction(QString::fromUtf8(text));
         if (!target) {
             item->setVisible(false);
+            follow_enabling(item, sprvaPHM1->menuAction());
             continue;
         }
         QAction *a = action(QString::fromLatin1(target));
         connect(item, &QAction::triggered, this, [a] {
             if (a && a->isEnabled()) a->trigger();
         });
-        connect(a, &QAction::changed, item, [item, a] { item->setEnabled(a->isEnabled()); });
+        follow_enabling(item, a);
     }
     central->setContextMenuPolicy(Qt::CustomContextMenu);
     connect(central, &QWidget::customContextMenuRequested, this,
@@ -372,6 +386,7 @@ void TfHlavnyProgram::build_status_bar()
     QStatusBar *bar = statusBar();
     bar->setObjectName(QStringLiteral("StatusBar1"));
     infoIcon = new QLabel(bar);
+    infoIcon->setObjectName(QStringLiteral("statusIcon"));
     bar->addWidget(infoIcon);
     bZamknut = new QPushButton(QStringLiteral("Zamknúť"), bar);
     bZamknut->setObjectName(QStringLiteral("bZamknut"));
@@ -388,8 +403,11 @@ void TfHlavnyProgram::build_status_bar()
     lTechPodporaOnline = new QLabel(bar);
     lTechPodporaOnline->setObjectName(QStringLiteral("lTechPodporaOnline"));
     statusDate = new QLabel(bar);
+    statusDate->setObjectName(QStringLiteral("statusDate"));
     statusDay = new QLabel(bar);
+    statusDay->setObjectName(QStringLiteral("statusDay"));
     statusTime = new QLabel(bar);
+    statusTime->setObjectName(QStringLiteral("statusTime"));
     bar->addWidget(bZamknut);
     bar->addWidget(Label5);
     bar->addWidget(lTechPodpora);
@@ -541,8 +559,6 @@ void TfHlavnyProgram::apply_rights()
     // With the login off the item stays enabled: it tells how to switch it on.
     action(QStringLiteral("Zamknut1"))->setEnabled(bool(shell_hooks().lock));
     Novdatabza1->menuAction()->setVisible(program_state().user_nick == QStringLiteral("supervisor"));
-    for (auto it = mirrors_.constBegin(); it != mirrors_.constEnd(); ++it)
-        if (it.value()) it.key()->setEnabled(it.value()->isEnabled());
 }
 
 void TfHlavnyProgram::show_splash()

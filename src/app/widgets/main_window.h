@@ -131,7 +131,6 @@ private:
     QList<OpenModule> openModules_;
     QStringList pictures_;
     QHash<QAction *, Item> items_;
-    QHash<QPushButton *, QAction *> mirrors_;
 
     QMenu *mPocasie = nullptr;
     QMenu *mWWW = nullptr;
