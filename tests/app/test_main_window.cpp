@@ -982,8 +982,9 @@ private slots:
         QCOMPARE(picture->text(), QStringLiteral("Nezobraziť"));
     }
 
-    // Icon first, then the lock button and its three labels, then the
-    // date, the day and the time.
+    // Icon first, then the lock button 118 pixels left of the middle
+    // whatever the width, its three labels, then the date, the day and the
+    // time.
     void statusBarOrder()
     {
         Installation inst;
@@ -1004,6 +1005,10 @@ private slots:
             QVERIFY2(order[i] && order[i]->parentWidget() == w.statusBarWidget(), qPrintable(QString::number(i)));
             if (i > 0) QVERIFY2(order[i - 1]->x() <= order[i]->x(), qPrintable(order[i]->objectName()));
         }
+        QCOMPARE(w.lockButton()->x(), w.statusBarWidget()->width() / 2 - 118);
+        w.resize(1200, 600);
+        QCoreApplication::processEvents();
+        QCOMPARE(w.lockButton()->x(), w.statusBarWidget()->width() / 2 - 118);
         QCOMPARE(label(w, QStringLiteral("Label5"))->text(), QStringLiteral("Vaša požiadavka"));
         QCOMPARE(label(w, QStringLiteral("lTechPodpora"))->text(), QStringLiteral("technická podpora: "));
         QVERIFY(label(w, QStringLiteral("lTechPodporaOnline"))->text().isEmpty());

@@ -68,6 +68,28 @@ void follow_enabling(Control *control, QAction *item)
     control->setEnabled(item->isEnabled());
     QObject::connect(item, &QAction::changed, control, [control, item] { control->setEnabled(item->isEnabled()); });
 }
+
+class LockPlacement : public QObject {
+public:
+    LockPlacement(QWidget *bar, QWidget *gap, QWidget *lock) : QObject(bar), bar_(bar), gap_(gap), lock_(lock) {}
+
+protected:
+    bool eventFilter(QObject *, QEvent *event) override
+    {
+        // The bar's layout has placed its widgets by now; widening the gap
+        // by the lock's distance from its place moves it there.
+        if (event->type() == QEvent::Resize || event->type() == QEvent::LayoutRequest) {
+            const int wanted = std::max(0, gap_->width() + bar_->width() / 2 - 118 - lock_->x());
+            if (wanted != gap_->width()) gap_->setFixedWidth(wanted);
+        }
+        return false;
+    }
+
+private:
+    QWidget *bar_;
+    QWidget *gap_;
+    QWidget *lock_;
+};
 }  // namespace
 
 TfHlavnyProgram *fHlavnyProgram() { return main_instance(); }
@@ -408,6 +430,12 @@ void TfHlavnyProgram::build_status_bar()
     statusDay->setObjectName(QStringLiteral("statusDay"));
     statusTime = new QLabel(bar);
     statusTime->setObjectName(QStringLiteral("statusTime"));
+    // The lock button stands 118 pixels left of the bar's middle, its
+    // labels after it; the gap before it follows the bar's width.
+    auto *gap = new QWidget(bar);
+    gap->setFixedWidth(0);
+    bar->addWidget(gap);
+    bar->installEventFilter(new LockPlacement(bar, gap, bZamknut));
     bar->addWidget(bZamknut);
     bar->addWidget(Label5);
     bar->addWidget(lTechPodpora);
