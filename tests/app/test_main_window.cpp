@@ -904,8 +904,8 @@ private slots:
         QVERIFY(script.messages.isEmpty() && script.errors.isEmpty());
     }
     // The buttons and popup items take their items' enabled state at once,
-    // with no tick of the status timer between. "Tankovaní" is hidden,
-    // follows "Správa PHM" and runs nothing.
+    // with no tick of the status timer between, and run them. "Tankovaní"
+    // is hidden, follows "Správa PHM" and runs nothing.
     void sidePanelAndPopupFollowTheirItemsAtOnce()
     {
         Installation inst;
@@ -929,6 +929,18 @@ private slots:
         QVERIFY(popup_item(w, QStringLiteral("Správa členov"))->isEnabled());
         members->click();
         QCOMPARE(opened, 0);  // the right is checked on opening too
+        // With the right back both run the item, the popup's after the
+        // side-panel button's own focus step.
+        program_state().rights[kRightMembers] = true;
+        w.apply_rights();
+        w.show();
+        QApplication::setActiveWindow(&w);
+        w.statusBarWidget()->setFocus();
+        popup_item(w, QStringLiteral("Správa členov"))->trigger();
+        QCOMPARE(opened, 1);
+        QVERIFY(w.sidePanel()->hasFocus());
+        members->click();
+        QCOMPARE(opened, 2);
 
         QPushButton *fuel = side_button(w, QStringLiteral("Tankovaní"));
         QVERIFY(fuel && fuel->isHidden());
@@ -937,7 +949,7 @@ private slots:
         w.apply_rights();
         QVERIFY(!fuel->isEnabled());
         QVERIFY(!popup_item(w, QStringLiteral("Správa PHM"))->isEnabled());
-        QVERIFY(popup_item(w, QStringLiteral("Správa PHM"))->isVisible() == false);
+        QVERIFY(!popup_item(w, QStringLiteral("Správa PHM"))->isVisible());
         register_window(QString::fromLatin1(window_ids::kMembers), [](QWidget *) {});
         QVERIFY(script.messages.isEmpty() && script.errors.isEmpty());
     }

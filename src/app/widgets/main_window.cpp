@@ -319,10 +319,7 @@ void TfHlavnyProgram::build_panels()
         QAction *follows = b.action ? a : sprvaPHM1->menuAction();
         if (!b.action) button->setVisible(false);
         follow_enabling(button, follows);
-        connect(button, &QPushButton::clicked, this, [this, a] {
-            if (panCoUrobit->isVisible()) panCoUrobit->setFocus();
-            if (a && a->isEnabled()) a->trigger();
-        });
+        connect(button, &QPushButton::clicked, this, [this, a] { run_side_task(a); });
     }
     side->addStretch();
 
@@ -386,17 +383,12 @@ void TfHlavnyProgram::build_panels()
             PopupMenu1->addSeparator();
             continue;
         }
+        // Each item runs its side-panel button's task, the focus step included.
         QAction *item = PopupMenu1->addAction(QString::fromUtf8(text));
-        if (!target) {
-            item->setVisible(false);
-            follow_enabling(item, sprvaPHM1->menuAction());
-            continue;
-        }
-        QAction *a = action(QString::fromLatin1(target));
-        connect(item, &QAction::triggered, this, [a] {
-            if (a && a->isEnabled()) a->trigger();
-        });
-        follow_enabling(item, a);
+        QAction *a = target ? action(QString::fromLatin1(target)) : nullptr;
+        item->setVisible(a != nullptr);
+        follow_enabling(item, a ? a : sprvaPHM1->menuAction());
+        connect(item, &QAction::triggered, this, [this, a] { run_side_task(a); });
     }
     central->setContextMenuPolicy(Qt::CustomContextMenu);
     connect(central, &QWidget::customContextMenuRequested, this,
@@ -409,6 +401,7 @@ void TfHlavnyProgram::build_status_bar()
     bar->setObjectName(QStringLiteral("StatusBar1"));
     infoIcon = new QLabel(bar);
     infoIcon->setObjectName(QStringLiteral("statusIcon"));
+    infoIcon->setAlignment(Qt::AlignCenter);
     bar->addWidget(infoIcon);
     bZamknut = new QPushButton(QStringLiteral("Zamknúť"), bar);
     bZamknut->setObjectName(QStringLiteral("bZamknut"));
@@ -443,6 +436,12 @@ void TfHlavnyProgram::build_status_bar()
     bar->addPermanentWidget(statusDate);
     bar->addPermanentWidget(statusDay);
     bar->addPermanentWidget(statusTime);
+}
+
+void TfHlavnyProgram::run_side_task(QAction *item)
+{
+    if (panCoUrobit->isVisible()) panCoUrobit->setFocus();
+    if (item && item->isEnabled()) item->trigger();
 }
 
 QWidget *TfHlavnyProgram::statusBarWidget() const { return const_cast<TfHlavnyProgram *>(this)->statusBar(); }
