@@ -1021,6 +1021,11 @@ private slots:
         w.resize(1200, 600);
         QCoreApplication::processEvents();
         QCOMPARE(w.lockButton()->x(), w.statusBarWidget()->width() / 2 - 118);
+        // Too narrow for that place: the window still shrinks.
+        w.resize(500, 600);
+        QCoreApplication::processEvents();
+        QCOMPARE(w.width(), 500);
+        QVERIFY(w.lockButton()->x() > label(w, QStringLiteral("statusIcon"))->x());
         QCOMPARE(label(w, QStringLiteral("Label5"))->text(), QStringLiteral("Vaša požiadavka"));
         QCOMPARE(label(w, QStringLiteral("lTechPodpora"))->text(), QStringLiteral("technická podpora: "));
         QVERIFY(label(w, QStringLiteral("lTechPodporaOnline"))->text().isEmpty());

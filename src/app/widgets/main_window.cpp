@@ -69,26 +69,38 @@ void follow_enabling(Control *control, QAction *item)
     QObject::connect(item, &QAction::changed, control, [control, item] { control->setEnabled(item->isEnabled()); });
 }
 
-class LockPlacement : public QObject {
+// The room before the lock button on the status bar. It asks for the width
+// that puts the lock 118 pixels left of the bar's middle, and gives it up
+// where the bar is too narrow, so it never holds the window wide.
+class LockGap : public QWidget {
 public:
-    LockPlacement(QWidget *bar, QWidget *gap, QWidget *lock) : QObject(bar), bar_(bar), gap_(gap), lock_(lock) {}
+    LockGap(QWidget *bar, QWidget *lock) : QWidget(bar), bar_(bar), lock_(lock)
+    {
+        setSizePolicy(QSizePolicy::Maximum, QSizePolicy::Preferred);
+        bar->installEventFilter(this);
+    }
+    QSize sizeHint() const override { return {wanted_, 0}; }
+    QSize minimumSizeHint() const override { return {0, 0}; }
 
 protected:
     bool eventFilter(QObject *, QEvent *event) override
     {
-        // The bar's layout has placed its widgets by now; widening the gap
-        // by the lock's distance from its place moves it there.
+        // The bar's layout has placed its widgets by now: the lock's
+        // distance from its place is what the gap still lacks.
         if (event->type() == QEvent::Resize || event->type() == QEvent::LayoutRequest) {
-            const int wanted = std::max(0, gap_->width() + bar_->width() / 2 - 118 - lock_->x());
-            if (wanted != gap_->width()) gap_->setFixedWidth(wanted);
+            const int wanted = std::max(0, width() + bar_->width() / 2 - 118 - lock_->x());
+            if (wanted != wanted_) {
+                wanted_ = wanted;
+                updateGeometry();
+            }
         }
         return false;
     }
 
 private:
     QWidget *bar_;
-    QWidget *gap_;
     QWidget *lock_;
+    int wanted_ = 0;
 };
 }  // namespace
 
@@ -424,11 +436,8 @@ void TfHlavnyProgram::build_status_bar()
     statusTime = new QLabel(bar);
     statusTime->setObjectName(QStringLiteral("statusTime"));
     // The lock button stands 118 pixels left of the bar's middle, its
-    // labels after it; the gap before it follows the bar's width.
-    auto *gap = new QWidget(bar);
-    gap->setFixedWidth(0);
-    bar->addWidget(gap);
-    bar->installEventFilter(new LockPlacement(bar, gap, bZamknut));
+    // labels after it.
+    bar->addWidget(new LockGap(bar, bZamknut));
     bar->addWidget(bZamknut);
     bar->addWidget(Label5);
     bar->addWidget(lTechPodpora);
