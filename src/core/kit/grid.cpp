@@ -73,7 +73,8 @@ QColor from_bgr(int bgr) { return QColor(bgr & 0xFF, (bgr >> 8) & 0xFF, (bgr >> 
 constexpr const char *kWheelRest = "velmora_wheel_rest";
 constexpr int kWheelNotch = 120;
 
-// The grids on a model of their own; a QTableWidget is a grid of texts.
+// A data grid shows a model's records; a QTableWidget holds texts of its
+// own and keeps its usual scrolling.
 QTableView *focused_data_grid()
 {
     auto *grid = qobject_cast<QTableView *>(QApplication::focusWidget());
@@ -102,13 +103,14 @@ public:
 protected:
     bool eventFilter(QObject *receiver, QEvent *event) override
     {
-        // The window system's delivery to the top-level window comes first;
-        // the hook waits for the widget's own, where every other filter has
-        // seen it too.
+        // The turn reaches the top-level window before the widget under the
+        // pointer; it is taken at the widget. A sideways turn is no wheel
+        // turn here and scrolls as usual.
         if (event->type() != QEvent::Wheel || !receiver->isWidgetType()) return false;
+        const QPoint delta = static_cast<QWheelEvent *>(event)->angleDelta();
         QTableView *grid = focused_data_grid();
-        if (!grid) return false;
-        move_grid_by_wheel(grid, static_cast<QWheelEvent *>(event)->angleDelta().y());
+        if (!grid || (delta.y() == 0 && delta.x() != 0)) return false;
+        move_grid_by_wheel(grid, delta.y());
         return true;
     }
 };

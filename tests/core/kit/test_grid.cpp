@@ -391,6 +391,15 @@ private slots:
         const int before = unfocused->verticalScrollBar()->value();
         turn(unfocused);
         QCOMPARE(unfocused->verticalScrollBar()->value(), before);
+        // A sideways turn over a focused grid scrolls it sideways.
+        unfocused->setFocus();
+        m.setColumnCount(40);
+        QCoreApplication::processEvents();
+        QWheelEvent sideways(QPointF(5, 5), QPointF(5, 5), QPoint(), QPoint(-120, 0), Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase,
+                             false);
+        QApplication::sendEvent(unfocused->viewport(), &sideways);
+        QVERIFY(unfocused->horizontalScrollBar()->value() > 0);
+        QCOMPARE(unfocused->verticalScrollBar()->value(), before);
     }
 };
 
