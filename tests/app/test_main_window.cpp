@@ -1,11 +1,15 @@
+#include <QApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QGroupBox>
+#include <QImage>
+#include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QSet>
 #include <QStatusBar>
 #include <QTimer>
 
@@ -19,7 +23,9 @@
 #include "core/access/widgets/d_start.h"
 #include "core/access/widgets/f_nastavenie.h"
 #include "core/base/paths.h"
+#include "core/base/value_texts.h"
 #include "core/db/tdm.h"
+#include "core/kit/d_oprograme.h"
 #include "core/kit/modal.h"
 #include "core/kit/window_registry.h"
 #include "core/settings/ini_file.h"
@@ -195,6 +201,36 @@ bool nova_visible(TfHlavnyProgram &w)
                 if (b->objectName() == u"Novdatabza1") return b->isVisible();
     return false;
 }
+
+QLabel *label(TfHlavnyProgram &w, const QString &name) { return w.findChild<QLabel *>(name); }
+
+// A picture that tells itself by its width.
+void write_picture(const QString &path, int width)
+{
+    QImage image(width, 8, QImage::Format_RGB32);
+    image.fill(Qt::darkBlue);
+    QVERIFY(image.save(path, "JPG"));
+}
+
+// The pictures in the program's "pics/" (made when missing); its path.
+QString write_pictures(const Installation &inst, const QList<std::pair<QString, int>> &pictures)
+{
+    const QString pics = inst.dir.file(QStringLiteral("pics/"));
+    QDir().mkpath(pics);
+    for (const auto &[name, width] : pictures) write_picture(pics + name, width);
+    return pics;
+}
+
+// The texts of the splash window when it shows.
+struct SplashWatch : QObject {
+    QStringList texts;
+    bool eventFilter(QObject *o, QEvent *e) override
+    {
+        if (e->type() == QEvent::Show && o->objectName() == u"splash")
+            for (QLabel *l : o->findChildren<QLabel *>()) texts << l->text();
+        return false;
+    }
+};
 
 }  // namespace
 
@@ -854,6 +890,350 @@ private slots:
         QVERIFY(w.sidePanel()->isHidden());
         QCOMPARE(int_of(inst.setupValue(QStringLiteral("co_urobit"))), 0);
         QVERIFY(script.messages.isEmpty() && script.errors.isEmpty());
+    }
+    // "O programe" with the login off: the version read at the start, the
+    // four paragraphs each followed by an empty line, the focus on "Zavrieť".
+    void aboutBoxShowsTheVersionWithTheLoginOff()
+    {
+        Installation inst;
+        test::Script script;
+        register_core_windows();
+        QString number, date;
+        QStringList lines;
+        bool focused = false;
+        int shown = 0;
+        test::ModalScript runner([&](QDialog &dialog) {
+            ++shown;
+            auto &d = dynamic_cast<Td_oprograme &>(dialog);
+            d.show();
+            number = d.lVerzia->text();
+            date = d.lDatumVerzie->text();
+            lines = d.Memo1->toPlainText().split(u'\n');
+            focused = d.focusWidget() == d.closeButton;
+            d.closeButton->click();
+            return d.result();
+        });
+        QVERIFY(inst.start());
+        QVERIFY(!settings().overovat_totoznost);
+        QAction *about = inst.window->action(QStringLiteral("Oprograme1"));
+        QVERIFY(about->isEnabled());
+        about->trigger();
+        QCOMPARE(shown, 1);
+        QCOMPARE(number, QStringLiteral("1.0"));
+        QCOMPARE(date, QStringLiteral("12.12.2026"));
+        QVERIFY(focused);
+        QStringList paragraphs;
+        for (qsizetype i = 0; i < lines.size(); ++i) {
+            if (lines[i].isEmpty()) continue;
+            paragraphs << lines[i];
+            QVERIFY2(i + 1 < lines.size() && lines[i + 1].isEmpty(), qPrintable(lines[i]));
+        }
+        QCOMPARE(paragraphs.size(), 4);
+        QVERIFY(paragraphs[0].startsWith(QStringLiteral("Program je určený pre evidovanie informácií o členskej základni")));
+        QVERIFY(paragraphs[1].startsWith(QStringLiteral("Obsahuje modul lietadiel, kde eviduje lietadlá aeroklubu.")));
+        QVERIFY(paragraphs[2].startsWith(QStringLiteral("Program eviduje aj stav PHM")));
+        QCOMPARE(paragraphs[3], QStringLiteral("Autor praje veľa úspechov pri práci s programom. "));
+        QVERIFY(script.messages.isEmpty() && script.errors.isEmpty());
+    }
+    // The buttons and popup items take their items' enabled state at once,
+    // with no tick of the status timer between, and run them. "Tankovaní"
+    // is hidden, follows "Správa PHM" and runs nothing.
+    void sidePanelAndPopupFollowTheirItemsAtOnce()
+    {
+        Installation inst;
+        test::Script script;
+        int opened = 0;
+        register_window(QString::fromLatin1(window_ids::kMembers), [&](QWidget *) { ++opened; });
+        QVERIFY(inst.start());
+        TfHlavnyProgram &w = *inst.window;
+        QPushButton *members = side_button(w, QStringLiteral("Členov"));
+        QVERIFY(members->isEnabled());
+        QVERIFY(popup_item(w, QStringLiteral("Správa členov"))->isEnabled());
+        program_state().rights[kRightMembers] = false;
+        w.apply_rights();
+        QVERIFY(!w.action(QStringLiteral("zoznam4"))->isEnabled());
+        QVERIFY(!members->isEnabled());
+        QVERIFY(!popup_item(w, QStringLiteral("Správa členov"))->isEnabled());
+        // The statistics button of the same caption follows its own item.
+        QCOMPARE(side_button(w, QStringLiteral("Členov")), members);
+        w.action(QStringLiteral("zoznam4"))->setEnabled(true);
+        QVERIFY(members->isEnabled());
+        QVERIFY(popup_item(w, QStringLiteral("Správa členov"))->isEnabled());
+        members->click();
+        QCOMPARE(opened, 0);  // the right is checked on opening too
+        // With the right back both run the item, the popup's after the
+        // side-panel button's own focus step.
+        program_state().rights[kRightMembers] = true;
+        w.apply_rights();
+        w.show();
+        QApplication::setActiveWindow(&w);
+        w.statusBarWidget()->setFocus();
+        popup_item(w, QStringLiteral("Správa členov"))->trigger();
+        QCOMPARE(opened, 1);
+        QVERIFY(w.sidePanel()->hasFocus());
+        members->click();
+        QCOMPARE(opened, 2);
+
+        QPushButton *fuel = side_button(w, QStringLiteral("Tankovaní"));
+        QVERIFY(fuel && fuel->isHidden());
+        QVERIFY(fuel->isEnabled());
+        program_state().rights[kRightFuel] = false;
+        w.apply_rights();
+        QVERIFY(!fuel->isEnabled());
+        QVERIFY(!popup_item(w, QStringLiteral("Správa PHM"))->isEnabled());
+        QVERIFY(!popup_item(w, QStringLiteral("Správa PHM"))->isVisible());
+        register_window(QString::fromLatin1(window_ids::kMembers), [](QWidget *) {});
+        QVERIFY(script.messages.isEmpty() && script.errors.isEmpty());
+    }
+
+    // Every second: the day's name (Sunday first), date and time while the
+    // status bar shows, the info labels in upper case, the picture item's
+    // caption after the picture.
+    void statusTimerTexts()
+    {
+        Installation inst;
+        test::Script script;
+        QVERIFY(inst.start());
+        TfHlavnyProgram &w = *inst.window;
+        const QStringList days{QStringLiteral("NEDEĽA"),  QStringLiteral("PONDELOK"), QStringLiteral("UTOROK"), QStringLiteral("STREDA"),
+                               QStringLiteral("ŠTVRTOK"), QStringLiteral("PIATOK"),   QStringLiteral("SOBOTA")};
+        for (int i = 0; i < 7; ++i) {
+            const QDate day = QDate(2026, 12, 13).addDays(i);  // a Sunday
+            script.setNow(QDateTime(day, QTime(9, 7, 3)));
+            fire(w.statusTimer());
+            QCOMPARE(label(w, QStringLiteral("statusDay"))->text(), days[i]);
+            QCOMPARE(label(w, QStringLiteral("statusDate"))->text(), format_date(day));
+        }
+        QCOMPARE(label(w, QStringLiteral("statusTime"))->text(), QStringLiteral("9:07"));
+        QCOMPARE(label(w, QStringLiteral("db_name"))->text(), QStringLiteral("DATABAZA.VLM "));
+        program_state().user_nick = QStringLiteral("Jano");
+        fire(w.statusTimer());
+        QCOMPARE(label(w, QStringLiteral("db_prihlaseny"))->text(), QStringLiteral("JANO"));
+
+        // A hidden status bar keeps what it showed.
+        w.action(QStringLiteral("Stavovriadok1"))->trigger();
+        script.setNow(QDateTime(QDate(2026, 12, 14), QTime(10, 0)));
+        fire(w.statusTimer());
+        QCOMPARE(label(w, QStringLiteral("statusDay"))->text(), QStringLiteral("SOBOTA"));
+
+        QAction *picture = w.action(QStringLiteral("Zobrazit1"));
+        QCOMPARE(picture->text(), QStringLiteral("Nezobraziť"));
+        label(w, QStringLiteral("imPozadi"))->hide();
+        fire(w.statusTimer());
+        QCOMPARE(picture->text(), QStringLiteral("Zobraziť"));
+        picture->trigger();
+        QVERIFY(!label(w, QStringLiteral("imPozadi"))->isHidden());
+        QCOMPARE(picture->text(), QStringLiteral("Nezobraziť"));
+    }
+
+    // Icon first, then the lock button 118 pixels left of the middle
+    // whatever the width, its three labels, then the date, the day and the
+    // time.
+    void statusBarOrder()
+    {
+        Installation inst;
+        test::Script script;
+        QVERIFY(inst.start());
+        TfHlavnyProgram &w = *inst.window;
+        w.show();
+        QCoreApplication::processEvents();
+        const QList<QWidget *> order{label(w, QStringLiteral("statusIcon")),
+                                     w.lockButton(),
+                                     label(w, QStringLiteral("Label5")),
+                                     label(w, QStringLiteral("lTechPodpora")),
+                                     label(w, QStringLiteral("lTechPodporaOnline")),
+                                     label(w, QStringLiteral("statusDate")),
+                                     label(w, QStringLiteral("statusDay")),
+                                     label(w, QStringLiteral("statusTime"))};
+        for (qsizetype i = 0; i < order.size(); ++i) {
+            QVERIFY2(order[i] && order[i]->parentWidget() == w.statusBarWidget(), qPrintable(QString::number(i)));
+            if (i > 0) QVERIFY2(order[i - 1]->x() <= order[i]->x(), qPrintable(order[i]->objectName()));
+        }
+        QCOMPARE(w.lockButton()->x(), w.statusBarWidget()->width() / 2 - 118);
+        w.resize(1200, 600);
+        QCoreApplication::processEvents();
+        QCOMPARE(w.lockButton()->x(), w.statusBarWidget()->width() / 2 - 118);
+        // Too narrow for that place: the window still shrinks.
+        w.resize(500, 600);
+        QCoreApplication::processEvents();
+        QCOMPARE(w.width(), 500);
+        QVERIFY(w.lockButton()->x() > label(w, QStringLiteral("statusIcon"))->x());
+        QCOMPARE(label(w, QStringLiteral("Label5"))->text(), QStringLiteral("Vaša požiadavka"));
+        QCOMPARE(label(w, QStringLiteral("lTechPodpora"))->text(), QStringLiteral("technická podpora: "));
+        QVERIFY(label(w, QStringLiteral("lTechPodporaOnline"))->text().isEmpty());
+    }
+
+    // Each panel toggle inverts its control; the stop keeps it in the setup
+    // row and the next start shows it so.
+    void panelTogglesSurviveARestart_data()
+    {
+        QTest::addColumn<QString>("item");
+        QTest::addColumn<QString>("column");
+        QTest::addColumn<QString>("control");
+        QTest::newRow("Stavový riadok") << "Stavovriadok1"
+                                        << "statusbar"
+                                        << "StatusBar1";
+        QTest::newRow("Panel Info") << "PanelInfo1"
+                                    << "subor_databazy"
+                                    << "Panel1";
+        QTest::newRow("Panel Čo urobiť") << "PanelCoUrobit1"
+                                         << "co_urobit"
+                                         << "panCoUrobit";
+        QTest::newRow("Panel Novinky") << "PanelNovinky1"
+                                       << "prevziat_novinky"
+                                       << "Panel5";
+        QTest::newRow("Obrázok na pozadí") << "Zobrazit1"
+                                           << "image"
+                                           << "imPozadi";
+    }
+    void panelTogglesSurviveARestart()
+    {
+        QFETCH(QString, item);
+        QFETCH(QString, column);
+        QFETCH(QString, control);
+        Installation inst;
+        test::Script script;
+        QVERIFY(inst.start());
+        QWidget *c = inst.window->findChild<QWidget *>(control);
+        QVERIFY(c && !c->isHidden());
+        inst.window->action(item)->trigger();
+        QVERIFY(c->isHidden());
+        inst.window->request_restart();
+        QCOMPARE(int_of(inst.setupValue(column)), 0);
+        QVERIFY(inst.restart());
+        c = inst.window->findChild<QWidget *>(control);
+        QVERIFY(c->isHidden());
+        inst.window->action(item)->trigger();
+        QVERIFY(!c->isHidden());
+        inst.window->request_restart();
+        QCOMPARE(int_of(inst.setupValue(column)), 1);
+        QVERIFY(script.messages.isEmpty() && script.errors.isEmpty());
+    }
+
+    // Of the pictures only those named by a whole number other than -1 are
+    // random backgrounds, at most 999 of them; without "Nahodné pozadie"
+    // pics.jpg shows, and without either nothing.
+    void backgroundPictures()
+    {
+        Installation inst;
+        test::Script script;
+        const QString pics = write_pictures(inst, {{QStringLiteral("1.jpg"), 10},
+                                                   {QStringLiteral("02.jpg"), 20},
+                                                   {QStringLiteral("sky.jpg"), 30},
+                                                   {QStringLiteral("-1.jpg"), 40},
+                                                   {QStringLiteral("3.5.jpg"), 50}});
+        auto shown = [&] { return label(*inst.window, QStringLiteral("imPozadi"))->pixmap().width(); };
+        QVERIFY(inst.start());
+        QCOMPARE(shown(), 0);
+        QVERIFY(!inst.window->action(QStringLiteral("mNahodnePozadie"))->isChecked());
+        write_picture(pics + QStringLiteral("pics.jpg"), 60);
+        inst.window->request_restart();
+        QVERIFY(inst.restart());
+        QCOMPARE(shown(), 60);
+
+        // The check mark is kept for the next start.
+        inst.window->action(QStringLiteral("mNahodnePozadie"))->trigger();
+        QVERIFY(settings().nahodne_pozadie);
+        QList<int> bounds;
+        QSet<int> widths;
+        for (int pick : {0, 1}) {
+            script.random = [&bounds, pick](int bound) {
+                bounds << bound;
+                return pick;
+            };
+            inst.window->request_restart();
+            QVERIFY(inst.restart());
+            QVERIFY(inst.window->action(QStringLiteral("mNahodnePozadie"))->isChecked());
+            widths << shown();
+        }
+        QCOMPARE(bounds, (QList<int>{2, 2}));
+        QCOMPARE(widths, (QSet<int>{10, 20}));
+
+        for (int n = 3; n <= 1000; ++n) {
+            QFile f(pics + QString::number(n) + QStringLiteral(".jpg"));
+            QVERIFY(f.open(QIODevice::WriteOnly));
+        }
+        inst.window->request_restart();
+        QVERIFY(inst.restart());
+        QCOMPARE(bounds.last(), 999);
+        QVERIFY(script.messages.isEmpty() && script.errors.isEmpty());
+    }
+
+    // "Vybrať zdroj": a picture that loads is shown and kept as pics.jpg; a
+    // file that is no picture, or no choice, changes nothing and tells
+    // nothing.
+    void chosenBackgroundBecomesTheFixedOne()
+    {
+        Installation inst;
+        test::Script script;
+        const QString pics = write_pictures(inst, {{QStringLiteral("pics.jpg"), 60}, {QStringLiteral("../chosen.jpg"), 70}});
+        QFile bad(inst.dir.file(QStringLiteral("bad.jpg")));
+        QVERIFY(bad.open(QIODevice::WriteOnly));
+        bad.write("not a picture");
+        bad.close();
+        QVERIFY(inst.start());
+        QLabel *background = label(*inst.window, QStringLiteral("imPozadi"));
+        const QByteArray before = inst.dir.bytes(QStringLiteral("pics/pics.jpg"));
+        QAction *choose = inst.window->action(QStringLiteral("Vybratzdroj1"));
+        script.file(inst.dir.file(QStringLiteral("bad.jpg"))).file(QString());
+        choose->trigger();
+        choose->trigger();
+        QCOMPARE(background->pixmap().width(), 60);
+        QCOMPARE(inst.dir.bytes(QStringLiteral("pics/pics.jpg")), before);
+        QCOMPARE(script.fileRequests.size(), 2);
+        QCOMPARE(script.fileRequests[0].title, QStringLiteral("Vyberte obrázok formátu JPG na pozadie programu"));
+        QCOMPARE(QDir(script.fileRequests[0].directory), QDir(pics));
+        QVERIFY(!script.fileRequests[0].save);
+
+        script.file(inst.dir.file(QStringLiteral("chosen.jpg")));
+        choose->trigger();
+        QCOMPARE(background->pixmap().width(), 70);
+        QCOMPARE(QImage(pics + QStringLiteral("pics.jpg")).width(), 70);
+        QVERIFY(script.messages.isEmpty() && script.errors.isEmpty());
+    }
+
+    // "info.bmp" is read once at the start: a missing one shows no icon and
+    // no box, and one removed later stays shown.
+    void statusIconIsReadOnce()
+    {
+        {
+            Installation inst;
+            test::Script script;
+            QVERIFY(inst.start());
+            inst.window->show();
+            inst.window->statusBarWidget()->repaint();
+            QVERIFY(label(*inst.window, QStringLiteral("statusIcon"))->pixmap().isNull());
+            QVERIFY(script.messages.isEmpty() && script.errors.isEmpty());
+        }
+        Installation inst;
+        test::Script script;
+        QDir().mkpath(inst.dir.file(QStringLiteral("pics")));
+        QVERIFY(QFile::copy(test::data_dir() + QStringLiteral("/pics/info.bmp"), inst.dir.file(QStringLiteral("pics/info.bmp"))));
+        QVERIFY(inst.start());
+        QVERIFY(QFile::remove(inst.dir.file(QStringLiteral("pics/info.bmp"))));
+        inst.window->show();
+        inst.window->statusBarWidget()->repaint();
+        fire(inst.window->statusTimer());
+        QVERIFY(!label(*inst.window, QStringLiteral("statusIcon"))->pixmap().isNull());
+        QVERIFY(script.messages.isEmpty() && script.errors.isEmpty());
+    }
+
+    // The splash shows its welcome and the title for the time the start
+    // gives it.
+    void splashWelcomes()
+    {
+        Installation inst;
+        test::Script script;
+        inst.setup(QStringLiteral("zobrazit_splashscreen = 1"));
+        TfHlavnyProgram::splash_milliseconds() = 200;
+        SplashWatch watch;
+        qApp->installEventFilter(&watch);
+        QVERIFY(inst.start());
+        TfHlavnyProgram::splash_milliseconds() = 0;
+        const QStringList texts = watch.texts;
+        QCOMPARE(texts.size(), 2);
+        QVERIFY(texts[0].contains(QStringLiteral("Velmora")));
+        QCOMPARE(texts[1], QStringLiteral("Vitajte v informačnom systéme"));
     }
 };
 

@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include "core/base/interaction.h"
+#include "core/kit/grid.h"
 
 namespace velmora {
 namespace {
@@ -40,6 +41,7 @@ void VelmoraApplication::install_signal_pipe()
 VelmoraApplication::VelmoraApplication(int &argc, char **argv) : QApplication(argc, argv)
 {
     install_signal_pipe();
+    install_grid_wheel_hook();
     if (g_pipe[0] >= 0) {
         notifier_ = new QSocketNotifier(g_pipe[0], QSocketNotifier::Read, this);
         connect(notifier_, &QSocketNotifier::activated, this, [this] {

@@ -61,6 +61,49 @@ public:
         return QProxyStyle::pixelMetric(metric, option, widget);
     }
 };
+
+// A side-panel button or popup item takes its menu item's enabled state at
+// once, so no window opens through it in a moment without the right.
+template <typename Control>
+void follow_enabling(Control *control, QAction *item)
+{
+    control->setEnabled(item->isEnabled());
+    QObject::connect(item, &QAction::changed, control, [control, item] { control->setEnabled(item->isEnabled()); });
+}
+
+// The room before the lock button on the status bar. It asks for the width
+// that puts the lock 118 pixels left of the bar's middle, and gives it up
+// where the bar is too narrow, so it never holds the window wide.
+class LockGap : public QWidget {
+public:
+    LockGap(QWidget *bar, QWidget *lock) : QWidget(bar), bar_(bar), lock_(lock)
+    {
+        setSizePolicy(QSizePolicy::Maximum, QSizePolicy::Preferred);
+        bar->installEventFilter(this);
+    }
+    QSize sizeHint() const override { return {wanted_, 0}; }
+    QSize minimumSizeHint() const override { return {0, 0}; }
+
+protected:
+    bool eventFilter(QObject *, QEvent *event) override
+    {
+        // The bar's layout has placed its widgets by now: the lock's
+        // distance from its place is what the gap still lacks.
+        if (event->type() == QEvent::Resize || event->type() == QEvent::LayoutRequest) {
+            const int wanted = std::max(0, width() + bar_->width() / 2 - 118 - lock_->x());
+            if (wanted != wanted_) {
+                wanted_ = wanted;
+                updateGeometry();
+            }
+        }
+        return false;
+    }
+
+private:
+    QWidget *bar_;
+    QWidget *lock_;
+    int wanted_ = 0;
+};
 }  // namespace
 
 TfHlavnyProgram *fHlavnyProgram() { return main_instance(); }
@@ -265,6 +308,7 @@ void TfHlavnyProgram::build_panels()
         {"Správa", "Lietadiel", "zoznam2"},
         {"Správa", "Obratov", "Zoznam1"},
         {"Správa", "Letov", "Sprvaletov1"},
+        {"Správa", "Tankovaní", nullptr},
         {"Spustiť", "Nastavenia", "Nastavenia1"},
         {"Spustiť", "Zálohovanie", "Loklnazloha1"},
         {"Spustiť", "Informácie DB", "Informcie1"},
@@ -284,12 +328,12 @@ void TfHlavnyProgram::build_panels()
         }
         auto *button = new QPushButton(QString::fromUtf8(b.text), box);
         box->layout()->addWidget(button);
-        QAction *a = action(QString::fromLatin1(b.action));
-        mirrors_.insert(button, a);
-        connect(button, &QPushButton::clicked, this, [this, a] {
-            if (panCoUrobit->isVisible()) panCoUrobit->setFocus();
-            if (a && a->isEnabled()) a->trigger();
-        });
+        // "Tankovaní" only follows "Správa PHM": hidden, it runs nothing.
+        QAction *a = b.action ? action(QString::fromLatin1(b.action)) : nullptr;
+        QAction *follows = b.action ? a : sprvaPHM1->menuAction();
+        if (!b.action) button->setVisible(false);
+        follow_enabling(button, follows);
+        connect(button, &QPushButton::clicked, this, [this, a] { run_side_task(a); });
     }
     side->addStretch();
 
@@ -353,16 +397,12 @@ void TfHlavnyProgram::build_panels()
             PopupMenu1->addSeparator();
             continue;
         }
+        // Each item runs its side-panel button's task, the focus step included.
         QAction *item = PopupMenu1->addAction(QString::fromUtf8(text));
-        if (!target) {
-            item->setVisible(false);
-            continue;
-        }
-        QAction *a = action(QString::fromLatin1(target));
-        connect(item, &QAction::triggered, this, [a] {
-            if (a && a->isEnabled()) a->trigger();
-        });
-        connect(a, &QAction::changed, item, [item, a] { item->setEnabled(a->isEnabled()); });
+        QAction *a = target ? action(QString::fromLatin1(target)) : nullptr;
+        item->setVisible(a != nullptr);
+        follow_enabling(item, a ? a : sprvaPHM1->menuAction());
+        connect(item, &QAction::triggered, this, [this, a] { run_side_task(a); });
     }
     central->setContextMenuPolicy(Qt::CustomContextMenu);
     connect(central, &QWidget::customContextMenuRequested, this,
@@ -374,6 +414,8 @@ void TfHlavnyProgram::build_status_bar()
     QStatusBar *bar = statusBar();
     bar->setObjectName(QStringLiteral("StatusBar1"));
     infoIcon = new QLabel(bar);
+    infoIcon->setObjectName(QStringLiteral("statusIcon"));
+    infoIcon->setAlignment(Qt::AlignCenter);
     bar->addWidget(infoIcon);
     bZamknut = new QPushButton(QStringLiteral("Zamknúť"), bar);
     bZamknut->setObjectName(QStringLiteral("bZamknut"));
@@ -390,8 +432,14 @@ void TfHlavnyProgram::build_status_bar()
     lTechPodporaOnline = new QLabel(bar);
     lTechPodporaOnline->setObjectName(QStringLiteral("lTechPodporaOnline"));
     statusDate = new QLabel(bar);
+    statusDate->setObjectName(QStringLiteral("statusDate"));
     statusDay = new QLabel(bar);
+    statusDay->setObjectName(QStringLiteral("statusDay"));
     statusTime = new QLabel(bar);
+    statusTime->setObjectName(QStringLiteral("statusTime"));
+    // The lock button stands 118 pixels left of the bar's middle, its
+    // labels after it.
+    bar->addWidget(new LockGap(bar, bZamknut));
     bar->addWidget(bZamknut);
     bar->addWidget(Label5);
     bar->addWidget(lTechPodpora);
@@ -399,6 +447,12 @@ void TfHlavnyProgram::build_status_bar()
     bar->addPermanentWidget(statusDate);
     bar->addPermanentWidget(statusDay);
     bar->addPermanentWidget(statusTime);
+}
+
+void TfHlavnyProgram::run_side_task(QAction *item)
+{
+    if (panCoUrobit->isVisible()) panCoUrobit->setFocus();
+    if (item && item->isEnabled()) item->trigger();
 }
 
 QWidget *TfHlavnyProgram::statusBarWidget() const { return const_cast<TfHlavnyProgram *>(this)->statusBar(); }
@@ -543,8 +597,6 @@ void TfHlavnyProgram::apply_rights()
     // With the login off the item stays enabled: it tells how to switch it on.
     action(QStringLiteral("Zamknut1"))->setEnabled(bool(shell_hooks().lock));
     Novdatabza1->menuAction()->setVisible(program_state().user_nick == QStringLiteral("supervisor"));
-    for (auto it = mirrors_.constBegin(); it != mirrors_.constEnd(); ++it)
-        if (it.value()) it.key()->setEnabled(it.value()->isEnabled());
 }
 
 void TfHlavnyProgram::show_splash()

@@ -106,6 +106,9 @@ private:
     void build_panels();
     void build_status_bar();
     void open_module(const QString &registryId, int right);
+    // A side-panel button's task (the popup's items run the same): the
+    // focus to the visible side panel, then the menu item when enabled.
+    void run_side_task(QAction *item);
     void show_splash();
     void restore_placement();
     void save_placement();
@@ -131,7 +134,6 @@ private:
     QList<OpenModule> openModules_;
     QStringList pictures_;
     QHash<QAction *, Item> items_;
-    QHash<QPushButton *, QAction *> mirrors_;
 
     QMenu *mPocasie = nullptr;
     QMenu *mWWW = nullptr;

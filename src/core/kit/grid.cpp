@@ -3,11 +3,13 @@
 #include <QApplication>
 #include <QFontDialog>
 #include <QHeaderView>
+#include <QPointer>
 #include <QProgressBar>
 #include <QScopeGuard>
 #include <QSqlQueryModel>
 #include <QSqlRecord>
 #include <QStyledItemDelegate>
+#include <QTableWidget>
 #include <QWheelEvent>
 #include <cmath>
 #include <memory>
@@ -66,31 +68,51 @@ QFont explicit_font(const QFont &f) { return explicit_font(f.family(), point_siz
 
 QColor from_bgr(int bgr) { return QColor(bgr & 0xFF, (bgr >> 8) & 0xFF, (bgr >> 16) & 0xFF); }
 
-class WheelRule : public QObject {
+// Steps below one notch (touchpads and smooth-scrolling mice send them)
+// are kept on the grid they were meant for until they add up to a notch.
+constexpr const char *kWheelRest = "velmora_wheel_rest";
+constexpr int kWheelNotch = 120;
+
+// A data grid shows a model's records; a QTableWidget holds texts of its
+// own and keeps its usual scrolling.
+QTableView *focused_data_grid()
+{
+    auto *grid = qobject_cast<QTableView *>(QApplication::focusWidget());
+    if (!grid || qobject_cast<QTableWidget *>(grid)) return nullptr;
+    return grid;
+}
+
+void move_grid_by_wheel(QTableView *grid, int delta)
+{
+    const int total = grid->property(kWheelRest).toInt() + delta;
+    const int steps = total / kWheelNotch;
+    grid->setProperty(kWheelRest, total - steps * kWheelNotch);
+    QAbstractItemModel *m = grid->model();
+    if (steps == 0 || !m) return;
+    const QModelIndex cur = grid->currentIndex();
+    int row = (cur.isValid() ? cur.row() : 0) - steps;
+    while (row >= m->rowCount() && m->canFetchMore(QModelIndex())) m->fetchMore(QModelIndex());
+    row = std::clamp(row, 0, std::max(0, m->rowCount() - 1));
+    if (m->rowCount() > 0) grid->setCurrentIndex(m->index(row, cur.isValid() ? cur.column() : 0));
+}
+
+class GridWheelHook : public QObject {
 public:
-    WheelRule(QTableView *grid) : QObject(grid), grid_(grid) {}
+    using QObject::QObject;
 
 protected:
-    bool eventFilter(QObject *, QEvent *event) override
+    bool eventFilter(QObject *receiver, QEvent *event) override
     {
-        if (event->type() != QEvent::Wheel || !grid_->hasFocus()) return false;
-        const int steps = static_cast<QWheelEvent *>(event)->angleDelta().y() / 120;
-        QAbstractItemModel *m = grid_->model();
-        if (steps != 0 && m) {
-            const QModelIndex cur = grid_->currentIndex();
-            int row = (cur.isValid() ? cur.row() : 0) - steps;
-            while (row >= m->rowCount() && m->canFetchMore(QModelIndex())) m->fetchMore(QModelIndex());
-            row = std::clamp(row, 0, std::max(0, m->rowCount() - 1));
-            if (m->rowCount() > 0) {
-                const int col = cur.isValid() ? cur.column() : 0;
-                grid_->setCurrentIndex(m->index(row, col));
-            }
-        }
+        // The turn reaches the top-level window before the widget under the
+        // pointer; it is taken at the widget. A sideways turn is no wheel
+        // turn here and scrolls as usual.
+        if (event->type() != QEvent::Wheel || !receiver->isWidgetType()) return false;
+        const QPoint delta = static_cast<QWheelEvent *>(event)->angleDelta();
+        QTableView *grid = focused_data_grid();
+        if (!grid || (delta.y() == 0 && delta.x() != 0)) return false;
+        move_grid_by_wheel(grid, delta.y());
         return true;
     }
-
-private:
-    QTableView *grid_;
 };
 
 // The rows of a list window's grid, as its statement gives them.
@@ -483,7 +505,13 @@ void add_grid_to_report(HtmlReport &report, QTableView *grid)
     report.endTable();
 }
 
-void install_grid_wheel_rule(QTableView *grid) { grid->viewport()->installEventFilter(new WheelRule(grid)); }
+void install_grid_wheel_hook()
+{
+    static QPointer<GridWheelHook> hook;
+    if (hook || !qApp) return;
+    hook = new GridWheelHook(qApp);
+    qApp->installEventFilter(hook);
+}
 
 namespace {
 

@@ -106,10 +106,11 @@ void export_account_csv(const QString &baseName, QTableView *grid);
 // every row's display texts (amount and number columns right-aligned).
 void add_grid_to_report(HtmlReport &report, QTableView *grid);
 
-// A wheel notch over the grid moves the current row one record (forward
-// notches to prior records); deltas below a notch move nothing and the grid
-// never scrolls by itself.
-void install_grid_wheel_rule(QTableView *grid);
+// Program-wide, installed once on the application: while a data grid has
+// the focus, every wheel turn moves its current row a record per notch
+// (forward notches to prior records) and never scrolls anything itself.
+// Turns below a notch are added up per grid until they make one.
+void install_grid_wheel_hook();
 
 // A Windows colour value (0x00BBGGRR) as a colour.
 QColor color_from_bgr(int bgr);

@@ -53,7 +53,6 @@ ListWindow::ListWindow(const QString &objectName, const Db &db, QWidget *parent)
     grid_->horizontalHeader()->setSectionsMovable(false);  // layout keys are column indexes
     grid_->horizontalHeader()->setSectionsClickable(true);
     grid_->verticalHeader()->setDefaultSectionSize(grid_->fontMetrics().height() + 6);
-    install_grid_wheel_rule(grid_);
     connect(grid_->horizontalHeader(), &QHeaderView::sectionClicked, this,
             [this](int column) { guarded(QString(), [&] { onTitleClick(column); }); });
     connect(grid_, &QTableView::doubleClicked, this, [this] {

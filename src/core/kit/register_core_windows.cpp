@@ -1,5 +1,6 @@
 #include "core/base/interaction.h"
 #include "core/kit/ciselniky.h"
+#include "core/kit/d_oprograme.h"
 #include "core/kit/database_menu.h"
 #include "core/kit/slot_guard.h"
 #include "core/kit/window_registry.h"
@@ -22,6 +23,7 @@ void register_core_windows()
     item(window_ids::kDatabaseInfo, QStringLiteral("Informácie"), [](QWidget *parent) { show_database_info(parent); });
     item(window_ids::kCompact, QStringLiteral("Oprava a zhustenie dát"), [](QWidget *) { repair_and_compact_database(); });
     item(window_ids::kNewEmpty, QStringLiteral("Prázdna databáza"), [](QWidget *) { create_empty_database(); });
+    register_window(QString::fromLatin1(window_ids::kAbout), [](QWidget *parent) { show_about_box(parent); });
 }
 
 }  // namespace velmora

@@ -3,13 +3,16 @@
 #include <QInputDialog>
 #include <QSqlQuery>
 #include <QSqlRecord>
+#include <QTabWidget>
 #include <QTimer>
+#include <QWheelEvent>
 
 #include "access_fixtures.h"
 #include "core/access/passwords.h"
 #include "core/access/widgets/d_pristup.h"
 #include "core/access/widgets/d_start.h"
 #include "core/access/widgets/f_nastavenie.h"
+#include "core/kit/grid.h"
 #include "core/kit/list_window.h"
 #include "core/settings/date_filter.h"
 #include "core/settings/ini_file.h"
@@ -456,6 +459,39 @@ private slots:
         QVERIFY(!d.Button5->isEnabled());
         d.navLast->click();
         QCOMPARE(d.currentUserKey(), int_of(p.db().scalar(QStringLiteral("SELECT max(id_pristup) FROM pristup"))));
+    }
+
+    // The users grid takes the program's wheel rule: a notch back moves to
+    // the next user (the dialog follows the row as for a click), two half
+    // notches forward back again.
+    void usersGridTakesTheWheel()
+    {
+        Program p;
+        p.user(QStringLiteral("supervisor"), true);
+        p.user(QStringLiteral("Jan"), false);
+        install_grid_wheel_hook();
+        TfNastavenie d(p.db(), p.club.db());
+        d.show();
+        for (auto *tabs : d.findChildren<QTabWidget *>())
+            for (int i = 0; i < tabs->count(); ++i)
+                if (tabs->widget(i)->isAncestorOf(d.DBGrid1)) tabs->setCurrentIndex(i);
+        QApplication::setActiveWindow(&d);
+        d.DBGrid1->setFocus();
+        if (!d.DBGrid1->hasFocus()) QSKIP("no focus on this platform");
+        d.navFirst->click();
+        QVERIFY(!d.Button5->isEnabled());
+        auto turn = [&](int delta) {
+            QWheelEvent e(QPointF(5, 5), QPointF(5, 5), QPoint(), QPoint(0, delta), Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
+            QApplication::sendEvent(d.DBGrid1->viewport(), &e);
+        };
+        turn(-120);
+        QCOMPARE(d.DBGrid1->currentIndex().row(), 1);
+        QVERIFY(d.Button5->isEnabled());
+        turn(60);
+        QCOMPARE(d.DBGrid1->currentIndex().row(), 1);
+        turn(60);
+        QCOMPARE(d.DBGrid1->currentIndex().row(), 0);
+        QVERIFY(!d.Button5->isEnabled());
     }
 
     // Deleting another administrator asks his password masked: a wrong one

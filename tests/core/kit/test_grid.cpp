@@ -8,6 +8,7 @@
 #include <QStandardItemModel>
 #include <QTableWidget>
 #include <QTemporaryDir>
+#include <QVBoxLayout>
 #include <QWheelEvent>
 
 #include "core/kit/co_zmenit.h"
@@ -309,32 +310,96 @@ private slots:
         QCOMPARE(script.texts(), QStringList{QStringLiteral("Súbor vytvorený\r") + xml});
     }
 
+    // Turns reach the grid that has the focus, wherever the pointer is; a
+    // grid of texts and a grid without the focus keep their own scrolling.
     void wheelMovesRecordsNotTheView_data()
     {
-        QTest::addColumn<int>("delta");
+        QTest::addColumn<QList<int>>("deltas");
         QTest::addColumn<int>("row");
-        QTest::newRow("forward notch: prior record") << 120 << 4;
-        QTest::newRow("fast turn back: three next") << -360 << 8;
-        QTest::newRow("half notch: nothing") << 60 << 5;
+        QTest::newRow("forward notch: prior record") << QList<int>{120} << 4;
+        QTest::newRow("fast turn forward: three prior") << QList<int>{360} << 2;
+        QTest::newRow("backward notch: next record") << QList<int>{-120} << 6;
+        QTest::newRow("fast turn back: three next") << QList<int>{-360} << 8;
+        QTest::newRow("half notch: nothing") << QList<int>{60} << 5;
+        QTest::newRow("two half notches: one record") << QList<int>{60, 60} << 4;
+        QTest::newRow("touchpad steps add up") << QList<int>{40, 40, 40, 40, 40, 40, 40} << 3;
+        QTest::newRow("half notch taken back") << QList<int>{60, -60, 60} << 5;
+        QTest::newRow("past the first record") << QList<int>{1200} << 0;
+        QTest::newRow("past the last record") << QList<int>{-3600} << 19;
     }
     void wheelMovesRecordsNotTheView()
     {
-        QFETCH(int, delta);
+        QFETCH(QList<int>, deltas);
         QFETCH(int, row);
+        install_grid_wheel_hook();
+        QWidget window;
+        auto *layout = new QVBoxLayout(&window);
         QStandardItemModel m(20, 1);
-        QTableView v;
-        v.setModel(&m);
-        install_grid_wheel_rule(&v);
-        v.show();
-        v.setFocus();
-        QApplication::setActiveWindow(&v);
-        v.setCurrentIndex(m.index(5, 0));
-        QWheelEvent e(QPointF(5, 5), QPointF(5, 5), QPoint(), QPoint(0, delta), Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
-        if (!v.hasFocus()) QSKIP("no focus on this platform");
-        const int scrolled = v.verticalScrollBar()->value();
-        QApplication::sendEvent(v.viewport(), &e);
-        QCOMPARE(v.currentIndex().row(), row);
-        if (row == 5) QCOMPARE(v.verticalScrollBar()->value(), scrolled);
+        auto *v = new QTableView(&window);
+        v->setModel(&m);
+        auto *other = new QTableView(&window);
+        other->setModel(&m);
+        layout->addWidget(v);
+        layout->addWidget(other);
+        window.show();
+        QApplication::setActiveWindow(&window);
+        v->setFocus();
+        if (!v->hasFocus()) QSKIP("no focus on this platform");
+        v->setCurrentIndex(m.index(5, 0));
+        const int scrolled = v->verticalScrollBar()->value();
+        // Alternately over the grid and over the other one: the focus decides.
+        for (int i = 0; i < deltas.size(); ++i) {
+            QWheelEvent e(QPointF(5, 5), QPointF(5, 5), QPoint(), QPoint(0, deltas[i]), Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase,
+                          false);
+            QApplication::sendEvent(i % 2 ? other->viewport() : v->viewport(), &e);
+            QVERIFY(e.isAccepted());
+        }
+        QCOMPARE(v->currentIndex().row(), row);
+        QCOMPARE(other->verticalScrollBar()->value(), 0);
+        if (row == 5) QCOMPARE(v->verticalScrollBar()->value(), scrolled);
+    }
+
+    void wheelLeavesOtherWidgetsAlone()
+    {
+        install_grid_wheel_hook();
+        QWidget window;
+        auto *layout = new QVBoxLayout(&window);
+        auto *texts = new QTableWidget(50, 1, &window);
+        QStandardItemModel m(50, 1);
+        auto *unfocused = new QTableView(&window);
+        unfocused->setModel(&m);
+        auto *empty = new QTableView(&window);
+        layout->addWidget(texts);
+        layout->addWidget(unfocused);
+        layout->addWidget(empty);
+        window.resize(300, 600);
+        window.show();
+        QApplication::setActiveWindow(&window);
+        auto turn = [](QAbstractScrollArea *target) {
+            QWheelEvent e(QPointF(5, 5), QPointF(5, 5), QPoint(), QPoint(0, -120), Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
+            QApplication::sendEvent(target->viewport(), &e);
+        };
+        texts->setFocus();
+        if (!texts->hasFocus()) QSKIP("no focus on this platform");
+        turn(texts);
+        QVERIFY(texts->verticalScrollBar()->value() > 0);
+        turn(unfocused);
+        QVERIFY(unfocused->verticalScrollBar()->value() > 0);
+        QVERIFY(!unfocused->currentIndex().isValid());
+        // A grid without a model moves nothing, and nothing else moves.
+        empty->setFocus();
+        const int before = unfocused->verticalScrollBar()->value();
+        turn(unfocused);
+        QCOMPARE(unfocused->verticalScrollBar()->value(), before);
+        // A sideways turn over a focused grid scrolls it sideways.
+        unfocused->setFocus();
+        m.setColumnCount(40);
+        QCoreApplication::processEvents();
+        QWheelEvent sideways(QPointF(5, 5), QPointF(5, 5), QPoint(), QPoint(-120, 0), Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase,
+                             false);
+        QApplication::sendEvent(unfocused->viewport(), &sideways);
+        QVERIFY(unfocused->horizontalScrollBar()->value() > 0);
+        QCOMPARE(unfocused->verticalScrollBar()->value(), before);
     }
 };
 
