@@ -301,6 +301,33 @@ private slots:
         QVERIFY(w.action(QStringLiteral("koniec1"))->isEnabled());
     }
 
+    // The start's online test and first news use the club's addresses from
+    // the settings row, not the defaults; online, the news timer runs.
+    void startTestsOnlineWithTheSettingsAddresses()
+    {
+        Installation inst;
+        test::Script script;
+        inst.setup(QStringLiteral("adresa_testu_online = ?, adresa_webu = ?"),
+                   {QStringLiteral("127.0.0.1:5353"), QStringLiteral("https://klub.example")});
+        QString tested, site;
+        int news = 0;
+        inst.prepare = [&] {
+            shell_hooks().onlineTest = [&] {
+                tested = settings().adresa_testu_online;
+                return true;
+            };
+            shell_hooks().loadNews = [&] {
+                site = settings().adresa_webu;
+                ++news;
+            };
+        };
+        QVERIFY(inst.start());
+        QCOMPARE(tested, QStringLiteral("127.0.0.1:5353"));
+        QCOMPARE(site, QStringLiteral("https://klub.example"));
+        QCOMPARE(news, 1);
+        QVERIFY(inst.window->newsTimer()->isActive());
+    }
+
     // With no login window installed, a start that requires a login fails
     // closed; a login by "supervisor" shows "Nová" and arms the lock.
     void loginRequired()

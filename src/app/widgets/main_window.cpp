@@ -504,9 +504,6 @@ bool TfHlavnyProgram::FormCreate()
         delete_temp_files();
         // 6. Caption and status bar are set up in the constructor.
         setWindowTitle(kTitle);
-        // 7. Online test and news.
-        program_state().online_flag = shell_hooks().onlineTest ? shell_hooks().onlineTest() : false;
-        if (program_state().online_flag && !Panel5->isHidden() && shell_hooks().loadNews) shell_hooks().loadNews();
         // 8.
         stop_timers();
         timerNovinky->setInterval(300000);
@@ -528,6 +525,11 @@ bool TfHlavnyProgram::FormCreate()
                              kTitle, kError);
             return false;
         }
+        // 7. Online test and news: after the settings, whose addresses they
+        // use, and before the panels take their visibilities, as at the
+        // start nothing is hidden yet.
+        program_state().online_flag = shell_hooks().onlineTest ? shell_hooks().onlineTest() : false;
+        if (program_state().online_flag && !Panel5->isHidden() && shell_hooks().loadNews) shell_hooks().loadNews();
         apply_visibilities();
         // The version is read once here, so that the about box shows it with
         // the login off too.
