@@ -203,7 +203,6 @@ private slots:
     // with its rows, and deletes the local copy.
     void handlerSendsTheDatabase()
     {
-        VELMORA_SQLITE_ONLY("the copy of a club file");
         Installation at;
         REQUIRE_SERVER(at.server);
         pointSettingsAt(at.server, at.club.path());
@@ -232,7 +231,6 @@ private slots:
     // program while it runs.
     void cancelKeepsTheLocalCopy()
     {
-        VELMORA_SQLITE_ONLY("the copy of a club file");
         Installation at(4000);
         REQUIRE_SERVER(at.server);
         pointSettingsAt(at.server, at.club.path());
@@ -276,7 +274,6 @@ private slots:
     }
     void connectionFailures()
     {
-        VELMORA_SQLITE_ONLY("the copy of a club file");
         QFETCH(bool, wrongPassword);
         Installation at;
         REQUIRE_SERVER(at.server);
