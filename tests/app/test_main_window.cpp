@@ -1217,6 +1217,12 @@ private slots:
         QCOMPARE(background->pixmap().width(), 70);
         QCOMPARE(QImage(pics + QStringLiteral("pics.jpg")).width(), 70);
         QVERIFY(script.messages.isEmpty() && script.errors.isEmpty());
+
+        // A folder removed since the start is made again for the chosen picture.
+        QVERIFY(QDir(pics).removeRecursively());
+        script.file(inst.dir.file(QStringLiteral("chosen.jpg")));
+        choose->trigger();
+        QCOMPARE(QImage(pics + QStringLiteral("pics.jpg")).width(), 70);
     }
 
     // "info.bmp" is read once at the start: a missing one shows no icon and

@@ -14,6 +14,7 @@
 #include <QProxyStyle>
 #include <QPushButton>
 #include <QRandomGenerator>
+#include <QSaveFile>
 #include <QStatusBar>
 #include <QTimer>
 #include <QVBoxLayout>
@@ -683,7 +684,10 @@ void TfHlavnyProgram::choose_background_picture()
     const QPixmap picture(chosen);
     if (picture.isNull()) return;
     imPozadi->setPixmap(picture);
-    picture.save(program_path(QStringLiteral("pics/pics.jpg")), "JPG");
+    // Written whole or not at all: pics.jpg is the background of every start.
+    QDir().mkpath(program_path(QStringLiteral("pics")));
+    QSaveFile file(program_path(QStringLiteral("pics/pics.jpg")));
+    if (file.open(QIODevice::WriteOnly) && picture.save(&file, "JPG")) file.commit();
 }
 
 void TfHlavnyProgram::stop_timers()
