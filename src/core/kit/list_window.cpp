@@ -272,6 +272,11 @@ bool ListWindow::reopenAt(const QString &keyField, const QVariant &key)
 {
     if (!reopen()) return false;
     aktivuj_grid();
+    // No record has a key of 0 or none: looking for one would only fetch
+    // every row of the list.
+    bool number = false;
+    const qlonglong n = key.toLongLong(&number);
+    if (key.isNull() || (number && n <= 0)) return false;
     return locate(keyField, key);
 }
 

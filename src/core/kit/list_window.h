@@ -71,7 +71,8 @@ public:
     // false when it failed.
     bool reopen();
     // Reopens the list and selects the row whose keyField is key (after a
-    // write the list shows the record written). False when not found.
+    // write the list shows the record written). False when not found; a key
+    // of 0 or none (nothing written) leaves the grid on its first row.
     bool reopenAt(const QString &keyField, const QVariant &key);
     bool locate(const QString &keyField, const QVariant &key);
     int recordCount() const { return count_; }

@@ -286,13 +286,7 @@ void Tz_clen::refillTypes() { fill_pick_list(typeBox, pick_list_texts(db(), pick
 
 qint64 Tz_clen::currentNumber() const { return int_of(currentValue(kNumber)); }
 
-void Tz_clen::reopenOn(qint64 memberNumber)
-{
-    if (memberNumber > 0)
-        reopenAt(kNumber, memberNumber);
-    else if (reopen())
-        aktivuj_grid();
-}
+void Tz_clen::reopenOn(qint64 memberNumber) { reopenAt(kNumber, memberNumber); }
 
 void Tz_clen::addRecord()
 {

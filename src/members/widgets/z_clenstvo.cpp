@@ -43,15 +43,7 @@ Tz_clenstvo::Tz_clenstvo(const Db &db, qint64 memberNumber, QWidget *parent)
     addAutoFilterPanel();
 }
 
-void Tz_clenstvo::addRecord()
-{
-    const qint64 key = open_membership_fee(db(), member_, this);
-    if (key > 0) {
-        reopenAt(QStringLiteral("id_clenstvo"), key);
-    } else if (reopen()) {
-        aktivuj_grid();
-    }
-}
+void Tz_clenstvo::addRecord() { reopenAt(QStringLiteral("id_clenstvo"), open_membership_fee(db(), member_, this)); }
 
 void Tz_clenstvo::deleteRecord()
 {

@@ -71,11 +71,7 @@ void Tz_kvalifikacia::addRecord()
     Td_kvalifikacia dialog(db(), this);
     dialog.presetMember(member_);
     if (run_modal(dialog) != QDialog::Accepted) return;
-    const qint64 key = add_tracked_item(db(), dialog.input());
-    if (key > 0)
-        reopenAt(kKey, key);
-    else if (reopen())
-        aktivuj_grid();
+    reopenAt(kKey, add_tracked_item(db(), dialog.input()));
 }
 
 void Tz_kvalifikacia::editRecord()

@@ -103,12 +103,7 @@ void Tz_pokladna::showEvent(QShowEvent *event)
 
 void Tz_pokladna::addRecord()
 {
-    const qint64 key = open_cashbook_entry(db(), member_ > 0 ? QString::number(member_) : QStringLiteral("0"), this);
-    if (key > 0) {
-        reopenAt(QStringLiteral("id_pokladna"), key);
-    } else if (reopen()) {
-        aktivuj_grid();
-    }
+    reopenAt(QStringLiteral("id_pokladna"), open_cashbook_entry(db(), member_ > 0 ? QString::number(member_) : QStringLiteral("0"), this));
 }
 
 void Tz_pokladna::deleteRecord()
