@@ -11,9 +11,9 @@
 #include <deque>
 #include <functional>
 
+#include "access/widgets/d_start.h"
 #include "app/widgets/main_window.h"
 #include "app/widgets/program.h"
-#include "core/access/widgets/d_start.h"
 #include "core/kit/modal.h"
 
 using namespace velmora;

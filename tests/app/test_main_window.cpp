@@ -13,15 +13,15 @@
 #include <QStatusBar>
 #include <QTimer>
 
+#include "access/access_fixtures.h"
+#include "access/idle.h"
+#include "access/passwords.h"
+#include "access/widgets/d_pristup.h"
+#include "access/widgets/d_start.h"
+#include "access/widgets/f_nastavenie.h"
 #include "app/shell_steps.h"
 #include "app/widgets/access_wiring.h"
 #include "app/widgets/main_window.h"
-#include "core/access/access_fixtures.h"
-#include "core/access/idle.h"
-#include "core/access/passwords.h"
-#include "core/access/widgets/d_pristup.h"
-#include "core/access/widgets/d_start.h"
-#include "core/access/widgets/f_nastavenie.h"
 #include "core/base/paths.h"
 #include "core/base/value_texts.h"
 #include "core/db/tdm.h"

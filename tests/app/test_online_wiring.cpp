@@ -11,9 +11,9 @@
 #include "core/base/report.h"
 #include "core/db/tdm.h"
 #include "core/kit/window_registry.h"
-#include "core/online/news.h"
 #include "core/settings/settings.h"
 #include "core/settings/shell_hooks.h"
+#include "online/news.h"
 #include "support/test_support.h"
 
 using namespace velmora;

@@ -9,8 +9,8 @@
 #include <QSqlRecord>
 #include <QTemporaryDir>
 
-#include "core/access/access_fixtures.h"
-#include "core/access/passwords.h"
+#include "access/access_fixtures.h"
+#include "access/passwords.h"
 #include "support/test_support.h"
 
 using namespace velmora;

@@ -5,11 +5,11 @@
 #include <QPushButton>
 #include <QTimer>
 
+#include "access/idle.h"
+#include "access/login.h"
+#include "access/widgets/d_start.h"
+#include "access/widgets/idle_input.h"
 #include "app/widgets/main_window.h"
-#include "core/access/idle.h"
-#include "core/access/login.h"
-#include "core/access/widgets/d_start.h"
-#include "core/access/widgets/idle_input.h"
 #include "core/base/interaction.h"
 #include "core/settings/settings.h"
 #include "core/settings/shell_hooks.h"

@@ -19,10 +19,10 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
+#include "access/idle.h"
+#include "access/login.h"
 #include "app/shell_steps.h"
 #include "app/single_instance.h"
-#include "core/access/idle.h"
-#include "core/access/login.h"
 #include "core/base/interaction.h"
 #include "core/base/paths.h"
 #include "core/base/value_texts.h"
@@ -32,12 +32,12 @@
 #include "core/kit/modal.h"
 #include "core/kit/slot_guard.h"
 #include "core/kit/window_registry.h"
-#include "core/online/news.h"
-#include "core/online/widgets/td_send.h"
 #include "core/settings/date_filter.h"
 #include "core/settings/ini_file.h"
 #include "core/settings/setup_table.h"
 #include "core/settings/shell_hooks.h"
+#include "online/news.h"
+#include "online/widgets/td_send.h"
 
 namespace velmora {
 

@@ -3,7 +3,7 @@
 #include <QLabel>
 
 #include "app/widgets/main_window.h"
-#include "core/online/widgets/online_shell.h"
+#include "online/widgets/online_shell.h"
 
 namespace velmora {
 

@@ -1,0 +1,136 @@
+// The link menus and their editor on a temporary "Links.ini".
+#include <QFile>
+#include <QTemporaryDir>
+
+#include "core/settings/ini_file.h"
+#include "online/links.h"
+#include "support/test_support.h"
+
+using namespace velmora;
+
+namespace {
+QString write_links(const QTemporaryDir &dir, const QByteArray &content)
+{
+    const QString path = dir.filePath(QString::fromLatin1(kLinksFileName));
+    QFile f(path);
+    f.open(QIODevice::WriteOnly);
+    f.write(content);
+    return path;
+}
+QStringList captions(const QList<LinkMenuEntry> &entries)
+{
+    QStringList out;
+    for (const auto &e : entries) out << e.caption;
+    return out;
+}
+}  // namespace
+
+class TestLinks : public QObject {
+    Q_OBJECT
+private slots:
+    void menu_lists_lines_in_order_split_at_first_equals()
+    {
+        QTemporaryDir dir;
+        IniFile ini(
+            write_links(dir, "[WWW]\r\na=b=https://x\r\nKlub=https://klub.sk\r\nKlub=https://dup.sk\r\n[METEO]\r\nx=https://m\r\n"));
+        const auto items = read_links_section(ini, QString::fromLatin1(kLinksSectionWeb));
+        QCOMPARE(items.size(), 3);
+        QCOMPARE(items[0], (LinkItem{"a", "b=https://x"}));
+        QCOMPARE(items[2], (LinkItem{"Klub", "https://dup.sk"}));
+        const auto menu = links_menu_entries(ini, QString::fromLatin1(kLinksSectionWeb));
+        QCOMPARE(captions(menu), (QStringList{"a", "Klub", "Klub", "-", "Editor odkazov"}));
+        QCOMPARE(menu[0].hint, QString("b=https://x"));
+        QCOMPARE(menu.last().hint, QString("WWW"));
+        QCOMPARE(menu[3].kind, LinkMenuEntry::Kind::Separator);
+    }
+
+    // Saving an empty list and a missing section give the same menu; a saved
+    // list reads back from disk as written, duplicates kept.
+    void save_writes_file_and_reads_back()
+    {
+        QTemporaryDir dir;
+        const QString path = write_links(dir, "[METEO]\r\nx=https://m\r\n[WWW]\r\nold=https://o\r\n");
+        {
+            IniFile ini(path);
+            QVERIFY(save_links_section(ini, "WWW", {}));
+        }
+        IniFile reread(path);
+        QVERIFY(!reread.sectionExists("WWW"));
+        QCOMPARE(captions(links_menu_entries(reread, "WWW")), (QStringList{"-", "Editor odkazov"}));
+        QCOMPARE(captions(links_menu_entries(IniFile(dir.filePath("none.ini")), "METEO")), (QStringList{"-", "Editor odkazov"}));
+        QCOMPARE(read_links_section(reread, "METEO").size(), 1);
+
+        LinksEditorModel model(read_links_section(reread, "METEO"));
+        QCOMPARE(model.add("  Počasie SHMÚ ", " https://a=b "), 1);
+        QCOMPARE(model.add("Počasie SHMÚ", "https://a=b"), 2);
+        QVERIFY(save_links_section(reread, "METEO", model.items()));
+        QCOMPARE(read_links_section(IniFile(path), "METEO"), model.items());
+        QCOMPARE(model.items()[1], (LinkItem{"Počasie SHMÚ", "https://a=b"}));
+    }
+
+    void save_failure_is_reported()
+    {
+        QTemporaryDir dir;
+        IniFile ini(dir.filePath("missing/Links.ini"));
+        QVERIFY(!save_links_section(ini, "WWW", {{"a", "https://a"}}));
+    }
+
+    void buttons_and_moves()
+    {
+        LinksEditorModel model({{"a", "https://a"}, {"b", "https://b"}, {"c", "https://c"}});
+        auto b = model.buttons(0, "", "");
+        QVERIFY(b.remove && !b.up && b.down && !b.add);
+        b = model.buttons(2, "n", "l");
+        QVERIFY(b.remove && b.up && !b.down && b.add);
+        b = model.buttons(-1, "n", "l");
+        QVERIFY(!b.remove && !b.up && !b.down);
+        QCOMPARE(model.moveUp(0), 0);
+        QCOMPARE(model.moveDown(2), 2);
+        QCOMPARE(model.moveDown(0), 1);
+        QCOMPARE(model.items()[1].name, QString("a"));
+        QCOMPARE(model.moveUp(1), 0);
+        model.remove(1);
+        QCOMPARE(model.items().size(), 2);
+        QCOMPARE(model.items()[1].name, QString("c"));
+    }
+
+    // Names or links that would not read back as written cannot be added.
+    void add_refuses_lines_that_would_not_read_back_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("link");
+        QTest::newRow("empty name") << "  "
+                                    << "https://a";
+        QTest::newRow("empty link") << "a"
+                                    << " ";
+        QTest::newRow("equals in name") << "a=b"
+                                        << "https://a";
+        QTest::newRow("comment") << ";a"
+                                 << "https://a";
+        QTest::newRow("section") << "[a"
+                                 << "https://a";
+        QTest::newRow("break in name") << "a\nb"
+                                       << "https://a";
+        QTest::newRow("break in link") << "a"
+                                       << "https://a\r\n[x]";
+    }
+    void add_refuses_lines_that_would_not_read_back()
+    {
+        QFETCH(QString, name);
+        QFETCH(QString, link);
+        LinksEditorModel model;
+        QVERIFY(!model.buttons(-1, name, link).add);
+        QCOMPARE(model.add(name, link), -1);
+        QVERIFY(model.items().isEmpty());
+    }
+
+    void only_web_and_mail_links_open()
+    {
+        for (const char *ok : {"http://a.sk", "HTTPS://a.sk/x", "mailto:a@b.sk"}) QVERIFY2(link_scheme_allowed(ok), ok);
+        for (const char *bad : {"file:///bin/sh", "/bin/sh", "ftp://a", "javascript:x", "", "sh -c x"})
+            QVERIFY2(!link_scheme_allowed(bad), bad);
+    }
+};
+
+VELMORA_TEST_MAIN(TestLinks)
+#include "test_links.moc"
