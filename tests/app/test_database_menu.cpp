@@ -7,11 +7,11 @@
 
 #include "app/widgets/main_window.h"
 #include "core/db/tdm.h"
-#include "core/kit/database_menu.h"
 #include "core/kit/list_window.h"
 #include "core/kit/window_registry.h"
 #include "core/settings/settings.h"
 #include "core/settings/shell_hooks.h"
+#include "maintenance/widgets/database_menu.h"
 #include "support/club_fixtures.h"
 #include "support/modal_script.h"
 #include "support/test_support.h"
@@ -31,6 +31,7 @@ struct Shell {
         shell_hooks() = ShellHooks();
         set_dm(&module);
         register_core_windows();
+        register_maintenance_windows();
         register_members_windows();
         register_aircraft_windows();
         register_flights_windows();

@@ -21,11 +21,11 @@
 #include "access/widgets/f_nastavenie.h"
 #include "app/shell_steps.h"
 #include "app/widgets/access_wiring.h"
+#include "app/widgets/d_oprograme.h"
 #include "app/widgets/main_window.h"
 #include "core/base/paths.h"
 #include "core/base/value_texts.h"
 #include "core/db/tdm.h"
-#include "core/kit/d_oprograme.h"
 #include "core/kit/modal.h"
 #include "core/kit/window_registry.h"
 #include "core/settings/ini_file.h"
@@ -924,7 +924,7 @@ private slots:
     {
         Installation inst;
         test::Script script;
-        register_core_windows();
+        register_app_windows();
         QString number, date;
         QStringList lines;
         bool focused = false;

@@ -40,6 +40,8 @@ int run_program(int &argc, char **argv, const std::function<void(TfHlavnyProgram
     error_report_source().address = [] { return settings().adresa_hlasenia_chyb; };
     error_report_source().online = [] { return program_state().online_flag; };
     register_core_windows();
+    register_app_windows();
+    register_maintenance_windows();
     register_access_windows();
     register_members_windows();
     register_aircraft_windows();

@@ -44,10 +44,12 @@ bool open_registered_window(const QString &id, QWidget *parent);
 // Each module's widgets library defines its registration routine; main
 // calls all of them once.
 void register_core_windows();
+void register_app_windows();
 void register_access_windows();
 void register_members_windows();
 void register_aircraft_windows();
 void register_flights_windows();
 void register_online_windows();
+void register_maintenance_windows();
 
 }  // namespace velmora

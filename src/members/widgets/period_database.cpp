@@ -2,9 +2,9 @@
 
 #include "core/base/interaction.h"
 #include "core/db/tdm.h"
-#include "core/kit/database_menu.h"
 #include "core/settings/settings.h"
 #include "core/settings/shell_hooks.h"
+#include "maintenance/widgets/database_menu.h"
 #include "members/new_period.h"
 
 namespace velmora {

@@ -1,4 +1,4 @@
-#include "core/db/maintenance.h"
+#include "maintenance/maintenance.h"
 
 #include <QDir>
 #include <QFileInfo>

@@ -4,10 +4,10 @@
 #include <QTemporaryDir>
 
 #include "core/db/tdm.h"
-#include "core/kit/database_menu.h"
 #include "core/kit/list_window.h"
 #include "core/settings/settings.h"
 #include "core/settings/shell_hooks.h"
+#include "maintenance/widgets/database_menu.h"
 #include "support/club_fixtures.h"
 #include "support/modal_script.h"
 #include "support/test_support.h"

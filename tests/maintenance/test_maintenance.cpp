@@ -4,8 +4,8 @@
 #include <QTemporaryDir>
 
 #include "core/base/value_texts.h"
-#include "core/db/maintenance.h"
 #include "core/db/tdm.h"
+#include "maintenance/maintenance.h"
 #include "support/test_support.h"
 
 using namespace velmora;

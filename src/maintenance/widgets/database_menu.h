@@ -7,7 +7,7 @@
 #include <QPushButton>
 #include <QTreeWidget>
 
-#include "core/db/maintenance.h"
+#include "maintenance/maintenance.h"
 
 namespace velmora {
 

@@ -1,4 +1,4 @@
-#include "core/kit/d_oprograme.h"
+#include "app/widgets/d_oprograme.h"
 
 #include <QHBoxLayout>
 #include <QLabel>

@@ -1,4 +1,4 @@
-#include "core/kit/database_menu.h"
+#include "maintenance/widgets/database_menu.h"
 
 #include <QGuiApplication>
 #include <QHBoxLayout>
