@@ -20,9 +20,6 @@ namespace velmora {
 inline constexpr const char *kSettingsDialogName = "fNastavenie";
 inline constexpr const char *kAddUserLabel = "pridaj_pristup";
 inline constexpr const char *kDeleteUserLabel = "zmaz_pristup";
-// The installation's own user: its row is never deleted through the dialog,
-// and when logged in it skips the deletion rules for the others.
-inline constexpr const char *kSupervisorNick = "supervisor";
 
 // Who sits at the PC.
 struct AccessActor {

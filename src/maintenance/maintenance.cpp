@@ -9,6 +9,7 @@
 #include "core/base/value_texts.h"
 #include "core/db/backup.h"
 #include "core/db/tdm.h"
+#include "core/settings/settings.h"
 
 namespace velmora {
 

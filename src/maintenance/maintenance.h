@@ -11,9 +11,6 @@
 
 namespace velmora {
 
-// Only this nick may create a new or empty database.
-inline constexpr const char *kSupervisorNick = "supervisor";
-
 // "auto_zaloha_" + year, month, day, hour, minute, second + ".vlm", no leading zeros.
 QString now_backup_file_name(const QDateTime &when);
 

@@ -1,7 +1,7 @@
 #include "members/new_period.h"
 
 #include "core/base/interaction.h"
-#include "maintenance/maintenance.h"
+#include "core/settings/settings.h"
 #include "members/member_records.h"
 
 namespace velmora {

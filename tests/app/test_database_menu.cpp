@@ -5,6 +5,7 @@
 #include <QPushButton>
 #include <QTemporaryDir>
 
+#include "access/users.h"
 #include "app/widgets/main_window.h"
 #include "core/db/tdm.h"
 #include "core/kit/list_window.h"
@@ -152,7 +153,9 @@ private slots:
         s.window->action(QStringLiteral("Vytvorenienovej1"))->trigger();
         s.window->action(QStringLiteral("przdnadatabza1"))->trigger();
         QVERIFY(script.messages.isEmpty());
-        program_state().user_nick = QStringLiteral("supervisor");
+        // The users' rules and the menu's name the one supervisor.
+        program_state().user_nick = QString::fromLatin1(kSupervisorNick);
+        QCOMPARE(program_state().user_nick, QStringLiteral("supervisor"));
         s.window->apply_rights();
         QVERIFY(nova_visible(*s.window));
     }

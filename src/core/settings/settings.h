@@ -80,6 +80,11 @@ struct ProgramSettings {
 // The program-wide instance.
 ProgramSettings &settings();
 
+// The installation's own user: only it may create a new or empty database,
+// its row is never deleted through the settings dialog, and when logged in
+// it skips the deletion rules for the others.
+inline constexpr const char *kSupervisorNick = "supervisor";
+
 // Program-wide state that several modules read.
 struct ProgramState {
     bool online_flag = false;                               // the last online test succeeded
