@@ -156,6 +156,27 @@ private slots:
                  (QStringList{QStringLiteral("4|2024|300.00|0"), QStringLiteral("4|2024|200.00|0")}));
     }
 
+    // A lone surrogate in the note becomes U+FFFD on the second fee too, when
+    // the insert is a statement the connection already holds prepared:
+    // bound raw, the engine would swallow the next character into it.
+    void aLoneSurrogateIsCleanedOnEveryRun()
+    {
+        Fixture f;
+        const Db &db = f.db;
+        MembershipFeeInput in = fee(QStringLiteral("10"), true);
+        in.poznamka = QString(QChar(0xDC00)) + QStringLiteral("lone");
+        const qint64 first = add_membership_fee(db, in);
+        const qint64 second = add_membership_fee(db, in);
+        QVERIFY(first > 0 && second > first);
+        const QString cleaned = QString(QChar(0xFFFD)) + QStringLiteral("lone");
+        for (const qint64 key : {first, second})
+            QCOMPARE(db.scalar(QStringLiteral("SELECT poznamka FROM clenstvo WHERE id_clenstvo = ?"), {key}).toString(), cleaned);
+        QSqlQuery cash = db.exec(QStringLiteral("SELECT poznamka FROM pokladna"));
+        int rows = 0;
+        for (; cash.next(); ++rows) QCOMPARE(cash.value(0).toString(), cleaned);
+        QCOMPARE(rows, 2);
+    }
+
     void refusedInputsWriteNothing_data()
     {
         QTest::addColumn<int>("field");

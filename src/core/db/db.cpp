@@ -89,6 +89,11 @@ QVariant bindable_value(const QVariant &value)
     return valid_utf16(value.toString());
 }
 
+void bind_values(QSqlQuery &query, const QVariantList &params)
+{
+    for (qsizetype i = 0; i < params.size(); ++i) query.bindValue(int(i), bindable_value(params[i]));
+}
+
 QVariant date_value(const QDate &date) { return date.isValid() ? QVariant(date) : QVariant(QMetaType::fromType<QDate>()); }
 QVariant money_value(Money m, int decimals) { return m.toText(decimals); }
 QVariant text_or_null(const QString &text) { return text.isEmpty() ? QVariant(QMetaType::fromType<QString>()) : QVariant(text); }
@@ -255,7 +260,7 @@ void run_statement(const Db &db, const QString &sql, const QVariantList &params,
     statement_cache::Kept *kept = statement_cache::find(connection, sql, params.size());
     if (kept && (reader == ReadBy::Gateway || !kept->rows)) {
         QSqlQuery &q = kept->query;
-        for (qsizetype i = 0; i < params.size(); ++i) q.bindValue(int(i), params[i]);
+        bind_values(q, params);
         if (!q.exec()) {
             const QSqlError e = q.lastError();
             statement_cache::drop(connection, sql);
@@ -270,7 +275,7 @@ void run_statement(const Db &db, const QString &sql, const QVariantList &params,
     // it reads would silently stop early. PostgreSQL results come whole.
     q.setForwardOnly(d == Dialect::SQLite);
     if (!q.prepare(sql)) fail(sql, q.lastError(), d);
-    for (const QVariant &p : params) q.addBindValue(bindable_value(p));
+    bind_values(q, params);
     if (!q.exec()) fail(sql, q.lastError(), d);
     // A statement that returned no rows holds nothing once it has run.
     const bool rows = q.isSelect();

@@ -74,6 +74,10 @@ struct Field {
 // character after one along into a bogus code point. Db binds every value
 // so; a statement prepared elsewhere binds through it too.
 QVariant bindable_value(const QVariant &value);
+// Binds params by position to a prepared statement, each through
+// bindable_value: the one way values reach a statement, whether it was just
+// prepared or is a kept one running again.
+void bind_values(QSqlQuery &query, const QVariantList &params);
 // Bound forms of the values the schema stores.
 QVariant date_value(const QDate &date);           // NULL for a null/invalid date
 QVariant money_value(Money m, int decimals = 2);  // canonical text "12.50"

@@ -300,7 +300,7 @@ QSqlQuery ListQuery::run(const Db &db) const
     // rest of the rows to the next statement on the connection.
     if (db.dialect() == Dialect::SQLite) q.setForwardOnly(true);
     if (!q.prepare(sql)) throw DbError(sql, q.lastError().text());
-    for (const QVariant &p : params) q.addBindValue(bindable_value(p));
+    bind_values(q, params);
     if (!q.exec()) throw DbError(sql, q.lastError().text());
     return q;
 }

@@ -86,7 +86,7 @@ RowStream::RowStream(const Db &db, const QString &sql, const QVariantList &param
     query_ = QSqlQuery(db.database());
     query_.setForwardOnly(true);
     if (!query_.prepare(sql)) throw DbError(sql, query_.lastError().text());
-    for (const QVariant &p : params) query_.addBindValue(p);
+    bind_values(query_, params);
     if (!query_.exec()) throw DbError(sql, query_.lastError().text());
     const QSqlRecord r = query_.record();
     for (int i = 0; i < r.count(); ++i) fields_.append(r.fieldName(i));

@@ -49,6 +49,25 @@ void record_warning(QtMsgType type, const QMessageLogContext &, const QString &t
 class TestDb : public QObject {
     Q_OBJECT
 private slots:
+    // Each of the gateway's ways to a statement cleans a lone surrogate, on a
+    // statement's first run and on every run of it kept prepared.
+    void loneSurrogatesAreCleanedOnEveryRun()
+    {
+        test::TempClubDb club;
+        const Db &db = club.db();
+        const QString raw = QString(QChar(0xDC00)) + QStringLiteral("lone");
+        const QString cleaned = QString(QChar(0xFFFD)) + QStringLiteral("lone");
+        for (int run = 0; run < 3; ++run) {
+            const qint64 key = 100 + run;
+            db.insert(QStringLiteral("letisko"), {{QStringLiteral("id"), key}, {QStringLiteral("text_"), raw}});
+            QCOMPARE(db.scalar(QStringLiteral("SELECT text_ FROM letisko WHERE id = ?"), {key}).toString(), cleaned);
+            db.update(QStringLiteral("letisko"), {{QStringLiteral("text_"), raw + QStringLiteral("ly")}}, QStringLiteral("id = ?"), {key});
+            QCOMPARE(db.scalar(QStringLiteral("SELECT text_ FROM letisko WHERE id = ?"), {key}).toString(), cleaned + QStringLiteral("ly"));
+            db.execAffected(QStringLiteral("UPDATE letisko SET text_ = ? WHERE id = ?"), {raw, key});
+            QCOMPARE(int_of(db.scalar(QStringLiteral("SELECT count(*) FROM letisko WHERE text_ = ?"), {raw})), run + 1);
+        }
+    }
+
     void everyTableOpens()
     {
         test::TempClubDb club;
