@@ -1,3 +1,4 @@
+#include <QHeaderView>
 #include <QSqlQuery>
 #include <QUrlQuery>
 
@@ -181,6 +182,33 @@ private slots:
         w.reportButton()->click();
         QVERIFY(!script.urls.isEmpty() || !script.messages.isEmpty());
         QVERIFY(QFile::exists(dir.path() + QStringLiteral("/exports/html/kvalikacia2.html")));
+    }
+
+    // "Zoradiť preddefinovane" is shown with its hint and brings a list
+    // sorted by a title back to the order by date.
+    void trackedDataShowsItsPredefinedOrder()
+    {
+        test::TempClubDb club;
+        test::TempProgramDir dir;
+        test::Script script;
+        const Db &db = club.db();
+        test::add_member(db, 1, QStringLiteral("Horák"));
+        for (const auto &[type, date] : {std::pair{"2", "3.3.2026"}, {"1", "1.1.2025"}, {"2", "5.5.2024"}})
+            QVERIFY(add_tracked_item(db, {QStringLiteral("1"), QString::fromLatin1(type), QString::fromLatin1(date)}) > 0);
+        Tz_kvalifikacia w(db, 1);
+        QVERIFY(w.reopen());
+        w.show();
+        QVERIFY(w.predefinedButton()->isVisible());
+        QCOMPARE(w.predefinedButton()->text(), QStringLiteral("Zoradiť preddefinovane"));
+        QCOMPARE(w.predefinedButton()->toolTip(), QStringLiteral("Zoradí zoznam podľa dátumu."));
+        const QStringList byDate{QStringLiteral("SEPL 5.5.2024"), QStringLiteral("PPL(a) 1.1.2025"), QStringLiteral("SEPL 3.3.2026")};
+        QCOMPARE(shown_rows(w), byDate);
+        w.descendingBox()->setChecked(true);
+        emit w.grid()->horizontalHeader()->sectionClicked(1);
+        QCOMPARE(shown_rows(w).last(), QStringLiteral("PPL(a) 1.1.2025"));
+        w.predefinedButton()->click();
+        QCOMPARE(shown_rows(w), byDate);
+        QVERIFY(script.messages.isEmpty() && script.errors.isEmpty());
     }
 
     void membersListWithoutRowsDisablesEveryRowAction()
