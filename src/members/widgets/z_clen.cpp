@@ -391,8 +391,12 @@ void Tz_clen::Aktivovat()
     QList<FilterCondition> conditions;
     const MemberFilterChoices choices = panelChoices();
     if (activate_member_filter(db(), choices, &conditions)) {
-        // The type ran "Výber podľa členstva", whose caption the list report names.
-        if (!choices.membershipType.isEmpty()) selectionCaption_ = choices.membershipType;
+        // The type ran "Výber podľa členstva", whose caption the list report
+        // names and whose order the list takes.
+        if (!choices.membershipType.isEmpty()) {
+            selectionCaption_ = choices.membershipType;
+            setOrder(member_selection_order(MemberSelection::PaidMembership));
+        }
         if (conditions.isEmpty()) {
             Deaktivovat();
         } else {
@@ -417,8 +421,9 @@ void Tz_clen::quickSearch(const QString &text)
     reopen();
 }
 
-void Tz_clen::showSelection()
+void Tz_clen::showSelection(MemberSelection selection)
 {
+    setOrder(member_selection_order(selection));
     setFilter({{QStringLiteral("pravo_hlasovat"), FilterCondition::Equal, true}});
     if (reopen()) aktivuj_grid();
 }
@@ -437,7 +442,7 @@ void Tz_clen::votingRight()
         if (show_message_box(QString::fromUtf8(kRepeatTypeQuestion), QString::fromUtf8(kNoVotingTypeCaption), kQuestion) != kYes) break;
     }
     select_voting_right(db(), type, settings().pocet_phomo, member_fee_year());
-    showSelection();
+    showSelection(MemberSelection::VotingRight);
 }
 
 void Tz_clen::paidMembership()
@@ -447,7 +452,7 @@ void Tz_clen::paidMembership()
     refreshFeeYear();
     select_paid_membership(db(), type, feeYear_);
     selectionCaption_ = type;
-    showSelection();
+    showSelection(MemberSelection::PaidMembership);
 }
 
 void Tz_clen::unpaidMembership()
@@ -455,7 +460,7 @@ void Tz_clen::unpaidMembership()
     refreshFeeYear();
     selectionCaption_ = unpaid_fees_caption(feeYear_);
     select_unpaid_membership(db(), feeYear_);
-    showSelection();
+    showSelection(MemberSelection::UnpaidMembership);
 }
 
 QList<QSqlRecord> Tz_clen::listedRecords() const
