@@ -80,6 +80,14 @@ QCheckBox *flag_box(const ListWindow &w, const QString &text)
     return nullptr;
 }
 
+// Member 2's balance history: -7.5 on 30.4., 1.5., 31.5. and 1.6.2024.
+void history_around_may(const Db &db)
+{
+    for (const QDate &d : {QDate(2024, 4, 30), QDate(2024, 5, 1), QDate(2024, 5, 31), QDate(2024, 6, 1)})
+        db.insert(QStringLiteral("obraty"),
+                  {{QStringLiteral("ID"), 2}, {QStringLiteral("datum"), date_value(d)}, {QStringLiteral("suma"), QStringLiteral("-7.5")}});
+}
+
 // Member 1 "Novák Ján" with 100 on the account: received 100 on 1.4.,
 // paid 30 on 2.4. and 20.5 on 3.4.; member 2 received 10 on 5.4.
 struct Fixture {
@@ -378,10 +386,7 @@ private slots:
         QFETCH(QString, to);
         QFETCH(int, rows);
         Fixture f;
-        for (const QDate &d : {QDate(2024, 4, 30), QDate(2024, 5, 1), QDate(2024, 5, 31), QDate(2024, 6, 1)})
-            f.db.insert(
-                QStringLiteral("obraty"),
-                {{QStringLiteral("ID"), 2}, {QStringLiteral("datum"), date_value(d)}, {QStringLiteral("suma"), QStringLiteral("-7.5")}});
+        history_around_may(f.db);
         Td_historia_konta w(f.db, 2);
         QVERIFY(w.reopen());
         QCOMPARE(w.recordCount(), 4);
@@ -407,10 +412,7 @@ private slots:
     {
         Fixture f;
         settings().pomocne_tlacidla = false;
-        for (const QDate &d : {QDate(2024, 4, 30), QDate(2024, 5, 1), QDate(2024, 5, 31), QDate(2024, 6, 1)})
-            f.db.insert(
-                QStringLiteral("obraty"),
-                {{QStringLiteral("ID"), 2}, {QStringLiteral("datum"), date_value(d)}, {QStringLiteral("suma"), QStringLiteral("-7.5")}});
+        history_around_may(f.db);
         Td_historia_konta w(f.db, 2);
         QVERIFY(w.reopen());
         w.show();
