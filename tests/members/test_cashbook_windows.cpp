@@ -482,6 +482,41 @@ private slots:
         QCOMPARE(onGrid, (QList<bool>{true, true, true}));
     }
 
+    // Without the accounts right "platba z konta" is off and disabled from
+    // the start, so a fee in cash is still written in whole; the balance
+    // history says so instead of opening.
+    void withoutTheAccountsRight()
+    {
+        Fixture f;
+        program_state().rights[kRightAccounts] = false;
+        bool boxEnabled = true;
+        QStringList opened;
+        ModalScript modal([&](QDialog &d) {
+            opened << d.objectName();
+            auto *w = qobject_cast<Td_clenstvo *>(&d);
+            if (!w) return int(QDialog::Rejected);
+            w->show();
+            boxEnabled = w->CheckBox1->isEnabled();
+            w->Edit1->setText(QStringLiteral("15.3.2024"));
+            w->Edit3->setText(QStringLiteral("2024"));
+            w->Edit2->setText(QStringLiteral("20"));
+            w->Edit8->setText(QStringLiteral("1"));
+            w->Edit4->setText(QStringLiteral("1"));
+            w->Button2->click();
+            w->hide();
+            return w->result();
+        });
+        QVERIFY(open_membership_fee(f.db, 1) > 0);
+        QVERIFY(!boxEnabled);
+        QCOMPARE(balance_of(f.db, 1), QStringLiteral("49.500"));
+        QVERIFY(f.script.messages.isEmpty());
+
+        show_account_history(f.db, 1);
+        QCOMPARE(opened, QStringList{QStringLiteral("d_clenstvo")});
+        QCOMPARE(f.script.texts(), QStringList{QStringLiteral("Nemáte oprávnenie na správu kont.")});
+        QVERIFY(f.script.errors.isEmpty());
+    }
+
     // Leaving the date fills the year, leaving the year the note; a year or
     // a fee that is no number is refused on "Potvrdiť".
     void feeDialog()

@@ -17,6 +17,7 @@
 #include "core/settings/ini_file.h"
 #include "core/settings/settings.h"
 #include "members/account_history.h"
+#include "members/cashbook_list.h"
 #include "members/cashbook_reports.h"
 #include "members/member_records.h"
 
@@ -198,6 +199,8 @@ void Td_historia_konta::done(int result)
 
 void show_account_history(const Db &db, qint64 memberNumber, QWidget *parent)
 {
+    // The history shows the balances, as the accounts list does.
+    if (!ensure_accounts_right()) return;
     Td_historia_konta window(db, memberNumber, parent);
     QString caption;
     if (!guarded(&window, QString(), [&] { caption = account_history_caption(db, memberNumber); })) return;
