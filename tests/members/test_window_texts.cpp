@@ -24,6 +24,25 @@ private slots:
                                               QStringLiteral("z_predosle_clenstva"), QStringLiteral("d_clen"), QStringLiteral("d_konto")}));
         f.verifyNothingClipped();
     }
+
+    // The members list at its default size with the filter panel shown:
+    // the panel's captions, the side buttons and the quick search whole.
+    void membersListFilterPanelShowsItsTextsWhole()
+    {
+        test::WindowTextsFixture f;
+        Tz_clen list(f.db());
+        QVERIFY(list.reopen());
+        list.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&list));
+        QCOMPARE(list.size(), QSize(1000, 600));
+        list.filterButton->click();
+        QVERIFY(list.filterPanel->isVisible());
+        QStringList clipped = test::clipped_when_shown(&list);
+        // The quick search takes a surname as long as the texts shown beside it.
+        const int surname = list.search->fontMetrics().horizontalAdvance(QStringLiteral("Mmmmmmmmmmmmmmm"));
+        if (list.search->width() < surname) clipped << QStringLiteral("quick search %1 px < %2 px").arg(list.search->width()).arg(surname);
+        f.verifyNothingClipped(clipped);
+    }
 };
 
 VELMORA_TEST_MAIN(TestWindowTexts)

@@ -125,17 +125,33 @@ Tz_clen::Tz_clen(const Db &db, QWidget *parent) : ListWindow(QStringLiteral("z_c
         refillTypes();
         grid()->setFocus();
     });
-    int at = sideLayout()->indexOf(deleteButton()) + 1;
-    for (QPushButton *b : {konto_, historyButton, detailsButton, feesAllButton, feesMemberButton, flightsAllButton, flightsGliderButton,
-                           flightsMotorButton, mailMemberButton, mailAllButton, filterButton, reportButton, balancesReportButton,
-                           memberReportButton, settingsButton, codeListButton})
-        sideLayout()->insertWidget(at++, b);
+    // Two buttons a row: in one column at the window's least size of
+    // 1000 × 600 they were squeezed below their texts.
+    auto *buttons = new QGridLayout;
+    buttons->setContentsMargins(0, 0, 0, 0);
+    const QList<QList<QPushButton *>> rows = {{addButton(), editButton()},
+                                              {deleteButton(), detailsButton},
+                                              {konto_, historyButton},
+                                              {feesAllButton, feesMemberButton},
+                                              {mailMemberButton, mailAllButton},
+                                              {flightsAllButton},
+                                              {flightsGliderButton, flightsMotorButton},
+                                              {filterButton, reportButton},
+                                              {balancesReportButton, memberReportButton},
+                                              {settingsButton, codeListButton}};
+    for (int r = 0; r < rows.size(); ++r)
+        for (int c = 0; c < rows[r].size(); ++c) {
+            sideLayout()->removeWidget(rows[r][c]);
+            buttons->addWidget(rows[r][c], r, c, 1, rows[r].size() == 1 ? 2 : 1);
+        }
+    sideLayout()->insertLayout(0, buttons);
     for (QPushButton *b : {historyButton, detailsButton, feesAllButton, feesMemberButton, flightsAllButton, flightsGliderButton,
                            flightsMotorButton, mailAllButton, filterButton, reportButton, balancesReportButton, memberReportButton})
         enableWithRecords(b);
 
-    // The filter panel, hidden at first.
-    filterPanel = new QGroupBox(topPanel());
+    // The filter panel, hidden at first, on a row of its own above the grid,
+    // so its texts have the window's width.
+    filterPanel = new QGroupBox(this);
     filterPanel->setObjectName(QStringLiteral("filter_panel"));
     auto *panel = new QGridLayout(filterPanel);
     typeId = new QLineEdit(filterPanel);
@@ -180,27 +196,28 @@ Tz_clen::Tz_clen(const Db &db, QWidget *parent) : ListWindow(QStringLiteral("z_c
     panel->addWidget(unpaidButton, 4, 0, 1, 2);
     panel->addWidget(new QLabel(QStringLiteral(" pohlavie "), filterPanel), 0, 2);
     panel->addWidget(gender, 1, 2);
-    panel->addWidget(moto, 0, 3);
-    panel->addWidget(rolaMoto, 1, 3);
-    panel->addWidget(bezmoto, 2, 3);
-    panel->addWidget(rolaBezmoto, 3, 3);
-    panel->addWidget(balon, 4, 3);
-    panel->addWidget(rolaBalon, 5, 3);
+    int section = 0;
+    for (auto [box, role] : {std::pair{moto, rolaMoto}, std::pair{bezmoto, rolaBezmoto}, std::pair{balon, rolaBalon}}) {
+        panel->addWidget(box, section, 3);
+        panel->addWidget(role, section++, 4);
+    }
     int box = 0;
     for (QCheckBox *b : {vlekar, aktivny, para, aeromodel, zavesne, junior, vMinuse, bezPrislusnosti}) {
-        panel->addWidget(b, box % 4, 4 + box / 4);
+        panel->addWidget(b, box % 4, 5 + box / 4);
         ++box;
     }
-    panel->addWidget(activateButton, 0, 6);
-    panel->addWidget(deactivateButton, 1, 6);
-    panel->addWidget(closePanelButton, 2, 6);
+    panel->addWidget(activateButton, 0, 7);
+    panel->addWidget(deactivateButton, 1, 7);
+    panel->addWidget(closePanelButton, 2, 7);
+    panel->setColumnStretch(8, 1);
     filterPanel->hide();
-    topLayout()->insertWidget(0, filterPanel);
+    if (auto *main = qobject_cast<QVBoxLayout *>(layout())) main->insertWidget(1, filterPanel);
 
     search = new QLineEdit(topPanel());
     search->setObjectName(QStringLiteral("rychle_vyhladanie"));
-    topLayout()->insertWidget(1, new QLabel(QStringLiteral("Rýchle vyhľadanie osoby podľa priezviska"), topPanel()));
-    topLayout()->insertWidget(2, search);
+    search->setMinimumWidth(200);
+    topLayout()->insertWidget(0, new QLabel(QStringLiteral("Rýchle vyhľadanie osoby podľa priezviska"), topPanel()));
+    topLayout()->insertWidget(1, search);
     connect(search, &QLineEdit::textEdited, this, [this](const QString &text) { guarded(QString(), [&] { quickSearch(text); }); });
 
     connect(activateButton, &QPushButton::clicked, this, [this] { guarded(QStringLiteral("Aktivovať"), [this] { Aktivovat(); }); });
@@ -221,7 +238,7 @@ Tz_clen::Tz_clen(const Db &db, QWidget *parent) : ListWindow(QStringLiteral("z_c
 
     highlightCaption = new QLabel(QStringLiteral(" Zvýraznené sú stavy konta v mínuse"), topPanel());
     highlightCaption->setVisible(settings().zvyraznovat_grid);
-    topLayout()->insertWidget(3, highlightCaption);
+    topLayout()->insertWidget(2, highlightCaption);
     grid()->setItemDelegate(new DebtDelegate(grid()));
     connect(grid(), &QTableView::doubleClicked, this, [this] {
         if (editButton()->isEnabled()) editButton()->click();
