@@ -69,4 +69,12 @@ bool select_unpaid_membership(const Db &db, int feeYear)
                          {true, feeYear});
 }
 
+QList<SortKey> member_selection_order(MemberSelection selection)
+{
+    // A list without ORDER BY would come in whatever order the database
+    // finds its rows in; the key keeps the order of entry on every engine.
+    if (selection == MemberSelection::VotingRight) return {{QStringLiteral("id_osoba"), false}};
+    return {{QStringLiteral("priezvisko"), false}, {QStringLiteral("ID"), false}};
+}
+
 }  // namespace velmora

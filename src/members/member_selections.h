@@ -3,9 +3,11 @@
 // osoba.pravo_hlasovat (the list then shows the marked ones) and runs in one
 // transaction that first clears every mark, so a failure leaves the previous
 // selection whole. The membership type is asked for before the routine runs.
+#include <QList>
 #include <QString>
 
 #include "core/db/db.h"
+#include "core/db/list_query.h"
 
 namespace velmora {
 
@@ -30,5 +32,11 @@ bool select_paid_membership(const Db &db, const QString &typeLabel, int feeYear)
 // "Nezaplatené členské za rok": marks the members without a fee row of any
 // type for the fee year.
 bool select_unpaid_membership(const Db &db, int feeYear);
+
+enum class MemberSelection { VotingRight, PaidMembership, UnpaidMembership };
+// The order the members list shows a selection in, whatever order it had
+// before: a fee selection by surname, then number; the voting right with no
+// sort of its own, which is the order the members were entered in.
+QList<SortKey> member_selection_order(MemberSelection selection);
 
 }  // namespace velmora

@@ -36,7 +36,8 @@ private slots:
         QCOMPARE(members.StringGrid1->item(0, 0)->text(), QStringLiteral("Celkový prehľad členov ZOČ"));
         QCOMPARE(members.StringGrid1->item(3, 0)->text(),
                  QStringLiteral("Celkový prehľad (úsek bezmotorového lietania) - počet lietajúcich členov (Ž, P, I)"));
-        QCOMPARE(members.StringGrid1->columnWidth(0), 550);
+        // The given width at least, more where the texts need it.
+        QVERIFY(members.StringGrid1->columnWidth(0) >= 550);
         Td_statistika_2 aircraft(club.db());
         QCOMPARE(cells(aircraft.StringGrid1, 1, 6, 1, 2), QStringList({"0", "0", "0", "0", "0", "0", "0", "", "0", "", "0", ""}));
         QCOMPARE(aircraft.StringGrid1->item(0, 2)->text(), QStringLiteral("Z toho akrobatické"));

@@ -2,6 +2,7 @@
 // opened the way its menu item or button opens it.
 #include "flights/widgets/d_balance.h"
 #include "flights/widgets/flight_entry.h"
+#include "flights/widgets/statistika.h"
 #include "flights/widgets/z_let.h"
 #include "flights/widgets/z_platby.h"
 #include "support/window_texts.h"
@@ -28,6 +29,21 @@ private slots:
         const QHeaderView *h = payments.grid()->horizontalHeader();
         QVERIFY(h->sectionViewportPosition(h->count() - 1) + h->sectionSize(h->count() - 1) <= payments.grid()->viewport()->width());
         f.verifyNothingClipped();
+    }
+
+    // "Počet členov" and "Počet lietadiel" show their titles and counts
+    // whole, each in its cell.
+    void countsShowTheirCellsWhole()
+    {
+        test::WindowTextsFixture f;
+        Td_statistika_1 members(f.db());
+        Td_statistika_2 aircraft(f.db());
+        QStringList clipped;
+        for (QDialog *counts : std::initializer_list<QDialog *>{&members, &aircraft}) {
+            clipped << test::clipped_when_shown(counts);
+            clipped << test::clipped_cells(counts);
+        }
+        f.verifyNothingClipped(clipped);
     }
 };
 

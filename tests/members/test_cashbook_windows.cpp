@@ -80,6 +80,14 @@ QCheckBox *flag_box(const ListWindow &w, const QString &text)
     return nullptr;
 }
 
+// Member 2's balance history: -7.5 on 30.4., 1.5., 31.5. and 1.6.2024.
+void history_around_may(const Db &db)
+{
+    for (const QDate &d : {QDate(2024, 4, 30), QDate(2024, 5, 1), QDate(2024, 5, 31), QDate(2024, 6, 1)})
+        db.insert(QStringLiteral("obraty"),
+                  {{QStringLiteral("ID"), 2}, {QStringLiteral("datum"), date_value(d)}, {QStringLiteral("suma"), QStringLiteral("-7.5")}});
+}
+
 // Member 1 "Novák Ján" with 100 on the account: received 100 on 1.4.,
 // paid 30 on 2.4. and 20.5 on 3.4.; member 2 received 10 on 5.4.
 struct Fixture {
@@ -378,10 +386,7 @@ private slots:
         QFETCH(QString, to);
         QFETCH(int, rows);
         Fixture f;
-        for (const QDate &d : {QDate(2024, 4, 30), QDate(2024, 5, 1), QDate(2024, 5, 31), QDate(2024, 6, 1)})
-            f.db.insert(
-                QStringLiteral("obraty"),
-                {{QStringLiteral("ID"), 2}, {QStringLiteral("datum"), date_value(d)}, {QStringLiteral("suma"), QStringLiteral("-7.5")}});
+        history_around_may(f.db);
         Td_historia_konta w(f.db, 2);
         QVERIFY(w.reopen());
         QCOMPARE(w.recordCount(), 4);
@@ -391,54 +396,125 @@ private slots:
         QVERIFY(w.activateButton()->isEnabled());
         w.activateButton()->click();
         QCOMPARE(w.recordCount(), rows);
+        // "Deaktivovať" switches the range off and keeps the dates typed.
         w.deactivateButton()->click();
         QCOMPARE(w.recordCount(), 4);
-        QVERIFY(w.odEdit()->text().isEmpty());
+        QCOMPARE(w.odEdit()->text(), od);
+        QCOMPARE(w.doEdit()->text(), to);
         QVERIFY(f.script.messages.isEmpty());
     }
 
-    void historyWindow()
+    // The panel as drawn: "Vybrať dátum OD" and "DO", each with its "..."
+    // also without the helper buttons. A "DO" that is no date is told at
+    // every click of "Aktivovať" and leaves every row shown, none of an
+    // earlier range; the grid keeps all its columns, and the report too.
+    void historyRangeRefusedAtEveryClick()
     {
         Fixture f;
-        f.db.update(QStringLiteral("osoba"), {{QStringLiteral("spojene_pole"), QStringLiteral("Malý/..Ján")}}, QStringLiteral("ID = ?"),
-                    {2});
-        f.db.insert(QStringLiteral("obraty"), {{QStringLiteral("ID"), 2},
-                                               {QStringLiteral("datum"), date_value(QDate(2024, 5, 1))},
-                                               {QStringLiteral("suma"), QStringLiteral("-7.5")}});
-        f.db.insert(QStringLiteral("obraty"), {{QStringLiteral("ID"), 1},
-                                               {QStringLiteral("datum"), date_value(QDate(2024, 5, 1))},
-                                               {QStringLiteral("suma"), QStringLiteral("3")}});
-        QString path;
-        int shownRows = -1;
-        bool focusOnOd = false;
-        QString caption;
+        settings().pomocne_tlacidla = false;
+        history_around_may(f.db);
+        Td_historia_konta w(f.db, 2);
+        QVERIFY(w.reopen());
+        w.show();
+        QVERIFY(QTest::qWaitForWindowActive(&w));
+        QStringList labels;
+        for (const QLabel *l : w.findChildren<QLabel *>()) labels << l->text();
+        QVERIFY2(labels.contains(QStringLiteral("Vybrať dátum OD")) && labels.contains(QStringLiteral("DO")),
+                 qPrintable(labels.join(u'|')));
+        QVERIFY(w.odPick()->isVisible() && w.doPick()->isVisible());
+        const auto shownColumns = [&w] {
+            QStringList out;
+            for (int c = 0; c < w.model()->columnCount(); ++c)
+                if (!w.grid()->isColumnHidden(c)) out << grid_field_name(w.grid(), c).toLower();
+            return out;
+        };
+        const QStringList all{QStringLiteral("id_obraty"), QStringLiteral("id"), QStringLiteral("datum"), QStringLiteral("suma")};
+        QCOMPARE(shownColumns(), all);
+
+        w.odEdit()->setText(QStringLiteral("1.5.2024"));
+        w.doEdit()->setText(QStringLiteral("31.5.2024"));
+        w.activateButton()->click();
+        QCOMPARE(w.recordCount(), 2);
+        QCOMPARE(shownColumns(), all);
+        const QString path = w.TlacitHtml();
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        QVERIFY(from_windows1250(file.readAll()).contains(QStringLiteral("<th>id_obraty</th>")));
+
+        // A typed date is corrected with Backspace.
+        w.doEdit()->setFocus();
+        w.doEdit()->setText(QStringLiteral("31.6.20266"));
+        QTest::keyClick(w.doEdit(), Qt::Key_Backspace);
+        QCOMPARE(w.doEdit()->text(), QStringLiteral("31.6.2026"));
+        const auto told = [&f] { return f.script.texts().filter(QStringLiteral("Zadaná hodnota nie je dátumom.")).size(); };
+        QTest::mouseClick(w.activateButton(), Qt::LeftButton);
+        QCOMPARE(told(), 1);
+        QCOMPARE(w.recordCount(), 4);
+        QTest::mouseClick(w.activateButton(), Qt::LeftButton);
+        QCOMPARE(told(), 2);
+        QCOMPARE(w.recordCount(), 4);
+        QCOMPARE(w.focusWidget(), w.odEdit());
+    }
+
+    // The window opens with the focus on its grid, and where it was closed:
+    // it is in its place before it is shown, so the window manager never
+    // places it anywhere else.
+    void historyWindowReopensWhereItWasClosed()
+    {
+        Fixture f;
+        QList<QPoint> placed, opened;
+        QList<bool> onGrid;
         ModalScript modal([&](QDialog &d) {
             auto &w = static_cast<Td_historia_konta &>(d);
+            placed << w.pos();
             w.show();
-            caption = w.windowTitle();
-            shownRows = w.recordCount();
-            path = w.TlacitHtml();
-            w.doEdit()->setFocus();
-            w.doEdit()->setText(QStringLiteral("32.5.2024"));
-            w.activateButton()->click();
-            focusOnOd = w.focusWidget() == w.odEdit();
-            w.move(40, 50);
+            if (!QTest::qWaitForWindowActive(&w)) return int(QDialog::Rejected);
+            opened << w.pos();
+            onGrid << (QApplication::focusWidget() == w.grid());
+            if (opened.size() == 1) w.move(120, 140);
             w.reject();
             return int(QDialog::Rejected);
         });
-        show_account_history(f.db, 2);
-        QCOMPARE(caption, QStringLiteral("Stavy konta - Malý/..Ján"));
-        QCOMPARE(shownRows, 1);
-        QVERIFY(!path.isEmpty());
-        QVERIFY(!QFileInfo(path).fileName().contains(u'/'));
-        QVERIFY(QFileInfo(path).absolutePath().endsWith(QStringLiteral("exports/html")));
-        QFile file(path);
-        QVERIFY(file.open(QIODevice::ReadOnly));
-        QVERIFY(from_windows1250(file.readAll()).contains(QStringLiteral("-7,50")));
-        QCOMPARE(f.script.texts().filter(QStringLiteral("Zadaná hodnota nie je dátumom.")).size(), 1);
-        QVERIFY(focusOnOd);
-        QCOMPARE(ini().readInteger(QStringLiteral("d_historia_konta"), QStringLiteral("left"), 1), 40);
-        QCOMPARE(ini().readInteger(QStringLiteral("d_historia_konta"), QStringLiteral("top"), 1), 50);
+        for (int i = 0; i < 3; ++i) show_account_history(f.db, 1);
+        const QList<QPoint> expected{QPoint(1, 1), QPoint(120, 140), QPoint(120, 140)};
+        QCOMPARE(placed, expected);
+        QCOMPARE(opened, expected);
+        QCOMPARE(onGrid, (QList<bool>{true, true, true}));
+    }
+
+    // Without the accounts right "platba z konta" is off and disabled from
+    // the start, so a fee in cash is still written in whole; the balance
+    // history says so instead of opening.
+    void withoutTheAccountsRight()
+    {
+        Fixture f;
+        program_state().rights[kRightAccounts] = false;
+        bool boxEnabled = true;
+        QStringList opened;
+        ModalScript modal([&](QDialog &d) {
+            opened << d.objectName();
+            auto *w = qobject_cast<Td_clenstvo *>(&d);
+            if (!w) return int(QDialog::Rejected);
+            w->show();
+            boxEnabled = w->CheckBox1->isEnabled();
+            w->Edit1->setText(QStringLiteral("15.3.2024"));
+            w->Edit3->setText(QStringLiteral("2024"));
+            w->Edit2->setText(QStringLiteral("20"));
+            w->Edit8->setText(QStringLiteral("1"));
+            w->Edit4->setText(QStringLiteral("1"));
+            w->Button2->click();
+            w->hide();
+            return w->result();
+        });
+        QVERIFY(open_membership_fee(f.db, 1) > 0);
+        QVERIFY(!boxEnabled);
+        QCOMPARE(balance_of(f.db, 1), QStringLiteral("49.500"));
+        QVERIFY(f.script.messages.isEmpty());
+
+        show_account_history(f.db, 1);
+        QCOMPARE(opened, QStringList{QStringLiteral("d_clenstvo")});
+        QCOMPARE(f.script.texts(), QStringList{QStringLiteral("Nemáte oprávnenie na správu kont.")});
+        QVERIFY(f.script.errors.isEmpty());
     }
 
     // Leaving the date fills the year, leaving the year the note; a year or

@@ -1,11 +1,14 @@
+#include <QDir>
 #include <QSqlQuery>
 
 #include "core/kit/modal.h"
 #include "core/kit/window_registry.h"
 #include "core/settings/settings.h"
+#include "members/tracked_data.h"
 #include "members/widgets/d_clen.h"
 #include "members/widgets/d_konto.h"
 #include "members/widgets/z_clen.h"
+#include "members/widgets/z_kvalifikacia.h"
 #include "members/widgets/z_pokladna.h"
 #include "members/widgets/z_predosle_clenstva.h"
 #include "support/club_fixtures.h"
@@ -264,6 +267,35 @@ private slots:
         QCOMPARE(int_of(db.scalar(QStringLiteral("SELECT za_rok FROM clenstvo WHERE ID = 1"))), 2019);
         QCOMPARE(test::count_rows(db, QStringLiteral("clenstvo")), 2);
         w.reject();
+    }
+
+    // The earlier memberships and the tracked data have no CSV file: with
+    // rows their CSV button is there and enabled and writes nothing, while
+    // their XML export writes its file.
+    void listsWithoutACsvFileWriteNone()
+    {
+        test::TempClubDb club;
+        test::TempProgramDir dir;
+        test::Script script;
+        const Db &db = club.db();
+        test::add_member(db, 1, QStringLiteral("Horák"));
+        db.insert(QStringLiteral("clenstvo"), {{QStringLiteral("ID"), 1}, {QStringLiteral("za_rok"), 2020}});
+        QVERIFY(add_tracked_item(db, {QStringLiteral("1"), QStringLiteral("1"), QStringLiteral("1.1.2030")}) > 0);
+        Tz_predosle_clenstva past(db, 1);
+        Tz_kvalifikacia tracked(db, 1);
+        for (ListWindow *w : std::initializer_list<ListWindow *>{&past, &tracked}) {
+            QVERIFY(w->reopen());
+            w->show();
+            QCOMPARE(w->recordCount(), 1);
+            QVERIFY(w->csvButton()->isVisible() && w->csvButton()->isEnabled());
+            w->csvButton()->click();
+            w->xmlButton()->click();
+            w->hide();
+        }
+        QCOMPARE(QDir(dir.file(QStringLiteral("exports/csv"))).entryList(QDir::Files), QStringList());
+        QCOMPARE(QDir(dir.file(QStringLiteral("exports/xml"))).entryList(QDir::Files, QDir::Name),
+                 QStringList({QStringLiteral("predosle_clenstva.xml"), QStringLiteral("sledovane_udaje.xml")}));
+        QVERIFY(script.errors.isEmpty());
     }
 };
 

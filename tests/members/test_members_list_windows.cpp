@@ -1,3 +1,4 @@
+#include <QHeaderView>
 #include <QSqlQuery>
 #include <QUrlQuery>
 
@@ -183,6 +184,33 @@ private slots:
         QVERIFY(QFile::exists(dir.path() + QStringLiteral("/exports/html/kvalikacia2.html")));
     }
 
+    // "Zoradiť preddefinovane" is shown with its hint and brings a list
+    // sorted by a title back to the order by date.
+    void trackedDataShowsItsPredefinedOrder()
+    {
+        test::TempClubDb club;
+        test::TempProgramDir dir;
+        test::Script script;
+        const Db &db = club.db();
+        test::add_member(db, 1, QStringLiteral("Horák"));
+        for (const auto &[type, date] : {std::pair{"2", "3.3.2026"}, {"1", "1.1.2025"}, {"2", "5.5.2024"}})
+            QVERIFY(add_tracked_item(db, {QStringLiteral("1"), QString::fromLatin1(type), QString::fromLatin1(date)}) > 0);
+        Tz_kvalifikacia w(db, 1);
+        QVERIFY(w.reopen());
+        w.show();
+        QVERIFY(w.predefinedButton()->isVisible());
+        QCOMPARE(w.predefinedButton()->text(), QStringLiteral("Zoradiť preddefinovane"));
+        QCOMPARE(w.predefinedButton()->toolTip(), QStringLiteral("Zoradí zoznam podľa dátumu."));
+        const QStringList byDate{QStringLiteral("SEPL 5.5.2024"), QStringLiteral("PPL(a) 1.1.2025"), QStringLiteral("SEPL 3.3.2026")};
+        QCOMPARE(shown_rows(w), byDate);
+        w.descendingBox()->setChecked(true);
+        emit w.grid()->horizontalHeader()->sectionClicked(1);
+        QCOMPARE(shown_rows(w).last(), QStringLiteral("PPL(a) 1.1.2025"));
+        w.predefinedButton()->click();
+        QCOMPARE(shown_rows(w), byDate);
+        QVERIFY(script.messages.isEmpty() && script.errors.isEmpty());
+    }
+
     void membersListWithoutRowsDisablesEveryRowAction()
     {
         test::TempClubDb club;
@@ -348,6 +376,68 @@ private slots:
         w.activateButton->click();
         QCOMPARE(surnames(w), QStringList{QStringLiteral("Riadny")});
         QCOMPARE(w.selectionCaption(), QStringLiteral("riadny"));
+        QVERIFY(script.errors.isEmpty());
+    }
+
+    // Each selection reopens the list in its own order, whatever order it
+    // had: the fee selections (also "Aktivovať" with a type) by
+    // surname and number, the voting right in the order of entry.
+    void selectionsReopenInTheirOwnOrder()
+    {
+        test::TempClubDb club;
+        test::Script script;
+        script.setNow(QDateTime(QDate(2025, 6, 1), QTime(10, 0)));
+        settings().predosly_rok = false;
+        settings().pocet_phomo = 1;
+        settings().auto_zoradovanie = false;
+        const Db &db = club.db();
+        const QString type = test::text(db, QStringLiteral("SELECT text_ FROM typ_clenstva WHERE id = 1"));
+        for (const auto &[number, surname] : {std::pair{5, "Zeman"}, {2, "Bartoš"}, {9, "Adam"}, {1, "Bartoš"}})
+            test::add_member(db, number, QString::fromUtf8(surname));
+        test::Runner runner;
+        runner.handlers[QStringLiteral("d_typ_clenstva")] = [](QDialog &dlg) {
+            auto &d = static_cast<Td_typ_clenstva &>(dlg);
+            d.Edit8->setText(QStringLiteral("1"));
+            d.accept();
+            return d.result();
+        };
+        Tz_clen w(db);
+        QVERIFY(w.reopen());
+        w.show();
+        const auto numbers = [&w] {
+            QList<qint64> out;
+            for (int r = 0; r < w.model()->rowCount(); ++r) out << int_of(w.model()->record(r).value(QStringLiteral("ID")));
+            return out;
+        };
+        const auto sortByNumberDescending = [&] {
+            w.Deaktivovat();
+            w.setOrder({{QStringLiteral("ID"), true}});
+            w.requery();
+            QCOMPARE(numbers(), (QList<qint64>{9, 5, 2, 1}));
+        };
+        const QList<qint64> bySurname{9, 1, 2, 5};
+
+        sortByNumberDescending();
+        w.unpaidButton->click();
+        QCOMPARE(numbers(), bySurname);
+
+        for (qint64 member : {5, 2, 9, 1})
+            db.insert(QStringLiteral("clenstvo"),
+                      {{QStringLiteral("ID"), member}, {QStringLiteral("za_rok"), 2025}, {QStringLiteral("typ_clenstva"), type}});
+        sortByNumberDescending();
+        w.typeId->setText(QStringLiteral("1"));
+        QTRY_VERIFY(w.paidButton->isEnabled());
+        w.paidButton->click();
+        QCOMPARE(numbers(), bySurname);
+
+        sortByNumberDescending();
+        w.typeId->setText(QStringLiteral("1"));
+        w.activateButton->click();
+        QCOMPARE(numbers(), bySurname);
+
+        sortByNumberDescending();
+        w.votingButton->click();
+        QCOMPARE(numbers(), (QList<qint64>{5, 2, 9, 1}));
         QVERIFY(script.errors.isEmpty());
     }
 

@@ -1,7 +1,11 @@
 // The members' windows show every text whole with the shipped font, each
 // opened the way its menu item or button opens it.
+#include "members/widgets/d_clenstvo.h"
+#include "members/widgets/d_historia_konta.h"
 #include "members/widgets/member_flows.h"
 #include "members/widgets/z_clen.h"
+#include "members/widgets/z_clenstvo.h"
+#include "members/widgets/z_kvalifikacia.h"
 #include "members/widgets/z_pokladna.h"
 #include "members/widgets/z_predosle_clenstva.h"
 #include "support/window_texts.h"
@@ -23,6 +27,38 @@ private slots:
         QCOMPARE(f.shown.opened, QStringList({QStringLiteral("z_clen"), QStringLiteral("z_pokladna"), QStringLiteral("z_pokladna"),
                                               QStringLiteral("z_predosle_clenstva"), QStringLiteral("d_clen"), QStringLiteral("d_konto")}));
         f.verifyNothingClipped();
+    }
+
+    // The windows the members list opens for a member.
+    void windowsOfAMemberShowTheirTextsWhole()
+    {
+        test::WindowTextsFixture f;
+        show_account_history(f.db(), 7);
+        show_tracked_data(f.db(), 7, QStringLiteral("Horák Ján"));
+        show_fee_overview(f.db(), 7);
+        open_membership_fee(f.db(), 7);
+        QCOMPARE(f.shown.opened, QStringList({QStringLiteral("d_historia_konta"), QStringLiteral("z_kvalifikacia"),
+                                              QStringLiteral("z_clenstvo"), QStringLiteral("d_clenstvo")}));
+        f.verifyNothingClipped();
+    }
+
+    // The members list at its default size with the filter panel shown:
+    // the panel's captions, the side buttons and the quick search whole.
+    void membersListFilterPanelShowsItsTextsWhole()
+    {
+        test::WindowTextsFixture f;
+        Tz_clen list(f.db());
+        QVERIFY(list.reopen());
+        list.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&list));
+        QCOMPARE(list.size(), QSize(1000, 600));
+        list.filterButton->click();
+        QVERIFY(list.filterPanel->isVisible());
+        QStringList clipped = test::clipped_when_shown(&list);
+        // The quick search takes a surname as long as the texts shown beside it.
+        const int surname = list.search->fontMetrics().horizontalAdvance(QStringLiteral("Mmmmmmmmmmmmmmm"));
+        if (list.search->width() < surname) clipped << QStringLiteral("quick search %1 px < %2 px").arg(list.search->width()).arg(surname);
+        f.verifyNothingClipped(clipped);
     }
 };
 

@@ -10,8 +10,10 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QRadioButton>
+#include <QScrollBar>
 #include <QStyle>
 #include <QTableView>
+#include <QTableWidget>
 #include <QTest>
 
 #include "core/kit/modal.h"
@@ -68,6 +70,35 @@ inline QStringList clipped_texts(QWidget *window, const QStringList &exemptColum
     }
     if (window->isWindow() && window->width() < caption_width(*window))
         clipped(window, window->windowTitle(), window->size(), QSize(caption_width(*window), 0));
+    return out;
+}
+
+// The same for the cells of the window's cell grids (QTableWidget), whose
+// titles stand in cells: each text within its cell, every column within
+// the grid's view without scrolling.
+inline QStringList clipped_cells(QWidget *window)
+{
+    QStringList out;
+    for (QTableWidget *grid : window->findChildren<QTableWidget *>()) {
+        if (!grid->isVisibleTo(window)) continue;
+        const int margin = 2 * (grid->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, grid) + 1);
+        for (int r = 0; r < grid->rowCount(); ++r)
+            for (int c = 0; c < grid->columnCount(); ++c) {
+                const QTableWidgetItem *item = grid->item(r, c);
+                if (!item || item->text().isEmpty()) continue;
+                const QFontMetrics fm(item->font());
+                const QSize needs(fm.horizontalAdvance(item->text()) + margin, fm.height());
+                if (grid->columnWidth(c) < needs.width() || grid->rowHeight(r) < needs.height())
+                    out << QStringLiteral("%1 cell '%2' %3x%4 < %5x%6")
+                               .arg(window->objectName(), item->text())
+                               .arg(grid->columnWidth(c))
+                               .arg(grid->rowHeight(r))
+                               .arg(needs.width())
+                               .arg(needs.height());
+            }
+        if (grid->horizontalScrollBar()->maximum() > 0 || grid->verticalScrollBar()->maximum() > 0)
+            out << QStringLiteral("%1 %2 scrolls").arg(window->objectName(), grid->objectName());
+    }
     return out;
 }
 

@@ -57,6 +57,25 @@ QTableWidget *counts_grid(QDialog *dialog, int columns, int rows, const QList<in
     return grid;
 }
 
+// Once filled: every column as wide as its widest text, the given width
+// the least, and the grid wide and tall enough to show them all unscrolled.
+void fit_counts_grid(QTableWidget *grid, const QList<int> &widths)
+{
+    grid->resizeColumnsToContents();
+    grid->resizeRowsToContents();
+    int width = 0, height = 0;
+    for (int c = 0; c < grid->columnCount(); ++c) {
+        grid->setColumnWidth(c, std::max(grid->columnWidth(c), widths[c]));
+        width += grid->columnWidth(c);
+    }
+    for (int r = 0; r < grid->rowCount(); ++r) {
+        grid->setRowHeight(r, std::max(grid->rowHeight(r), 20));
+        height += grid->rowHeight(r);
+    }
+    const int frame = 2 * grid->frameWidth();
+    grid->setMinimumSize(width + frame, height + frame);
+}
+
 void set_cell(QTableWidget *grid, int row, int column, const QString &text)
 {
     auto *item = new QTableWidgetItem(text);
@@ -215,7 +234,8 @@ Td_statistika_1::Td_statistika_1(const Db &db, QWidget *parent) : QDialog(parent
     setObjectName(QStringLiteral("d_statistika_1"));
     setWindowTitle(QStringLiteral("Počet členov"));
     auto *heading = new QLabel(QStringLiteral("  Ž - žiaci, P - piloti, I - piloti-inštruktori"), this);
-    StringGrid1 = counts_grid(this, 5, 5, {550, 50, 40, 40, 60}, heading);
+    const QList<int> widths{550, 50, 40, 40, 60};
+    StringGrid1 = counts_grid(this, 5, 5, widths, heading);
     const QStringList columns = {QStringLiteral("Celkový prehľad členov ZOČ"), QStringLiteral("Celkom"), QStringLiteral("Muži"),
                                  QStringLiteral("Ženy"), QStringLiteral("Juniori")};
     const QString section = QStringLiteral("Celkový prehľad (úsek %1 lietania) - počet lietajúcich členov (Ž, P, I)");
@@ -226,13 +246,15 @@ Td_statistika_1::Td_statistika_1(const Db &db, QWidget *parent) : QDialog(parent
         set_cell(StringGrid1, r, 0, rows[r - 1]);
         for (int c = 1; c < 5; ++c) set_cell(StringGrid1, r, c, QString::number(daj_pocet(db, 4 * (r - 1) + c)));
     }
+    fit_counts_grid(StringGrid1, widths);
 }
 
 Td_statistika_2::Td_statistika_2(const Db &db, QWidget *parent) : QDialog(parent)
 {
     setObjectName(QStringLiteral("d_statistika_2"));
     setWindowTitle(QStringLiteral("Počet lietadiel"));
-    StringGrid1 = counts_grid(this, 3, 7, {400, 50, 135}, nullptr);
+    const QList<int> widths{400, 50, 135};
+    StringGrid1 = counts_grid(this, 3, 7, widths, nullptr);
     const QStringList rows = {QStringLiteral("Letecký park"),
                               QStringLiteral("Letúne"),
                               QStringLiteral("Vrtuľníky"),
@@ -249,6 +271,7 @@ Td_statistika_2::Td_statistika_2(const Db &db, QWidget *parent) : QDialog(parent
         set_cell(StringGrid1, r, 1, QString::number(daj_cislo(db, n++)));
         set_cell(StringGrid1, r, 2, r <= 3 ? QString::number(daj_cislo(db, n++)) : QString());
     }
+    fit_counts_grid(StringGrid1, widths);
 }
 
 void open_general_statistics(const Db &db, QWidget *parent)

@@ -55,6 +55,9 @@ Td_clenstvo::Td_clenstvo(const Db &db, QWidget *parent) : EntryDialog(parent), d
         b->setText(QStringLiteral("..."));
         b->setToolTip(QStringLiteral("Spustí číselníky k programu."));
     }
+    // Paying from the account needs the accounts right: without it the box
+    // is off from the start, never a whole fee refused at "Potvrdiť".
+    CheckBox1->setEnabled(has_right(kRightAccounts));
     std::tie(Button2, Button3) = makeConfirmButtons();
     Button2->setEnabled(false);
 

@@ -1,5 +1,6 @@
 #include "members/widgets/d_historia_konta.h"
 
+#include <QApplication>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -16,6 +17,7 @@
 #include "core/settings/ini_file.h"
 #include "core/settings/settings.h"
 #include "members/account_history.h"
+#include "members/cashbook_list.h"
 #include "members/cashbook_reports.h"
 #include "members/member_records.h"
 
@@ -54,7 +56,7 @@ Td_historia_konta::Td_historia_konta(const Db &db, qint64 memberNumber, QWidget 
         return e;
     };
     od_ = dateRow(0, QStringLiteral("Vybrať dátum OD"), "Edit1", odPick_);
-    do_ = dateRow(1, QStringLiteral("Vybrať dátum DO"), "Edit2", doPick_);
+    do_ = dateRow(1, QStringLiteral("DO"), "Edit2", doPick_);
     activate_ = new QPushButton(QStringLiteral("Aktivovať"), this);
     deactivate_ = new QPushButton(QStringLiteral("Deaktivovať"), this);
     dates->addWidget(activate_, 0, 3);
@@ -89,10 +91,12 @@ Td_historia_konta::Td_historia_konta(const Db &db, qint64 memberNumber, QWidget 
             told_.clear();
             updateControls();
         });
-    // A wrong "DO" sends the user back to the start of the range.
+    // A wrong "DO" sends the user back to the start of the range. Left for
+    // "Aktivovať", it is told by the click, which tells it every time.
     connect(do_, &QLineEdit::editingFinished, this, [this] {
         guardedRun(QString(), [&] {
-            if (!is_valid_date_text(do_->text().trimmed())) refuseDate(do_);
+            if (QApplication::focusWidget() == activate_) return;
+            if (!is_valid_date_text(do_->text().trimmed()) && do_->text() != told_) refuseDate(do_);
         });
     });
 
@@ -101,6 +105,10 @@ Td_historia_konta::Td_historia_konta(const Db &db, qint64 memberNumber, QWidget 
     connect(timer_, &QTimer::timeout, this, [this] { guardedRun(QString(), [&] { updateControls(); }); });
     timer_->start();
     resize(420, 500);
+    // Placed before it is first shown: the window manager then puts the
+    // frame where it was closed. Moved while being shown, the window went
+    // up by its title bar at every opening.
+    move(ini().readInteger(objectName(), QStringLiteral("left"), 1), ini().readInteger(objectName(), QStringLiteral("top"), 1));
 }
 
 void Td_historia_konta::guardedRun(const QString &label, const std::function<void()> &body) { guarded(this, label, body); }
@@ -112,11 +120,6 @@ bool Td_historia_konta::reopen()
         count_ = query_.count(db_);
         model_->setQuery(query_.run(db_));
         if (model_->lastError().isValid()) throw DbError(model_->lastQuery(), model_->lastError().text());
-        // obraty's keys are not for the user.
-        for (int c = 0; c < model_->columnCount(); ++c) {
-            const QString f = grid_field_name(grid_, c).toLower();
-            grid_->setColumnHidden(c, f == u"id_obraty" || f == u"id");
-        }
         updateControls();
         return true;
     } catch (const DbError &e) {
@@ -127,7 +130,6 @@ bool Td_historia_konta::reopen()
 
 void Td_historia_konta::refuseDate(QLineEdit *edit)
 {
-    if (edit->text() == told_) return;
     told_ = edit->text();
     show_message_box(kDateMessage, QStringLiteral("Velmora"), kInformation);
     od_->setFocus();
@@ -135,18 +137,21 @@ void Td_historia_konta::refuseDate(QLineEdit *edit)
 
 void Td_historia_konta::Aktivovat()
 {
-    if (!set_typed_date_range(query_, QStringLiteral("datum"), od_->text(), do_->text())) {
+    // The range before goes first, so a refused one leaves every row shown,
+    // never the rows of the range before.
+    const bool valid = set_typed_date_range(query_, QStringLiteral("datum"), od_->text(), do_->text());
+    if (!valid) set_typed_date_range(query_, QStringLiteral("datum"), QString(), QString());
+    reopen();
+    if (!valid) {
         refuseDate(is_valid_date_text(od_->text().trimmed()) ? do_ : od_);
         return;
     }
-    reopen();
     grid_->setFocus();
 }
 
 void Td_historia_konta::Deaktivovat()
 {
-    od_->clear();
-    do_->clear();
+    // The dates stay typed, ready for the next "Aktivovať".
     set_typed_date_range(query_, QStringLiteral("datum"), QString(), QString());
     reopen();
 }
@@ -167,9 +172,6 @@ void Td_historia_konta::updateControls()
 {
     activate_->setEnabled(!od_->text().isEmpty() || !do_->text().isEmpty());
     report_->setEnabled(count_ > 0);
-    const bool helpers = settings().pomocne_tlacidla;
-    odPick_->setVisible(helpers);
-    doPick_->setVisible(helpers);
 }
 
 void Td_historia_konta::showEvent(QShowEvent *event)
@@ -179,7 +181,6 @@ void Td_historia_konta::showEvent(QShowEvent *event)
     shown_ = true;
     guardedRun(QString(), [&] {
         const QString section = objectName();
-        move(ini().readInteger(section, QStringLiteral("left"), 1), ini().readInteger(section, QStringLiteral("top"), 1));
         load_or_save_grid_layout(section, grid_, false);
         grid_->setFocus();
     });
@@ -198,6 +199,8 @@ void Td_historia_konta::done(int result)
 
 void show_account_history(const Db &db, qint64 memberNumber, QWidget *parent)
 {
+    // The history shows the balances, as the accounts list does.
+    if (!ensure_accounts_right()) return;
     Td_historia_konta window(db, memberNumber, parent);
     QString caption;
     if (!guarded(&window, QString(), [&] { caption = account_history_caption(db, memberNumber); })) return;

@@ -125,17 +125,33 @@ Tz_clen::Tz_clen(const Db &db, QWidget *parent) : ListWindow(QStringLiteral("z_c
         refillTypes();
         grid()->setFocus();
     });
-    int at = sideLayout()->indexOf(deleteButton()) + 1;
-    for (QPushButton *b : {konto_, historyButton, detailsButton, feesAllButton, feesMemberButton, flightsAllButton, flightsGliderButton,
-                           flightsMotorButton, mailMemberButton, mailAllButton, filterButton, reportButton, balancesReportButton,
-                           memberReportButton, settingsButton, codeListButton})
-        sideLayout()->insertWidget(at++, b);
+    // Two buttons a row: in one column at the window's least size of
+    // 1000 × 600 they were squeezed below their texts.
+    auto *buttons = new QGridLayout;
+    buttons->setContentsMargins(0, 0, 0, 0);
+    const QList<QList<QPushButton *>> rows = {{addButton(), editButton()},
+                                              {deleteButton(), detailsButton},
+                                              {konto_, historyButton},
+                                              {feesAllButton, feesMemberButton},
+                                              {mailMemberButton, mailAllButton},
+                                              {flightsAllButton},
+                                              {flightsGliderButton, flightsMotorButton},
+                                              {filterButton, reportButton},
+                                              {balancesReportButton, memberReportButton},
+                                              {settingsButton, codeListButton}};
+    for (int r = 0; r < rows.size(); ++r)
+        for (int c = 0; c < rows[r].size(); ++c) {
+            sideLayout()->removeWidget(rows[r][c]);
+            buttons->addWidget(rows[r][c], r, c, 1, rows[r].size() == 1 ? 2 : 1);
+        }
+    sideLayout()->insertLayout(0, buttons);
     for (QPushButton *b : {historyButton, detailsButton, feesAllButton, feesMemberButton, flightsAllButton, flightsGliderButton,
                            flightsMotorButton, mailAllButton, filterButton, reportButton, balancesReportButton, memberReportButton})
         enableWithRecords(b);
 
-    // The filter panel, hidden at first.
-    filterPanel = new QGroupBox(topPanel());
+    // The filter panel, hidden at first, on a row of its own above the grid,
+    // so its texts have the window's width.
+    filterPanel = new QGroupBox(this);
     filterPanel->setObjectName(QStringLiteral("filter_panel"));
     auto *panel = new QGridLayout(filterPanel);
     typeId = new QLineEdit(filterPanel);
@@ -180,27 +196,28 @@ Tz_clen::Tz_clen(const Db &db, QWidget *parent) : ListWindow(QStringLiteral("z_c
     panel->addWidget(unpaidButton, 4, 0, 1, 2);
     panel->addWidget(new QLabel(QStringLiteral(" pohlavie "), filterPanel), 0, 2);
     panel->addWidget(gender, 1, 2);
-    panel->addWidget(moto, 0, 3);
-    panel->addWidget(rolaMoto, 1, 3);
-    panel->addWidget(bezmoto, 2, 3);
-    panel->addWidget(rolaBezmoto, 3, 3);
-    panel->addWidget(balon, 4, 3);
-    panel->addWidget(rolaBalon, 5, 3);
+    int section = 0;
+    for (auto [box, role] : {std::pair{moto, rolaMoto}, std::pair{bezmoto, rolaBezmoto}, std::pair{balon, rolaBalon}}) {
+        panel->addWidget(box, section, 3);
+        panel->addWidget(role, section++, 4);
+    }
     int box = 0;
     for (QCheckBox *b : {vlekar, aktivny, para, aeromodel, zavesne, junior, vMinuse, bezPrislusnosti}) {
-        panel->addWidget(b, box % 4, 4 + box / 4);
+        panel->addWidget(b, box % 4, 5 + box / 4);
         ++box;
     }
-    panel->addWidget(activateButton, 0, 6);
-    panel->addWidget(deactivateButton, 1, 6);
-    panel->addWidget(closePanelButton, 2, 6);
+    panel->addWidget(activateButton, 0, 7);
+    panel->addWidget(deactivateButton, 1, 7);
+    panel->addWidget(closePanelButton, 2, 7);
+    panel->setColumnStretch(8, 1);
     filterPanel->hide();
-    topLayout()->insertWidget(0, filterPanel);
+    if (auto *main = qobject_cast<QVBoxLayout *>(layout())) main->insertWidget(1, filterPanel);
 
     search = new QLineEdit(topPanel());
     search->setObjectName(QStringLiteral("rychle_vyhladanie"));
-    topLayout()->insertWidget(1, new QLabel(QStringLiteral("Rýchle vyhľadanie osoby podľa priezviska"), topPanel()));
-    topLayout()->insertWidget(2, search);
+    search->setMinimumWidth(200);
+    topLayout()->insertWidget(0, new QLabel(QStringLiteral("Rýchle vyhľadanie osoby podľa priezviska"), topPanel()));
+    topLayout()->insertWidget(1, search);
     connect(search, &QLineEdit::textEdited, this, [this](const QString &text) { guarded(QString(), [&] { quickSearch(text); }); });
 
     connect(activateButton, &QPushButton::clicked, this, [this] { guarded(QStringLiteral("Aktivovať"), [this] { Aktivovat(); }); });
@@ -221,7 +238,7 @@ Tz_clen::Tz_clen(const Db &db, QWidget *parent) : ListWindow(QStringLiteral("z_c
 
     highlightCaption = new QLabel(QStringLiteral(" Zvýraznené sú stavy konta v mínuse"), topPanel());
     highlightCaption->setVisible(settings().zvyraznovat_grid);
-    topLayout()->insertWidget(3, highlightCaption);
+    topLayout()->insertWidget(2, highlightCaption);
     grid()->setItemDelegate(new DebtDelegate(grid()));
     connect(grid(), &QTableView::doubleClicked, this, [this] {
         if (editButton()->isEnabled()) editButton()->click();
@@ -391,8 +408,12 @@ void Tz_clen::Aktivovat()
     QList<FilterCondition> conditions;
     const MemberFilterChoices choices = panelChoices();
     if (activate_member_filter(db(), choices, &conditions)) {
-        // The type ran "Výber podľa členstva", whose caption the list report names.
-        if (!choices.membershipType.isEmpty()) selectionCaption_ = choices.membershipType;
+        // The type ran "Výber podľa členstva", whose caption the list report
+        // names and whose order the list takes.
+        if (!choices.membershipType.isEmpty()) {
+            selectionCaption_ = choices.membershipType;
+            setOrder(member_selection_order(MemberSelection::PaidMembership));
+        }
         if (conditions.isEmpty()) {
             Deaktivovat();
         } else {
@@ -417,8 +438,9 @@ void Tz_clen::quickSearch(const QString &text)
     reopen();
 }
 
-void Tz_clen::showSelection()
+void Tz_clen::showSelection(MemberSelection selection)
 {
+    setOrder(member_selection_order(selection));
     setFilter({{QStringLiteral("pravo_hlasovat"), FilterCondition::Equal, true}});
     if (reopen()) aktivuj_grid();
 }
@@ -437,7 +459,7 @@ void Tz_clen::votingRight()
         if (show_message_box(QString::fromUtf8(kRepeatTypeQuestion), QString::fromUtf8(kNoVotingTypeCaption), kQuestion) != kYes) break;
     }
     select_voting_right(db(), type, settings().pocet_phomo, member_fee_year());
-    showSelection();
+    showSelection(MemberSelection::VotingRight);
 }
 
 void Tz_clen::paidMembership()
@@ -447,7 +469,7 @@ void Tz_clen::paidMembership()
     refreshFeeYear();
     select_paid_membership(db(), type, feeYear_);
     selectionCaption_ = type;
-    showSelection();
+    showSelection(MemberSelection::PaidMembership);
 }
 
 void Tz_clen::unpaidMembership()
@@ -455,7 +477,7 @@ void Tz_clen::unpaidMembership()
     refreshFeeYear();
     selectionCaption_ = unpaid_fees_caption(feeYear_);
     select_unpaid_membership(db(), feeYear_);
-    showSelection();
+    showSelection(MemberSelection::UnpaidMembership);
 }
 
 QList<QSqlRecord> Tz_clen::listedRecords() const

@@ -15,6 +15,7 @@
 
 #include "core/kit/list_window.h"
 #include "members/member_list.h"
+#include "members/member_selections.h"
 
 namespace velmora {
 
@@ -75,7 +76,7 @@ protected:
 private:
     QPushButton *sideButton(const QString &text, const char *name, const std::function<void()> &action);
     qint64 currentNumber() const;
-    void showSelection();
+    void showSelection(MemberSelection selection);
     void votingRight();
     void paidMembership();
     void unpaidMembership();

@@ -46,6 +46,7 @@ Tz_kvalifikacia::Tz_kvalifikacia(const Db &db, qint64 memberNumber, QWidget *par
     editButton()->setToolTip(QStringLiteral("Upraví záznam o sledovanom údaji."));
     deleteButton()->setToolTip(QStringLiteral("Zmaže záznam o sledovanom údaji."));
     predefinedButton()->setToolTip(QStringLiteral("Zoradí zoznam podľa dátumu."));
+    predefinedButton()->show();
     report_ = new QPushButton(QStringLiteral("Tlačiť .html"), sidePanel());
     report_->setObjectName(QStringLiteral("tlacit_html"));
     report_->setToolTip(QStringLiteral("Exportuje zoznam do súboru formátu HTML."));

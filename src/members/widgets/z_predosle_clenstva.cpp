@@ -24,7 +24,9 @@ Tz_predosle_clenstva::Tz_predosle_clenstva(const Db &db, qint64 memberNumber, QW
 {
     setWindowTitle(QStringLiteral("Predošlé členstvá"));
     setFollowsMainWindow(false);
-    setExportNames(QStringLiteral("predosle_clenstva"), QStringLiteral("predosle_clenstva"));
+    // No CSV file belongs to this list: its CSV button stays, without an action.
+    setExportNames(QStringLiteral("predosle_clenstva"), QString());
+    disconnect(csvButton(), &QToolButton::clicked, nullptr, nullptr);
     editButton()->hide();
     descendingBox()->hide();
     addButton()->setToolTip(QStringLiteral("Pridá nový záznam o členstve za predchádzajúce obdobie."));
