@@ -38,12 +38,21 @@ std::optional<QByteArray> crypt_with(const QByteArray &phrase, const QByteArray 
 
 }  // namespace
 
-bool password_is_storable(const QString &password) { return password_bytes(password).has_value(); }
+QString password_refusal(const QString &password)
+{
+    const std::optional<QByteArray> bytes = password_bytes(password);
+    if (!bytes) return QString::fromUtf8(kPasswordCharacterRefusal);
+    // Told before hashing: libxcrypt would only fail without saying why.
+    if (bytes->size() > kMaxPasswordLength) return QString::fromUtf8(kPasswordLengthRefusal);
+    return {};
+}
+
+bool password_is_storable(const QString &password) { return password_refusal(password).isEmpty(); }
 
 QString hash_password(const QString &password)
 {
+    if (const QString refusal = password_refusal(password); !refusal.isEmpty()) throw std::runtime_error(refusal.toStdString());
     const std::optional<QByteArray> bytes = password_bytes(password);
-    if (!bytes) throw std::runtime_error("Heslo obsahuje znak, ktorý nemožno použiť.");
     // A null prefix is the default method; null random bytes let libxcrypt
     // draw the salt from the system's entropy source.
     char *salt = crypt_gensalt_ra(nullptr, 0, nullptr, 0);

@@ -14,12 +14,21 @@
 
 namespace velmora {
 
-// True for a password that can be stored: every character in windows-1250
-// and no NUL (crypt(3) reads up to the first NUL).
+// The longest password that can be stored, in characters (one windows-1250
+// byte each): crypt(3) refuses a phrase of 512 bytes and more.
+inline constexpr int kMaxPasswordLength = 511;
+inline constexpr const char *kPasswordCharacterRefusal = "Heslo obsahuje znak, ktorý nemožno použiť.";
+inline constexpr const char *kPasswordLengthRefusal = "Heslo je príliš dlhé.\rZadajte heslo s najviac 511 znakmi, prosím.";
+
+// "" for a password that can be stored: every character in windows-1250, no
+// NUL (crypt(3) reads up to the first NUL) and at most kMaxPasswordLength
+// characters; otherwise the message that refuses it.
+QString password_refusal(const QString &password);
 bool password_is_storable(const QString &password);
 
 // A crypt(3) string of the default method with a fresh salt. Throws
-// std::runtime_error when the password cannot be stored or libxcrypt fails.
+// std::runtime_error (with password_refusal's message) when the password
+// cannot be stored, or when libxcrypt fails.
 QString hash_password(const QString &password);
 
 // True when stored holds the original program's SHA-1 form.

@@ -100,8 +100,7 @@ bool new_user_confirmable(const NewUser &user)
 QString new_user_refusal(const NewUser &user)
 {
     if (!new_user_confirmable(user)) return QStringLiteral("Vyplňte meno, heslo a rovnaké heslo znovu.");
-    if (!password_is_storable(user.password)) return QStringLiteral("Heslo obsahuje znak, ktorý nemožno použiť.");
-    return QString();
+    return password_refusal(user.password);
 }
 
 qint64 add_user(const Db &programDb, const NewUser &user, const AccessActor &actor)

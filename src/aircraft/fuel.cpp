@@ -63,13 +63,33 @@ QString fuel_price_inputs(qint64 index, qint64 fuelTypeId, const QString &priceT
     return QString::number(index) + u'/' + QString::number(fuelTypeId) + u'/' + priceText;
 }
 
-// Told before any transaction begins.
-bool may_write_price(const QString &priceText)
+QString missing_fuel_type(const Db &db, qint64 fuelTypeId)
 {
-    if (!fuel_right_granted()) return false;
-    if (read_number(priceText)) return true;
-    show_message_box(QString::fromUtf8(kBadFuelNumber), QString::fromUtf8(kFuelPriceDialogCaption), kError);
-    return false;
+    if (get_fuel_type_text_by_id(db, QString::number(fuelTypeId))) return {};
+    return QStringLiteral("Typ paliva ") + QString::number(fuelTypeId) + QStringLiteral(" neexistuje.");
+}
+
+// The price the routine stores; told before any transaction begins.
+std::optional<Money> price_to_write(const Db &db, qint64 fuelTypeId, const QString &priceText)
+{
+    if (!fuel_right_granted()) return std::nullopt;
+    const auto price = fuel_price_amount(priceText);
+    const QString refusal = price ? missing_fuel_type(db, fuelTypeId) : QString::fromUtf8(kBadFuelPrice);
+    if (refusal.isEmpty()) return price;
+    show_message_box(refusal, QString::fromUtf8(kFuelPriceDialogCaption), kError);
+    return std::nullopt;
+}
+
+// A total as the drawing stores it: empty is 0, else a number from 0 within
+// the bound, kept to the cent.
+std::optional<Money> refuelling_total_amount(const QString &text)
+{
+    if (text.trimmed().isEmpty()) return Money();
+    const auto total = read_number(text);
+    if (!total || !total->inBound()) return std::nullopt;
+    const Money cents = total->rounded(2);
+    if (cents.isNegative()) return std::nullopt;
+    return cents;
 }
 
 QString refuelling_inputs(const RefuellingInput &in)
@@ -151,25 +171,34 @@ std::optional<qint64> lowest_fuel_type(const Db &db)
     return int_of(v);
 }
 
+std::optional<Money> fuel_price_amount(const QString &priceText)
+{
+    const auto price = read_number(priceText);
+    if (!price || price->isNegative() || !price->inBound()) return std::nullopt;
+    return price;
+}
+
 qint64 add_fuel_price(const Db &db, qint64 fuelTypeId, const QString &priceText)
 {
-    if (!may_write_price(priceText)) return 0;
+    const auto price = price_to_write(db, fuelTypeId, priceText);
+    if (!price) return 0;
     qint64 index = 0;
     const bool ok = run_write(db, context(kFuelPriceListWindow, "Pridat cenu PHM", fuel_price_inputs(0, fuelTypeId, priceText)), [&] {
         index = db.nextNumber(QStringLiteral("cena_PHM"), QStringLiteral("id"));
-        db.insert(QStringLiteral("cena_PHM"), {{QStringLiteral("id"), index},
-                                               {QStringLiteral("id_typ_PHM"), fuelTypeId},
-                                               {QStringLiteral("suma"), fuel_price_text(*read_number(priceText))}});
+        db.insert(
+            QStringLiteral("cena_PHM"),
+            {{QStringLiteral("id"), index}, {QStringLiteral("id_typ_PHM"), fuelTypeId}, {QStringLiteral("suma"), fuel_price_text(*price)}});
     });
     return ok ? index : 0;
 }
 
 bool edit_fuel_price(const Db &db, qint64 index, qint64 fuelTypeId, const QString &priceText)
 {
-    if (!may_write_price(priceText)) return false;
+    const auto price = price_to_write(db, fuelTypeId, priceText);
+    if (!price) return false;
     bool gone = false;
     const bool ok = run_write(db, context(kFuelPriceListWindow, "Úprava ceny PHM", fuel_price_inputs(index, fuelTypeId, priceText)), [&] {
-        gone = db.update(QStringLiteral("cena_PHM"), {{QStringLiteral("suma"), fuel_price_text(*read_number(priceText))}},
+        gone = db.update(QStringLiteral("cena_PHM"), {{QStringLiteral("suma"), fuel_price_text(*price)}},
                          QStringLiteral("id = ? AND id_typ_PHM = ?"), {index, fuelTypeId}) == 0;
         if (gone) throw ReportedFailure("fuel price deleted meanwhile");
     });
@@ -180,8 +209,13 @@ bool edit_fuel_price(const Db &db, qint64 index, qint64 fuelTypeId, const QStrin
 bool delete_fuel_price(const Db &db, qint64 index)
 {
     if (!fuel_right_granted()) return false;
-    return run_write(db, context(kFuelPriceListWindow, "Zmazanie ceny PHM", QString::number(index)),
-                     [&] { db.exec(QStringLiteral("DELETE FROM cena_PHM WHERE id = ?"), {index}); });
+    bool gone = false;
+    const bool ok = run_write(db, context(kFuelPriceListWindow, "Zmazanie ceny PHM", QString::number(index)), [&] {
+        gone = db.execAffected(QStringLiteral("DELETE FROM cena_PHM WHERE id = ?"), {index}) == 0;
+        if (gone) throw ReportedFailure("fuel price deleted meanwhile");
+    });
+    if (gone) tell(QString::fromUtf8(kFuelPriceGone), kDeleteRecordCaption);
+    return ok;
 }
 
 // ---- drawings and the main tank ----------------------------------------
@@ -191,6 +225,15 @@ Money refuelling_total(Money price, Money litres)
     // Both in ten-thousandths: the product is in 10^-8, the cent is 10^6 of it.
     const qint64 cents = div_round(static_cast<__int128>(price.raw()) * litres.raw(), __int128(Money::kScale) * 100);
     return Money::fromRaw(cents * (Money::kScale / 100));
+}
+
+std::optional<Money> fuel_litres(const QString &text)
+{
+    const auto litres = read_number(text);
+    if (!litres || !litres->inBound()) return std::nullopt;
+    const Money hundredths = litres->rounded(2);
+    if (!hundredths.isPositive()) return std::nullopt;
+    return hundredths;
 }
 
 std::optional<Money> main_tank_litres(const Db &db, qint64 fuelTypeId)
@@ -208,9 +251,9 @@ QString check_refuelling(const Db &db, const RefuellingInput &in)
         in.fuelType.trimmed().isEmpty() || in.litres.trimmed().isEmpty() || (!in.elsewhere && in.priceIndex.trimmed().isEmpty()))
         return QStringLiteral("Zadajte dátum, člena, lietadlo, palivo, cenu a počet litrov, prosím.");
     if (!is_valid_date_text(in.date.trimmed())) return QString::fromUtf8(kNotDateText);
-    const auto litres = read_number(in.litres);
-    if (!litres || !litres->isPositive() || (!in.elsewhere && !in.total.trimmed().isEmpty() && !read_number(in.total)))
-        return QString::fromUtf8(kBadFuelNumber);
+    const auto litres = fuel_litres(in.litres);
+    if (!litres) return QString::fromUtf8(kBadLitresDrawn);
+    if (!in.elsewhere && !refuelling_total_amount(in.total)) return QString::fromUtf8(kBadRefuellingTotal);
     if (!get_member_display_name_by_id(db, in.member.trimmed()))
         return QStringLiteral("Člen ") + in.member.trimmed() + QStringLiteral(" neexistuje.");
     if (!get_aircraft_registration_by_id(db, AircraftKind::Motor, in.aircraft.trimmed()))
@@ -232,14 +275,15 @@ qint64 add_refuelling(const Db &db, const RefuellingInput &in)
         return 0;
     }
     const qint64 type = id_number(in.fuelType);
-    const Money litres = *read_number(in.litres);
+    // The one figure the row, the stock and a later deletion all take.
+    const Money litres = *fuel_litres(in.litres);
     QList<Field> fields = {{QStringLiteral("tankovanie_inde"), in.elsewhere},
                            {QStringLiteral("datum"), date_value(parse_date_text(in.date.trimmed()))},
                            {QStringLiteral("ID"), id_number(in.member)},
                            {QStringLiteral("id_lietadlo"), id_number(in.aircraft)},
                            {QStringLiteral("id_typ_PHM"), type},
                            {QStringLiteral("litrov"), money_value(litres)}};
-    if (!in.elsewhere) fields.append({QStringLiteral("suma"), money_value(read_number(in.total).value_or(Money()))});
+    if (!in.elsewhere) fields.append({QStringLiteral("suma"), money_value(*refuelling_total_amount(in.total))});
     qint64 key = 0;
     QString refusal;
     const bool ok = run_write(db, context(kRefuellingDialog, "pridat PHM", refuelling_inputs(in), true), [&] {
@@ -263,10 +307,12 @@ qint64 add_refuelling(const Db &db, const RefuellingInput &in)
 bool delete_refuelling(const Db &db, qint64 key)
 {
     if (!fuel_right_granted()) return false;
-    return run_write(db, context("z_PHM", "zmazanie polozky hlavnej nadrze", QString::number(key)), [&] {
+    bool gone = false;
+    const bool ok = run_write(db, context("z_PHM", "zmazanie polozky hlavnej nadrze", QString::number(key)), [&] {
         QSqlQuery q =
             db.exec(QStringLiteral("SELECT id_typ_PHM, litrov, tankovanie_inde FROM PHM WHERE id_PHM = ?") + db.forUpdate(), {key});
-        if (!q.next()) return;
+        gone = !q.next();
+        if (gone) throw ReportedFailure("drawing deleted meanwhile");
         const qint64 type = int_of(q.value(0));
         const Money litres = money_of(q.value(1));
         const bool elsewhere = q.value(2).toBool();
@@ -274,28 +320,35 @@ bool delete_refuelling(const Db &db, qint64 key)
             if (const auto stock = stock_for_update(db, type)) store_stock(db, type, *stock + litres);
         db.exec(QStringLiteral("DELETE FROM PHM WHERE id_PHM = ?"), {key});
     });
+    if (gone) tell(QString::fromUtf8(kRefuellingGone), kDeleteRecordCaption);
+    return ok;
 }
 
 QString main_tank_preview(const Db &db, qint64 fuelTypeId, const QString &addedText)
 {
     const auto added = read_number(addedText);
-    if (!added) return {};
-    return (main_tank_litres(db, fuelTypeId).value_or(Money()) + *added).toDisplay(2);
+    if (!added || !added->inBound()) return {};
+    return (main_tank_litres(db, fuelTypeId).value_or(Money()) + added->rounded(2)).toDisplay(2);
 }
 
 bool deliver_fuel(const Db &db, qint64 fuelTypeId, const QString &addedText)
 {
     if (!fuel_right_granted()) return false;
-    const auto added = read_number(addedText);
-    if (!added || !get_fuel_type_text_by_id(db, QString::number(fuelTypeId))) {
-        show_message_box(added ? QStringLiteral("Typ paliva ") + QString::number(fuelTypeId) + QStringLiteral(" neexistuje.")
-                               : QString::fromUtf8(kBadFuelNumber),
-                         QString::fromUtf8(kMainTankDialogCaption), kError);
+    const auto added = fuel_litres(addedText);
+    if (const QString refusal = added ? missing_fuel_type(db, fuelTypeId) : QString::fromUtf8(kBadLitresAdded); !refusal.isEmpty()) {
+        show_message_box(refusal, QString::fromUtf8(kMainTankDialogCaption), kError);
         return false;
     }
     const QString inputs = QString::number(fuelTypeId) + u'/' + addedText;
-    return run_write(db, context(kMainTankDialog, "uprava hlavnej nadrze", inputs), [&] {
+    QString refusal;
+    const bool ok = run_write(db, context(kMainTankDialog, "uprava hlavnej nadrze", inputs), [&] {
+        refusal.clear();
         const auto stock = stock_for_update(db, fuelTypeId);
+        // Within the bound: every stock, sum and report of it stays exact.
+        if (!(stock.value_or(Money()) + *added).inBound()) {
+            refusal = QString::fromUtf8(kStockBeyondBound);
+            throw ReportedFailure("stock beyond the bound");
+        }
         if (stock)
             store_stock(db, fuelTypeId, *stock + *added);
         else
@@ -305,6 +358,8 @@ bool deliver_fuel(const Db &db, qint64 fuelTypeId, const QString &addedText)
                                                  {QStringLiteral("id_typ_PHM"), fuelTypeId},
                                                  {QStringLiteral("litrov"), money_value(*added)}});
     });
+    tell(refusal, kMainTankDialogCaption);
+    return ok;
 }
 
 // ---- consumption --------------------------------------------------------

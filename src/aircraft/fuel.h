@@ -30,7 +30,14 @@ inline constexpr const char *kAboveStock =
 inline constexpr const char *kNoFuelType = "Nebolo nájdené žiadne palivo.\rPoužite menu Číselníky pre pridanie typu paliva.";
 inline constexpr const char *kFuelPriceGone =
     "Cena PHM sa v databáze už nenachádza (bola zmazaná na inom počítači).\rZmeny neboli zapísané.";
-inline constexpr const char *kBadFuelNumber = "Zadaná hodnota nie je číslom.\rZadajte číslo v tvare 30,50, prosím.";
+inline constexpr const char *kRefuellingGone =
+    "Záznam tankovania sa v databáze už nenachádza (bol zmazaný na inom počítači).\rZmeny neboli zapísané.";
+// A number a fuel field does not take; each names its field.
+inline constexpr const char *kBadLitresDrawn = "Údaj \"natankovaných litrov\" zadajte ako číslo od 0,01 do 999999999,99, prosím.";
+inline constexpr const char *kBadRefuellingTotal = "Údaj \"celková suma\" zadajte ako číslo od 0 do 999999999,99, prosím.";
+inline constexpr const char *kBadLitresAdded = "Údaj \"dotankovanie\" zadajte ako číslo od 0,01 do 999999999,99, prosím.";
+inline constexpr const char *kBadFuelPrice = "Údaj \"cena/liter\" zadajte ako číslo od 0 do 999999999,99, prosím.";
+inline constexpr const char *kStockBeyondBound = "Údaj \"nový stav\" by bol vyšší ako 999999999,99 litrov.\rDotankovanie nebolo zapísané.";
 inline constexpr const char *kConsumptionNotAvailable = "N/A";
 
 // True with the fuel right; otherwise tells "Nemáte oprávnenie na správu PHM.".
@@ -60,19 +67,33 @@ std::optional<Money> get_fuel_price(const Db &db, qint64 fuelTypeId, qint64 inde
 // (the caller shows kNoFuelType).
 std::optional<qint64> lowest_fuel_type(const Db &db);
 
+// A price per litre the price routines take: a number from 0 within the
+// bound of Money; nullopt otherwise (kBadFuelPrice).
+std::optional<Money> fuel_price_amount(const QString &priceText);
+
 // "Pridat cenu PHM": the new row's price index, drawn inside the write so two
-// PCs never share one; 0 when nothing was written.
+// PCs never share one; 0 when nothing was written. A price that
+// fuel_price_amount refuses or a fuel type that does not exist is told and
+// nothing is written.
 qint64 add_fuel_price(const Db &db, qint64 fuelTypeId, const QString &priceText);
-// "Úprava ceny PHM": only the amount changes. A row deleted meanwhile is
-// told (kFuelPriceGone) and gives false. Recorded drawings keep their totals.
+// "Úprava ceny PHM": only the amount changes, under the same checks. A row
+// deleted meanwhile is told (kFuelPriceGone) and gives false. Recorded
+// drawings keep their totals.
 bool edit_fuel_price(const Db &db, qint64 index, qint64 fuelTypeId, const QString &priceText);
-// The caller has asked the delete question.
+// The caller has asked the delete question. A row already deleted on another
+// PC is told (kFuelPriceGone) and gives false.
 bool delete_fuel_price(const Db &db, qint64 index);
 
 // ---- drawings and the main tank ----------------------------------------
 
 // price × litres rounded once to the cent, half away from zero.
 Money refuelling_total(Money price, Money litres);
+
+// Litres as a drawing or a delivery moves them: read once and rounded to the
+// hundredth once, so the row, the stock and a later deletion all move by
+// the same figure. nullopt unless that is above 0 and within the bound of
+// Money.
+std::optional<Money> fuel_litres(const QString &text);
 
 // The stored stock of the type; nullopt without a stock row.
 std::optional<Money> main_tank_litres(const Db &db, qint64 fuelTypeId);
@@ -92,9 +113,10 @@ struct RefuellingInput {
 };
 
 // "" when the drawing may be written, else the refusal: every field set, a
-// real date, litres a number above 0, the total and the price readable, the
-// litres not above the stored stock (a type without a stock row has none)
-// unless drawn elsewhere, member, aircraft, type and price existing.
+// real date, litres that fuel_litres takes (kBadLitresDrawn), unless drawn
+// elsewhere a total from 0 within the bound (kBadRefuellingTotal), the litres
+// not above the stored stock (a type without a stock row has none) unless
+// drawn elsewhere, member, aircraft, type and price existing.
 QString check_refuelling(const Db &db, const RefuellingInput &in);
 
 // "pridat PHM" with the lock retry: the drawing and, unless drawn elsewhere,
@@ -103,16 +125,19 @@ QString check_refuelling(const Db &db, const RefuellingInput &in);
 // written (the user has been told).
 qint64 add_refuelling(const Db &db, const RefuellingInput &in);
 // "zmazanie polozky hlavnej nadrze": gives back the litres of the row
-// actually deleted, read by its key inside the transaction; a row already
-// gone gives back nothing. The caller has asked the question.
+// actually deleted, read by its key inside the transaction. A row already
+// deleted on another PC gives back nothing and is told (kRefuellingGone);
+// false then. The caller has asked the question.
 bool delete_refuelling(const Db &db, qint64 key);
 
-// The preview "novy_stav": the shown stock plus the litres added, "" while
-// "dotankovanie" is no number.
+// The preview "novy_stav": the shown stock plus the litres added (kept to
+// the hundredth), "" while "dotankovanie" is no number within the bound.
 QString main_tank_preview(const Db &db, qint64 fuelTypeId, const QString &addedText);
 // "uprava hlavnej nadrze": the stock read inside the transaction plus the
 // litres added (a type without a stock row gets one), and a tankovanie row
-// dated today. False when nothing was written.
+// dated today. Litres that fuel_litres refuses (kBadLitresAdded), a fuel type
+// that does not exist and a new stock beyond the bound (kStockBeyondBound)
+// are told and write nothing. False when nothing was written.
 bool deliver_fuel(const Db &db, qint64 fuelTypeId, const QString &addedText);
 
 // ---- consumption --------------------------------------------------------

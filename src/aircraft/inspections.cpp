@@ -128,8 +128,13 @@ bool change_inspection(const Db &db, qint64 key, const InspectionInput &in)
 bool delete_inspection(const Db &db, qint64 key)
 {
     if (!aircraft_right_granted()) return false;
-    return run_write(db, context("Zmazanie prehliadky", QString::number(key)),
-                     [&] { db.exec(QStringLiteral("DELETE FROM %1 WHERE id_dalmady = ?").arg(kTable), {key}); });
+    bool gone = false;
+    const bool ok = run_write(db, context("Zmazanie prehliadky", QString::number(key)), [&] {
+        gone = db.execAffected(QStringLiteral("DELETE FROM %1 WHERE id_dalmady = ?").arg(kTable), {key}) == 0;
+        if (gone) throw ReportedFailure("inspection deleted meanwhile");
+    });
+    if (gone) show_message_box(QString::fromUtf8(kInspectionGone), QString::fromUtf8(kDeleteRecordCaption), kInformation);
+    return ok;
 }
 
 }  // namespace velmora

@@ -60,7 +60,8 @@ qint64 add_inspection(const Db &db, const InspectionInput &in);
 // is told (kInspectionGone) and gives false.
 bool change_inspection(const Db &db, qint64 key, const InspectionInput &in);
 // "Zmazanie prehliadky": the caller has asked the delete question. True
-// when committed.
+// when committed; a row already deleted on another PC is told
+// (kInspectionGone) and gives false.
 bool delete_inspection(const Db &db, qint64 key);
 
 }  // namespace velmora

@@ -21,6 +21,8 @@ inline constexpr const char *kTechnicalRecordsExport = "letova_sposobilost";
 inline constexpr const char *kDeleteRecordQuestion = "Skutočne si prajete vymazať zvolený záznam?\r";
 inline constexpr const char *kDeleteRecordCaption = "Vymazanie záznamu";
 inline constexpr const char *kNotDateText = "Zadaná hodnota nie je dátumom.\rZadajte dátum v tvare d.m.rrrr, prosím.";
+inline constexpr const char *kTechnicalRecordGone =
+    "Údaj lietadla sa v databáze už nenachádza (bol zmazaný na inom počítači).\rZmeny neboli zapísané.";
 
 // The records of one aircraft with its registration and the labels of the
 // number type (typ_cisla) and the date type (typ_datumu); the number itself
@@ -48,7 +50,8 @@ QString check_technical_record(const Db &db, const TechnicalRecordInput &in);
 // (the user has been told). An empty date type or date is stored empty.
 qint64 add_technical_record(const Db &db, const TechnicalRecordInput &in);
 // "Zmazanie sposobilost": the caller has asked kDeleteRecordQuestion. True
-// when committed.
+// when committed; a row already deleted on another PC is told
+// (kTechnicalRecordGone) and gives false.
 bool delete_technical_record(const Db &db, qint64 key);
 
 }  // namespace velmora

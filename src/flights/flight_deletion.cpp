@@ -93,11 +93,29 @@ void delete_flight_row(const Db &db, const FlightRow &row)
     db.exec(QStringLiteral("DELETE FROM let WHERE id_let = ?"), {row.id});
 }
 
+DeletionOutcome flight_gone()
+{
+    show_message_box(QString::fromUtf8(kFlightGone), QStringLiteral("zmazanie záznamu"), kInformation);
+    return DeletionOutcome::Gone;
+}
+
 DeletionOutcome delete_flight(const Db &db, qint64 flightId, bool glider)
 {
     if (!has_right(kRightFlights)) {
         show_message_box(missing_flights_right_text(), QStringLiteral("zmazanie záznamu"), kError);
         return DeletionOutcome::Cancelled;
+    }
+    WriteContext ctx;
+    ctx.window = QString::fromLatin1(kMainWindowName);
+    ctx.label = glider ? QStringLiteral("zmaz bezmoto kniha") : QStringLiteral("zmaz moto");
+    // The list may show a flight another PC has deleted since: no question
+    // about a flight that is no longer there.
+    try {
+        FlightRow listed;
+        if (!read_flight(db, flightId, listed)) return flight_gone();
+    } catch (const DbError &e) {
+        report_error(ctx.window, ctx.label, ctx.inputs, e.message());
+        return DeletionOutcome::RolledBack;
     }
     if (show_message_box(kFirstQuestion, QStringLiteral("zmazanie záznamu"), kOkCancel) != kOk) return DeletionOutcome::Cancelled;
     // Its text shows nothing the deletion reads, so it is asked before the
@@ -105,15 +123,15 @@ DeletionOutcome delete_flight(const Db &db, qint64 flightId, bool glider)
     // open, and "Nie" writes nothing at all.
     if (show_message_box(kLastQuestion, QStringLiteral("Potvrdenie vymazania"), kQuestion) != kYes) return DeletionOutcome::RolledBack;
 
-    WriteContext ctx;
-    ctx.window = QString::fromLatin1(kMainWindowName);
-    ctx.label = glider ? QStringLiteral("zmaz bezmoto kniha") : QStringLiteral("zmaz moto");
+    bool gone = false;
     const bool committed = run_write(db, ctx, [&] {
         // Locks in the order of the data layer: the payments table, then
         // the payers' rows, then the aircraft rows, then the rows deleted.
         db.lockTableForWrites(QStringLiteral("platba_za_let"));
         FlightRow flight;
-        if (!read_flight(db, flightId, flight)) return;  // deleted on another PC meanwhile
+        // Deleted on another PC while the questions were open.
+        gone = !read_flight(db, flightId, flight);
+        if (gone) throw ReportedFailure("flight deleted meanwhile");
         QList<FlightRow> legs;
         FlightRow tow;
         // The tow leg shares the payment group; either row may carry it
@@ -136,6 +154,7 @@ DeletionOutcome delete_flight(const Db &db, qint64 flightId, bool glider)
         for (const QList<Payment> &group : payments) delete_payments(db, group);
         for (const FlightRow &leg : legs) delete_flight_row(db, leg);
     });
+    if (gone) return flight_gone();
     return committed ? DeletionOutcome::Deleted : DeletionOutcome::RolledBack;
 }
 

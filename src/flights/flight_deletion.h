@@ -16,8 +16,13 @@ enum class DeletionOutcome {
     Cancelled,   // the first question was declined: nothing touched, no refresh
     Deleted,     // committed
     RolledBack,  // "Nie" at the last question, or a failure (already reported)
+    Gone,        // another PC deleted the flight first: told (kFlightGone), nothing written
 };
 
+inline constexpr const char *kFlightGone = "Let sa v databáze už nenachádza (bol zmazaný na inom počítači).\rZmeny neboli zapísané.";
+
+// A flight already gone when the deletion starts is told before either
+// question; one deleted between the questions and the write is told after.
 // The glider flight with the given id_let, together with its tow leg.
 DeletionOutcome delete_glider_flight(const Db &db, qint64 flightId);
 // The motor flight with the given id_let.

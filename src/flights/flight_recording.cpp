@@ -28,26 +28,29 @@ QDate flight_date(const QString &text)
     return parse_date_text(text);
 }
 
-qint64 required_int(const QString &text)
+// field names the entry's field as the dialog labels it: the user reads the
+// refusal after the dialog has closed.
+qint64 required_int(const QString &text, const QString &field)
 {
     bool ok = false;
     const qint64 v = text.trimmed().toLongLong(&ok);
-    if (!ok) refuse(QStringLiteral("'%1' is not a valid integer value").arg(text));
+    if (!ok) refuse(QStringLiteral("%1: zadaná hodnota \"%2\" nie je celé číslo.\rZadajte celé číslo, prosím.").arg(field, text));
     return v;
 }
 
-QVariant optional_int(const QString &text)
+QVariant optional_int(const QString &text, const QString &field)
 {
     if (text.trimmed().isEmpty()) return QVariant(QMetaType::fromType<qint64>());
-    return required_int(text);
+    return required_int(text, field);
 }
 
 // A flight lasts at most one day; anything else would move the engine
 // hours by a figure no flight flew.
 qint64 flight_minutes(const QString &text)
 {
-    const qint64 m = required_int(text);
-    if (m < 0 || m > kMaxFlightMinutes) refuse(QString::fromUtf8(kFlightMinutesMessage));
+    bool ok = false;
+    const qint64 m = text.trimmed().toLongLong(&ok);
+    if (!ok || m < 0 || m > kMaxFlightMinutes) refuse(QString::fromUtf8(kFlightMinutesMessage));
     return m;
 }
 
@@ -58,12 +61,12 @@ QVariant time_value(const QString &text)
     return text.trimmed();
 }
 
-Money amount_of(const QString &text)
+Money amount_of(const QString &text, const QString &field)
 {
     if (text.trimmed().isEmpty()) return Money();
     if (Money::isBeyondBound(text)) refuse(QString::fromUtf8(kAmountBoundMessage));
     const auto m = Money::tryParse(text);
-    if (!m) refuse(QStringLiteral("'%1' is not a valid floating point value").arg(text));
+    if (!m) refuse(QStringLiteral("%1: zadaná hodnota \"%2\" nie je suma.\rZadajte sumu v tvare 150,50, prosím.").arg(field, text));
     return *m;
 }
 
@@ -86,12 +89,12 @@ PayerCharges payer_charges(const FlightPayers &payers, bool towLeg)
         const FlightPayer &p = payers[i];
         PayerCharge &c = charges[i];
         c.zKonta = p.zKonta;
-        if (!p.memberNumber.trimmed().isEmpty()) c.member = required_int(p.memberNumber);
-        if (!p.amount.trimmed().isEmpty()) c.amount = amount_of(p.amount).rounded(2);
+        const QString field = payer_field(i, towLeg);
+        if (!p.memberNumber.trimmed().isEmpty()) c.member = required_int(p.memberNumber, QStringLiteral("Platiteľ ") + field);
+        if (!p.amount.trimmed().isEmpty()) c.amount = amount_of(p.amount, QStringLiteral("Suma platiteľa ") + field).rounded(2);
         const Money amount = c.amount.value_or(Money());
         // A negative share would pay back what another payer is charged.
-        if (amount.isNegative())
-            refuse(QStringLiteral("Suma platiteľa %1 je záporná.\rZadajte sumu 0 alebo väčšiu, prosím.").arg(payer_field(i, towLeg)));
+        if (amount.isNegative()) refuse(QStringLiteral("Suma platiteľa %1 je záporná.\rZadajte sumu 0 alebo väčšiu, prosím.").arg(field));
         if (amount.isPositive() && c.member == 0) refuse(QStringLiteral("Suma %1 nemá platiteľa.").arg(p.amount));
     }
     return charges;
@@ -207,16 +210,16 @@ TowPlan plan_tow(const TowLegEntry &t, const QDate &date)
              time_value(t.landingTime),
              t.takeoffPlace,
              t.landingPlace,
-             required_int(t.aircraftNumber),
+             required_int(t.aircraftNumber, QStringLiteral("Vlečné lietadlo")),
              flight_minutes(t.minutes),
              t.note,
              t.night,
              t.accident,
              1};
     p.registration = t.registration;
-    p.pilot = required_int(t.pilotNumber);
-    p.starts = optional_int(t.starts);
-    p.price = amount_of(t.price).rounded(2);
+    p.pilot = required_int(t.pilotNumber, QStringLiteral("Pilot vlečného lietadla"));
+    p.starts = optional_int(t.starts, QStringLiteral("Počet štartov vlečného lietadla"));
+    p.price = amount_of(t.price, QStringLiteral("Cena za vlečné lietadlo")).rounded(2);
     p.payers = payer_charges(t.payers, true);
     p.charged = leg_charged(p.payers);
     return p;
@@ -249,25 +252,26 @@ CrewLeg plan_crew_leg(const Entry &e, int book)
              time_value(e.landingTime),
              e.takeoffPlace,
              e.landingPlace,
-             required_int(e.aircraftNumber),
+             required_int(e.aircraftNumber, QStringLiteral("Lietadlo")),
              flight_minutes(e.minutes),
              e.note,
              e.night,
              e.accident,
              book};
     c.registration = e.registration;
-    c.pilot = required_int(e.pilotNumber);
+    c.pilot = required_int(e.pilotNumber, QStringLiteral("Pilot"));
     c.pilotDisplay = e.pilotDisplay;
-    c.price = amount_of(e.price).rounded(2);
+    c.price = amount_of(e.price, QStringLiteral("Cena letu")).rounded(2);
     c.second = e.secondPersonDisplay;
-    c.secondNumber = c.second.isEmpty() ? QVariant() : QVariant(required_int(e.secondPersonNumber));
+    c.secondNumber =
+        c.second.isEmpty() ? QVariant() : QVariant(required_int(e.secondPersonNumber, QStringLiteral("Druhý pilot/inštruktor")));
     c.instructorFlight = e.instructorFlight;
     c.periodicCheck = e.periodicCheck;
-    c.flightType = optional_int(e.flightTypeId);
-    c.pilotKind = optional_int(e.pilotFlightKindId);
-    c.secondKind = optional_int(e.secondFlightKindId);
-    c.task = optional_int(e.taskId);
-    c.skupina = optional_int(e.groupId);
+    c.flightType = optional_int(e.flightTypeId, QStringLiteral("Typ letu"));
+    c.pilotKind = optional_int(e.pilotFlightKindId, QStringLiteral("Spôsob letu pilota"));
+    c.secondKind = optional_int(e.secondFlightKindId, QStringLiteral("Spôsob letu 2. pilota"));
+    c.task = optional_int(e.taskId, QStringLiteral("Úloha"));
+    c.skupina = optional_int(e.groupId, QStringLiteral("ID skupiny"));
     c.payers = payer_charges(e.payers, false);
     c.charged = leg_charged(c.payers);
     return c;
@@ -285,9 +289,9 @@ GliderPlan plan_glider_flight(const GliderFlightEntry &e)
 {
     GliderPlan g;
     g.crew = plan_crew_leg(e, 0);
-    g.starts = required_int(e.starts);
-    g.launch = optional_int(e.launchMethodId);
-    g.km = optional_int(e.distanceKm);
+    g.starts = required_int(e.starts, QStringLiteral("Počet štartov"));
+    g.launch = optional_int(e.launchMethodId, QStringLiteral("Spôsob štartu"));
+    g.km = optional_int(e.distanceKm, QStringLiteral("Nálet km"));
     g.crossCountry = e.crossCountry;
     g.aerotow = e.aerotow;
     g.winch = e.winch;
@@ -301,7 +305,10 @@ struct MotorPlan {
     int rules = 0;
 };
 
-MotorPlan plan_motor_flight(const MotorFlightEntry &e) { return {plan_crew_leg(e, 1), optional_int(e.starts), e.rules}; }
+MotorPlan plan_motor_flight(const MotorFlightEntry &e)
+{
+    return {plan_crew_leg(e, 1), optional_int(e.starts, QStringLiteral("Počet štartov")), e.rules};
+}
 
 // The rows an entry names must exist -------------------------------------
 

@@ -31,10 +31,10 @@
 // them once, at its start, into typed values (numbers, dates, minutes, every
 // amount rounded to the cent) and everything after uses only those: the one
 // amount of a payer goes to his payment row, his cash-book row and his
-// balance. The flight is refused (error report, nothing written) when a
-// date, number, time or amount cannot be read, when a payer's amount is
-// below zero, or when a member, aircraft or code row it names does not
-// exist.
+// balance. The flight is refused (error report, nothing written, the text in
+// Slovak naming the field) when a date, number, time or amount cannot be
+// read, when a payer's amount is below zero, or when a member, aircraft or
+// code row it names does not exist.
 #include <QString>
 #include <array>
 #include <optional>

@@ -15,6 +15,8 @@ inline constexpr const char *kTrackedDataDialogCaption = "Detail kvalifikácie, 
 inline constexpr const char *kTrackedDataDeleteQuestion = "Skutočne si prajete vymazať zvolený záznam?\r";
 inline constexpr const char *kTrackedDataDeleteCaption = "Vymazanie záznamu";
 inline constexpr const char *kTrackedDataXmlName = "sledovane_udaje";
+inline constexpr const char *kTrackedItemGone =
+    "Záznam kvalifikácie sa v databáze už nenachádza (bol zmazaný na inom počítači).\rZmeny neboli zapísané.";
 
 // "Prehľad kvalifikácií člena - " + spojene_pole
 QString tracked_data_caption(const QString &spojenePole);
@@ -39,10 +41,12 @@ QString check_tracked_item(const Db &db, const TrackedItemInput &in);
 
 // "nova kvalifikacia": the new row's own key, 0 when nothing was written.
 qint64 add_tracked_item(const Db &db, const TrackedItemInput &in);
-// "editacia kvalifikacie": true when the row was found and changed.
+// "editacia kvalifikacie": true when the row was found and changed; a row
+// deleted meanwhile on another PC is told (kTrackedItemGone).
 bool change_tracked_item(const Db &db, qint64 key, const TrackedItemInput &in);
 // "zmazanie kvalifikacie": the caller has asked kTrackedDataDeleteQuestion.
-// True when committed.
+// True when committed; a row already deleted on another PC is told
+// (kTrackedItemGone) and gives false.
 bool delete_tracked_item(const Db &db, qint64 key);
 
 }  // namespace velmora

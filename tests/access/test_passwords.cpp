@@ -62,6 +62,10 @@ private slots:
         QTest::newRow("cyrillic") << QStringLiteral("пароль") << false;
         QTest::newRow("question mark stand-in") << QStringLiteral("a✈b") << false;
         QTest::newRow("NUL") << QString(QStringLiteral("a%1b")).arg(QChar(0)) << false;
+        // crypt(3) takes at most 511 bytes, one per character here.
+        QTest::newRow("511 characters") << QString(kMaxPasswordLength, u'ž') << true;
+        QTest::newRow("512 characters") << QString(kMaxPasswordLength + 1, u'a') << false;
+        QTest::newRow("4096 characters") << QString(4096, u'a') << false;
     }
     void storable()
     {
@@ -72,7 +76,23 @@ private slots:
             QVERIFY(verify_password(password, hash_password(password)));
         } else {
             QVERIFY_THROWS_EXCEPTION(std::runtime_error, hash_password(password));
+            QVERIFY(!password_refusal(password).isEmpty());
         }
+    }
+
+    // A password too long for crypt(3) is refused for its length before any
+    // hashing, not for a failure of the library.
+    void tooLongIsToldWhy()
+    {
+        const QString tooLong(kMaxPasswordLength + 1, u'a');
+        QCOMPARE(password_refusal(tooLong), QString::fromUtf8(kPasswordLengthRefusal));
+        try {
+            hash_password(tooLong);
+            QFAIL("hashed");
+        } catch (const std::runtime_error &e) {
+            QCOMPARE(QString::fromUtf8(e.what()), QString::fromUtf8(kPasswordLengthRefusal));
+        }
+        QCOMPARE(password_refusal(QString(kMaxPasswordLength + 1, QChar(0x043F))), QString::fromUtf8(kPasswordCharacterRefusal));
     }
 
     void constantTimeComparison()

@@ -84,6 +84,9 @@ private slots:
                                                         << "пароль"
                                                         << "пароль"
                                                         << "Heslo obsahuje znak, ktorý nemožno použiť.";
+        const QString tooLong(kMaxPasswordLength + 1, u'a');
+        QTest::newRow("password too long to hash")
+            << true << true << "Jan" << tooLong << tooLong << QString::fromUtf8(kPasswordLengthRefusal);
     }
     void addRefusals()
     {

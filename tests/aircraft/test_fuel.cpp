@@ -38,6 +38,8 @@ RefuellingInput drawing(const QString &litres, qint64 priceIndex, const QString 
             elsewhere};
 }
 
+using FuelWrite = std::function<bool(const Club &)>;
+
 QString stored_total(const Db &db, qint64 key)
 {
     QSqlQuery q = db.exec(QStringLiteral("SELECT suma FROM PHM WHERE id_PHM = ?"), {key});
@@ -46,6 +48,8 @@ QString stored_total(const Db &db, qint64 key)
 }
 
 }  // namespace
+
+Q_DECLARE_METATYPE(FuelWrite)
 
 class TestFuel : public QObject {
     Q_OBJECT
@@ -146,10 +150,10 @@ private slots:
 
         QVERIFY(delete_refuelling(c.db(), key));
         QCOMPARE(c.stored_stock(), QStringLiteral("100.00"));
-        // Deleted already on another PC: gives back nothing.
-        QVERIFY(delete_refuelling(c.db(), key));
+        // Deleted already on another PC: gives back nothing and says so.
+        test::verify_refused(
+            c.db(), c.script, [&] { return delete_refuelling(c.db(), key); }, QString::fromUtf8(kRefuellingGone));
         QCOMPARE(c.stored_stock(), QStringLiteral("100.00"));
-        QVERIFY(c.script.errors.isEmpty());
     }
 
     void emptyTotalStoresZero()
@@ -166,11 +170,17 @@ private slots:
         QTest::addColumn<QString>("value");
         QTest::addColumn<QString>("message");
         const QString above = QString::fromUtf8(kAboveStock);
-        const QString number = QString::fromUtf8(kBadFuelNumber);
+        const QString litres = QString::fromUtf8(kBadLitresDrawn);
+        const QString total = QString::fromUtf8(kBadRefuellingTotal);
         QTest::newRow("above the stock") << 0 << "20,01" << above;
-        QTest::newRow("litres 0") << 0 << "0" << number;
-        QTest::newRow("litres no number") << 0 << "1,2,3" << number;
-        QTest::newRow("total no number") << 1 << "abc" << number;
+        QTest::newRow("litres 0") << 0 << "0" << litres;
+        QTest::newRow("litres 0 once rounded") << 0 << "0,004" << litres;
+        QTest::newRow("litres below 0") << 0 << "-5" << litres;
+        QTest::newRow("litres no number") << 0 << "1,2,3" << litres;
+        QTest::newRow("litres 10^12") << 0 << "1000000000000" << litres;
+        QTest::newRow("total no number") << 1 << "abc" << total;
+        QTest::newRow("total below 0") << 1 << "-10,00" << total;
+        QTest::newRow("total 10^12") << 1 << "1000000000000" << total;
         QTest::newRow("impossible date") << 2 << "99.99.2026"
                                          << "Zadaná hodnota nie je dátumom.\rZadajte dátum v tvare d.m.rrrr, prosím.";
         QTest::newRow("a glider") << 3 << "10"
@@ -190,6 +200,84 @@ private slots:
         *fields[field] = value;
         test::verify_refused(
             c.db(), c.script, [&] { return add_refuelling(c.db(), in) > 0; }, message);
+    }
+
+    // Litres are kept to the hundredth from the moment they are read: the
+    // row, the stock and the deletion all move by that one figure, so the
+    // stock never drifts from its history.
+    void litresAreRoundedOnce()
+    {
+        Club c;
+        const qint64 idx = c.price(kBenzin, QStringLiteral("1"));
+        QVERIFY(deliver_fuel(c.db(), kBenzin, QStringLiteral("100,005")));
+        QCOMPARE(test::text(c.db(), QStringLiteral("SELECT litrov FROM tankovanie")), QStringLiteral("100.01"));
+        QCOMPARE(c.stored_stock(), QStringLiteral("100.01"));
+        QList<qint64> keys;
+        for (const char *litres : {"12,345", "0,005", "7,994"}) keys << add_refuelling(c.db(), drawing(QString::fromLatin1(litres), idx));
+        QVERIFY(!keys.contains(0));
+        QCOMPARE(test::text(c.db(), QStringLiteral("SELECT litrov FROM PHM WHERE id_PHM = ?"), {keys[0]}), QStringLiteral("12.35"));
+        QCOMPARE(test::text(c.db(), QStringLiteral("SELECT litrov FROM PHM WHERE id_PHM = ?"), {keys[1]}), QStringLiteral("0.01"));
+        QCOMPARE(test::text(c.db(), QStringLiteral("SELECT litrov FROM PHM WHERE id_PHM = ?"), {keys[2]}), QStringLiteral("7.99"));
+        QCOMPARE(c.stored_stock(), QStringLiteral("79.66"));
+        for (qint64 key : keys) QVERIFY(delete_refuelling(c.db(), key));
+        QCOMPARE(c.stored_stock(), QStringLiteral("100.01"));
+        QVERIFY(c.script.messages.isEmpty());
+        QVERIFY(c.script.errors.isEmpty());
+    }
+
+    // Every fuel write is the last gate for its numbers and its fuel type:
+    // the refusal names the field and every club table stays as it was.
+    void refusedFuelWrites_data()
+    {
+        QTest::addColumn<FuelWrite>("write");
+        QTest::addColumn<QString>("message");
+        const QString added = QString::fromUtf8(kBadLitresAdded);
+        const QString price = QString::fromUtf8(kBadFuelPrice);
+        const QString noType = QStringLiteral("Typ paliva 9 neexistuje.");
+        const auto deliver = [](const char *litres, qint64 type = kBenzin) {
+            return FuelWrite([=](const Club &c) { return deliver_fuel(c.db(), type, QString::fromLatin1(litres)); });
+        };
+        QTest::newRow("delivery below 0") << deliver("-1000") << added;
+        QTest::newRow("delivery 0") << deliver("0") << added;
+        QTest::newRow("delivery 10^12") << deliver("1000000000000") << added;
+        QTest::newRow("delivery past the bound of the stock") << deliver("999999999", kNafta) << QString::fromUtf8(kStockBeyondBound);
+        QTest::newRow("delivery past the bound by a hundredth") << deliver("0,01", kNafta) << QString::fromUtf8(kStockBeyondBound);
+        const auto addPrice = [](const char *amount, qint64 type = kBenzin) {
+            return FuelWrite([=](const Club &c) { return add_fuel_price(c.db(), type, QString::fromLatin1(amount)) > 0; });
+        };
+        QTest::newRow("new price below 0") << addPrice("-10,00") << price;
+        QTest::newRow("new price 10^12") << addPrice("1000000000000") << price;
+        QTest::newRow("new price of no fuel type") << addPrice("10,00", 9) << noType;
+        const auto editPrice = [](const char *amount, qint64 type = kBenzin) {
+            return FuelWrite([=](const Club &c) { return edit_fuel_price(c.db(), 1, type, QString::fromLatin1(amount)); });
+        };
+        QTest::newRow("changed price below 0") << editPrice("-10,00") << price;
+        QTest::newRow("changed price 10^12") << editPrice("1000000000000") << price;
+        QTest::newRow("changed price of no fuel type") << editPrice("10,00", 9) << noType;
+        QTest::newRow("10^12 litres drawn elsewhere") << FuelWrite([](const Club &c) {
+            return add_refuelling(c.db(), drawing(QStringLiteral("1000000000000"), 0, QString(), true)) > 0;
+        }) << QString::fromUtf8(kBadLitresDrawn);
+    }
+    void refusedFuelWrites()
+    {
+        QFETCH(FuelWrite, write);
+        QFETCH(QString, message);
+        Club c;
+        c.stock(kBenzin, QStringLiteral("100"));
+        c.stock(kNafta, QStringLiteral("999999999.99"));
+        QCOMPARE(c.price(kBenzin, QStringLiteral("1")), 1);
+        test::verify_refused(
+            c.db(), c.script, [&] { return write(c); }, message);
+    }
+
+    // A price deleted on another PC is told, not taken for a deletion.
+    void deletedPriceIsTold()
+    {
+        Club c;
+        const qint64 idx = c.price(kBenzin, QStringLiteral("1"));
+        QVERIFY(delete_fuel_price(c.db(), idx));
+        test::verify_refused(
+            c.db(), c.script, [&] { return delete_fuel_price(c.db(), idx); }, QString::fromUtf8(kFuelPriceGone));
     }
 
     void typeWithoutStockHasNone()
@@ -261,7 +349,7 @@ private slots:
         Db::close(QStringLiteral("other_pc"));
 
         test::verify_refused(
-            c.db(), c.script, [&] { return deliver_fuel(c.db(), kBenzin, QStringLiteral("5,,")); }, QString::fromUtf8(kBadFuelNumber));
+            c.db(), c.script, [&] { return deliver_fuel(c.db(), kBenzin, QStringLiteral("5,,")); }, QString::fromUtf8(kBadLitresAdded));
     }
 
     // Whatever happens, each type's stock is the deliveries less the

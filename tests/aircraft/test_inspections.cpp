@@ -171,6 +171,10 @@ private slots:
         QVERIFY(c.script.errors.isEmpty());
         QCOMPARE(test::count_rows(c.db(), QStringLiteral("prehliadky")), qint64(0));
         QVERIFY(!read_inspection(c.db(), key));
+        // Its deletion is no success either.
+        add_inspection(c.db(), by_hours(QStringLiteral("100")));
+        test::verify_refused(
+            c.db(), c.script, [&] { return delete_inspection(c.db(), key); }, QString::fromUtf8(kInspectionGone));
     }
 
     void failuresRollBackUnderTheirLabels()

@@ -78,6 +78,22 @@ private slots:
         QCOMPARE(technical_records_report_name(7), QStringLiteral("sposobilost_7"));
     }
 
+    // Deleted on another PC while this one still listed it: told, not
+    // taken for a deletion.
+    void recordDeletedMeanwhileIsTold()
+    {
+        Club c;
+        const qint64 key = add_technical_record(c.db(), record(QStringLiteral("1"), QStringLiteral("A"), QString(), QString()));
+        add_technical_record(c.db(), record(QStringLiteral("2"), QStringLiteral("B"), QString(), QString()));
+        {
+            const Db other = c.club.openOther(QStringLiteral("other_pc"));
+            other.exec(QStringLiteral("DELETE FROM sposobilost WHERE id_sposobilost = ?"), {key});
+        }
+        Db::close(QStringLiteral("other_pc"));
+        test::verify_refused(
+            c.db(), c.script, [&] { return delete_technical_record(c.db(), key); }, QString::fromUtf8(kTechnicalRecordGone));
+    }
+
     void inputIsCheckedBeforeWriting_data()
     {
         QTest::addColumn<QString>("numberType");

@@ -63,6 +63,15 @@ GliderFlightEntry recorded_aerotow_entry()
     return e;
 }
 
+// The club with the aerotow of recorded_aerotow_entry written by the
+// recording routine; the glider row's id_let, 0 when it was not written.
+qint64 club_with_recorded_aerotow(const Db &db)
+{
+    add_club(db);
+    if (!add_glider_logbook_flight(db, recorded_aerotow_entry())) return 0;
+    return int_of(db.scalar(QStringLiteral("SELECT id_let FROM let WHERE kniha = 0")));
+}
+
 QStringList without_history(QStringList rows)
 {
     rows.removeIf([](const QString &r) { return r.startsWith(u"obraty|"); });
@@ -185,10 +194,9 @@ private slots:
         QFETCH(int, last);
         TempClubDb club;
         const Db &db = club.db();
-        add_club(db);
         Script s;
-        QVERIFY(add_glider_logbook_flight(db, recorded_aerotow_entry()));
-        const qint64 glider = int_of(db.scalar(QStringLiteral("SELECT id_let FROM let WHERE kniha = 0")));
+        const qint64 glider = club_with_recorded_aerotow(db);
+        QVERIFY(glider > 0);
         const QStringList recorded = snapshot(db);
         refresh_club_total_text(db);
         QStringList asked;
@@ -220,6 +228,55 @@ private slots:
             QCOMPARE(balance_of(db, 1), QStringLiteral("100.000"));
         }
         QCOMPARE(Money::parse(program_state().club_total_text), get_total_of_member_balances(db));
+    }
+
+    // Two PCs delete the same flight. The second is told, before its
+    // questions when the flight was gone already, after them when it went
+    // while they were open; it writes nothing, so nothing is refunded twice.
+    void flightDeletedOnAnotherPcIsTold_data()
+    {
+        QTest::addColumn<bool>("duringTheQuestions");
+        QTest::newRow("before the questions") << false;
+        QTest::newRow("between the questions and the write") << true;
+    }
+    void flightDeletedOnAnotherPcIsTold()
+    {
+        QFETCH(bool, duringTheQuestions);
+        TempClubDb club;
+        const Db &db = club.db();
+        Script s;
+        const qint64 glider = club_with_recorded_aerotow(db);
+        QVERIFY(glider > 0);
+        const Db other = club.openOther(QStringLiteral("other_pc"));
+        QStringList deletedThere;
+        bool deleting = false;  // the other PC's own questions come through the same box
+        const auto deleteThere = [&] {
+            deleting = true;
+            QCOMPARE(delete_glider_flight(other, glider), DeletionOutcome::Deleted);
+            deletedThere = snapshot_all(db);
+        };
+        QStringList asked;
+        interaction().messageBox = [&](const QString &text, const QString &caption, int kind) {
+            asked << caption;
+            if (kind == kInformation) s.messages.append({text, caption, kind});
+            if (duringTheQuestions && caption == u"Potvrdenie vymazania" && !deleting) deleteThere();
+            return int(kind == kOkCancel ? kOk : kYes);
+        };
+        if (!duringTheQuestions) deleteThere();
+        asked.clear();
+        QCOMPARE(delete_glider_flight(db, glider), DeletionOutcome::Gone);
+        QCOMPARE(s.texts(), QStringList{QString::fromUtf8(kFlightGone)});
+        QVERIFY(s.errors.isEmpty());
+        const QStringList questions = {QStringLiteral("zmazanie záznamu"), QStringLiteral("Potvrdenie vymazania")};
+        // Before the questions: only the message; during them: ours, the
+        // other PC's, then the message.
+        QCOMPARE(asked, duringTheQuestions ? questions + questions + QStringList{QStringLiteral("zmazanie záznamu")}
+                                           : QStringList{QStringLiteral("zmazanie záznamu")});
+        QCOMPARE(snapshot_all(db), deletedThere);
+        QCOMPARE(balance_of(db, 1), QStringLiteral("100.000"));
+        QCOMPARE(balance_of(db, 2), QStringLiteral("50.000"));
+        QVERIFY(!db.inTransaction());
+        Db::close(QStringLiteral("other_pc"));
     }
 
     void paymentGroupKeptOnlyByTheTowRowIsDeletedToo()

@@ -376,6 +376,40 @@ private slots:
         verify_flight_refused(aerotow_flight(), change, &add_glider_logbook_flight, kGliderWriteLabel, message);
     }
 
+    // A text that is no number is refused in Slovak, naming the field, never
+    // with a technical text of the conversion.
+    void unreadableNumbersAreRefusedInSlovak_data()
+    {
+        QTest::addColumn<GliderChange>("change");
+        QTest::addColumn<QString>("message");
+        const QString amount =
+            QStringLiteral("Suma platiteľa %1: zadaná hodnota \"%2\" nie je suma.\rZadajte sumu v tvare 150,50, prosím.");
+        const QString slot1 = QStringLiteral("\"za let platí 1.\"");
+        for (const char *typed : {"abc", "NaN", "1e30"})
+            QTest::addRow("payer amount %s", typed)
+                << GliderChange([=](GliderFlightEntry &e) { e.payers[0].amount = QString::fromLatin1(typed); })
+                << amount.arg(slot1, QString::fromLatin1(typed));
+        QTest::newRow("tow payer amount") << GliderChange([](GliderFlightEntry &e) {
+            e.tow->payers[1] = {QStringLiteral("2"), QStringLiteral("1,2,3"), false};
+        }) << amount.arg(QStringLiteral("vlečného lietadla \"za let platí 2.\""), QStringLiteral("1,2,3"));
+        QTest::newRow("payer number") << GliderChange([](GliderFlightEntry &e) { e.payers[0].memberNumber = QStringLiteral("abc"); })
+                                      << QStringLiteral(
+                                             "Platiteľ \"za let platí 1.\": zadaná hodnota \"abc\" nie je celé číslo.\r"
+                                             "Zadajte celé číslo, prosím.");
+        QTest::newRow("pilot number") << GliderChange([](GliderFlightEntry &e) { e.pilotNumber = QStringLiteral("1x"); })
+                                      << QStringLiteral("Pilot: zadaná hodnota \"1x\" nie je celé číslo.\rZadajte celé číslo, prosím.");
+        QTest::newRow("minutes") << GliderChange([](GliderFlightEntry &e) { e.minutes = QStringLiteral("abc"); })
+                                 << QString::fromUtf8(kFlightMinutesMessage);
+        QTest::newRow("price") << GliderChange([](GliderFlightEntry &e) { e.price = QStringLiteral("NaN"); })
+                               << QStringLiteral("Cena letu: zadaná hodnota \"NaN\" nie je suma.\rZadajte sumu v tvare 150,50, prosím.");
+    }
+    void unreadableNumbersAreRefusedInSlovak()
+    {
+        QFETCH(GliderChange, change);
+        QFETCH(QString, message);
+        verify_flight_refused(aerotow_flight(), change, &add_glider_logbook_flight, kGliderWriteLabel, message);
+    }
+
     void refusedMotorNames_data()
     {
         QTest::addColumn<MotorChange>("change");
@@ -387,6 +421,9 @@ private slots:
         QTest::newRow("cash payer") << MotorChange([](MotorFlightEntry &e) {
             e.payers[0] = {QStringLiteral("93"), QStringLiteral("130,00"), false};
         }) << "Platiteľ \"za let platí 1.\" číslo 93 sa v databáze nenachádza.";
+        QTest::newRow("payer amount no number") << MotorChange([](MotorFlightEntry &e) { e.payers[0].amount = QStringLiteral("NaN"); })
+                                                << "Suma platiteľa \"za let platí 1.\": zadaná hodnota \"NaN\" nie je suma.\r"
+                                                   "Zadajte sumu v tvare 150,50, prosím.";
     }
     void refusedMotorNames()
     {

@@ -10,6 +10,7 @@
 #include "core/settings/date_filter.h"
 #include "core/settings/ini_file.h"
 #include "core/settings/settings.h"
+#include "flights/flight_deletion.h"
 #include "flights/widgets/z_let.h"
 #include "flights/widgets/z_platby.h"
 #include "support/club_fixtures.h"
@@ -221,6 +222,28 @@ private slots:
         QCOMPARE(w.recordCount(), 3);
         QCOMPARE(count_rows(club.db(), QStringLiteral("platba_za_let")), 0);
         QCOMPARE(balance_of(club.db(), 1), QStringLiteral("100.000"));
+    }
+
+    // Another PC deleted the flight this list still shows: the user is told
+    // before any question, and the list drops the row.
+    void flightDeletedOnAnotherPc()
+    {
+        TempClubDb club;
+        const Club c = fill(club.db());
+        Tz_LET w(club.db());
+        w.setLogbookChoice(Tz_LET::kAllBooks);
+        QCOMPARE(w.recordCount(), 5);
+        {
+            const Db other = club.openOther(QStringLiteral("other_pc"));
+            other.exec(QStringLiteral("DELETE FROM let WHERE id_let = ?"), {c.motor});
+        }
+        Db::close(QStringLiteral("other_pc"));
+        Script s;
+        QVERIFY(select_flight(w, c.motor));
+        w.deleteButton()->click();
+        QCOMPARE(s.texts(), QStringList{QString::fromUtf8(kFlightGone)});
+        QVERIFY(s.errors.isEmpty());
+        QCOMPARE(w.recordCount(), 4);
     }
 
     void paymentsFollowTheCurrentFlight_data()

@@ -58,12 +58,33 @@ private slots:
 
         QVERIFY(change_tracked_item(c.db(), first, item(QStringLiteral("2"), QStringLiteral("1"), QStringLiteral("1.2.2025"))));
         QCOMPARE(listed(c.db(), 2), (QStringList{QStringLiteral("PPL(a) 1.2.2025"), QStringLiteral("PPL(a) 3.3.2026")}));
-        QVERIFY(!change_tracked_item(c.db(), 9999, item(QStringLiteral("2"), QStringLiteral("1"), QStringLiteral("1.2.2025"))));
 
         QVERIFY(delete_tracked_item(c.db(), second));
         QCOMPARE(listed(c.db(), 2), QStringList{QStringLiteral("PPL(a) 1.2.2025")});
         QCOMPARE(listed(c.db(), 1), QStringList{QStringLiteral("PPL(a) 1.1.2030")});
         QVERIFY(script.messages.isEmpty() && script.errors.isEmpty());
+    }
+
+    // Another PC deleted the item while this one still listed it: neither
+    // the change nor the deletion passes for done.
+    void itemDeletedMeanwhileIsTold()
+    {
+        Club c;
+        test::Script script;
+        const qint64 key = add_tracked_item(c.db(), item(QStringLiteral("1"), QStringLiteral("1"), QStringLiteral("1.1.2030")));
+        add_tracked_item(c.db(), item(QStringLiteral("2"), QStringLiteral("2"), QStringLiteral("1.1.2030")));
+        {
+            const Db other = c.club.openOther(QStringLiteral("other_pc"));
+            other.exec(QStringLiteral("DELETE FROM kvalifikacie WHERE id_kvalifikacia = ?"), {key});
+        }
+        Db::close(QStringLiteral("other_pc"));
+        const QString gone = QString::fromUtf8(kTrackedItemGone);
+        test::verify_refused(
+            c.db(), script,
+            [&] { return change_tracked_item(c.db(), key, item(QStringLiteral("1"), QStringLiteral("2"), QStringLiteral("2.2.2031"))); },
+            gone);
+        test::verify_refused(
+            c.db(), script, [&] { return delete_tracked_item(c.db(), key); }, gone);
     }
 
     void inputIsCheckedBeforeWriting_data()

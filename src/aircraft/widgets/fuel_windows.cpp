@@ -187,8 +187,8 @@ void Td_PHM::recomputeTotal()
 {
     if (CheckBox1->isChecked()) return;
     const auto price = get_fuel_price(db_, Edit4->text().toLongLong(), Edit5->text().toLongLong());
-    const auto litres = Money::tryParse(Edit6->text().trimmed());
-    if (price && litres && !Edit6->text().trimmed().isEmpty()) Edit7->setText(refuelling_total(*price, *litres).toDisplay(2));
+    const auto litres = fuel_litres(Edit6->text());
+    if (price && litres) Edit7->setText(refuelling_total(*price, *litres).toDisplay(2));
 }
 
 void Td_PHM::Timer1Timer()
@@ -213,8 +213,8 @@ bool Td_PHM::checkField(QWidget *field)
         return false;
     }
     if (field == Edit6 && !CheckBox1->isChecked() && !Edit4->text().isEmpty()) {
-        const auto litres = Money::tryParse(Edit6->text().trimmed());
-        if (litres && !Edit6->text().trimmed().isEmpty() && *litres > main_tank_litres(db_, Edit4->text().toLongLong()).value_or(Money())) {
+        const auto litres = fuel_litres(Edit6->text());
+        if (litres && *litres > main_tank_litres(db_, Edit4->text().toLongLong()).value_or(Money())) {
             message(QString::fromUtf8(kAboveStock));
             Edit6->clear();
             return false;
