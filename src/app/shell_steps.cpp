@@ -1,13 +1,11 @@
 #include "app/shell_steps.h"
 
-#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 
 #include "core/base/interaction.h"
 #include "core/base/paths.h"
 #include "core/db/backup.h"
-#include "core/db/db.h"
 
 namespace velmora {
 
@@ -38,12 +36,6 @@ bool make_stop_backup(const QString &databasePath, const QDateTime &now, bool qu
         show_message_box(QStringLiteral("Došlo ku chybe pri kopírovaní zálohy. \rSkopírujte súbor manuálne, prosím."),
                          QStringLiteral("Velmora"), kError);
     return made;
-}
-
-QString resolve_database_path(const QString &pathOrAddress)
-{
-    if (pathOrAddress.isEmpty() || Db::isPostgresAddress(pathOrAddress) || QDir::isAbsolutePath(pathOrAddress)) return pathOrAddress;
-    return QDir::cleanPath(program_path(pathOrAddress));
 }
 
 }  // namespace velmora
