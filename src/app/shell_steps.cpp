@@ -27,11 +27,14 @@ void delete_temp_files()
 bool make_stop_backup(const QString &databasePath, const QDateTime &now, bool quiet)
 {
     const QString folder = program_path(QStringLiteral("zaloha"));
-    const bool made = copy_file_replacing(databasePath, folder + u'/' + stop_backup_file_name(now));
+    const BackupStatus status = copy_file_replacing(databasePath, folder + u'/' + stop_backup_file_name(now));
+    const bool made = status == BackupStatus::Made;
     if (quiet) return made;
     if (made)
         show_message_box(QStringLiteral("Záloha bola úspešne vytvorená v adresári: \r") + folder + u'/', QStringLiteral("Velmora"),
                          kInformation);
+    else if (status == BackupStatus::GaveUp)
+        show_message_box(QString::fromUtf8(kBackupGaveUpMessage), QStringLiteral("Velmora"), kError);
     else
         show_message_box(QStringLiteral("Došlo ku chybe pri kopírovaní zálohy. \rSkopírujte súbor manuálne, prosím."),
                          QStringLiteral("Velmora"), kError);
