@@ -1,12 +1,16 @@
 // Builds the shipped databases from the schema lists under data/schema.
 //   velmora_mkdb club SCHEMA_DIR FILE
 //   velmora_mkdb program SCHEMA_DIR FILE CLUB_DATABASE_PATH
+// A club database inside FILE's folder (the program directory) is stored
+// relative to it, so a copied or moved program folder keeps working on its
+// own club file; a path elsewhere is stored as given.
 //   velmora_mkdb club-pg SCHEMA_DIR postgresql://host:port/database?user=NAME
 // An existing FILE, or a PostgreSQL database that already holds the tables,
 // only gains the columns its schema list added since, with their defaults: a
 // club's data is never overwritten. On a PostgreSQL database the tables and
 // seed rows are created only when none of the tables exists yet; the password
-// comes from ~/.pgpass.
+// comes from ~/.pgpass. An existing program FILE that names its own folder's
+// club file by its absolute path gets the relative form of that same path.
 #include <QCoreApplication>
 #include <QFileInfo>
 #include <QTextStream>
@@ -15,6 +19,7 @@
 
 #include "core/db/db.h"
 #include "core/db/schema.h"
+#include "core/settings/database_path.h"
 
 using namespace velmora;
 
@@ -46,6 +51,18 @@ void add_columns(const Db &db, const QString &schemaFile, QTextStream &err)
     if (!added.isEmpty()) err << "velmora_mkdb: added the columns " << added.join(QStringLiteral(", ")) << "\n";
 }
 
+// A program database laid out before club paths were stored relative names
+// its own folder's club file by its absolute path: the copy of such a folder
+// would open the original's file. The same path in its relative form.
+void store_club_path_relative(const Db &db, const QString &programDir)
+{
+    for (const char *column : {"data", "databazovy_subor"}) {
+        const QString stored = db.scalar(QStringLiteral("SELECT %1 FROM setup").arg(column)).toString();
+        const QString relative = stored_database_path(stored, programDir);
+        if (relative != stored) db.execAffected(QStringLiteral("UPDATE setup SET %1 = ?").arg(column), {relative});
+    }
+}
+
 int create_postgres_club(const QString &dir, const QString &address, QTextStream &err)
 {
     return with_database(
@@ -73,9 +90,14 @@ int main(int argc, char **argv)
         return 2;
     }
     const QString kind = a[1], dir = a[2], file = a[3];
+    const QString programDir = QFileInfo(file).absolutePath();
     if (QFileInfo::exists(file))
         return with_database([&file](const QString &conn) { return Db::openSqlite(conn, file); },
-                             [&](const Db &db) { add_columns(db, dir + u'/' + kind + QStringLiteral(".schema"), err); }, err);
+                             [&](const Db &db) {
+                                 add_columns(db, dir + u'/' + kind + QStringLiteral(".schema"), err);
+                                 if (kind == u"program") store_club_path_relative(db, programDir);
+                             },
+                             err);
     const QString tmp = file + QStringLiteral(".new");
     QFile::remove(tmp);
     try {
@@ -89,7 +111,8 @@ int main(int argc, char **argv)
                           read_text_file(dir + u'/' + kind + QStringLiteral("_seed.sql")));
             if (kind == u"program") {
                 Transaction tx(db);
-                db.exec(QStringLiteral("UPDATE setup SET data = ?, databazovy_subor = ?"), {a[4], a[4]});
+                const QString club = stored_database_path(a[4], programDir);
+                db.exec(QStringLiteral("UPDATE setup SET data = ?, databazovy_subor = ?"), {club, club});
                 tx.commit();
             }
         }

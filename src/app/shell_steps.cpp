@@ -1,13 +1,11 @@
 #include "app/shell_steps.h"
 
-#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 
 #include "core/base/interaction.h"
 #include "core/base/paths.h"
 #include "core/db/backup.h"
-#include "core/db/db.h"
 
 namespace velmora {
 
@@ -29,21 +27,18 @@ void delete_temp_files()
 bool make_stop_backup(const QString &databasePath, const QDateTime &now, bool quiet)
 {
     const QString folder = program_path(QStringLiteral("zaloha"));
-    const bool made = copy_file_replacing(databasePath, folder + u'/' + stop_backup_file_name(now));
+    const BackupStatus status = copy_file_replacing(databasePath, folder + u'/' + stop_backup_file_name(now));
+    const bool made = status == BackupStatus::Made;
     if (quiet) return made;
     if (made)
         show_message_box(QStringLiteral("Záloha bola úspešne vytvorená v adresári: \r") + folder + u'/', QStringLiteral("Velmora"),
                          kInformation);
+    else if (status == BackupStatus::GaveUp)
+        show_message_box(QString::fromUtf8(kBackupGaveUpMessage), QStringLiteral("Velmora"), kError);
     else
         show_message_box(QStringLiteral("Došlo ku chybe pri kopírovaní zálohy. \rSkopírujte súbor manuálne, prosím."),
                          QStringLiteral("Velmora"), kError);
     return made;
-}
-
-QString resolve_database_path(const QString &pathOrAddress)
-{
-    if (pathOrAddress.isEmpty() || Db::isPostgresAddress(pathOrAddress) || QDir::isAbsolutePath(pathOrAddress)) return pathOrAddress;
-    return QDir::cleanPath(program_path(pathOrAddress));
 }
 
 }  // namespace velmora

@@ -15,7 +15,4 @@ void delete_temp_files();
 // the outcome unless quiet (a shutdown shows no blocking box). True when made.
 bool make_stop_backup(const QString &databasePath, const QDateTime &now, bool quiet);
 
-// A relative club database path counts from the program directory.
-QString resolve_database_path(const QString &pathOrAddress);
-
 }  // namespace velmora

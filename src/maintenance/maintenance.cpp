@@ -29,8 +29,14 @@ QString now_backup_file_name(const QDateTime &when)
 BackupResult backup_now(const QString &livePath, const QString &programDir, const QDateTime &when)
 {
     const QString dir = QDir(programDir).filePath(QStringLiteral("zaloha"));
-    if (copy_file_replacing(livePath, QDir(dir).filePath(now_backup_file_name(when))))
-        return {true, QStringLiteral("Záloha bola úspešne vytvorená v adresári: \r") + dir + u'/'};
+    switch (copy_file_replacing(livePath, QDir(dir).filePath(now_backup_file_name(when)))) {
+        case BackupStatus::Made:
+            return {true, QStringLiteral("Záloha bola úspešne vytvorená v adresári: \r") + dir + u'/'};
+        case BackupStatus::GaveUp:
+            return {false, QString::fromUtf8(kBackupGaveUpMessage)};
+        case BackupStatus::Failed:
+            break;
+    }
     return {false, QStringLiteral("Došlo ku chybe pri kopírovaní zálohy. \rSkopírujte súbor manuálne, prosím.")};
 }
 
@@ -56,7 +62,14 @@ BackupResult backup_to_file(const QString &livePath, const QString &target)
     if (is_same_file(livePath, target))
         return {false,
                 QStringLiteral("Vybrali ste cieľ kópie totožný s databázovým súborom.\rDatabázu nemožno odzálohovať do samej seba.")};
-    if (copy_file_replacing(livePath, target)) return {true, QString()};
+    switch (copy_file_replacing(livePath, target)) {
+        case BackupStatus::Made:
+            return {true, QString()};
+        case BackupStatus::GaveUp:
+            return {false, QString::fromUtf8(kBackupGaveUpMessage)};
+        case BackupStatus::Failed:
+            break;
+    }
     return {false, QStringLiteral("Došlo ku chybe pri kopírovaní zálohy. \rSkopírujte súbor manuálne.")};
 }
 
@@ -78,10 +91,12 @@ bool run_backup_step(const QString &livePath, const QString &question)
                 "Vybrali ste cieľ kópie totožný s aktuálnym databázovým súborom.\rDatabázu nemožno odzálohovať do samej seba.\r"
                 "Prajete si odzálohovať databázu?\r");
         if (problem.isEmpty()) {
-            if (copy_file_replacing(livePath, target)) return true;
-            show_message_box(QStringLiteral("Došlo ku chybe pri kopírovaní zálohy. \rSkopírujte súbor manuálne.\rProgram zrušil operáciu "
-                                            "vytvárania databázy."),
-                             QString(), kError);
+            const BackupStatus status = copy_file_replacing(livePath, target);
+            if (status == BackupStatus::Made) return true;
+            const QString why = status == BackupStatus::GaveUp
+                                    ? QString::fromUtf8(kBackupGaveUpMessage)
+                                    : QStringLiteral("Došlo ku chybe pri kopírovaní zálohy. \rSkopírujte súbor manuálne.");
+            show_message_box(why + QStringLiteral("\rProgram zrušil operáciu vytvárania databázy."), QString(), kError);
             return false;
         }
         const int answer = show_message_box(problem + choices, QStringLiteral("Nesprávny cieľový súbor"), kYesNoCancel);

@@ -15,7 +15,9 @@ namespace velmora {
 QString now_backup_file_name(const QDateTime &when);
 
 // Copies the live database into programDir/zaloha under now_backup_file_name
-// and returns the message the user is shown: success names the folder.
+// and returns the message the user is shown: success names the folder. Like
+// every backup here it waits for another PC's write (copy_file_replacing);
+// a user who chose not to wait is told so.
 struct BackupResult {
     bool ok = false;
     QString message;

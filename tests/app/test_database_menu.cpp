@@ -6,6 +6,7 @@
 #include <QTemporaryDir>
 
 #include "access/users.h"
+#include "app/shell_steps.h"
 #include "app/widgets/main_window.h"
 #include "core/db/tdm.h"
 #include "core/kit/list_window.h"
@@ -184,6 +185,24 @@ private slots:
             QCOMPARE(test::count_rows(backup, QStringLiteral("osoba")), 1);
         }
         Db::close(conn);
+    }
+
+    // The stop's automatic backup beside another PC's write asks the lock
+    // question; "Nie" is told as such, not as a copy to make by hand.
+    void stopBackupBesideAWriter()
+    {
+        test::TempProgramDir dir;
+        test::TempClubDb club;
+        test::Script script;
+        test::OtherWriter writer(club);
+        writer.keepReadersOut();
+        QVERIFY(!make_stop_backup(club.path(), QDateTime(QDate(2026, 3, 5), QTime(9, 7, 3)), false));
+        QCOMPARE(
+            script.texts(),
+            (QStringList{QStringLiteral("Tabuľka je zamknutá iným používateľom.\rPrajete si zopakovať pokus o zápis/úpravu/mazanie dát?"),
+                         QStringLiteral("Záloha nebola vytvorená, pretože do databázy práve zapisuje iný používateľ.\rZopakujte "
+                                        "zálohovanie neskôr.")}));
+        QVERIFY(QDir(dir.file(QStringLiteral("zaloha"))).isEmpty());
     }
 
     // After "Prázdna" every list window of the main window opens empty.

@@ -426,7 +426,7 @@ private slots:
         QCOMPARE(inst.backups(), QStringList{QStringLiteral("auto_zaloha_5_3_2026_9_7_3.vlm")});
         QCOMPARE(script.texts().last(),
                  QStringLiteral("Záloha bola úspešne vytvorená v adresári: \r") + inst.dir.file(QStringLiteral("zaloha/")));
-        QCOMPARE(inst.setupValue(QStringLiteral("databazovy_subor")).toString(), inst.dir.file(QStringLiteral("databaza.vlm")));
+        QCOMPARE(inst.setupValue(QStringLiteral("databazovy_subor")).toString(), QStringLiteral("databaza.vlm"));
         QCOMPARE(int_of(inst.setupValue(QStringLiteral("statusbar"))), 0);
         QVERIFY(!inst.module->connected());
         QVERIFY(!Db(QString::fromLatin1(kProgramConnection)).isOpen());
@@ -445,7 +445,7 @@ private slots:
         QVERIFY(script.messages.isEmpty());
         QVERIFY(inst.backups().isEmpty());
         QVERIFY(inst.iniText().contains(QStringLiteral("[fHlavnyProgram]")));
-        QCOMPARE(inst.setupValue(QStringLiteral("databazovy_subor")).toString(), inst.dir.file(QStringLiteral("databaza.vlm")));
+        QCOMPARE(inst.setupValue(QStringLiteral("databazovy_subor")).toString(), QStringLiteral("databaza.vlm"));
     }
 
     // At the session's end nothing may wait for the user: no question, no
@@ -584,8 +584,9 @@ private slots:
             QVERIFY(inst.module->connected());
             QCOMPARE(settings().data, other);
             QVERIFY(inst.window->close());
-            QCOMPARE(inst.setupValue(QStringLiteral("data")).toString(), other);
-            QCOMPARE(inst.setupValue(QStringLiteral("databazovy_subor")).toString(), other);
+            // A file inside the program directory is stored relative to it.
+            QCOMPARE(inst.setupValue(QStringLiteral("data")).toString(), QStringLiteral("ina.vlm"));
+            QCOMPARE(inst.setupValue(QStringLiteral("databazovy_subor")).toString(), QStringLiteral("ina.vlm"));
         }
         Installation inst;
         test::Script script;
@@ -652,14 +653,6 @@ private slots:
         w.FormActivate();
         QCOMPARE(QApplication::focusWidget(), static_cast<QWidget *>(&w));
         QVERIFY(script.messages.isEmpty() && script.errors.isEmpty());
-    }
-
-    void relativeDatabasePathCountsFromTheProgramDirectory()
-    {
-        test::TempProgramDir dir;
-        QCOMPARE(resolve_database_path(QStringLiteral("databaza.vlm")), dir.file(QStringLiteral("databaza.vlm")));
-        QCOMPARE(resolve_database_path(QStringLiteral("/x/y.vlm")), QStringLiteral("/x/y.vlm"));
-        QCOMPARE(resolve_database_path(QStringLiteral("postgresql://h/db?user=a")), QStringLiteral("postgresql://h/db?user=a"));
     }
 
     // A login that fails at the start ends the start: nothing of the stop

@@ -1,6 +1,7 @@
 // The built program run as a child process in a program directory of its
 // own, with a runtime directory of its own for the single-instance lock.
 #include <QDir>
+#include <QDirIterator>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
@@ -11,11 +12,23 @@
 
 #include "access/access_fixtures.h"
 #include "access/passwords.h"
+#include "support/club_fixtures.h"
 #include "support/test_support.h"
 
 using namespace velmora;
 
 namespace {
+
+QVariant setup_value(const QString &access, const QString &column)
+{
+    QVariant v;
+    {
+        const Db db = Db::openSqlite(QStringLiteral("fixture"), access);
+        v = db.scalar(QStringLiteral("SELECT ") + column + QStringLiteral(" FROM setup"));
+    }
+    Db::close(QStringLiteral("fixture"));
+    return v;
+}
 
 class ProgramDir {
 public:
@@ -44,16 +57,7 @@ public:
         }
         Db::close(QStringLiteral("fixture"));
     }
-    QVariant setupValue(const QString &column) const
-    {
-        QVariant v;
-        {
-            Db db = Db::openSqlite(QStringLiteral("fixture"), file(QStringLiteral("access_")));
-            v = db.scalar(QStringLiteral("SELECT ") + column + QStringLiteral(" FROM setup"));
-        }
-        Db::close(QStringLiteral("fixture"));
-        return v;
-    }
+    QVariant setupValue(const QString &column) const { return setup_value(file(QStringLiteral("access_")), column); }
     // The whole setup row, every value as text.
     QVariantMap setupRow() const
     {
@@ -104,6 +108,30 @@ public:
     bool ok = false;
 };
 
+// Every file under dir by its relative path, with its bytes.
+QMap<QString, QByteArray> tree(const QString &dir)
+{
+    QMap<QString, QByteArray> files;
+    QDirIterator it(dir, QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        const QString path = it.next();
+        QFile f(path);
+        files.insert(QDir(dir).relativeFilePath(path), f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<unreadable>"));
+    }
+    return files;
+}
+
+bool copy_tree(const QString &from, const QString &to)
+{
+    QDirIterator it(from, QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        const QString path = it.next();
+        const QString target = to + u'/' + QDir(from).relativeFilePath(path);
+        if (!QDir().mkpath(QFileInfo(target).absolutePath()) || !QFile::copy(path, target)) return false;
+    }
+    return true;
+}
+
 }  // namespace
 
 class TestProgramProcess : public QObject {
@@ -138,7 +166,8 @@ private slots:
         QFile ini(pd.file(QStringLiteral("velmora.ini")));
         QVERIFY(ini.open(QIODevice::ReadOnly));
         QVERIFY(ini.readAll().contains("[fHlavnyProgram]"));
-        QCOMPARE(pd.setupValue(QStringLiteral("databazovy_subor")).toString(), pd.file(QStringLiteral("databaza.vlm")));
+        // The club file of the program directory is stored as its own.
+        QCOMPARE(pd.setupValue(QStringLiteral("databazovy_subor")).toString(), QStringLiteral("databaza.vlm"));
         const QFileInfoList backups =
             QDir(pd.file(QStringLiteral("zaloha"))).entryInfoList({QStringLiteral("auto_zaloha_*.vlm")}, QDir::Files);
         QCOMPARE(backups.size(), 1);
@@ -195,6 +224,83 @@ private slots:
         QVERIFY(next.waitForFinished(20000));
         QCOMPARE(next.exitCode(), 0);
         QVERIFY(pd.fileBytes(QStringLiteral("velmora.ini")).contains("[fHlavnyProgram]"));
+    }
+
+    // A program folder as the set-up lays it out (or lays out again over an
+    // older one), copied elsewhere: the copy records its flight into its own
+    // club file and stores that file as its own at the stop; the folder it
+    // was copied from stays as it was.
+    void copiedFolderKeepsItsOwnDatabase()
+    {
+        QTemporaryDir root;
+        const QString original = root.filePath(QStringLiteral("original")), copy = root.filePath(QStringLiteral("copy"));
+        const QString access = original + QStringLiteral("/access_");
+        const auto layOut = [&] {
+            QProcess layout;
+            layout.start(QStringLiteral(VELMORA_CMAKE),
+                         {QStringLiteral("-DSRC=") + test::data_dir(), QStringLiteral("-DDEST=") + original,
+                          QStringLiteral("-DMKDB=" VELMORA_MKDB_EXE), QStringLiteral("-P"), QStringLiteral(VELMORA_LAYOUT_SCRIPT)});
+            return layout.waitForFinished(60000) && layout.exitCode() == 0;
+        };
+        QVERIFY(layOut());
+        QCOMPARE(setup_value(access, QStringLiteral("data")).toString(), QStringLiteral("databaza.vlm"));
+        QCOMPARE(setup_value(access, QStringLiteral("databazovy_subor")).toString(), QStringLiteral("databaza.vlm"));
+        // A folder laid out earlier named its own club file by its absolute
+        // path: the next set-up stores the same file relative.
+        {
+            const Db db = Db::openSqlite(QStringLiteral("fixture"), access);
+            db.exec(QStringLiteral("UPDATE setup SET data = ?, databazovy_subor = ?"),
+                    {original + QStringLiteral("/databaza.vlm"), original + QStringLiteral("/./databaza.vlm")});
+        }
+        Db::close(QStringLiteral("fixture"));
+        QVERIFY(layOut());
+        QCOMPARE(setup_value(access, QStringLiteral("data")).toString(), QStringLiteral("databaza.vlm"));
+        QCOMPARE(setup_value(access, QStringLiteral("databazovy_subor")).toString(), QStringLiteral("databaza.vlm"));
+        QVERIFY(QFile::copy(QStringLiteral(VELMORA_SCRIPTED_EXE), original + QStringLiteral("/velmora")));
+        {
+            const Db club = Db::openSqlite(QStringLiteral("fixture"), original + QStringLiteral("/databaza.vlm"));
+            test::seed_flying_club(club);
+        }
+        Db::close(QStringLiteral("fixture"));
+        QVERIFY(copy_tree(original, copy));
+        const QMap<QString, QByteArray> before = tree(original);
+
+        QProcess p;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+        QDir().mkpath(root.filePath(QStringLiteral("run")));
+        QFile::setPermissions(root.filePath(QStringLiteral("run")),
+                              QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+        env.insert(QStringLiteral("XDG_RUNTIME_DIR"), root.filePath(QStringLiteral("run")));
+        p.setProcessEnvironment(env);
+        p.setProgram(copy + QStringLiteral("/velmora"));
+        p.setArguments({QStringLiteral("flight")});
+        p.setWorkingDirectory(root.path());
+        p.start();
+        QVERIFY(p.waitForStarted());
+        QByteArray out;
+        QElapsedTimer t;
+        t.start();
+        while (!out.contains("recorded") && p.state() == QProcess::Running && t.elapsed() < 30000) {
+            p.waitForReadyRead(200);
+            out += p.readAllStandardOutput();
+        }
+        QVERIFY2(out.contains("recorded"), (out + p.readAllStandardError()).constData());
+        p.terminate();
+        QVERIFY(p.waitForFinished(20000));
+        QCOMPARE(p.exitCode(), 0);
+
+        {
+            const Db club = Db::openSqlite(QStringLiteral("fixture"), copy + QStringLiteral("/databaza.vlm"));
+            QCOMPARE(test::count_rows(club, QStringLiteral("let")), qint64(1));
+        }
+        Db::close(QStringLiteral("fixture"));
+        QCOMPARE(setup_value(copy + QStringLiteral("/access_"), QStringLiteral("data")).toString(), QStringLiteral("databaza.vlm"));
+        QCOMPARE(setup_value(copy + QStringLiteral("/access_"), QStringLiteral("databazovy_subor")).toString(),
+                 QStringLiteral("databaza.vlm"));
+        const QMap<QString, QByteArray> after = tree(original);
+        QCOMPARE(after.keys(), before.keys());
+        QVERIFY(after == before);
     }
 
     // The session ends while the login window of the start waits: the window

@@ -115,6 +115,37 @@ private slots:
             QCOMPARE(script.fileRequests.first().title, QStringLiteral("Vyberte cieľový adresár a súbor pre uloženie zálohy"));
     }
 
+    // Beside another PC's write every backup here asks the lock question;
+    // a user who does not wait is told so, not to copy the file by hand, and
+    // nothing is written.
+    void backupsBesideAWriterGiveUpHonestly()
+    {
+        test::TempClubDb club;
+        QTemporaryDir out;
+        test::Script script;
+        const QString gaveUp =
+            QStringLiteral("Záloha nebola vytvorená, pretože do databázy práve zapisuje iný používateľ.\rZopakujte zálohovanie neskôr.");
+        test::OtherWriter writer(club);
+        writer.keepReadersOut();
+
+        const BackupResult now = backup_now(club.path(), out.path(), QDateTime(QDate(2026, 3, 5), QTime(9, 7, 3)));
+        QVERIFY(!now.ok);
+        QCOMPARE(now.message, gaveUp);
+        const BackupResult chosen = backup_to_file(club.path(), out.filePath(QStringLiteral("kopia.vlm")));
+        QVERIFY(!chosen.ok);
+        QCOMPARE(chosen.message, gaveUp);
+        // Before a new or empty database the whole operation stops.
+        script.answer(kYes).file(out.filePath(QStringLiteral("kopia.vlm")));
+        QVERIFY(!run_backup_step(club.path(), QStringLiteral("Prajete si odzálohovať existujúcu databázu?")));
+        QCOMPARE(script.texts().last(), gaveUp + QStringLiteral("\rProgram zrušil operáciu vytvárania databázy."));
+
+        int questions = 0;
+        for (const test::ShownMessage &m : script.messages) questions += m.caption == u"Tabuľka zamknutá";
+        QCOMPARE(questions, 3);
+        QCOMPARE(QDir(out.path()).entryList(QDir::Files | QDir::Hidden), QStringList());
+        QVERIFY(QDir(out.filePath(QStringLiteral("zaloha"))).isEmpty());
+    }
+
     void emptyDatabase()
     {
         test::TempClubDb club;

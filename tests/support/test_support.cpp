@@ -153,6 +153,18 @@ void OtherWriter::begin()
     open_ = true;
 }
 
+void OtherWriter::keepReadersOut()
+{
+    if (tables_.isEmpty()) {
+        if (open_) db_.exec(QStringLiteral("ROLLBACK"));
+        db_.exec(QStringLiteral("BEGIN EXCLUSIVE"));
+    } else {
+        if (!open_) begin();
+        db_.exec(QStringLiteral("LOCK TABLE %1 IN ACCESS EXCLUSIVE MODE").arg(tables_.join(QStringLiteral(", "))));
+    }
+    open_ = true;
+}
+
 void OtherWriter::commit()
 {
     open_ = false;

@@ -68,6 +68,11 @@ public:
     OtherWriter(const OtherWriter &) = delete;
     OtherWriter &operator=(const OtherWriter &) = delete;
     void begin();  // takes the write lock again
+    // Holds the database as a writer does while it commits or once its
+    // changes outgrow its cache, when readers wait too: SQLite's exclusive
+    // lock (the open transaction begun again as EXCLUSIVE), PostgreSQL's
+    // ACCESS EXCLUSIVE on every table.
+    void keepReadersOut();
     void commit();
     void rollback();
     const Db &db() const { return db_; }

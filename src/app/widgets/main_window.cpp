@@ -32,6 +32,7 @@
 #include "core/kit/modal.h"
 #include "core/kit/slot_guard.h"
 #include "core/kit/window_registry.h"
+#include "core/settings/database_path.h"
 #include "core/settings/date_filter.h"
 #include "core/settings/ini_file.h"
 #include "core/settings/setup_table.h"

@@ -1,5 +1,6 @@
 #include "app/widgets/program.h"
 
+#include <QGuiApplication>
 #include <QProcess>
 #include <sys/stat.h>
 
@@ -9,6 +10,7 @@
 #include "app/widgets/main_window.h"
 #include "app/widgets/online_wiring.h"
 #include "core/base/value_texts.h"
+#include "core/db/backup.h"
 #include "core/db/tdm.h"
 #include "core/kit/error_report.h"
 #include "core/kit/modal.h"
@@ -36,6 +38,12 @@ int run_program(int &argc, char **argv, const std::function<void(TfHlavnyProgram
     if (!instance.acquire()) return 0;  // another run of this user: end silently
 
     install_widget_interaction();
+    backup_wait_cursor() = [](bool busy) {
+        if (busy)
+            QGuiApplication::setOverrideCursor(Qt::WaitCursor);
+        else
+            QGuiApplication::restoreOverrideCursor();
+    };
     install_error_report();
     error_report_source().address = [] { return settings().adresa_hlasenia_chyb; };
     error_report_source().online = [] { return program_state().online_flag; };

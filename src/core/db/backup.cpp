@@ -2,12 +2,17 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <QScopeGuard>
 #include <QTemporaryFile>
 #include <cstdio>
 #include <filesystem>
 
+#include <sqlite3.h>
+#include <sys/file.h>
+
 #include "core/base/interaction.h"
 #include "core/db/schema.h"
+#include "core/db/sql_functions.h"
 
 namespace velmora {
 
@@ -38,6 +43,37 @@ bool set_error(QString *error, const QString &text)
 {
     if (error) *error = text;
     return false;
+}
+
+// A backup writes its copy into a hidden file of this prefix in the target
+// folder; SQLite adds its side files beside it while it writes.
+const QString kCopyPrefix = QStringLiteral(".velmora_zaloha_");
+const QStringList kSideSuffixes = {QStringLiteral("-journal"), QStringLiteral("-wal"), QStringLiteral("-shm")};
+
+// A backup holds an flock on its copy until the copy is renamed or removed.
+// The sweep takes the same lock without waiting, so it passes by a copy
+// that another backup (another PC's, in a shared folder) is still writing,
+// and removes only what a killed backup left.
+void remove_leftover_copies(const QString &folder)
+{
+    const QDir dir(folder);
+    const QStringList names = dir.entryList({kCopyPrefix + u'*'}, QDir::Files | QDir::Hidden | QDir::System);
+    const auto sideSuffix = [](const QString &name) {
+        for (const QString &suffix : kSideSuffixes)
+            if (name.endsWith(suffix)) return suffix;
+        return QString();
+    };
+    for (const QString &name : names) {
+        if (!sideSuffix(name).isEmpty()) continue;
+        QFile copy(dir.filePath(name));
+        if (!copy.open(QIODevice::ReadWrite) || ::flock(copy.handle(), LOCK_EX | LOCK_NB) != 0) continue;
+        for (const QString &suffix : kSideSuffixes) QFile::remove(dir.filePath(name + suffix));
+        QFile::remove(dir.filePath(name));
+    }
+    for (const QString &name : names) {
+        const QString suffix = sideSuffix(name);
+        if (!suffix.isEmpty() && !QFileInfo::exists(dir.filePath(name.chopped(suffix.size())))) QFile::remove(dir.filePath(name));
+    }
 }
 
 const QString kBackupConnection = QStringLiteral("velmora_backup");
@@ -86,10 +122,32 @@ void copy_server_tables(const QString &address, const QString &path)
     tx.commit();
 }
 
+// The live file's pages into the empty file at path through the engine's
+// online backup, which copies a large club faster than VACUUM INTO. All
+// pages go in one step, under one read lock of the source, so the copy is
+// one committed state of the file; waiting for that lock follows the
+// source connection's busy time-out.
+void copy_sqlite_pages(const QString &livePath, const QString &path)
+{
+    const Db source = Db::openSqlite(kBackupConnection, livePath);
+    const Db copy = Db::openSqlite(kSnapshotConnection, path);
+    sqlite3 *from = sqlite_engine_handle(source), *to = sqlite_engine_handle(copy);
+    if (!from || !to) throw DbError(QStringLiteral("backup"), QStringLiteral("Ovládač databázy nie je SQLite."));
+    sqlite3_backup *pages = sqlite3_backup_init(to, "main", from, "main");
+    if (!pages) throw DbError(QStringLiteral("backup"), QString::fromUtf8(sqlite3_errmsg(to)));
+    const int rc = sqlite3_backup_step(pages, -1);
+    sqlite3_backup_finish(pages);
+    if (rc != SQLITE_DONE) {
+        const int primary = rc & 0xFF;
+        throw DbError(QStringLiteral("backup"), QString::fromUtf8(sqlite3_errstr(rc)), primary == SQLITE_BUSY || primary == SQLITE_LOCKED);
+    }
+}
+
 }  // namespace
 
-bool backup_database(const QString &livePath, const QString &target, QString *error)
+bool backup_database(const QString &livePath, const QString &target, QString *error, bool *locked)
 {
+    if (locked) *locked = false;
     const bool server = Db::isPostgresAddress(livePath);
     if (!server && !QFileInfo(livePath).isFile()) return set_error(error, QStringLiteral("Súbor databázy neexistuje: ") + livePath);
     if (is_same_file(livePath, target)) return set_error(error, QStringLiteral("Databázu nemožno odzálohovať do samej seba."));
@@ -97,27 +155,30 @@ bool backup_database(const QString &livePath, const QString &target, QString *er
     if (!QDir().mkpath(targetInfo.absolutePath()))
         return set_error(error, QStringLiteral("Adresár zálohy nemožno vytvoriť: ") + targetInfo.absolutePath());
 
+    remove_leftover_copies(targetInfo.absolutePath());
+
     // An empty private file that the copy fills; renamed onto the target
     // only when complete, so a failed copy never leaves a half-written backup.
-    QTemporaryFile tmp(targetInfo.absolutePath() + QStringLiteral("/.velmora_zaloha_XXXXXX"));
+    // It stays open, locked against the sweep, until then.
+    QTemporaryFile tmp(targetInfo.absolutePath() + u'/' + kCopyPrefix + QStringLiteral("XXXXXX"));
     tmp.setAutoRemove(true);
     if (!tmp.open()) return set_error(error, tmp.errorString());
-    tmp.close();
+    ::flock(tmp.handle(), LOCK_EX | LOCK_NB);
     const QString tmpPath = tmp.fileName();
-    const auto closeAll = [] {
+    const auto closeAll = [&tmpPath] {
         Db::close(kBackupConnection);
         Db::close(kSnapshotConnection);
+        for (const QString &suffix : kSideSuffixes) QFile::remove(tmpPath + suffix);
     };
     try {
-        if (server) {
+        if (server)
             copy_server_tables(livePath, tmpPath);
-        } else {
-            Db source = Db::openSqlite(kBackupConnection, livePath);
-            source.exec(QStringLiteral("VACUUM INTO ?"), {tmpPath});
-        }
+        else
+            copy_sqlite_pages(livePath, tmpPath);
         closeAll();
     } catch (const DbError &e) {
         closeAll();
+        if (locked) *locked = e.isLock();
         return set_error(error, e.message());
     } catch (const std::exception &e) {
         closeAll();
@@ -162,7 +223,29 @@ bool compact_and_repair_database(const QString &pathOrAddress, const QString &wi
     }
 }
 
-bool copy_file_replacing(const QString &livePath, const QString &target) { return backup_database(livePath, target); }
+std::function<void(bool)> &backup_wait_cursor()
+{
+    static std::function<void(bool)> cursor;
+    return cursor;
+}
+
+BackupStatus copy_file_replacing(const QString &livePath, const QString &target)
+{
+    for (;;) {
+        bool made = false, locked = false;
+        {
+            if (backup_wait_cursor()) backup_wait_cursor()(true);
+            const auto cursorBack = qScopeGuard([] {
+                if (backup_wait_cursor()) backup_wait_cursor()(false);
+            });
+            made = backup_database(livePath, target, nullptr, &locked);
+        }
+        if (made) return BackupStatus::Made;
+        if (!locked) return BackupStatus::Failed;
+        // The copy holds no lock of its own while the question waits.
+        if (!ask_lock_retry()) return BackupStatus::GaveUp;
+    }
+}
 
 qint64 file_size(const QString &path) { return QFileInfo(path).size(); }
 

@@ -53,12 +53,17 @@ QString exact_sum_sql(const Db &db, const QString &column)
     return QStringLiteral("CAST(SUM(CAST(NULLIF(REPLACE(TRIM(") + column + QStringLiteral("), ',', '.'), '') AS NUMERIC)) AS TEXT)");
 }
 
+sqlite3 *sqlite_engine_handle(const Db &db)
+{
+    const QVariant handle = db.database().driver()->handle();
+    if (!handle.isValid() || qstrcmp(handle.typeName(), "sqlite3*") != 0) return nullptr;
+    return *static_cast<sqlite3 *const *>(handle.constData());
+}
+
 bool register_fold_function(const Db &db)
 {
     if (db.dialect() != Dialect::SQLite) return true;
-    const QVariant handle = db.database().driver()->handle();
-    if (!handle.isValid() || qstrcmp(handle.typeName(), "sqlite3*") != 0) return false;
-    sqlite3 *h = *static_cast<sqlite3 *const *>(handle.constData());
+    sqlite3 *h = sqlite_engine_handle(db);
     if (!h) return false;
     return sqlite3_create_function_v2(h, "velmora_fold", 1, SQLITE_UTF16 | SQLITE_DETERMINISTIC, nullptr, fold_function, nullptr, nullptr,
                                       nullptr) == SQLITE_OK &&

@@ -1,7 +1,12 @@
 #pragma once
 #include "core/db/db.h"
 
+struct sqlite3;
+
 namespace velmora {
+
+// The engine's own handle of an open SQLite connection; null for any other.
+sqlite3 *sqlite_engine_handle(const Db &db);
 
 // velmora_fold(text): the text case-folded by Qt's Unicode rules, so that
 // case-insensitive matching of Slovak text works in SQLite, whose own LIKE

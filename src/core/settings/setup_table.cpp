@@ -4,6 +4,7 @@
 #include <variant>
 
 #include "core/base/interaction.h"
+#include "core/settings/database_path.h"
 
 namespace velmora {
 namespace {
@@ -134,7 +135,9 @@ bool save_settings(const Db &programDb, const ProgramSettings &source, bool quie
         QVariantList values;
         for (const SetupColumn &c : kColumns) {
             sets << QString::fromLatin1(c.name) + QStringLiteral(" = ?");
-            if (auto *s = std::get_if<QString S::*>(&c.member))
+            if (qstrcmp(c.name, "data") == 0)
+                values << stored_database_path(source.data);
+            else if (auto *s = std::get_if<QString S::*>(&c.member))
                 values << source.*(*s);
             else if (auto *b = std::get_if<bool S::*>(&c.member))
                 values << source.*(*b);
@@ -156,7 +159,7 @@ bool save_settings(const Db &programDb, const ProgramSettings &source, bool quie
 void write_database_file_column(const Db &programDb, const QString &path)
 {
     Transaction tx(programDb);
-    if (programDb.execAffected(QStringLiteral("UPDATE setup SET databazovy_subor = ?"), {path}) < 1)
+    if (programDb.execAffected(QStringLiteral("UPDATE setup SET databazovy_subor = ?"), {stored_database_path(path)}) < 1)
         throw DbError(QStringLiteral("UPDATE setup"), QStringLiteral("Tabuľka setup neobsahuje riadok nastavení."));
     tx.commit();
 }

@@ -30,12 +30,13 @@ QStringList setup_column_names();
 void load_settings(const Db &programDb, ProgramSettings &target = settings());
 
 // Writes every setting (the panel visibilities included, so the caller sets
-// them from the widgets first). A failure shows "Nepodarilo sa zapísať
+// them from the widgets first); the club database's path in its stored form
+// (stored_database_path). A failure shows "Nepodarilo sa zapísať
 // nastavenia. " (unless quiet) and leaves the row as it was; returns false.
 bool save_settings(const Db &programDb, const ProgramSettings &source = settings(), bool quiet = false);
 
 // The stop writes the club database's path into setup.databazovy_subor,
-// which nothing reads back. Throws DbError.
+// which nothing reads back, in its stored form. Throws DbError.
 void write_database_file_column(const Db &programDb, const QString &path);
 
 }  // namespace velmora

@@ -22,8 +22,9 @@ const QString kTitle = QStringLiteral("Velmora");
 
 QString window_name() { return QString::fromLatin1(kMainWindowName); }
 
-// The cursor shape while the database is copied or compacted, taken back
-// however the run ends.
+// The cursor shape while the database is compacted, taken back however the
+// run ends. (A backup's wait cursor is the backup layer's, which takes it
+// down for the lock question.)
 [[nodiscard]] auto busy_cursor(Qt::CursorShape shape)
 {
     QGuiApplication::setOverrideCursor(shape);
@@ -40,11 +41,7 @@ Tdm &module()
 
 void backup_database_now()
 {
-    BackupResult r;
-    {
-        const auto cursor = busy_cursor(Qt::WaitCursor);
-        r = backup_now(module().databasePath(), program_dir(), current_date_time());
-    }
+    const BackupResult r = backup_now(module().databasePath(), program_dir(), current_date_time());
     show_message_box(r.message, kTitle, r.ok ? kInformation : kError);
 }
 
@@ -53,11 +50,7 @@ void backup_database_to_file()
     const QString live = module().databasePath();
     const QString chosen = choose_file(backup_file_request(live, QStringLiteral("Zvoľte adresár pre uloženie súboru zálohy.")));
     if (chosen.isEmpty()) return;
-    BackupResult r;
-    {
-        const auto cursor = busy_cursor(Qt::WaitCursor);
-        r = backup_to_file(live, backup_target_name(chosen));
-    }
+    const BackupResult r = backup_to_file(live, backup_target_name(chosen));
     if (!r.ok) show_message_box(r.message, kTitle, kError);
 }
 

@@ -87,8 +87,9 @@ void Naserversprvcu1Click(QWidget *parent)
     const QString title = QStringLiteral("Velmora");
     BackupReporter toUser;
     toUser.error = [&title](const QString &text) { show_message_box(text, title, kError); };
-    const ServerBackupInput in{s.klub_ICO, s.ftp_adresar, program_dir(), current_date_time(),
-                               [database = s.data](const QString &path) { return copy_file_replacing(database, path); }};
+    const ServerBackupInput in{s.klub_ICO, s.ftp_adresar, program_dir(), current_date_time(), [database = s.data](const QString &path) {
+                                   return copy_file_replacing(database, path) == BackupStatus::Made;
+                               }};
     const std::optional<QString> local = make_backup_copy(in, toUser);
     if (!local) return;
 

@@ -1,6 +1,8 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QScopeGuard>
+#include <sys/file.h>
 #include <unistd.h>
 
 #include "core/base/paths.h"
@@ -203,11 +205,82 @@ private slots:
         QVERIFY(f.open(QIODevice::WriteOnly));
         f.write("older backup");
         f.close();
-        QVERIFY(!copy_file_replacing(dir.filePath(QStringLiteral("missing.vlm")), older));
+        QCOMPARE(copy_file_replacing(dir.filePath(QStringLiteral("missing.vlm")), older), BackupStatus::Failed);
         QCOMPARE(file_size(older), qint64(12));
         QCOMPARE(file_size(dir.filePath(QStringLiteral("missing.vlm"))), qint64(0));
         QVERIFY(f.open(QIODevice::ReadOnly));
         QCOMPARE(f.readAll(), QByteArray("older backup"));
+    }
+
+    // A backup meets another PC's write as the writes do: it waits the
+    // connection's lock wait under the wait cursor, then asks the lock
+    // question with the normal pointer; "Áno", once the writer has let go,
+    // makes the backup, "Nie" gives up and leaves nothing behind. File or
+    // server alike.
+    void aWriterIsWaitedFor()
+    {
+        test::TempClubDb club;
+        club.db().exec(QStringLiteral("INSERT INTO osoba (ID, priezvisko) VALUES (1, 'Prvý')"));
+        QTemporaryDir out;
+        test::Script script;
+        QStringList steps;
+        backup_wait_cursor() = [&steps](bool busy) { steps << (busy ? QStringLiteral("wait") : QStringLiteral("pointer")); };
+        const auto noCursor = qScopeGuard([] { backup_wait_cursor() = nullptr; });
+        const QString lockQuestion =
+            QStringLiteral("Tabuľka je zamknutá iným používateľom.\rPrajete si zopakovať pokus o zápis/úpravu/mazanie dát?");
+        {
+            test::OtherWriter writer(club);
+            writer.keepReadersOut();
+            const auto scripted = interaction().messageBox;
+            interaction().messageBox = [&](const QString &text, const QString &caption, int kind) {
+                steps << caption;
+                writer.rollback();  // the writer is done while the question waits
+                return scripted(text, caption, kind);
+            };
+            script.answer(kYes);
+            QCOMPARE(copy_file_replacing(club.path(), out.filePath(QStringLiteral("kopia.vlm"))), BackupStatus::Made);
+            interaction().messageBox = scripted;
+        }
+        QCOMPARE(steps, (QStringList{QStringLiteral("wait"), QStringLiteral("pointer"), QStringLiteral("Tabuľka zamknutá"),
+                                     QStringLiteral("wait"), QStringLiteral("pointer")}));
+        QCOMPARE(script.texts(), QStringList{lockQuestion});
+        QCOMPARE(members_in(out.filePath(QStringLiteral("kopia.vlm"))), 1);
+
+        {
+            test::OtherWriter writer(club);
+            writer.keepReadersOut();
+            script.answer(kNo);
+            QCOMPARE(copy_file_replacing(club.path(), out.filePath(QStringLiteral("druha.vlm"))), BackupStatus::GaveUp);
+        }
+        QCOMPARE(script.texts(), (QStringList{lockQuestion, lockQuestion}));
+        QCOMPARE(QDir(out.path()).entryList(QDir::Files | QDir::Hidden), QStringList{QStringLiteral("kopia.vlm")});
+    }
+
+    // The hidden copies and journals that killed backups left in a folder go
+    // with the next backup into it; a copy that another backup still writes
+    // (it holds its lock) and every other file stay.
+    void leftoversOfKilledBackupsAreRemoved()
+    {
+        test::TempClubDb club;
+        QTemporaryDir out;
+        const QStringList left{QStringLiteral(".velmora_zaloha_AbC123"), QStringLiteral(".velmora_zaloha_AbC123-journal"),
+                               QStringLiteral(".velmora_zaloha_Zz9xYw-journal")};
+        const QStringList kept{QStringLiteral(".skryty"), QStringLiteral(".velmora_zaloha_Live01"),
+                               QStringLiteral(".velmora_zaloha_Live01-journal"), QStringLiteral("ine.vlm")};
+        for (const QString &name : left + kept) {
+            QFile f(out.filePath(name));
+            QVERIFY(f.open(QIODevice::WriteOnly));
+            f.write(QByteArray(64 * 1024, 'x'));
+        }
+        QFile running(out.filePath(QStringLiteral(".velmora_zaloha_Live01")));
+        QVERIFY(running.open(QIODevice::ReadWrite));
+        QCOMPARE(::flock(running.handle(), LOCK_EX | LOCK_NB), 0);
+
+        QCOMPARE(copy_file_replacing(club.path(), out.filePath(QStringLiteral("kopia.vlm"))), BackupStatus::Made);
+        QStringList expected = kept;
+        expected << QStringLiteral("kopia.vlm");
+        expected.sort();
+        QCOMPARE(QDir(out.path()).entryList(QDir::Files | QDir::Hidden, QDir::Name), expected);
     }
 
     // The club database in use, file or server, compacts and keeps its rows.
