@@ -14,8 +14,9 @@ LinksFile::LinksFile(const QString &path) : path_(path)
     QFile f(path);
     if (!f.open(QIODevice::ReadOnly)) return;
     const QByteArray bytes = f.readAll();
+    // Decoding the whole file tells whether it is UTF-8.
     QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
-    const QString checked = utf8(bytes);
+    const QString asUtf8 = utf8(bytes);
     if (utf8.hasError()) encoding_ = Encoding::Windows1250;
     const qsizetype firstEnd = bytes.indexOf('\n');
     if (firstEnd >= 0) lineEnd_ = firstEnd > 0 && bytes[firstEnd - 1] == '\r' ? QByteArray("\r\n") : QByteArray("\n");

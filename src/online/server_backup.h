@@ -101,10 +101,11 @@ std::optional<QString> make_backup_copy(const ServerBackupInput &in, const Backu
 // The part that needs only the file, fit for a worker thread: connect (bar
 // 25), change or make the club's directory, upload under the temporary name
 // (bar 25 + 75 × sent / size, short of 100), rename it to the copy's own name
-// once the server confirmed all of it and reports no other size (bar 100), delete the local copy and
-// say where the copy is. A failed connection gives its message, then the
-// error message. After any failure the temporary file is removed where the
-// server allows it, so a file of the final name is only ever a whole copy.
+// once the server confirmed all of it and reports no other size (bar 100),
+// delete the local copy and say where the copy is. A failed connection gives
+// its message, then the error message. After any failure the temporary file
+// is removed where the server allows it, so a file of the final name is only
+// ever a whole copy.
 BackupOutcome send_backup_copy(const QString &local, const QString &serverDirectory, const QString &temporaryName, FtpTransfer &ftp,
                                const BackupReporter &report);
 
