@@ -12,7 +12,7 @@ PACKAGES=(
   sqlite3 libsqlite3-dev
   libcrypt-dev
   libcurl4-openssl-dev
-  python3-pyftpdlib
+  python3-pyftpdlib python3-openssl openssl
   postgresql
   clang-format
   fonts-dejavu-core

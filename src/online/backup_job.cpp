@@ -1,9 +1,15 @@
 #include "online/backup_job.h"
 
+#include <QFileInfo>
+
 namespace velmora {
 
 ServerBackupJob::ServerBackupJob(QString local, QString serverDirectory, TransferFactory make, QObject *parent)
-    : QObject(parent), local_(std::move(local)), directory_(std::move(serverDirectory)), make_(std::move(make))
+    : QObject(parent),
+      local_(std::move(local)),
+      directory_(std::move(serverDirectory)),
+      temporary_(backup_temporary_name(QFileInfo(local_).fileName())),
+      make_(std::move(make))
 {}
 
 ServerBackupJob::~ServerBackupJob()
@@ -24,9 +30,12 @@ void ServerBackupJob::start()
                                         shown = percent;
                                         emit progress(percent);
                                     },
-                                    [this] { return cancel_.load(); }, [this](const QString &text) { emit error(text); }};
+                                    [this] { return cancel_.load(); },
+                                    [this](const QString &text) { emit error(text); },
+                                    [this](const QString &text, const QString &detail) { emit errorReport(text, detail); },
+                                    [this](const QString &text) { emit sent(text); }};
         const std::unique_ptr<FtpTransfer> ftp = make_(cancel_);
-        send_backup_copy(local_, directory_, *ftp, report);
+        send_backup_copy(local_, directory_, temporary_, *ftp, report);
     }));
     // Queued to this object's thread after every report of the run.
     connect(thread_.get(), &QThread::finished, this, &ServerBackupJob::finished);

@@ -27,10 +27,12 @@ signals:
     void activity(const QString &text);
     void progress(int percent);
     void error(const QString &text);
+    void errorReport(const QString &text, const QString &detail);
+    void sent(const QString &text);
     void finished();
 
 private:
-    QString local_, directory_;
+    QString local_, directory_, temporary_;
     TransferFactory make_;
     std::atomic<bool> cancel_{false};
     std::unique_ptr<QThread> thread_;

@@ -2,13 +2,12 @@
 // The web-link menus "Počasie" (section "METEO") and "Linky" (section "WWW")
 // and their editor's data. Both read and write the one file "Links.ini";
 // Linux file names are case-sensitive, so no other spelling is tried.
+#include <QByteArray>
 #include <QList>
 #include <QString>
 #include <QStringList>
 
 namespace velmora {
-
-class IniFile;
 
 inline constexpr const char *kLinksFileName = "Links.ini";
 inline constexpr const char *kLinksSectionWeather = "METEO";
@@ -20,8 +19,42 @@ struct LinkItem {
     bool operator==(const LinkItem &) const = default;
 };
 
-// The section's "name=link" lines in file order, split at the first "=".
-QList<LinkItem> read_links_section(const IniFile &ini, const QString &section);
+// "Links.ini" as its lines, each with its own bytes. The old program wrote it
+// in windows-1250: a file that is not valid UTF-8 is read as windows-1250,
+// and a saved section is written back in the encoding the file was read in.
+// Lines are read as an ini file's: "[section]" (names compare without regard
+// to case), "name=link", and blank lines, comments (";") and other lines,
+// which are skipped but kept.
+class LinksFile {
+public:
+    enum class Encoding { Utf8, Windows1250 };
+    // A missing or unreadable file reads as empty (UTF-8).
+    explicit LinksFile(const QString &path);
+    Encoding encoding() const { return encoding_; }
+
+    // The section's "name=link" lines in file order, split at the first "=".
+    QList<LinkItem> section(const QString &name) const;
+    // The section's lines become the items' ("name=link"), in the file's
+    // encoding and line ends; with no items the section goes. Every other
+    // line keeps its bytes. Writes the whole file at once; false when it
+    // could not be written.
+    bool saveSection(const QString &name, const QList<LinkItem> &items);
+
+private:
+    struct Line {
+        QByteArray bytes;        // as in the file, line end included
+        QString text;            // decoded and trimmed, without the line end
+        QString header() const;  // the section a "[…]" line opens, else null
+    };
+    QByteArray encode(const QString &text) const;
+
+    QString path_;
+    Encoding encoding_ = Encoding::Utf8;
+    QByteArray lineEnd_ = "\r\n";
+    QList<Line> lines_;
+};
+
+QList<LinkItem> read_links_section(const LinksFile &file, const QString &section);
 
 // One menu entry: a link, or the separator (empty name and link) and the
 // editor entry that closes every links menu.
@@ -31,7 +64,7 @@ struct LinkMenuEntry {
     QString caption;
     QString hint;  // the link, or the section for the editor entry
 };
-QList<LinkMenuEntry> links_menu_entries(const IniFile &ini, const QString &section);
+QList<LinkMenuEntry> links_menu_entries(const LinksFile &file, const QString &section);
 
 // A link from the file is opened only with one of these schemes: a file: path
 // or a program name would otherwise be started by the desktop.
@@ -65,6 +98,6 @@ private:
 
 // Replaces the section by the items and writes the whole file to disk at once;
 // false when it could not be written.
-bool save_links_section(IniFile &ini, const QString &section, const QList<LinkItem> &items);
+bool save_links_section(LinksFile &file, const QString &section, const QList<LinkItem> &items);
 
 }  // namespace velmora

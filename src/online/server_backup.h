@@ -21,6 +21,12 @@ inline constexpr const char *kActMakeDir = "Vytváranie adresára na FTP serveri
 inline constexpr const char *kActSending = "Posielanie súboru na FTP server.";
 inline constexpr const char *kActStoring = "ukladanie dát na server";
 inline constexpr const char *kFtpCancelled = "Operácia bola zrušená.";
+inline constexpr const char *kFtpFileRefused =
+    "Server FTP súbor neprijal celý: jeho disk môže byť plný, môže na ňom chýbať právo zápisu alebo sa spojenie počas prenosu "
+    "prerušilo.";
+// %1 the club's directory on the server, %2 the file's name there.
+inline constexpr const char *kBackupSent = "Záloha databázy bola odoslaná na server správcu.\rJe uložená v adresári klubu %1 ako súbor %2.";
+inline constexpr const char *kFtpReportLabel = "Na server správcu";
 
 // The club's IČO names a directory on the server and a local file, so only
 // letters, digits, "-" and "_" are accepted, and it must not be empty.
@@ -29,18 +35,39 @@ bool club_ico_valid(const QString &ico);
 QString backup_file_name(const QDateTime &at, const QString &ico);
 // "/<site directory>/web/zaloha/<ico>" with single slashes.
 QString backup_server_directory(const QString &siteDirectory, const QString &ico);
+// The name the file travels under until the server has confirmed all of it:
+// the final name with a random part, so that two PCs sending in one minute
+// never write into one file.
+QString backup_temporary_name(const QString &fileName);
 
-// The transfer's steps; each answers an error text, empty on success.
+// A step's failure: what the user reads, and for support the transfer
+// library's own text. An empty message is success.
+struct FtpError {
+    QString message;
+    QString detail;
+    bool ok() const { return message.isEmpty(); }
+};
+
+// The transfer's steps.
 class FtpTransfer {
 public:
     virtual ~FtpTransfer() = default;
-    virtual QString connect() = 0;
+    virtual FtpError connect() = 0;
     // Whether the directory exists (changing into it).
     virtual bool changeDirectory(const QString &dir) = 0;
-    virtual QString makeDirectory(const QString &dir) = 0;
-    // Stores the file under its bare name, replacing one of that name;
-    // progress gets sent and total bytes and answers false to cancel.
-    virtual QString upload(const QString &localPath, const std::function<bool(qint64, qint64)> &progress) = 0;
+    virtual FtpError makeDirectory(const QString &dir) = 0;
+    // Stores the file under remoteName in the current directory, replacing
+    // one of that name; succeeds only when the server confirmed the whole
+    // file. progress gets sent and total bytes and answers false to cancel.
+    virtual FtpError upload(const QString &localPath, const QString &remoteName, const std::function<bool(qint64, qint64)> &progress) = 0;
+    // The size of a file of the current directory as the server reports it;
+    // -1 when it does not.
+    virtual qint64 remoteSize(const QString &name) = 0;
+    // Within the current directory, replacing a file of the new name.
+    virtual FtpError rename(const QString &from, const QString &to) = 0;
+    // Deletes a file of the current directory where the server allows it,
+    // also after a cancel; a failure is not reported.
+    virtual void remove(const QString &name) = 0;
     virtual void disconnect() = 0;
 };
 
@@ -50,6 +77,11 @@ struct BackupReporter {
     std::function<void(int)> progress;  // 0..100
     std::function<bool()> cancelled;    // "Zrušiť operáciu" pressed
     std::function<void(const QString &)> error;
+    // After the error message of a failure the transfer library described:
+    // the message again and the library's text, for the error report.
+    std::function<void(const QString &message, const QString &detail)> errorReport;
+    // The copy is on the server: where it is.
+    std::function<void(const QString &)> sent;
 };
 
 struct ServerBackupInput {
@@ -67,14 +99,18 @@ enum class BackupOutcome { Refused, CopyFailed, ConnectFailed, SendFailed, Sent 
 // the local copy; answers the copy's path, or nothing once the message is given.
 std::optional<QString> make_backup_copy(const ServerBackupInput &in, const BackupReporter &report);
 // The part that needs only the file, fit for a worker thread: connect (bar
-// 25), change or make the club's directory, upload, delete the copy on
-// success. A failed connection gives its message, then the error message.
-BackupOutcome send_backup_copy(const QString &local, const QString &serverDirectory, FtpTransfer &ftp, const BackupReporter &report);
+// 25), change or make the club's directory, upload under the temporary name
+// (bar 25 + 75 × sent / size, short of 100), rename it to the copy's own name
+// once the server confirmed all of it and reports no other size (bar 100),
+// delete the local copy and say where the copy is. A failed connection gives
+// its message, then the error message. After any failure the temporary file
+// is removed where the server allows it, so a file of the final name is only
+// ever a whole copy.
+BackupOutcome send_backup_copy(const QString &local, const QString &serverDirectory, const QString &temporaryName, FtpTransfer &ftp,
+                               const BackupReporter &report);
 
-// The flow: check the IČO, copy, connect (bar 25), change or make the club's
-// directory, upload (bar 25 + 75 × sent / size), delete the local copy on
-// success; the connection is closed on every way out, and on failure the
-// local copy is kept.
+// The flow: check the IČO, copy, then send_backup_copy; the connection is
+// closed on every way out, and on failure the local copy is kept.
 BackupOutcome run_server_backup(const ServerBackupInput &in, FtpTransfer &ftp, const BackupReporter &report);
 
 }  // namespace velmora

@@ -134,8 +134,10 @@ private slots:
         QVERIFY(s.module.connected());
         QCOMPARE(test::count_rows(s.module.db(), QStringLiteral("osoba")), 1);
         QVERIFY(script.errors.isEmpty());
-        QCOMPARE(script.texts(),
-                 QStringList{QStringLiteral("Záloha bola úspešne vytvorená v adresári: \r") + s.dir.file(QStringLiteral("zaloha/"))});
+        QStringList said{QStringLiteral("Záloha bola úspešne vytvorená v adresári: \r") + s.dir.file(QStringLiteral("zaloha/"))};
+        for (const auto &backup : backups)
+            said << QStringLiteral("Záloha bola úspešne vytvorená v súbore: \r") + out.filePath(backup.first + ".vlm");
+        QCOMPARE(script.texts(), said);
 
         // Without right 1 the information stays shut, from every place.
         program_state().rights[kRightDatabase] = false;

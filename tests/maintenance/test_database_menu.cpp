@@ -114,7 +114,10 @@ private slots:
         QCOMPARE(script.fileRequests[0].filter, QStringLiteral("súbor databázy Velmora (*.vlm)"));
         QVERIFY(script.fileRequests[0].save);
         if (!c.club.isPostgres()) QCOMPARE(script.fileRequests[0].fileName, QFileInfo(c.path).fileName());
+        // A finished backup says where the copy is.
+        if (!written.isEmpty()) message = QStringLiteral("Záloha bola úspešne vytvorená v súbore: \r") + out.filePath(written);
         QCOMPARE(script.texts(), message.isEmpty() ? QStringList() : QStringList{message});
+        if (!written.isEmpty()) QCOMPARE(script.messages.first().kind, int(kInformation));
         QStringList expected{QStringLiteral("link.vlm")};
         if (typed != u"live") expected = written.isEmpty() ? QStringList() : QStringList{written};
         QCOMPARE(QDir(out.path()).entryList(QDir::Files | QDir::System | QDir::Hidden), expected);

@@ -2,7 +2,7 @@
 #include <QFile>
 #include <QTemporaryDir>
 
-#include "core/settings/ini_file.h"
+#include "core/base/encoding.h"
 #include "online/links.h"
 #include "support/test_support.h"
 
@@ -31,7 +31,7 @@ private slots:
     void menu_lists_lines_in_order_split_at_first_equals()
     {
         QTemporaryDir dir;
-        IniFile ini(
+        LinksFile ini(
             write_links(dir, "[WWW]\r\na=b=https://x\r\nKlub=https://klub.sk\r\nKlub=https://dup.sk\r\n[METEO]\r\nx=https://m\r\n"));
         const auto items = read_links_section(ini, QString::fromLatin1(kLinksSectionWeb));
         QCOMPARE(items.size(), 3);
@@ -51,27 +51,84 @@ private slots:
         QTemporaryDir dir;
         const QString path = write_links(dir, "[METEO]\r\nx=https://m\r\n[WWW]\r\nold=https://o\r\n");
         {
-            IniFile ini(path);
+            LinksFile ini(path);
             QVERIFY(save_links_section(ini, "WWW", {}));
         }
-        IniFile reread(path);
-        QVERIFY(!reread.sectionExists("WWW"));
+        LinksFile reread(path);
+        QVERIFY(!test::file_bytes(path).contains("WWW"));
         QCOMPARE(captions(links_menu_entries(reread, "WWW")), (QStringList{"-", "Editor odkazov"}));
-        QCOMPARE(captions(links_menu_entries(IniFile(dir.filePath("none.ini")), "METEO")), (QStringList{"-", "Editor odkazov"}));
+        QCOMPARE(captions(links_menu_entries(LinksFile(dir.filePath("none.ini")), "METEO")), (QStringList{"-", "Editor odkazov"}));
         QCOMPARE(read_links_section(reread, "METEO").size(), 1);
 
         LinksEditorModel model(read_links_section(reread, "METEO"));
         QCOMPARE(model.add("  Počasie SHMÚ ", " https://a=b "), 1);
         QCOMPARE(model.add("Počasie SHMÚ", "https://a=b"), 2);
         QVERIFY(save_links_section(reread, "METEO", model.items()));
-        QCOMPARE(read_links_section(IniFile(path), "METEO"), model.items());
+        QCOMPARE(read_links_section(LinksFile(path), "METEO"), model.items());
         QCOMPARE(model.items()[1], (LinkItem{"Počasie SHMÚ", "https://a=b"}));
+    }
+
+    // A file the old program wrote in windows-1250 reads right; a UTF-8
+    // file, the shipped one among them, reads as UTF-8.
+    void reads_either_encoding()
+    {
+        QTemporaryDir dir;
+        const QString text = "[METEO]\r\nČeské počasie=https://www.chmi.cz/\r\n[WWW]\r\nSlovenský národný aeroklub=https://www.sna.sk/\r\n";
+        for (const bool old : {true, false}) {
+            LinksFile file(write_links(dir, old ? to_windows1250(text) : text.toUtf8()));
+            QCOMPARE(file.encoding(), old ? LinksFile::Encoding::Windows1250 : LinksFile::Encoding::Utf8);
+            QCOMPARE(read_links_section(file, "METEO"), (QList<LinkItem>{{"České počasie", "https://www.chmi.cz/"}}));
+            QCOMPARE(read_links_section(file, "www"), (QList<LinkItem>{{"Slovenský národný aeroklub", "https://www.sna.sk/"}}));
+        }
+        QCOMPARE(LinksFile(test::data_dir() + "/Links.ini").encoding(), LinksFile::Encoding::Utf8);
+    }
+
+    // A save writes the edited section in the encoding the file was read in,
+    // with its line ends; every other line keeps its bytes.
+    void save_changes_only_the_section_data()
+    {
+        QTest::addColumn<QByteArray>("before");
+        QTest::addColumn<QString>("section");
+        QTest::addColumn<QStringList>("items");  // "name|link"
+        QTest::addColumn<QByteArray>("after");
+        const auto cp = [](const char *text) { return to_windows1250(QString::fromUtf8(text)); };
+        QTest::newRow("windows-1250")
+            << cp("; odkazy klubu\r\n[METEO]\r\nČeské počasie=https://www.chmi.cz/?q=ľ\r\n\r\n[WWW]\r\nSNA=https://sna.sk/\r\n") << "WWW"
+            << QStringList{"Slovenský národný aeroklub|https://www.sna.sk/", "Letisko Žilina|https://lzza.sk/"}
+            << cp("; odkazy klubu\r\n[METEO]\r\nČeské počasie=https://www.chmi.cz/?q=ľ\r\n\r\n[WWW]\r\n"
+                  "Slovenský národný aeroklub=https://www.sna.sk/\r\nLetisko Žilina=https://lzza.sk/\r\n");
+        QTest::newRow("UTF-8 with LF")
+            << QByteArray("[WWW]\n  Klub = https://klub.sk \n; komentár\n\n[METEO]\nRadar=https://radar.sk\n") << "METEO"
+            << QStringList{"Počasie SHMÚ|https://www.shmu.sk/"}
+            << QByteArray("[WWW]\n  Klub = https://klub.sk \n; komentár\n\n[METEO]\nPočasie SHMÚ=https://www.shmu.sk/\n");
+        QTest::newRow("emptied") << QByteArray("[METEO]\r\nRadar=https://radar.sk\r\n\r\n[WWW]\r\na=https://a\r\n") << "METEO"
+                                 << QStringList() << QByteArray("\r\n[WWW]\r\na=https://a\r\n");
+        QTest::newRow("missing section") << cp("[METEO]\nPočasie=https://m") << "WWW" << QStringList{"Košice|https://kosice.sk/"}
+                                         << cp("[METEO]\nPočasie=https://m\n[WWW]\nKošice=https://kosice.sk/\n");
+        QTest::newRow("section twice") << QByteArray("[WWW]\r\na=https://a\r\n[METEO]\r\nm=https://m\r\n[www]\r\nb=https://b\r\n") << "WWW"
+                                       << QStringList{"b|https://b", "a|https://a"}
+                                       << QByteArray("[WWW]\r\nb=https://b\r\na=https://a\r\n[METEO]\r\nm=https://m\r\n");
+    }
+    void save_changes_only_the_section()
+    {
+        QFETCH(QByteArray, before);
+        QFETCH(QString, section);
+        QFETCH(QStringList, items);
+        QFETCH(QByteArray, after);
+        QTemporaryDir dir;
+        const QString path = write_links(dir, before);
+        QList<LinkItem> links;
+        for (const QString &item : items) links.append({item.section(u'|', 0, 0), item.section(u'|', 1)});
+        LinksFile file(path);
+        QVERIFY(save_links_section(file, section, links));
+        QCOMPARE(test::file_bytes(path), after);
+        QCOMPARE(read_links_section(LinksFile(path), section), links);
     }
 
     void save_failure_is_reported()
     {
         QTemporaryDir dir;
-        IniFile ini(dir.filePath("missing/Links.ini"));
+        LinksFile ini(dir.filePath("missing/Links.ini"));
         QVERIFY(!save_links_section(ini, "WWW", {{"a", "https://a"}}));
     }
 

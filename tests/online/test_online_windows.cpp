@@ -269,7 +269,7 @@ private slots:
                 QVERIFY(!e.deleteButton()->isEnabled());
                 e.saveButton()->click();
                 QCOMPARE(s.dir.bytes("Links.ini"),
-                         QByteArray("[METEO]\r\nRadar=https://radar.sk\r\n\r\n[WWW]\r\nb=https://b\r\nKlub=https://klub.sk\r\n\r\n"));
+                         QByteArray("[METEO]\r\nRadar=https://radar.sk\r\n[WWW]\r\nb=https://b\r\nKlub=https://klub.sk\r\n"));
             }();
             e.closeButton()->click();
             return d.result();
@@ -306,6 +306,36 @@ private slots:
         QCOMPARE(s.captions(links), (QStringList{"-", "Editor odkazov"}));
         QVERIFY(!s.dir.bytes("Links.ini").contains("WWW"));
         QCOMPARE(s.captions(weather), (QStringList{"-", "Editor odkazov"}));  // no such section
+    }
+
+    // A "Links.ini" of the old program, in windows-1250: the menus read it
+    // right, and saving one section in the editor writes that section in
+    // windows-1250 and leaves the other one's bytes, its link included.
+    void old_windows1250_file()
+    {
+        Script script;
+        Shell s;
+        const QByteArray weather = to_windows1250("[METEO]\r\nČeské počasie=https://www.chmi.cz/?mesto=Plzeň\r\n\r\n");
+        s.writeLinks(weather + to_windows1250("[WWW]\r\nSNA=https://www.sna.sk/\r\n"));
+        QMenu weatherMenu, links;
+        shell_hooks().buildLinkMenus(&weatherMenu, &links);
+        QCOMPARE(s.captions(weatherMenu), (QStringList{"České počasie", "-", "Editor odkazov"}));
+        QCOMPARE(s.item(weatherMenu, "České počasie")->toolTip(), QString("https://www.chmi.cz/?mesto=Plzeň"));
+        ModalScript modal([&](QDialog &d) {
+            auto &e = static_cast<TfEditorOdkazu &>(d);
+            d.show();
+            e.nameEdit()->setText("Letisko Žilina");
+            e.linkEdit()->setText("https://lzza.sk/");
+            e.addButton()->click();
+            e.saveButton()->click();
+            e.closeButton()->click();
+            return d.result();
+        });
+        s.item(links, "Editor odkazov")->trigger();
+        QCOMPARE(s.dir.bytes("Links.ini"),
+                 weather + to_windows1250("[WWW]\r\nSNA=https://www.sna.sk/\r\nLetisko Žilina=https://lzza.sk/\r\n"));
+        QCOMPARE(s.captions(links), (QStringList{"SNA", "Letisko Žilina", "-", "Editor odkazov"}));
+        QVERIFY(script.texts().isEmpty());
     }
 
     void editor_save_failure_is_reported()

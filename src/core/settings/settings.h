@@ -72,6 +72,8 @@ struct ProgramSettings {
     QString ftp_server;                                       // host[:port], port 21 when none
     QString ftp_pouzivatel;
     QString ftp_adresar;
+    // Plain FTP for a server without TLS; otherwise TLS with its certificate checked.
+    bool ftp_bez_tls = false;
 
     // The cross-country cap in minutes, derived on use.
     int cross_country_cap_minutes() const { return pocet_hodin_bmoto * 60; }

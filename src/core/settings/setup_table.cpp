@@ -76,6 +76,7 @@ const SetupColumn kColumns[] = {
     {"ftp_server", &S::ftp_server},
     {"ftp_pouzivatel", &S::ftp_pouzivatel},
     {"ftp_adresar", &S::ftp_adresar},
+    {"ftp_bez_tls", &S::ftp_bez_tls},
 };
 
 QString column_list() { return setup_column_names().join(QStringLiteral(", ")); }

@@ -51,7 +51,10 @@ void backup_database_to_file()
     const QString chosen = choose_file(backup_file_request(live, QStringLiteral("Zvoľte adresár pre uloženie súboru zálohy.")));
     if (chosen.isEmpty()) return;
     const BackupResult r = backup_to_file(live, backup_target_name(chosen));
-    if (!r.ok) show_message_box(r.message, kTitle, kError);
+    if (r.ok)
+        show_message_box(QStringLiteral("Záloha bola úspešne vytvorená v súbore: \r") + backup_target_name(chosen), kTitle, kInformation);
+    else
+        show_message_box(r.message, kTitle, kError);
 }
 
 bool compact_club_database(const QString &window)

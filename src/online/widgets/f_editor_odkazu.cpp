@@ -11,7 +11,6 @@
 #include "core/base/interaction.h"
 #include "core/kit/modal.h"
 #include "core/kit/slot_guard.h"
-#include "core/settings/ini_file.h"
 
 namespace velmora {
 
@@ -94,7 +93,7 @@ void TfEditorOdkazu::showEvent(QShowEvent *event)
     // would drop what was edited.
     if (loaded_) return;
     loaded_ = true;
-    model_ = LinksEditorModel(read_links_section(IniFile(file_), section_));
+    model_ = LinksEditorModel(read_links_section(LinksFile(file_), section_));
     showItems(-1);
 }
 
@@ -146,8 +145,8 @@ void TfEditorOdkazu::move(bool up)
 
 void TfEditorOdkazu::save()
 {
-    IniFile ini(file_);
-    if (!save_links_section(ini, section_, model_.items())) show_message_box(QString::fromUtf8(kLinksNotSaved), QString(), kError);
+    LinksFile links(file_);
+    if (!save_links_section(links, section_, model_.items())) show_message_box(QString::fromUtf8(kLinksNotSaved), QString(), kError);
 }
 
 void edit_links_section(const QString &linksFile, const QString &section, QWidget *parent)

@@ -11,7 +11,6 @@
 #include "core/base/paths.h"
 #include "core/kit/slot_guard.h"
 #include "core/kit/window_registry.h"
-#include "core/settings/ini_file.h"
 #include "core/settings/settings.h"
 #include "core/settings/shell_hooks.h"
 #include "online/links.h"
@@ -117,7 +116,7 @@ void OnlineShell::build_links_menu(QMenu *menu, const QString &section)
     }
     menu->setToolTipsVisible(true);
     const QString label = menu->title();
-    for (const LinkMenuEntry &entry : links_menu_entries(IniFile(config_.linksFile()), section)) {
+    for (const LinkMenuEntry &entry : links_menu_entries(LinksFile(config_.linksFile()), section)) {
         if (entry.kind == LinkMenuEntry::Kind::Separator) {
             menu->addSeparator();
             continue;

@@ -9,6 +9,8 @@
 #include <QPushButton>
 #include <QScreen>
 #include <QVBoxLayout>
+#include <deque>
+#include <functional>
 
 #include "core/base/interaction.h"
 #include "core/base/paths.h"
@@ -35,6 +37,9 @@ Td_send::Td_send(QWidget *parent) : QDialog(parent, Qt::Dialog | Qt::FramelessWi
     skryty->hide();
     subor = new QLabel(this);
     subor->setObjectName(QStringLiteral("subor"));
+    nesifrovane = new QLabel(QString::fromUtf8(kFtpUnencrypted), this);
+    nesifrovane->setObjectName(QStringLiteral("nesifrovane"));
+    nesifrovane->hide();
     ProgressBar1 = new QProgressBar(this);
     ProgressBar1->setObjectName(QStringLiteral("ProgressBar1"));
     ProgressBar1->setRange(0, 100);
@@ -51,6 +56,7 @@ Td_send::Td_send(QWidget *parent) : QDialog(parent, Qt::Dialog | Qt::FramelessWi
     layout->addLayout(activity);
     layout->addWidget(skryty);
     layout->addWidget(subor);
+    layout->addWidget(nesifrovane);
     layout->addWidget(ProgressBar1);
     layout->addWidget(Button1, 0, Qt::AlignHCenter);
     setMinimumWidth(360);
@@ -70,23 +76,59 @@ void Td_send::setProgress(int percent)
 
 void Td_send::setFile(const QString &name) { subor->setText(name); }
 
+void Td_send::setUnencrypted(bool unencrypted) { nesifrovane->setVisible(unencrypted); }
+
 namespace {
 bool g_running = false;
 struct Running {
     Running() { g_running = true; }
     ~Running() { g_running = false; }
 };
+
+// The run's messages in the order they came. A message box waits in an
+// event loop of its own, where the next report arrives: it waits here
+// until the box before it was closed, instead of covering it.
+class Notices {
+public:
+    void add(std::function<void()> show)
+    {
+        pending_.push_back(std::move(show));
+        if (showing_) return;
+        showing_ = true;
+        while (!pending_.empty()) {
+            const std::function<void()> next = std::move(pending_.front());
+            pending_.pop_front();
+            next();
+        }
+        showing_ = false;
+    }
+
+private:
+    std::deque<std::function<void()>> pending_;
+    bool showing_ = false;
+};
+
 }  // namespace
 
 bool server_backup_running() { return g_running; }
 
-void Naserversprvcu1Click(QWidget *parent)
+void Naserversprvcu1Click(QWidget *parent, const QString &caFile)
 {
     if (g_running) return;
     const ProgramSettings &s = settings();
     const QString title = QStringLiteral("Velmora");
     BackupReporter toUser;
     toUser.error = [&title](const QString &text) { show_message_box(text, title, kError); };
+    FtpAccount account;
+    account.server = s.ftp_server;
+    account.user = s.ftp_pouzivatel;
+    account.plain = s.ftp_bez_tls;
+    account.caFile = caFile;
+    // Before a copy is made: the password file must be the user's alone.
+    if (const QString refused = netrc_refusal(netrc_path(account)); !refused.isEmpty()) {
+        toUser.error(refused);
+        return;
+    }
     const ServerBackupInput in{s.klub_ICO, s.ftp_adresar, program_dir(), current_date_time(), [database = s.data](const QString &path) {
                                    return copy_file_replacing(database, path) == BackupStatus::Made;
                                }};
@@ -94,18 +136,26 @@ void Naserversprvcu1Click(QWidget *parent)
     if (!local) return;
 
     const Running running;
+    Notices notices;
     Td_send window(parent);
     window.setWindowModality(Qt::ApplicationModal);
     window.setFile(QFileInfo(*local).fileName());
-    const FtpAccount account{s.ftp_server, s.ftp_pouzivatel};
+    window.setUnencrypted(account.plain);
     ServerBackupJob job(*local, backup_server_directory(s.ftp_adresar, s.klub_ICO),
                         [account](const std::atomic<bool> &cancel) { return std::make_unique<CurlFtpTransfer>(account, cancel); });
     QObject::connect(&job, &ServerBackupJob::activity, &window, &Td_send::setActivity);
     QObject::connect(&job, &ServerBackupJob::progress, &window, &Td_send::setProgress);
-    // The window stays on top: it steps aside so the message shows above it.
-    QObject::connect(&job, &ServerBackupJob::error, &window, [&window, &toUser](const QString &text) {
+    // The window stays on top: it steps aside so the messages show above it.
+    QObject::connect(&job, &ServerBackupJob::error, &window, [&](const QString &text) {
         window.hide();
-        toUser.error(text);
+        notices.add([&toUser, text] { toUser.error(text); });
+    });
+    QObject::connect(&job, &ServerBackupJob::errorReport, &window, [&](const QString &text, const QString &detail) {
+        notices.add([text, detail] { report_error(QStringLiteral("d_send"), QString::fromUtf8(kFtpReportLabel), detail, text); });
+    });
+    QObject::connect(&job, &ServerBackupJob::sent, &window, [&](const QString &text) {
+        window.hide();
+        notices.add([&title, text] { show_message_box(text, title, kInformation); });
     });
     QObject::connect(&window, &Td_send::cancelRequested, &job, &ServerBackupJob::cancel);
     QEventLoop loop;

@@ -17,10 +17,13 @@ public:
     void setActivity(const QString &text);
     void setProgress(int percent);  // the bar stands still while skryty reads "X"
     void setFile(const QString &name);
+    // Shows that the connection goes without TLS.
+    void setUnencrypted(bool unencrypted);
 
     QLabel *cinnost;
     QLabel *skryty;
     QLabel *subor;
+    QLabel *nesifrovane;
     QProgressBar *ProgressBar1;
     QPushButton *Button1;
 
@@ -36,7 +39,12 @@ bool server_backup_running();
 
 // "Zálohovanie" > "Na server správcu": the local copy, then the upload on a
 // worker thread while the window, application-modal, shows it; a second
-// call while one runs does nothing.
-void Naserversprvcu1Click(QWidget *parent);
+// call while one runs does nothing. The messages come one after another,
+// each after the one before it was closed. caFile: certificate authorities
+// trusted in place of the system's, for a test's own server; the menu
+// passes none.
+void Naserversprvcu1Click(QWidget *parent, const QString &caFile = QString());
+
+inline constexpr const char *kFtpUnencrypted = "Spojenie so serverom nie je šifrované (nastavenie ftp_bez_tls).";
 
 }  // namespace velmora

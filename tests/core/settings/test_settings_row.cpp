@@ -50,6 +50,7 @@ private slots:
         s.adresa_webu = QStringLiteral("https://klub.example");
         s.ftp_server = QStringLiteral("ftp.example:2121");
         s.ftp_adresar = QStringLiteral("web1");
+        s.ftp_bez_tls = true;
         QVERIFY(save_settings(program.db(), s));
         ProgramSettings back;
         load_settings(program.db(), back);
@@ -70,6 +71,7 @@ private slots:
         QCOMPARE(back.adresa_webu, s.adresa_webu);
         QCOMPARE(back.ftp_server, s.ftp_server);
         QCOMPARE(back.ftp_adresar, s.ftp_adresar);
+        QCOMPARE(back.ftp_bez_tls, true);
     }
 
     // An access_ from before the web and backup-server settings gains their
@@ -89,10 +91,11 @@ private slots:
         host.db().exec(QStringLiteral("UPDATE setup SET klub_ICO = ?, limit_overenia = ?"), {QStringLiteral("36012345"), 45});
 
         QCOMPARE(add_missing_columns(host.db(), schema), (QStringList{"setup.adresa_webu", "setup.adresa_testu_online", "setup.ftp_server",
-                                                                      "setup.ftp_pouzivatel", "setup.ftp_adresar"}));
+                                                                      "setup.ftp_pouzivatel", "setup.ftp_adresar", "setup.ftp_bez_tls"}));
         QVERIFY(add_missing_columns(host.db(), schema).isEmpty());
         ProgramSettings s;
         s.adresa_webu = s.ftp_server = QStringLiteral("stale");
+        s.ftp_bez_tls = true;
         load_settings(host.db(), s);
         QCOMPARE(s.klub_ICO, QStringLiteral("36012345"));
         QCOMPARE(s.limit_overenia, 45);
@@ -101,6 +104,7 @@ private slots:
         QCOMPARE(s.ftp_server, QString(""));
         QCOMPARE(s.ftp_pouzivatel, QString(""));
         QCOMPARE(s.ftp_adresar, QString(""));
+        QCOMPARE(s.ftp_bez_tls, false);  // TLS stays required in an older installation
         // The defaults a fresh installation ships are the program's own.
         test::TempProgramDb fresh;
         ProgramSettings shipped;
