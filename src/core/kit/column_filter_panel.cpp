@@ -94,7 +94,7 @@ void ColumnFilterPanel::addDates(const QString &field)
     const auto dateEdit = [&](const QString &label, const char *name, int row) {
         auto *e = new QLineEdit(dates);
         e->setObjectName(QString::fromLatin1(name));
-        set_entry_keys(e, EntryKeys::DateOnly);
+        set_entry_keys(e, EntryKeys::Date);
         e->setFixedWidth(90);
         auto *pick = new QPushButton(QStringLiteral("..."), dates);
         pick->setFixedWidth(28);
@@ -175,8 +175,10 @@ QList<FilterCondition> ColumnFilterPanel::dateConditions() const
 {
     QList<FilterCondition> f;
     if (!dateFrom_) return f;
-    if (!dateFrom_->text().isEmpty()) f.append({dateField_, FilterCondition::GreaterOrEqual, parse_date_text(dateFrom_->text())});
-    if (!dateTo_->text().isEmpty()) f.append({dateField_, FilterCondition::LessOrEqual, parse_date_text(dateTo_->text())});
+    // An emptied edit is no date.
+    const QString from = dateFrom_->text().trimmed(), to = dateTo_->text().trimmed();
+    if (!from.isEmpty()) f.append({dateField_, FilterCondition::GreaterOrEqual, parse_date_text(from)});
+    if (!to.isEmpty()) f.append({dateField_, FilterCondition::LessOrEqual, parse_date_text(to)});
     return f;
 }
 
@@ -190,7 +192,7 @@ QList<FilterCondition> ColumnFilterPanel::flagConditions() const
 
 bool ColumnFilterPanel::checkDate(QLineEdit *edit)
 {
-    if (is_valid_date_text(edit->text())) return true;
+    if (is_valid_date_text(edit->text().trimmed())) return true;
     show_message_box(kInvalidDate, QStringLiteral("Velmora"), kInformation);
     edit->setFocus();
     return false;

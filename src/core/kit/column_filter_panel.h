@@ -52,7 +52,8 @@ public:
 
     // --- optional parts ------------------------------------------------------
     // The date edits "od" (Edit1) and "do" (Edit2) on a date column, each
-    // with a "..." calendar button; they take digits, "." and backspace.
+    // with a "..." calendar button; they take digits and "." and edit as
+    // any text field.
     void addDates(const QString &field);
     QLineEdit *dateFrom() const { return dateFrom_; }  // null without dates
     QLineEdit *dateTo() const { return dateTo_; }

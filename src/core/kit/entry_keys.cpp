@@ -27,7 +27,6 @@ bool character_allowed(EntryKeys keys, QChar c)
             return is_digit(c) || c == u',';
         case EntryKeys::None:
         case EntryKeys::ChooseOnly:
-        case EntryKeys::DateOnly:
             return false;
     }
     return false;
@@ -41,11 +40,10 @@ bool key_dropped(EntryKeys keys, const QKeyEvent *event)
     switch (keys) {
         case EntryKeys::ChooseOnly:
             return !moves;
-        case EntryKeys::DateOnly:
-            if (moves || key == Qt::Key_Backspace || key == Qt::Key_Left || key == Qt::Key_Right) return false;
-            return !(text.size() == 1 && (text[0].isDigit() || text[0] == u'.'));
         default:
-            // Keys that type nothing (the arrows, Delete, Esc, shortcuts) pass.
+            // Keys that type nothing (the arrows, Delete, Esc, shortcuts such
+            // as Ctrl+A) pass.
+            if (event->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier)) return false;
             return !text.isEmpty() && text.at(0).isPrint() && !character_allowed(keys, text.at(0));
     }
 }

@@ -10,14 +10,13 @@ namespace velmora {
 enum class EntryKeys {
     Any,     // every key
     Digits,  // of the typed characters only 0-9
-    Date,    // digits and "."
+    Date,    // digits and "." (editing keys, selection and shortcuts as in any field)
     Time,    // digits and ":"
     Amount,  // digits and ","
     None,    // no typed character: a pick list is chosen from, never typed into
-    // The stricter forms, where every other key is dropped as well (editing
+    // The stricter form, where every other key is dropped as well (editing
     // and shortcut keys, Esc among them):
     ChooseOnly,  // Tab and the arrows up and down: a list chosen from with the keyboard
-    DateOnly,    // digits, ".", backspace and the arrows left and right
 };
 
 // Sets the field's keys; the first call installs the key handling on it.

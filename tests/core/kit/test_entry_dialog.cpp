@@ -105,7 +105,7 @@ private slots:
     }
 
     // What reaches a field of each kind: typed characters by the kind, other
-    // keys except in the strict forms.
+    // keys except in the strict form.
     void eachKindTakesItsKeys_data()
     {
         QTest::addColumn<int>("keys");
@@ -126,9 +126,6 @@ private slots:
         row("amount", EntryKeys::Amount, "", 0, "12,5.a", 0, "12,5");
         row("none", EntryKeys::None, "", 0, "ab1", 0, "");
         row("date: Delete passes", EntryKeys::Date, "12", 0, "", Qt::Key_Delete, "2");
-        row("strict date", EntryKeys::DateOnly, "", 0, "1.a2/", 0, "1.2");
-        row("strict date: Delete dropped", EntryKeys::DateOnly, "12", 0, "", Qt::Key_Delete, "12");
-        row("strict date: Backspace passes", EntryKeys::DateOnly, "12", 2, "", Qt::Key_Backspace, "1");
         row("choose only: typing dropped", EntryKeys::ChooseOnly, "12", 2, "3", 0, "12");
         row("choose only: Backspace dropped", EntryKeys::ChooseOnly, "12", 2, "", Qt::Key_Backspace, "12");
     }
