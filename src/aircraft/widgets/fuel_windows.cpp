@@ -303,6 +303,8 @@ Tz_PHM::Tz_PHM(const Db &db, QWidget *parent) : ListWindow(QString::fromLatin1(k
     connect(report_, &QPushButton::clicked, this, [this] { guarded(QStringLiteral("Tlačiť .html"), [this] { TlacitHtml(); }); });
 
     ColumnFilterPanel *panel = addFilterPanel(QStringLiteral("datum"));
+    panel->setDateLabels(QStringLiteral("Vybrať podľa dátumu od"), QStringLiteral("do"));
+    panel->setValueCaption(QStringLiteral("výberové pole"));
     panel->addFlag(QStringLiteral("tankovalo sa na inom mieste"), {QStringLiteral("tankovanie_inde"), FilterCondition::Equal, true});
     addAutoFilterPanel();
     grid_popup_menu(grid(), {{QStringLiteral("Pridať"), addButton()},
@@ -393,7 +395,9 @@ Tz_tankovania::Tz_tankovania(const Db &db, QWidget *parent) : ListWindow(QString
     connect(state_, &QPushButton::clicked, this, [this] { guarded(QStringLiteral("Stav"), [this] { Stav(); }); });
     connect(types_, &QPushButton::clicked, this, [this] { edit_code_list(this->db(), kFuelTypePage, this); });
     connect(filter_, &QPushButton::clicked, this, &Tz_tankovania::Filter);
-    addFilterPanel(QStringLiteral("datum"));
+    ColumnFilterPanel *panel = addFilterPanel(QStringLiteral("datum"));
+    panel->setDateLabels(QStringLiteral("Vybrať podľa dátumu od"), QStringLiteral("do"));
+    panel->setColumnFilterShown(false);  // the deliveries are filtered by dates alone
     grid_popup_menu(grid(), {{QStringLiteral("Upraviť"), tank_},
                              {QStringLiteral("Tlačiť .html"), report_},
                              {QStringLiteral("Stav"), state_},
