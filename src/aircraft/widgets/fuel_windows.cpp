@@ -57,6 +57,10 @@ LookupPair fuel_price_lookup(const Db &db, std::function<qint64()> type)
             [db, type](const QString &text) -> std::optional<QString> {
                 const auto id = find_fuel_price_id(db, type(), text);
                 return id ? std::optional<QString>(QString::number(*id)) : std::nullopt;
+            },
+            [db, type](const QString &digits) {
+                return number_starts_with(db, QStringLiteral("cena_PHM"), QStringLiteral("id"), digits,
+                                          QStringLiteral(" AND id_typ_PHM = ?"), {type()});
             }};
 }
 
