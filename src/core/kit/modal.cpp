@@ -5,6 +5,7 @@
 #include <QFileDialog>
 #include <QGridLayout>
 #include <QInputDialog>
+#include <QLabel>
 #include <QMessageBox>
 #include <QPushButton>
 
@@ -57,6 +58,9 @@ int widget_message_box(const QString &text, const QString &caption, int kind)
 {
     QMessageBox box(QApplication::activeWindow());
     box.setWindowTitle(caption);
+    // Stored names may hold "<": a text is never taken for markup, and its
+    // line breaks stay.
+    box.setTextFormat(Qt::PlainText);
     box.setText(message_text(text));
     const MessageButtons labels;
     QPushButton *yes = nullptr, *no = nullptr, *ok = nullptr;
@@ -126,6 +130,21 @@ std::optional<QString> widget_ask_password(const QString &caption, const QString
     return box.textValue();
 }
 
+// Every label shows its text as it is, unless its window chose markup
+// itself: a label guessing rich text would turn a surname "<b>Kral</b>"
+// bold. Labels are polished before they are first shown.
+class PlainTextLabels : public QObject {
+public:
+    using QObject::QObject;
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() == QEvent::Polish)
+            if (auto *label = qobject_cast<QLabel *>(watched); label && label->textFormat() == Qt::AutoText)
+                label->setTextFormat(Qt::PlainText);
+        return false;
+    }
+};
+
 }  // namespace
 
 void install_widget_interaction()
@@ -135,6 +154,11 @@ void install_widget_interaction()
     h.chooseFile = widget_choose_file;
     h.openUrl = [](const QUrl &url) { return QDesktopServices::openUrl(url); };
     h.askPassword = widget_ask_password;
+    static PlainTextLabels *labels = nullptr;
+    if (!labels && QCoreApplication::instance()) {
+        labels = new PlainTextLabels(QCoreApplication::instance());
+        QCoreApplication::instance()->installEventFilter(labels);
+    }
 }
 
 }  // namespace velmora

@@ -23,7 +23,9 @@ int caption_width(const QWidget &window);
 // any other keeps the size it would have had.
 void fit_caption(QWidget &window);
 
-// Installs the real message box, file chooser and URL opener.
+// Installs the real message box, file chooser and URL opener, with every
+// label showing its text as plain text, never guessed markup (a label set to
+// rich text by its window keeps it).
 void install_widget_interaction();
 
 // Sets the visual form of a message kind on a box; used by the real
