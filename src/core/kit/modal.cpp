@@ -6,8 +6,10 @@
 #include <QGridLayout>
 #include <QInputDialog>
 #include <QLabel>
+#include <QLibraryInfo>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QTranslator>
 
 #include "core/base/interaction.h"
 
@@ -145,7 +147,35 @@ public:
     }
 };
 
+// Qt's Slovak catalogue still files the standard buttons ("Uložiť",
+// "Zrušiť", "Áno") under the button box, where Qt 6 asks the platform
+// theme for them.
+class QtSlovak : public QTranslator {
+public:
+    using QTranslator::QTranslator;
+    QString translate(const char *context, const char *sourceText, const char *disambiguation, int n) const override
+    {
+        QString t = QTranslator::translate(context, sourceText, disambiguation, n);
+        if (t.isEmpty() && qstrcmp(context, "QPlatformTheme") == 0)
+            t = QTranslator::translate("QDialogButtonBox", sourceText, disambiguation, n);
+        return t;
+    }
+};
+
 }  // namespace
+
+void load_qt_translation()
+{
+    static bool loaded = false;
+    if (loaded || !QCoreApplication::instance()) return;
+    auto *translator = new QtSlovak(QCoreApplication::instance());
+    if (translator->load(QStringLiteral("qtbase_sk"), QLibraryInfo::path(QLibraryInfo::TranslationsPath)) &&
+        QCoreApplication::installTranslator(translator)) {
+        loaded = true;
+        return;
+    }
+    delete translator;
+}
 
 void install_widget_interaction()
 {
@@ -159,6 +189,7 @@ void install_widget_interaction()
         labels = new PlainTextLabels(QCoreApplication::instance());
         QCoreApplication::instance()->installEventFilter(labels);
     }
+    load_qt_translation();
 }
 
 }  // namespace velmora

@@ -23,10 +23,13 @@ int caption_width(const QWidget &window);
 // any other keeps the size it would have had.
 void fit_caption(QWidget &window);
 
-// Installs the real message box, file chooser and URL opener, with every
-// label showing its text as plain text, never guessed markup (a label set to
-// rich text by its window keeps it).
+// Installs the real message box, file chooser and URL opener, with what
+// the user sees of them: Qt's own dialogs and buttons in Slovak
+// (load_qt_translation), and every label showing its text as plain text,
+// never guessed markup (a label set to rich text by its window keeps it).
 void install_widget_interaction();
+// Qt's own translation for Slovak ("Hľadať v", "Uložiť", "Áno"), once.
+void load_qt_translation();
 
 // Sets the visual form of a message kind on a box; used by the real
 // implementation and kept apart so its button texts can be checked.

@@ -1,4 +1,7 @@
-// What the real interaction shows: stored texts as they are.
+// What the real interaction shows: stored texts as they are, and Qt's own
+// dialogs and buttons in Slovak.
+#include <QDialogButtonBox>
+#include <QFileDialog>
 #include <QLabel>
 #include <QMessageBox>
 #include <QPushButton>
@@ -49,6 +52,29 @@ private slots:
         // A text set later is shown as it is as well.
         stored->setText(QStringLiteral("<u>Novák</u>"));
         QCOMPARE(stored->textFormat(), Qt::PlainText);
+    }
+
+    void qtsOwnDialogsSpeakSlovak()
+    {
+        test::Script script;
+        install_widget_interaction();
+        QDialogButtonBox box(QDialogButtonBox::Save | QDialogButtonBox::Cancel | QDialogButtonBox::Yes | QDialogButtonBox::No);
+        const auto shown = [&](QDialogButtonBox::StandardButton b) { return box.button(b)->text().remove(u'&'); };
+        QCOMPARE(shown(QDialogButtonBox::Save), QStringLiteral("Uložiť"));
+        QCOMPARE(shown(QDialogButtonBox::Cancel), QStringLiteral("Zrušiť"));
+        QCOMPARE(shown(QDialogButtonBox::Yes), QStringLiteral("Áno"));
+        QCOMPARE(shown(QDialogButtonBox::No), QStringLiteral("Nie"));
+        // The file dialog's overwrite question asks with these buttons.
+        QMessageBox question;
+        question.setStandardButtons(QMessageBox::Yes | QMessageBox::No);
+        QCOMPARE(question.button(QMessageBox::Yes)->text().remove(u'&'), QStringLiteral("Áno"));
+        QFileDialog files;
+        files.setOption(QFileDialog::DontUseNativeDialog);
+        QCOMPARE(files.labelText(QFileDialog::LookIn), QStringLiteral("Hľadať v:"));
+        QCOMPARE(files.labelText(QFileDialog::FileName).remove(u'&'), QStringLiteral("Názov súboru:"));
+        files.setAcceptMode(QFileDialog::AcceptSave);
+        QCOMPARE(files.labelText(QFileDialog::Accept).remove(u'&'), QStringLiteral("Uložiť"));
+        QCOMPARE(files.labelText(QFileDialog::Reject).remove(u'&'), QStringLiteral("Zrušiť"));
     }
 };
 
