@@ -1,6 +1,8 @@
 #include "core/kit/entry_keys.h"
 
 #include <QKeyEvent>
+#include <QPushButton>
+#include <QToolButton>
 #include <QVariant>
 #include <QWidget>
 
@@ -9,6 +11,7 @@ namespace velmora {
 namespace {
 
 const char *const kKeysProperty = "velmoraEntryKeys";
+const char *const kButtonEnterProperty = "velmoraEnterPressesButtons";
 
 bool is_digit(QChar c) { return c >= u'0' && c <= u'9'; }
 
@@ -65,7 +68,33 @@ public:
     }
 };
 
+// On the window: a key that reaches it was left by the focused control.
+class ButtonEnterFilter : public QObject {
+public:
+    using QObject::QObject;
+
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() != QEvent::KeyPress || watched != parent()) return false;
+        const int key = static_cast<QKeyEvent *>(event)->key();
+        if (key != Qt::Key_Return && key != Qt::Key_Enter) return false;
+        auto *window = static_cast<QWidget *>(watched);
+        auto *button = qobject_cast<QAbstractButton *>(window->focusWidget());
+        if (!button || !(qobject_cast<QPushButton *>(button) || qobject_cast<QToolButton *>(button))) return false;
+        if (!button->isEnabled() || !button->isVisible()) return false;
+        button->click();
+        return true;
+    }
+};
+
 }  // namespace
+
+void set_enter_presses_buttons(QWidget *window)
+{
+    if (window->property(kButtonEnterProperty).toBool()) return;
+    window->setProperty(kButtonEnterProperty, true);
+    window->installEventFilter(new ButtonEnterFilter(window));
+}
 
 void set_entry_keys(QWidget *field, EntryKeys keys)
 {

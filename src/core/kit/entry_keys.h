@@ -24,6 +24,11 @@ void set_entry_keys(QWidget *field, EntryKeys keys);
 // Any for a field without its own keys.
 EntryKeys entry_keys(const QWidget *field);
 
+// Enter on a focused push or tool button of the window presses it, as Space
+// does, also where the button is no default (fields still move on with
+// Enter). Installing it again changes nothing.
+void set_enter_presses_buttons(QWidget *window);
+
 // Moves the focus from the widget to the next control of its window that
 // takes the focus by Tab (enabled, shown), as Tab does.
 void focus_next_control(QWidget *from);

@@ -12,6 +12,7 @@
 #include <QTranslator>
 
 #include "core/base/interaction.h"
+#include "core/kit/entry_keys.h"
 
 namespace velmora {
 
@@ -24,6 +25,7 @@ ModalRunner &modal_runner()
 int run_modal(QDialog &dialog)
 {
     fit_caption(dialog);
+    set_enter_presses_buttons(&dialog);
     return modal_runner()(dialog);
 }
 

@@ -11,7 +11,8 @@ using ModalRunner = std::function<int(QDialog &)>;
 // The installed runner (default: QDialog::exec).
 ModalRunner &modal_runner();
 // Runs the dialog through the installed runner, first widened where its
-// caption would not fit the title bar (fit_caption).
+// caption would not fit the title bar (fit_caption); Enter on a focused
+// button presses it (set_enter_presses_buttons).
 int run_modal(QDialog &dialog);
 
 // The width a window needs for its caption to show whole in the title bar:
