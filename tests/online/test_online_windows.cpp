@@ -226,6 +226,25 @@ private slots:
         QCOMPARE(script.texts(), QStringList{"Odkaz nemožno otvoriť: povolené sú len adresy http, https a mailto."});
     }
 
+    // A name's "&" shows as itself, not as a shortcut; a link or page that
+    // nothing opens is named to the user.
+    void link_names_and_links_not_opened()
+    {
+        Script script;
+        Shell s;
+        s.writeLinks("[WWW]\r\nR&D klub=https://klub.sk/r&d\r\n");
+        QMenu weather, links;
+        shell_hooks().buildLinkMenus(&weather, &links);
+        QAction *item = links.actions().value(0);
+        QVERIFY(item);
+        QCOMPARE(item->iconText(), QStringLiteral("R&D klub"));
+        script.urlResult = false;
+        item->trigger();
+        QVERIFY(open_registered_window(QString::fromLatin1(window_ids::kProgramWeb), &s.window));
+        QCOMPARE(script.texts(), (QStringList{"Odkaz sa nepodarilo otvoriť.\rAdresa: https://klub.sk/r&d",
+                                              "Odkaz sa nepodarilo otvoriť.\rAdresa: " + s.server.site() + "/"}));
+    }
+
     // The editor opened from the menu: buttons follow the selection and the
     // edits, "Uložiť zmeny" writes the file at once, and the menu is rebuilt
     // from the file when the editor closes.

@@ -57,6 +57,10 @@ LookupPair fuel_price_lookup(const Db &db, std::function<qint64()> type)
             [db, type](const QString &text) -> std::optional<QString> {
                 const auto id = find_fuel_price_id(db, type(), text);
                 return id ? std::optional<QString>(QString::number(*id)) : std::nullopt;
+            },
+            [db, type](const QString &digits) {
+                return number_starts_with(db, QStringLiteral("cena_PHM"), QStringLiteral("id"), digits,
+                                          QStringLiteral(" AND id_typ_PHM = ?"), {type()});
             }};
 }
 
@@ -303,6 +307,8 @@ Tz_PHM::Tz_PHM(const Db &db, QWidget *parent) : ListWindow(QString::fromLatin1(k
     connect(report_, &QPushButton::clicked, this, [this] { guarded(QStringLiteral("Tlačiť .html"), [this] { TlacitHtml(); }); });
 
     ColumnFilterPanel *panel = addFilterPanel(QStringLiteral("datum"));
+    panel->setDateLabels(QStringLiteral("Vybrať podľa dátumu od"), QStringLiteral("do"));
+    panel->setValueCaption(QStringLiteral("výberové pole"));
     panel->addFlag(QStringLiteral("tankovalo sa na inom mieste"), {QStringLiteral("tankovanie_inde"), FilterCondition::Equal, true});
     addAutoFilterPanel();
     grid_popup_menu(grid(), {{QStringLiteral("Pridať"), addButton()},
@@ -393,7 +399,9 @@ Tz_tankovania::Tz_tankovania(const Db &db, QWidget *parent) : ListWindow(QString
     connect(state_, &QPushButton::clicked, this, [this] { guarded(QStringLiteral("Stav"), [this] { Stav(); }); });
     connect(types_, &QPushButton::clicked, this, [this] { edit_code_list(this->db(), kFuelTypePage, this); });
     connect(filter_, &QPushButton::clicked, this, &Tz_tankovania::Filter);
-    addFilterPanel(QStringLiteral("datum"));
+    ColumnFilterPanel *panel = addFilterPanel(QStringLiteral("datum"));
+    panel->setDateLabels(QStringLiteral("Vybrať podľa dátumu od"), QStringLiteral("do"));
+    panel->setColumnFilterShown(false);  // the deliveries are filtered by dates alone
     grid_popup_menu(grid(), {{QStringLiteral("Upraviť"), tank_},
                              {QStringLiteral("Tlačiť .html"), report_},
                              {QStringLiteral("Stav"), state_},

@@ -108,6 +108,7 @@ Tz_lietadlo::Tz_lietadlo(const Db &db, QWidget *parent) : ListWindow(QString::fr
     });
 
     ColumnFilterPanel *panel = addFilterPanel();
+    panel->setValueCaption(QStringLiteral("filtrované pole"));
     panel->addCriterionButton()->setToolTip(QStringLiteral("Zaradí podmienku v textovom poli do zoznamu kritérií pre výber dát."));
     panel->removeCriterionButton()->setToolTip(QStringLiteral("Vymaže označenú podmienku zo zoznamu kritérií výberu dát."));
     panel->activateButton()->setToolTip(QStringLiteral("Aktivuje výber dát podľa zadaných kritérií."));

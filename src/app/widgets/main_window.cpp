@@ -299,7 +299,11 @@ void TfHlavnyProgram::build_panels()
     panCoUrobit = new QWidget(central);
     panCoUrobit->setObjectName(QStringLiteral("panCoUrobit"));
     auto *side = new QVBoxLayout(panCoUrobit);
-    side->addWidget(new QLabel(QStringLiteral("<b>Čo urobiť?</b>"), panCoUrobit));
+    auto *sideTitle = new QLabel(QStringLiteral("Čo urobiť?"), panCoUrobit);
+    QFont bold = sideTitle->font();
+    bold.setBold(true);
+    sideTitle->setFont(bold);
+    side->addWidget(sideTitle);
     struct Button {
         const char *group;
         const char *text;

@@ -1,6 +1,7 @@
 #include "core/base/interaction.h"
 
 #include <QRandomGenerator>
+#include <QUrlQuery>
 
 namespace velmora {
 
@@ -47,7 +48,28 @@ std::optional<QString> ask_password(const QString &caption, const QString &promp
     return interaction().askPassword ? interaction().askPassword(caption, prompt) : std::nullopt;
 }
 
-bool open_url(const QUrl &url) { return interaction().openUrl ? interaction().openUrl(url) : false; }
+bool try_open_url(const QUrl &url) { return interaction().openUrl ? interaction().openUrl(url) : false; }
+
+QString url_not_opened_text(const QUrl &url)
+{
+    if (url.scheme().compare(QLatin1String("mailto"), Qt::CaseInsensitive) != 0)
+        return QStringLiteral("Odkaz sa nepodarilo otvoriť.\rAdresa: ") + url.toDisplayString();
+    // The recipients, as a user would type them into a mail program.
+    QStringList addresses{url.path(QUrl::FullyDecoded)};
+    const QUrlQuery query(url);
+    for (const auto &[key, value] : query.queryItems(QUrl::FullyDecoded))
+        if (key.compare(QLatin1String("cc"), Qt::CaseInsensitive) == 0 || key.compare(QLatin1String("bcc"), Qt::CaseInsensitive) == 0)
+            addresses << value;
+    addresses.removeAll(QString());
+    return QStringLiteral("E-mailového klienta sa nepodarilo spustiť.\rAdresa: ") + addresses.join(QStringLiteral("; "));
+}
+
+bool open_url(const QUrl &url)
+{
+    if (try_open_url(url)) return true;
+    show_message_box(url_not_opened_text(url), QStringLiteral("Velmora"), kInformation);
+    return false;
+}
 
 QDateTime current_date_time() { return interaction().now ? interaction().now() : QDateTime::currentDateTime(); }
 

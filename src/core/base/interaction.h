@@ -57,7 +57,14 @@ void report_error(const QString &window, const QString &label, const QString &in
 QString choose_file(const FileRequest &request);
 // Nothing when cancelled (or when no input is installed).
 std::optional<QString> ask_password(const QString &caption, const QString &prompt);
+// Hands the address to the desktop (browser, e-mail program); when nothing
+// takes it, a message names the address so the user can use it by hand.
 bool open_url(const QUrl &url);
+// The same without the message, for callers that tell the user their own
+// way (a report's "Súbor vytvorený").
+bool try_open_url(const QUrl &url);
+// The message open_url shows when nothing takes the address.
+QString url_not_opened_text(const QUrl &url);
 QDateTime current_date_time();
 QDate current_date();
 int random_below(int bound);

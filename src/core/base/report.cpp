@@ -141,7 +141,7 @@ QString HtmlReport::finish(bool autoOpen)
 
 void open_or_announce_file(const QString &path, bool open)
 {
-    if (open && open_url(QUrl::fromLocalFile(path))) return;
+    if (open && try_open_url(QUrl::fromLocalFile(path))) return;
     show_message_box(QStringLiteral("Súbor vytvorený\r") + path, QString::fromLatin1(kProgramTitle), kInformation);
 }
 

@@ -212,28 +212,58 @@ QString get_member_balance_text(const Db &db, const QString &memberNumber)
     return result;
 }
 
+bool number_starts_with(const Db &db, const QString &table, const QString &column, const QString &digits, const QString &andCondition,
+                        const QVariantList &params)
+{
+    if (digits.isEmpty()) return false;
+    for (const QChar c : digits)
+        if (c < u'0' || c > u'9') return false;
+    QVariantList values{digits + u'%'};
+    values += params;
+    return db
+        .exec(
+            QStringLiteral("SELECT 1 FROM %1 WHERE CAST(%2 AS TEXT) LIKE ?").arg(table, column) + andCondition + QStringLiteral(" LIMIT 1"),
+            values)
+        .next();
+}
+
 LookupPair code_table_lookup(const Db &db, CodeTable table)
 {
     return {[db, table](const QString &id) { return get_code_text_by_id(db, table, id); },
-            [db, table](const QString &text) { return find_code_id_by_text(db, table, text); }};
+            [db, table](const QString &text) { return find_code_id_by_text(db, table, text); },
+            [db, table](const QString &digits) {
+                const CodeTableDef &d = def_of(table);
+                return number_starts_with(db, QLatin1String(d.name), QLatin1String(d.idColumn), digits);
+            }};
 }
 
 LookupPair member_lookup(const Db &db)
 {
     return {[db](const QString &id) { return get_member_display_name_by_id(db, id); },
-            [db](const QString &text) { return find_member_id_by_display_name(db, text); }};
+            [db](const QString &text) { return find_member_id_by_display_name(db, text); },
+            [db](const QString &digits) { return number_starts_with(db, QStringLiteral("osoba"), QStringLiteral("ID"), digits); }};
 }
 
 LookupPair aircraft_lookup(const Db &db, AircraftKind kind)
 {
     return {[db, kind](const QString &id) { return get_aircraft_registration_by_id(db, kind, id); },
-            [db, kind](const QString &text) { return find_aircraft_id_by_registration(db, kind, text); }};
+            [db, kind](const QString &text) { return find_aircraft_id_by_registration(db, kind, text); },
+            [db, kind](const QString &digits) {
+                QVariantList params;
+                const QString condition = aircraft_condition(kind, params);
+                return number_starts_with(db, QStringLiteral("lietadlo"), QStringLiteral("ID"), digits, condition, params);
+            }};
 }
 
 LookupPair price_lookup(const Db &db, std::function<QString()> aircraftNumber)
 {
     return {[db, aircraftNumber](const QString &id) { return get_price_text_by_id(db, aircraftNumber(), id); },
-            [db, aircraftNumber](const QString &text) { return find_price_id_by_text(db, aircraftNumber(), text); }};
+            [db, aircraftNumber](const QString &text) { return find_price_id_by_text(db, aircraftNumber(), text); },
+            [db, aircraftNumber](const QString &digits) {
+                const auto aircraft = whole_number(aircraftNumber());
+                return aircraft && number_starts_with(db, QStringLiteral("cena"), QStringLiteral("ID"), digits,
+                                                      QStringLiteral(" AND id_lietadlo = ?"), {*aircraft});
+            }};
 }
 
 }  // namespace velmora

@@ -197,11 +197,20 @@ std::optional<QString> get_price_text_by_id(const Db &db, const QString &aircraf
 // is empty or no member has it.
 QString get_member_balance_text(const Db &db, const QString &memberNumber);
 
+// Whether some row of table has a number in column that starts with the
+// typed digits, under the further condition " AND ..." with its values
+// (table, column and condition from our own constants). An id field keeps
+// what is typed meanwhile: "1" on the way to "12".
+bool number_starts_with(const Db &db, const QString &table, const QString &column, const QString &digits,
+                        const QString &andCondition = QString(), const QVariantList &params = {});
+
 // Both directions of one lookup, ready for an id field paired with its pick
-// list (IdPickPair accepts it as it is).
+// list (IdPickPair accepts it as it is), and whether an id being typed may
+// still become one that exists.
 struct LookupPair {
     std::function<std::optional<QString>(const QString &id)> textById;
     std::function<std::optional<QString>(const QString &text)> idByText;
+    std::function<bool(const QString &digits)> idStartsWith;
 };
 LookupPair code_table_lookup(const Db &db, CodeTable table);
 LookupPair member_lookup(const Db &db);

@@ -22,6 +22,9 @@ ColumnFilterPanel::ColumnFilterPanel(QWidget *parent) : QWidget(parent)
 {
     setObjectName(QStringLiteral("Panel3"));
     layout_ = new QGridLayout(this);
+    valueCaption_ = new QLabel(this);
+    valueCaption_->setObjectName(QStringLiteral("valueCaption"));
+    valueCaption_->hide();
     caption_ = new QLabel(this);
     caption_->setObjectName(QStringLiteral("Label15"));
     values_ = new QComboBox(this);
@@ -35,9 +38,12 @@ ColumnFilterPanel::ColumnFilterPanel(QWidget *parent) : QWidget(parent)
     // Enter moves on; the lists are chosen from, never typed into.
     set_entry_keys(values_, EntryKeys::ChooseOnly);
     set_entry_keys(criteria_, EntryKeys::ChooseOnly);
-    layout_->addWidget(caption_, 0, 0);
-    layout_->addWidget(values_, 1, 0);
-    layout_->addWidget(addCriterion_, 2, 0);
+    auto *column = new QVBoxLayout;
+    for (QWidget *w : {static_cast<QWidget *>(valueCaption_), static_cast<QWidget *>(caption_), static_cast<QWidget *>(values_),
+                       static_cast<QWidget *>(addCriterion_)})
+        column->addWidget(w);
+    column->addStretch();
+    layout_->addLayout(column, 0, 0, 4, 1);
     layout_->addWidget(criteria_, 0, 1, 3, 1);
     layout_->addWidget(removeCriterion_, 3, 1);
 
@@ -86,27 +92,59 @@ void ColumnFilterPanel::removeCriterion()
     if (QListWidgetItem *item = criteria_->currentItem(); item && item->isSelected()) delete item;
 }
 
+void ColumnFilterPanel::setValueCaption(const QString &text)
+{
+    valueCaption_->setText(text);
+    valueCaption_->setVisible(!text.isEmpty() && values_->isVisibleTo(this));
+}
+
+void ColumnFilterPanel::setColumnFilterShown(bool shown)
+{
+    for (QWidget *w : {static_cast<QWidget *>(caption_), static_cast<QWidget *>(values_), static_cast<QWidget *>(addCriterion_),
+                       static_cast<QWidget *>(criteria_), static_cast<QWidget *>(removeCriterion_)})
+        w->setVisible(shown);
+    valueCaption_->setVisible(shown && !valueCaption_->text().isEmpty());
+}
+
+void ColumnFilterPanel::setDatesCaption(const QString &text)
+{
+    if (!datesCaption_) return;
+    datesCaption_->setText(text);
+    datesCaption_->setVisible(!text.isEmpty());
+}
+
+void ColumnFilterPanel::setDateLabels(const QString &from, const QString &to)
+{
+    if (!fromLabel_) return;
+    fromLabel_->setText(from);
+    toLabel_->setText(to);
+}
+
 void ColumnFilterPanel::addDates(const QString &field)
 {
     dateField_ = field;
     auto *dates = new QWidget(this);
     auto *datesLayout = new QGridLayout(dates);
-    const auto dateEdit = [&](const QString &label, const char *name, int row) {
+    datesCaption_ = new QLabel(dates);
+    datesCaption_->hide();
+    datesLayout->addWidget(datesCaption_, 0, 0, 1, 3);
+    const auto dateEdit = [&](QLabel *&label, const QString &text, const char *name, int row) {
         auto *e = new QLineEdit(dates);
         e->setObjectName(QString::fromLatin1(name));
-        set_entry_keys(e, EntryKeys::DateOnly);
+        set_entry_keys(e, EntryKeys::Date);
         e->setFixedWidth(90);
         auto *pick = new QPushButton(QStringLiteral("..."), dates);
         pick->setFixedWidth(28);
         datePicks_.append(pick);
-        datesLayout->addWidget(new QLabel(label, dates), row, 0);
+        label = new QLabel(text, dates);
+        datesLayout->addWidget(label, row, 0);
         datesLayout->addWidget(e, row, 1);
         datesLayout->addWidget(pick, row, 2);
         connect(e, &QLineEdit::editingFinished, this, [this, e] { checkDate(e); });
         return e;
     };
-    dateFrom_ = dateEdit(QStringLiteral("od"), "Edit1", 0);
-    dateTo_ = dateEdit(QStringLiteral("do"), "Edit2", 1);
+    dateFrom_ = dateEdit(fromLabel_, QStringLiteral("od"), "Edit1", 1);
+    dateTo_ = dateEdit(toLabel_, QStringLiteral("do"), "Edit2", 2);
     layout_->addWidget(dates, 0, 2, 2, 1);
     buttonsAfter(datePicks_.last());
 }
@@ -175,8 +213,10 @@ QList<FilterCondition> ColumnFilterPanel::dateConditions() const
 {
     QList<FilterCondition> f;
     if (!dateFrom_) return f;
-    if (!dateFrom_->text().isEmpty()) f.append({dateField_, FilterCondition::GreaterOrEqual, parse_date_text(dateFrom_->text())});
-    if (!dateTo_->text().isEmpty()) f.append({dateField_, FilterCondition::LessOrEqual, parse_date_text(dateTo_->text())});
+    // An emptied edit is no date.
+    const QString from = dateFrom_->text().trimmed(), to = dateTo_->text().trimmed();
+    if (!from.isEmpty()) f.append({dateField_, FilterCondition::GreaterOrEqual, parse_date_text(from)});
+    if (!to.isEmpty()) f.append({dateField_, FilterCondition::LessOrEqual, parse_date_text(to)});
     return f;
 }
 
@@ -190,7 +230,7 @@ QList<FilterCondition> ColumnFilterPanel::flagConditions() const
 
 bool ColumnFilterPanel::checkDate(QLineEdit *edit)
 {
-    if (is_valid_date_text(edit->text())) return true;
+    if (is_valid_date_text(edit->text().trimmed())) return true;
     show_message_box(kInvalidDate, QStringLiteral("Velmora"), kInformation);
     edit->setFocus();
     return false;

@@ -49,13 +49,25 @@ public:
     void addCriterion();
     // The panel's "Zmazať": the selected criterion goes.
     void removeCriterion();
+    // The caption over the value box, as the window's own panel reads
+    // ("filtrované pole"); none at first.
+    void setValueCaption(const QString &text);
+    QLabel *valueCaption() const { return valueCaption_; }
+    // A panel filtering by dates alone shows no column filter.
+    void setColumnFilterShown(bool shown);
 
     // --- optional parts ------------------------------------------------------
     // The date edits "od" (Edit1) and "do" (Edit2) on a date column, each
-    // with a "..." calendar button; they take digits, "." and backspace.
+    // with a "..." calendar button; they take digits and "." and edit as
+    // any text field.
     void addDates(const QString &field);
     QLineEdit *dateFrom() const { return dateFrom_; }  // null without dates
     QLineEdit *dateTo() const { return dateTo_; }
+    // The captions of the dates as the window's panel reads them: one over
+    // both ("Vybrať podľa dátumu"; none at first) and each edit's own
+    // ("od" and "do" at first).
+    void setDatesCaption(const QString &text);
+    void setDateLabels(const QString &from, const QString &to);
     QList<QPushButton *> datePickButtons() const { return datePicks_; }
     // A check box whose condition holds while it is ticked.
     QCheckBox *addFlag(const QString &text, const FilterCondition &condition);
@@ -89,11 +101,13 @@ private:
     QGridLayout *layout_;
     QVBoxLayout *beside_, *below_;
     QGridLayout *flagsLayout_ = nullptr;
+    QLabel *valueCaption_;
     QLabel *caption_;
     QComboBox *values_;
     QListWidget *criteria_;
     QPushButton *addCriterion_, *removeCriterion_, *activate_, *deactivate_, *close_;
     QLineEdit *dateFrom_ = nullptr, *dateTo_ = nullptr;
+    QLabel *datesCaption_ = nullptr, *fromLabel_ = nullptr, *toLabel_ = nullptr;
     QList<QPushButton *> datePicks_;
     QString dateField_;
     QList<std::pair<FilterCondition, QCheckBox *>> flags_;

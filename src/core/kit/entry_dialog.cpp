@@ -10,7 +10,7 @@
 
 namespace velmora {
 
-EntryDialog::EntryDialog(QWidget *parent) : QDialog(parent) {}
+EntryDialog::EntryDialog(QWidget *parent) : QDialog(parent) { set_enter_presses_buttons(this); }
 
 void EntryDialog::addField(QWidget *field, EntryKeys keys)
 {

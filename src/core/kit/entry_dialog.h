@@ -4,7 +4,8 @@
 // - the one-time set-up on the first showing only (Qt shows a dialog again
 //   after every message box, and redoing the set-up there would undo what the
 //   user chose meanwhile);
-// - Enter moves the focus to the next control, each field taking only its keys;
+// - Enter moves the focus to the next control, each field taking only its
+//   keys; on a focused button Enter presses it;
 // - the check made when a field is left, which may send the focus back (seen
 //   on the field's own focus-out, never through an application-wide signal,
 //   whose handler would still run while the dialog is being destroyed);
@@ -47,7 +48,8 @@ protected:
     void addField(QWidget *field, EntryKeys keys = EntryKeys::Any);
     // "Potvrdiť" (accept through the closing check; objectName "Button2") and
     // "Nepotvrdiť" (reject, as Esc does; "Button3"), made where they stand in
-    // the tab order. Neither takes Enter.
+    // the tab order. Neither is a default: Enter in a field moves on, Enter
+    // on the focused button presses it.
     std::pair<QPushButton *, QPushButton *> makeConfirmButtons();
     // The dialog's body: the fields above, the two buttons at the bottom right.
     void layOutWithButtons(QLayout *fields);

@@ -1,6 +1,8 @@
 #include "core/kit/entry_keys.h"
 
 #include <QKeyEvent>
+#include <QPushButton>
+#include <QToolButton>
 #include <QVariant>
 #include <QWidget>
 
@@ -9,6 +11,7 @@ namespace velmora {
 namespace {
 
 const char *const kKeysProperty = "velmoraEntryKeys";
+const char *const kButtonEnterProperty = "velmoraEnterPressesButtons";
 
 bool is_digit(QChar c) { return c >= u'0' && c <= u'9'; }
 
@@ -27,7 +30,6 @@ bool character_allowed(EntryKeys keys, QChar c)
             return is_digit(c) || c == u',';
         case EntryKeys::None:
         case EntryKeys::ChooseOnly:
-        case EntryKeys::DateOnly:
             return false;
     }
     return false;
@@ -41,11 +43,10 @@ bool key_dropped(EntryKeys keys, const QKeyEvent *event)
     switch (keys) {
         case EntryKeys::ChooseOnly:
             return !moves;
-        case EntryKeys::DateOnly:
-            if (moves || key == Qt::Key_Backspace || key == Qt::Key_Left || key == Qt::Key_Right) return false;
-            return !(text.size() == 1 && (text[0].isDigit() || text[0] == u'.'));
         default:
-            // Keys that type nothing (the arrows, Delete, Esc, shortcuts) pass.
+            // Keys that type nothing (the arrows, Delete, Esc, shortcuts such
+            // as Ctrl+A) pass.
+            if (event->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier)) return false;
             return !text.isEmpty() && text.at(0).isPrint() && !character_allowed(keys, text.at(0));
     }
 }
@@ -67,7 +68,33 @@ public:
     }
 };
 
+// On the window: a key that reaches it was left by the focused control.
+class ButtonEnterFilter : public QObject {
+public:
+    using QObject::QObject;
+
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() != QEvent::KeyPress || watched != parent()) return false;
+        const int key = static_cast<QKeyEvent *>(event)->key();
+        if (key != Qt::Key_Return && key != Qt::Key_Enter) return false;
+        auto *window = static_cast<QWidget *>(watched);
+        auto *button = qobject_cast<QAbstractButton *>(window->focusWidget());
+        if (!button || !(qobject_cast<QPushButton *>(button) || qobject_cast<QToolButton *>(button))) return false;
+        if (!button->isEnabled() || !button->isVisible()) return false;
+        button->click();
+        return true;
+    }
+};
+
 }  // namespace
+
+void set_enter_presses_buttons(QWidget *window)
+{
+    if (window->property(kButtonEnterProperty).toBool()) return;
+    window->setProperty(kButtonEnterProperty, true);
+    window->installEventFilter(new ButtonEnterFilter(window));
+}
 
 void set_entry_keys(QWidget *field, EntryKeys keys)
 {

@@ -10,20 +10,24 @@ namespace velmora {
 enum class EntryKeys {
     Any,     // every key
     Digits,  // of the typed characters only 0-9
-    Date,    // digits and "."
+    Date,    // digits and "." (editing keys, selection and shortcuts as in any field)
     Time,    // digits and ":"
     Amount,  // digits and ","
     None,    // no typed character: a pick list is chosen from, never typed into
-    // The stricter forms, where every other key is dropped as well (editing
+    // The stricter form, where every other key is dropped as well (editing
     // and shortcut keys, Esc among them):
     ChooseOnly,  // Tab and the arrows up and down: a list chosen from with the keyboard
-    DateOnly,    // digits, ".", backspace and the arrows left and right
 };
 
 // Sets the field's keys; the first call installs the key handling on it.
 void set_entry_keys(QWidget *field, EntryKeys keys);
 // Any for a field without its own keys.
 EntryKeys entry_keys(const QWidget *field);
+
+// Enter on a focused push or tool button of the window presses it, as Space
+// does, also where the button is no default (fields still move on with
+// Enter). Installing it again changes nothing.
+void set_enter_presses_buttons(QWidget *window);
 
 // Moves the focus from the widget to the next control of its window that
 // takes the focus by Tab (enabled, shown), as Tab does.

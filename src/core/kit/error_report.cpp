@@ -86,7 +86,7 @@ void TfChyba::PoslatSpravuClick()
         return;
     }
     const QString address = src.address ? src.address() : QString();
-    if (!open_url(error_report_mail(address, lines())))
+    if (!try_open_url(error_report_mail(address, lines())))
         show_message_box(QStringLiteral("E-mailového klienta sa nepodarilo spustiť."), windowTitle(), kError);
 }
 

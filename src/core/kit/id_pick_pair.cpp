@@ -1,5 +1,7 @@
 #include "core/kit/id_pick_pair.h"
 
+#include <QFocusEvent>
+
 #include "core/kit/slot_guard.h"
 
 namespace velmora {
@@ -25,11 +27,31 @@ QString window_name(const QWidget *w)
 
 }  // namespace
 
-IdPickPair::IdPickPair(QLineEdit *idEdit, QComboBox *combo, Lookup textById, Lookup idByText)
-    : QObject(idEdit), edit_(idEdit), combo_(combo), textById_(std::move(textById)), idByText_(std::move(idByText))
+IdPickPair::IdPickPair(QLineEdit *idEdit, QComboBox *combo, Lookup textById, Lookup idByText, Prefix idStartsWith)
+    : QObject(idEdit),
+      edit_(idEdit),
+      combo_(combo),
+      textById_(std::move(textById)),
+      idByText_(std::move(idByText)),
+      idStartsWith_(std::move(idStartsWith))
 {
     connect(edit_, &QLineEdit::textChanged, this, &IdPickPair::idChanged);
     connect(combo_, &QComboBox::currentTextChanged, this, &IdPickPair::textChanged);
+    edit_->installEventFilter(this);
+}
+
+bool IdPickPair::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == edit_ && event->type() == QEvent::FocusOut && partial_) {
+        // A message box or a popup takes the focus without the field being left.
+        const auto reason = static_cast<QFocusEvent *>(event)->reason();
+        if (reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason) {
+            partial_ = false;
+            Updating guard(updating_);
+            edit_->clear();
+        }
+    }
+    return QObject::eventFilter(watched, event);
 }
 
 void IdPickPair::setComboText(QComboBox *combo, const QString &text)
@@ -42,11 +64,16 @@ void IdPickPair::setComboText(QComboBox *combo, const QString &text)
 
 void IdPickPair::idChanged(const QString &id)
 {
-    if (updating_ || id.isEmpty()) return;
+    if (updating_) return;
+    partial_ = false;
+    if (id.isEmpty()) return;
     Updating guard(updating_);
     guarded(window_name(edit_), QStringLiteral("id -> text"), id, [&] {
         const QString text = textById_(id).value_or(QString());
-        if (text.isEmpty()) edit_->clear();
+        if (text.isEmpty()) {
+            partial_ = idStartsWith_ && idStartsWith_(id);
+            if (!partial_) edit_->clear();
+        }
         setComboText(combo_, text);
     });
 }
@@ -58,6 +85,7 @@ void IdPickPair::textChanged(const QString &text)
     guarded(window_name(combo_), QStringLiteral("text -> id"), text, [&] {
         const QString id = idByText_(text).value_or(QString());
         if (id.isEmpty()) setComboText(combo_, QString());
+        partial_ = false;
         edit_->setText(id);
     });
 }

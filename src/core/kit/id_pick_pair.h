@@ -2,7 +2,9 @@
 // The id field and the pick list beside it in every entry dialog: typing an
 // id shows its text in the pick list, choosing a text puts its id in the id
 // field. A value that is not found empties both sides; an emptied side
-// leaves the other alone.
+// leaves the other alone. An id being typed stays while some existing id
+// starts with it (in a club whose aircraft are 11 to 14, "1" on the way to
+// "12"), and goes when the field is left without a row.
 //
 //   new IdPickPair(ui.Edit6, ui.ComboBox3, member_lookup(db));
 //
@@ -24,13 +26,16 @@ class IdPickPair : public QObject {
     Q_OBJECT
 public:
     using Lookup = std::function<std::optional<QString>(const QString &)>;
+    using Prefix = std::function<bool(const QString &)>;
 
-    // textById: id -> shown text; idByText: shown text -> id. The pair is a
-    // child of the id field.
-    IdPickPair(QLineEdit *idEdit, QComboBox *combo, Lookup textById, Lookup idByText);
-    // Any pair of lookups with members textById and idByText (LookupPair).
+    // textById: id -> shown text; idByText: shown text -> id; idStartsWith:
+    // whether some existing id starts with the typed text (none: an id
+    // without a row goes at once). The pair is a child of the id field.
+    IdPickPair(QLineEdit *idEdit, QComboBox *combo, Lookup textById, Lookup idByText, Prefix idStartsWith = {});
+    // Any lookups with members textById, idByText and idStartsWith (LookupPair).
     template <class Pair>
-    IdPickPair(QLineEdit *idEdit, QComboBox *combo, const Pair &pair) : IdPickPair(idEdit, combo, pair.textById, pair.idByText)
+    IdPickPair(QLineEdit *idEdit, QComboBox *combo, const Pair &pair)
+        : IdPickPair(idEdit, combo, pair.textById, pair.idByText, pair.idStartsWith)
     {}
 
     QLineEdit *idEdit() const { return edit_; }
@@ -40,6 +45,9 @@ public:
     // otherwise by choosing the item of that text (none when missing).
     static void setComboText(QComboBox *combo, const QString &text);
 
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
 private:
     void idChanged(const QString &id);
     void textChanged(const QString &text);
@@ -47,7 +55,9 @@ private:
     QLineEdit *edit_;
     QComboBox *combo_;
     Lookup textById_, idByText_;
+    Prefix idStartsWith_;
     bool updating_ = false;
+    bool partial_ = false;  // the id field holds the start of an id, not an id
 };
 
 }  // namespace velmora

@@ -5,10 +5,14 @@
 #include <QFileDialog>
 #include <QGridLayout>
 #include <QInputDialog>
+#include <QLabel>
+#include <QLibraryInfo>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QTranslator>
 
 #include "core/base/interaction.h"
+#include "core/kit/entry_keys.h"
 
 namespace velmora {
 
@@ -21,6 +25,7 @@ ModalRunner &modal_runner()
 int run_modal(QDialog &dialog)
 {
     fit_caption(dialog);
+    set_enter_presses_buttons(&dialog);
     return modal_runner()(dialog);
 }
 
@@ -57,6 +62,9 @@ int widget_message_box(const QString &text, const QString &caption, int kind)
 {
     QMessageBox box(QApplication::activeWindow());
     box.setWindowTitle(caption);
+    // Stored names may hold "<": a text is never taken for markup, and its
+    // line breaks stay.
+    box.setTextFormat(Qt::PlainText);
     box.setText(message_text(text));
     const MessageButtons labels;
     QPushButton *yes = nullptr, *no = nullptr, *ok = nullptr;
@@ -126,7 +134,50 @@ std::optional<QString> widget_ask_password(const QString &caption, const QString
     return box.textValue();
 }
 
+// Every label shows its text as it is, unless its window chose markup
+// itself: a label guessing rich text would turn a surname "<b>Kral</b>"
+// bold. Labels are polished before they are first shown.
+class PlainTextLabels : public QObject {
+public:
+    using QObject::QObject;
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() == QEvent::Polish)
+            if (auto *label = qobject_cast<QLabel *>(watched); label && label->textFormat() == Qt::AutoText)
+                label->setTextFormat(Qt::PlainText);
+        return false;
+    }
+};
+
+// Qt's Slovak catalogue still files the standard buttons ("Uložiť",
+// "Zrušiť", "Áno") under the button box, where Qt 6 asks the platform
+// theme for them.
+class QtSlovak : public QTranslator {
+public:
+    using QTranslator::QTranslator;
+    QString translate(const char *context, const char *sourceText, const char *disambiguation, int n) const override
+    {
+        QString t = QTranslator::translate(context, sourceText, disambiguation, n);
+        if (t.isEmpty() && qstrcmp(context, "QPlatformTheme") == 0)
+            t = QTranslator::translate("QDialogButtonBox", sourceText, disambiguation, n);
+        return t;
+    }
+};
+
 }  // namespace
+
+void load_qt_translation()
+{
+    static bool loaded = false;
+    if (loaded || !QCoreApplication::instance()) return;
+    auto *translator = new QtSlovak(QCoreApplication::instance());
+    if (translator->load(QStringLiteral("qtbase_sk"), QLibraryInfo::path(QLibraryInfo::TranslationsPath)) &&
+        QCoreApplication::installTranslator(translator)) {
+        loaded = true;
+        return;
+    }
+    delete translator;
+}
 
 void install_widget_interaction()
 {
@@ -135,6 +186,12 @@ void install_widget_interaction()
     h.chooseFile = widget_choose_file;
     h.openUrl = [](const QUrl &url) { return QDesktopServices::openUrl(url); };
     h.askPassword = widget_ask_password;
+    static PlainTextLabels *labels = nullptr;
+    if (!labels && QCoreApplication::instance()) {
+        labels = new PlainTextLabels(QCoreApplication::instance());
+        QCoreApplication::instance()->installEventFilter(labels);
+    }
+    load_qt_translation();
 }
 
 }  // namespace velmora

@@ -11,7 +11,8 @@ using ModalRunner = std::function<int(QDialog &)>;
 // The installed runner (default: QDialog::exec).
 ModalRunner &modal_runner();
 // Runs the dialog through the installed runner, first widened where its
-// caption would not fit the title bar (fit_caption).
+// caption would not fit the title bar (fit_caption); Enter on a focused
+// button presses it (set_enter_presses_buttons).
 int run_modal(QDialog &dialog);
 
 // The width a window needs for its caption to show whole in the title bar:
@@ -23,8 +24,13 @@ int caption_width(const QWidget &window);
 // any other keeps the size it would have had.
 void fit_caption(QWidget &window);
 
-// Installs the real message box, file chooser and URL opener.
+// Installs the real message box, file chooser and URL opener, with what
+// the user sees of them: Qt's own dialogs and buttons in Slovak
+// (load_qt_translation), and every label showing its text as plain text,
+// never guessed markup (a label set to rich text by its window keeps it).
 void install_widget_interaction();
+// Qt's own translation for Slovak ("Hľadať v", "Uložiť", "Áno"), once.
+void load_qt_translation();
 
 // Sets the visual form of a message kind on a box; used by the real
 // implementation and kept apart so its button texts can be checked.

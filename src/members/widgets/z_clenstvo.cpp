@@ -39,7 +39,9 @@ Tz_clenstvo::Tz_clenstvo(const Db &db, qint64 memberNumber, QWidget *parent)
                                         {QStringLiteral("Tlačiť .html"), report_},
                                         {QStringLiteral("Zavrieť"), closeButton()}});
 
-    addFilterPanel(QStringLiteral("datum"));
+    ColumnFilterPanel *panel = addFilterPanel(QStringLiteral("datum"));
+    panel->setDatesCaption(QStringLiteral("Vybrať podľa dátumu"));
+    panel->setValueCaption(QStringLiteral("filtrované pole"));
     addAutoFilterPanel();
 }
 

@@ -67,6 +67,7 @@ Tz_pokladna::Tz_pokladna(const Db &db, qint64 memberNumber, QWidget *parent)
     connect(test_, &QPushButton::clicked, this, &Tz_pokladna::Test);
 
     ColumnFilterPanel *panel = addFilterPanel(QStringLiteral("datum"));
+    panel->setValueCaption(QStringLiteral("filtrované pole"));
     for (const FlagBox &f : kFlagBoxes) {
         CashbookFlagChoices only;
         only.*f.choice = true;

@@ -121,7 +121,8 @@ void OnlineShell::build_links_menu(QMenu *menu, const QString &section)
             menu->addSeparator();
             continue;
         }
-        QAction *a = menu->addAction(entry.caption);
+        // A link's name is no shortcut: "&" shows as itself.
+        QAction *a = menu->addAction(QString(entry.caption).replace(u'&', QStringLiteral("&&")));
         a->setToolTip(entry.hint);
         a->setData(entry.hint);
         const bool editor = entry.kind == LinkMenuEntry::Kind::Editor;

@@ -311,6 +311,43 @@ private slots:
         QCOMPARE(get_price_text_by_id(db, QStringLiteral("1"), QString()), std::nullopt);
     }
 
+    // Whether an id being typed may still become one that exists, per pair.
+    void idsStartingWithTypedDigits()
+    {
+        test::TempClubDb club;
+        const Db &db = club.db();
+        add_member(db, 105, QStringLiteral("Novák Ján"), QString());
+        add_aircraft(db, 12, QStringLiteral("OM-M"), false, false);
+        add_aircraft(db, 31, QStringLiteral("OM-G"), true, false);
+        add_price(db, 4, 12, QStringLiteral("aeroklubová"), QStringLiteral("12.50"));
+        db.insert(QStringLiteral("typ_letu"), {{QStringLiteral("id"), 77}, {QStringLiteral("text_"), QStringLiteral("skúšobný")}});
+        QString aircraftChosen = QStringLiteral("12");
+        const struct {
+            const char *name;
+            LookupPair pair;
+            const char *digits;
+            bool starts;
+        } cases[] = {
+            {"member", member_lookup(db), "1", true},
+            {"member", member_lookup(db), "105", true},
+            {"member: longer than any", member_lookup(db), "1050", false},
+            {"member: no such start", member_lookup(db), "2", false},
+            {"member: not digits", member_lookup(db), "1%", false},
+            {"member: empty", member_lookup(db), "", false},
+            {"motor aircraft", aircraft_lookup(db, AircraftKind::Motor), "1", true},
+            {"motor aircraft: a glider's start", aircraft_lookup(db, AircraftKind::Motor), "3", false},
+            {"glider", aircraft_lookup(db, AircraftKind::Glider), "3", true},
+            {"code table", code_table_lookup(db, CodeTable::FlightType), "7", true},
+            {"code table: no such start", code_table_lookup(db, CodeTable::FlightType), "78", false},
+            {"price of the aircraft", price_lookup(db, [&] { return aircraftChosen; }), "4", true},
+        };
+        for (const auto &c : cases) QVERIFY2(c.pair.idStartsWith(QString::fromLatin1(c.digits)) == c.starts, c.name);
+        aircraftChosen = QStringLiteral("31");
+        QVERIFY(!price_lookup(db, [&] { return aircraftChosen; }).idStartsWith(QStringLiteral("4")));
+        aircraftChosen.clear();
+        QVERIFY(!price_lookup(db, [&] { return aircraftChosen; }).idStartsWith(QStringLiteral("4")));
+    }
+
     // The logbook dialogs' checks: IFR equipment by registration and a
     // taken group id.
     void ifrAircraftAndFlightGroups()

@@ -2,12 +2,14 @@
 #include <QFocusEvent>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QToolButton>
 #include <QVBoxLayout>
 #include <stdexcept>
 #include <tuple>
 
 #include "core/db/db.h"
 #include "core/kit/entry_dialog.h"
+#include "core/kit/modal.h"
 #include "support/test_support.h"
 
 using namespace velmora;
@@ -105,7 +107,7 @@ private slots:
     }
 
     // What reaches a field of each kind: typed characters by the kind, other
-    // keys except in the strict forms.
+    // keys except in the strict form.
     void eachKindTakesItsKeys_data()
     {
         QTest::addColumn<int>("keys");
@@ -126,9 +128,6 @@ private slots:
         row("amount", EntryKeys::Amount, "", 0, "12,5.a", 0, "12,5");
         row("none", EntryKeys::None, "", 0, "ab1", 0, "");
         row("date: Delete passes", EntryKeys::Date, "12", 0, "", Qt::Key_Delete, "2");
-        row("strict date", EntryKeys::DateOnly, "", 0, "1.a2/", 0, "1.2");
-        row("strict date: Delete dropped", EntryKeys::DateOnly, "12", 0, "", Qt::Key_Delete, "12");
-        row("strict date: Backspace passes", EntryKeys::DateOnly, "12", 2, "", Qt::Key_Backspace, "1");
         row("choose only: typing dropped", EntryKeys::ChooseOnly, "12", 2, "3", 0, "12");
         row("choose only: Backspace dropped", EntryKeys::ChooseOnly, "12", 2, "", Qt::Key_Backspace, "12");
     }
@@ -238,6 +237,52 @@ private slots:
         QCOMPARE(c.result(), int(QDialog::Rejected));
         QCOMPARE(c.closings, QList<int>{QDialog::Rejected});
         QCOMPARE(script.messages.size(), 1);
+    }
+
+    // A keyboard user is never stuck: Enter on the focused button presses
+    // it ("Potvrdiť", a "..." beside a field), in an entry dialog and in any
+    // dialog run modally, also where another button is the default.
+    void enterOnAFocusedButtonPressesIt()
+    {
+        test::Script script;
+        SmallDialog d;
+        int picks = 0;
+        auto *pick = new QToolButton(&d);
+        pick->setText(QStringLiteral("..."));
+        connect(pick, &QToolButton::clicked, &d, [&] { ++picks; });
+        d.layout()->addWidget(pick);
+        show_active(d);
+        pick->setFocus(Qt::TabFocusReason);
+        QTest::keyClick(pick, Qt::Key_Return);
+        QCOMPARE(picks, 1);
+        QVERIFY(d.isVisible());
+        d.confirm->setFocus(Qt::TabFocusReason);
+        QTest::keyClick(d.confirm, Qt::Key_Enter);
+        QVERIFY(!d.isVisible());
+        QCOMPARE(d.result(), int(QDialog::Accepted));
+
+        QDialog plain;
+        auto *ok = new QPushButton(QStringLiteral("OK"), &plain);
+        ok->setDefault(true);
+        auto *month = new QPushButton(QStringLiteral("3"), &plain);
+        month->setAutoDefault(false);
+        auto *layout = new QVBoxLayout(&plain);
+        layout->addWidget(ok);
+        layout->addWidget(month);
+        int months = 0;
+        connect(ok, &QPushButton::clicked, &plain, &QDialog::accept);
+        connect(month, &QPushButton::clicked, &plain, [&] { ++months; });
+        const ModalRunner saved = modal_runner();
+        modal_runner() = [&](QDialog &dialog) {
+            show_active(dialog);
+            month->setFocus(Qt::TabFocusReason);
+            QTest::keyClick(month, Qt::Key_Return);
+            return dialog.isVisible() ? int(QDialog::Rejected) : dialog.result();
+        };
+        const int result = run_modal(plain);
+        modal_runner() = saved;
+        QCOMPARE(months, 1);
+        QCOMPARE(result, int(QDialog::Rejected));
     }
 
     void aFailingClosingCheckKeepsTheDialogOpen()

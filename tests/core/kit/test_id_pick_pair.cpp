@@ -1,7 +1,9 @@
 #include <QComboBox>
+#include <QFocusEvent>
 #include <QLineEdit>
 #include <QMap>
 #include <QSignalSpy>
+#include <QVBoxLayout>
 #include <stdexcept>
 
 #include "core/db/lookups.h"
@@ -175,6 +177,71 @@ private slots:
         if (!editable) QCOMPARE(f.combo.currentIndex(), -1);
         fill_pick_list(&f.combo, {});
         QCOMPARE(f.combo.count(), 0);
+    }
+
+    // In a club whose motor aircraft are 11 to 14, "12" can be typed: the
+    // "1" stays while some id starts with it; what no id starts with goes at
+    // once, and a start left behind goes when the field is left.
+    void typedIdStaysWhileSomeIdStartsWithIt()
+    {
+        test::TempClubDb club;
+        test::Script script;
+        const Db &db = club.db();
+        for (int n : {11, 12, 13, 14, 20})
+            db.insert(QStringLiteral("lietadlo"), {{QStringLiteral("ID"), n},
+                                                   {QStringLiteral("imatrikulacia"), QStringLiteral("OM-%1").arg(n)},
+                                                   {QStringLiteral("bezmoto"), n == 20}});
+        db.insert(QStringLiteral("osoba"), {{QStringLiteral("ID"), 105}, {QStringLiteral("spojene_pole"), QStringLiteral("Novák Ján")}});
+        QWidget window;
+        auto *aircraft = new QLineEdit(&window);
+        auto *registrations = new QComboBox(&window);
+        auto *member = new QLineEdit(&window);
+        auto *names = new QComboBox(&window);
+        auto *layout = new QVBoxLayout(&window);
+        for (QWidget *w : {static_cast<QWidget *>(aircraft), static_cast<QWidget *>(registrations), static_cast<QWidget *>(member),
+                           static_cast<QWidget *>(names)})
+            layout->addWidget(w);
+        fill_pick_list(registrations, {QStringLiteral("OM-11"), QStringLiteral("OM-12"), QStringLiteral("OM-13"), QStringLiteral("OM-14")});
+        fill_pick_list(names, {QStringLiteral("Novák Ján")});
+        new IdPickPair(aircraft, registrations, aircraft_lookup(db, AircraftKind::Motor));
+        new IdPickPair(member, names, member_lookup(db));
+        window.show();
+        QApplication::setActiveWindow(&window);
+        QVERIFY(QTest::qWaitForWindowActive(&window));
+
+        aircraft->setFocus();
+        QTest::keyClick(aircraft, Qt::Key_1);
+        QCOMPARE(aircraft->text(), QStringLiteral("1"));
+        QCOMPARE(registrations->currentText(), QString());
+        QTest::keyClick(aircraft, Qt::Key_2);
+        QCOMPARE(aircraft->text(), QStringLiteral("12"));
+        QCOMPARE(registrations->currentText(), QStringLiteral("OM-12"));
+        // 20 is a glider: no motor aircraft starts with "2".
+        aircraft->clear();
+        QTest::keyClick(aircraft, Qt::Key_2);
+        QCOMPARE(aircraft->text(), QString());
+        // A start chosen over from the list stays the chosen id.
+        QTest::keyClick(aircraft, Qt::Key_1);
+        registrations->setCurrentIndex(2);
+        QCOMPARE(aircraft->text(), QStringLiteral("13"));
+        member->setFocus(Qt::TabFocusReason);
+        QCOMPARE(aircraft->text(), QStringLiteral("13"));
+
+        QTest::keyClicks(member, QStringLiteral("10"));
+        QCOMPARE(member->text(), QStringLiteral("10"));
+        // A message box taking the focus is no leaving.
+        QFocusEvent away(QEvent::FocusOut, Qt::ActiveWindowFocusReason);
+        QApplication::sendEvent(member, &away);
+        QCOMPARE(member->text(), QStringLiteral("10"));
+        aircraft->setFocus(Qt::TabFocusReason);
+        QCOMPARE(member->text(), QString());
+        QCOMPARE(names->currentText(), QString());
+        member->setFocus(Qt::TabFocusReason);
+        QTest::keyClicks(member, QStringLiteral("105"));
+        QCOMPARE(names->currentText(), QStringLiteral("Novák Ján"));
+        aircraft->setFocus(Qt::TabFocusReason);
+        QCOMPARE(member->text(), QStringLiteral("105"));
+        QVERIFY(script.errors.isEmpty());
     }
 
     // The pair over the database lookups, as a member dialog wires it.

@@ -259,6 +259,50 @@ private slots:
         QCOMPARE(w.recordCount(), 4);
     }
 
+    // The panel's date edits refuse letters but edit as any text field: a
+    // date clicked in the middle is corrected with End and Backspace, or
+    // selected whole and retyped; an emptied edit is no date.
+    void panelDatesEditAsAnyField()
+    {
+        test::TempClubDb club;
+        test::Script script;
+        add_row(club.db(), QDate(2026, 1, 1), QStringLiteral("12.50"), true, QStringLiteral("a"));
+        add_row(club.db(), QDate(2026, 4, 1), QStringLiteral("3"), true, QStringLiteral("c"));
+        FilteredCashList w(club.db());
+        w.requery();
+        w.show();
+        QApplication::setActiveWindow(&w);
+        QVERIFY(QTest::qWaitForWindowActive(&w));
+        w.Filter();
+        ColumnFilterPanel *p = w.filterPanel();
+        QLineEdit *from = p->dateFrom();
+        QCOMPARE(QApplication::focusWidget(), from);
+
+        from->setText(QStringLiteral("12.5.2026"));
+        from->setCursorPosition(3);
+        QTest::keyClick(from, Qt::Key_End);
+        for (int i = 0; i < 9; ++i) QTest::keyClick(from, Qt::Key_Backspace);
+        QCOMPARE(from->text(), QString());
+        QTest::keyClicks(from, QStringLiteral("1a.x4. 2026"));
+        QCOMPARE(from->text(), QStringLiteral("1.4.2026"));
+        QTest::keyClick(from, Qt::Key_Home);
+        QTest::keyClick(from, Qt::Key_End, Qt::ShiftModifier);
+        QTest::keyClicks(from, QStringLiteral("2.1.2026"));
+        QCOMPARE(from->text(), QStringLiteral("2.1.2026"));
+        QTest::keyClick(from, Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClick(from, Qt::Key_Delete);
+        QCOMPARE(from->text(), QString());
+
+        // Leaving the emptied edit tells nothing; it filters by no date.
+        p->dateTo()->setFocus(Qt::TabFocusReason);
+        QCOMPARE(QApplication::focusWidget(), p->dateTo());
+        QVERIFY(script.messages.isEmpty());
+        from->setText(QStringLiteral(" "));
+        QVERIFY(p->checkDates());
+        QVERIFY(p->dateConditions().isEmpty());
+        QVERIFY(script.messages.isEmpty());
+    }
+
     void autoFilterPanel()
     {
         test::TempClubDb club;

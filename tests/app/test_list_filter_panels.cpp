@@ -1,0 +1,79 @@
+// The filter panels of the list windows of every module read as each
+// window's own panel: the captions over the value box and the dates, and the
+// column's title only once a title was clicked.
+#include <QComboBox>
+#include <QLabel>
+#include <functional>
+#include <memory>
+
+#include "aircraft/widgets/fuel_windows.h"
+#include "aircraft/widgets/z_lietadlo.h"
+#include "flights/widgets/z_let.h"
+#include "flights/widgets/z_zapisnik.h"
+#include "members/widgets/z_clenstvo.h"
+#include "members/widgets/z_pokladna.h"
+#include "support/test_support.h"
+
+using namespace velmora;
+
+namespace {
+
+// The texts of the panel's labels a user sees, sorted.
+QStringList shown_captions(const ColumnFilterPanel *panel)
+{
+    QStringList out;
+    for (const QLabel *l : panel->findChildren<QLabel *>())
+        if (l->isVisibleTo(panel) && !l->text().isEmpty()) out << l->text();
+    out.sort();
+    return out;
+}
+
+}  // namespace
+
+class TestListFilterPanels : public QObject {
+    Q_OBJECT
+private slots:
+    void eachListShowsItsOwnCaptions_data()
+    {
+        QTest::addColumn<QString>("window");
+        QTest::addColumn<QStringList>("captions");
+        QTest::addColumn<bool>("columnFilter");
+        QTest::newRow("z_pokladna") << "z_pokladna" << QStringList{"do", "filtrované pole", "od"} << true;
+        QTest::newRow("z_clenstvo") << "z_clenstvo" << QStringList{"Vybrať podľa dátumu", "do", "filtrované pole", "od"} << true;
+        QTest::newRow("z_lietadlo") << "z_lietadlo" << QStringList{"filtrované pole"} << true;
+        QTest::newRow("z_PHM") << "z_PHM" << QStringList{"Vybrať podľa dátumu od", "do", "výberové pole"} << true;
+        QTest::newRow("z_tankovania") << "z_tankovania" << QStringList{"Vybrať podľa dátumu od", "do"} << false;
+        QTest::newRow("z_zapisnik") << "z_zapisnik" << QStringList{"do", "od"} << true;
+        QTest::newRow("z_LET") << "z_LET" << QStringList{"do", "od"} << true;
+    }
+    void eachListShowsItsOwnCaptions()
+    {
+        QFETCH(QString, window);
+        QFETCH(QStringList, captions);
+        QFETCH(bool, columnFilter);
+        test::TempClubDb club;
+        test::Script script;
+        const Db &db = club.db();
+        const QHash<QString, std::function<std::unique_ptr<ListWindow>()>> open{
+            {QStringLiteral("z_pokladna"), [&] { return std::make_unique<Tz_pokladna>(db, 0); }},
+            {QStringLiteral("z_clenstvo"), [&] { return std::make_unique<Tz_clenstvo>(db, 0); }},
+            {QStringLiteral("z_lietadlo"), [&] { return std::make_unique<Tz_lietadlo>(db); }},
+            {QStringLiteral("z_PHM"), [&] { return std::make_unique<Tz_PHM>(db); }},
+            {QStringLiteral("z_tankovania"), [&] { return std::make_unique<Tz_tankovania>(db); }},
+            {QStringLiteral("z_zapisnik"), [&] { return std::make_unique<Tz_zapisnik>(db, 0, 2); }},
+            {QStringLiteral("z_LET"), [&] { return std::make_unique<Tz_LET>(db); }},
+        };
+        const std::unique_ptr<ListWindow> w = open.value(window)();
+        QCOMPARE(w->objectName(), window);
+        ColumnFilterPanel *panel = w->filterPanel();
+        QVERIFY(panel);
+        QCOMPARE(shown_captions(panel), captions);
+        // The column's title shows only once a title is clicked.
+        QCOMPARE(panel->captionLabel()->text(), QString());
+        QCOMPARE(panel->valueBox()->isVisibleTo(panel), columnFilter);
+        QCOMPARE(panel->criteriaList()->isVisibleTo(panel), columnFilter);
+    }
+};
+
+VELMORA_TEST_MAIN(TestListFilterPanels)
+#include "test_list_filter_panels.moc"
