@@ -224,7 +224,7 @@ void break_connection(const Db &db, const QString &path)
     }
     const QVariant pid = db.scalar(QStringLiteral("SELECT pg_backend_pid()"));
     // Waits until the server process has ended.
-    pg_admin().scalar(QStringLiteral("SELECT pg_terminate_backend(?, 5000)"), {pid});
+    pg_admin().exec(QStringLiteral("SELECT pg_terminate_backend(?, 5000)"), {pid});
 }
 
 UnreachableDatabase::UnreachableDatabase(const TempClubDb &club) : server_(club.isPostgres())
