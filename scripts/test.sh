@@ -72,10 +72,9 @@ rm -f "$PG_DIR/pw"
 started=""
 for _ in 1 2 3 4 5 6 7 8 9 10; do
   PG_PORT=$((20000 + RANDOM % 40000))
+  PG_OPTIONS="-c listen_addresses=127.0.0.1 -c port=$PG_PORT -c unix_socket_directories='' -c max_connections=200 -c fsync=off"
   # Another server on the port makes the start fail: then another port.
-  if "${AS_PG[@]}" "$PG_BIN/pg_ctl" -D "$PG_DIR/data" -l "$PG_DIR/server.log" -w -t 60 \
-    -o "-c listen_addresses=127.0.0.1 -c port=$PG_PORT -c unix_socket_directories='' -c max_connections=200 -c fsync=off" \
-    start >/dev/null; then
+  if "${AS_PG[@]}" "$PG_BIN/pg_ctl" -D "$PG_DIR/data" -l "$PG_DIR/server.log" -w -t 60 -o "$PG_OPTIONS" start >/dev/null; then
     started=yes
     break
   fi
@@ -88,7 +87,19 @@ fi
 printf '127.0.0.1:%s:*:velmora:%s\n' "$PG_PORT" "$PG_PASSWORD" >"$PG_PASSFILE"
 chmod 600 "$PG_PASSFILE"
 unset PG_PASSWORD
-PGPASSFILE="$PG_PASSFILE" VELMORA_TEST_PG="postgresql://127.0.0.1:$PG_PORT/postgres?user=velmora" run_suite PostgreSQL "$BUILD_DIR"
+# The tests of a server restarting under the program stop, start and
+# restart this server through this script (one at a time: they run alone),
+# and read its log.
+PG_CONTROL="$PG_DIR/control"
+cat >"$PG_CONTROL" <<EOF
+#!/usr/bin/env bash
+# Usage: control stop|start|restart
+case "\$1" in stop | start | restart) ;; *) exit 2 ;; esac
+exec ${AS_PG[*]} "$PG_BIN/pg_ctl" -D "$PG_DIR/data" -l "$PG_DIR/server.log" -w -t 60 -o "$PG_OPTIONS" "\$1" >/dev/null
+EOF
+chmod 700 "$PG_CONTROL"
+PGPASSFILE="$PG_PASSFILE" VELMORA_TEST_PG="postgresql://127.0.0.1:$PG_PORT/postgres?user=velmora" \
+  VELMORA_TEST_PG_CTL="$PG_CONTROL" VELMORA_TEST_PG_LOG="$PG_DIR/server.log" run_suite PostgreSQL "$BUILD_DIR"
 
 if ((${#failed[@]})); then
   echo "Failed: ${failed[*]}" >&2

@@ -472,13 +472,13 @@ void write_motor_flight(const Db &db, const MotorPlan &m)
 // Converts the entry once, then checks and writes it in one transaction; a
 // retry after a lock reuses what was converted.
 template <class Plan, class Entry>
-bool record_flight(const Db &db, const char *label, const Entry &entry, Plan (*plan)(const Entry &),
-                   void (*write)(const Db &, const Plan &))
+WriteOutcome record_flight(const Db &db, const char *label, const Entry &entry, Plan (*plan)(const Entry &),
+                           void (*write)(const Db &, const Plan &))
 {
-    if (!ensure_flights_right()) return false;
+    if (!ensure_flights_right()) return WriteOutcome::Failed;
     const WriteContext ctx{QString::fromLatin1(kMainWindowName), QString::fromLatin1(label), QString(), true};
     std::optional<Plan> converted;
-    return run_write(db, ctx, [&] {
+    return run_write_outcome(db, ctx, [&] {
         if (!converted) converted = plan(entry);
         write(db, *converted);
     });
@@ -507,14 +507,24 @@ qint64 add_flight_payment(const Db &db, qint64 group, const PayerCharge &payer, 
                      QStringLiteral("id_platba_za_let"));
 }
 
-bool add_glider_logbook_flight(const Db &db, const GliderFlightEntry &entry)
+WriteOutcome record_glider_logbook_flight(const Db &db, const GliderFlightEntry &entry)
 {
     return record_flight(db, kGliderWriteLabel, entry, &plan_glider_flight, &write_glider_flight);
 }
 
-bool add_motor_logbook_flight(const Db &db, const MotorFlightEntry &entry)
+WriteOutcome record_motor_logbook_flight(const Db &db, const MotorFlightEntry &entry)
 {
     return record_flight(db, kMotorWriteLabel, entry, &plan_motor_flight, &write_motor_flight);
+}
+
+bool add_glider_logbook_flight(const Db &db, const GliderFlightEntry &entry)
+{
+    return record_glider_logbook_flight(db, entry) == WriteOutcome::Committed;
+}
+
+bool add_motor_logbook_flight(const Db &db, const MotorFlightEntry &entry)
+{
+    return record_motor_logbook_flight(db, entry) == WriteOutcome::Committed;
 }
 
 }  // namespace velmora

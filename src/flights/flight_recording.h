@@ -123,6 +123,10 @@ inline constexpr const char *kMotorWriteLabel = "pridat moto kniha";
 // nothing is written and the user is told.
 bool add_glider_logbook_flight(const Db &db, const GliderFlightEntry &entry);
 bool add_motor_logbook_flight(const Db &db, const MotorFlightEntry &entry);
+// The same, telling also a flight that could not reach the database
+// (NotStored: nothing written, the user told, the entry may be confirmed again).
+WriteOutcome record_glider_logbook_flight(const Db &db, const GliderFlightEntry &entry);
+WriteOutcome record_motor_logbook_flight(const Db &db, const MotorFlightEntry &entry);
 
 // Appends one payment row inside the caller's transaction; nothing when the
 // slot has no member or no amount. Returns the new id_platba_za_let, or 0.

@@ -80,8 +80,9 @@ void change_member_balance(const Db &db, qint64 memberNumber, Money amount, bool
         append_balance_history(db, memberNumber, balance);
         tx.commit();
     } catch (const DbError &e) {
-        // A lock goes to the caller's guard, which may offer the retry.
-        if (e.isLock()) throw;
+        // A lock goes to the caller's guard, which may offer the retry; a
+        // broken connection too, which reruns the caller's whole write.
+        if (e.isLock() || e.isConnectionLost()) throw;
         fail_reported(inputs, e.message());
     }
     refresh_club_total_after_transaction(db, kBalanceDecimals);

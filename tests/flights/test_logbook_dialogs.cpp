@@ -8,6 +8,7 @@
 #include "core/kit/modal.h"
 #include "core/settings/ini_file.h"
 #include "core/settings/settings.h"
+#include "flights/logbook_dialog_fill.h"
 #include "flights/widgets/d_bkniha.h"
 #include "flights/widgets/d_mkniha.h"
 #include "flights/widgets/flight_entry.h"
@@ -17,81 +18,6 @@
 
 using namespace velmora;
 using namespace velmora::test;
-
-namespace {
-
-// The shared club; every aircraft starts from 1:00 engine hours here.
-void seed(const Db &db)
-{
-    seed_flying_club(db);
-    db.exec(QStringLiteral("UPDATE lietadlo SET motohodiny = ?"), {QStringLiteral("1:00")});
-}
-
-void reset_settings()
-{
-    settings() = ProgramSettings();
-    settings().cena_za_navijak_ = QStringLiteral("8");
-    settings().default_vzlet = QStringLiteral("LZIB");
-    settings().default_pristatie = QStringLiteral("LZOC");
-    program_state().rights[kRightFlights] = true;
-}
-
-void set_time(FlightEntryDialog &d, QLineEdit *field, const char *time)
-{
-    field->setText(QString::fromLatin1(time));
-    d.leaveField(field);
-}
-
-// A complete glider flight as a user enters it: 10:00 to 10:40 at 30.00 an
-// hour (20,00); with aerotow the tow plane flies 12 minutes at 60.00 (12,00).
-void fill_glider(Td_bkniha &d, bool aerotow)
-{
-    d.Edit1->setText(QStringLiteral("14.6.2025"));
-    d.leaveField(d.Edit1);
-    d.Edit2->setText(QStringLiteral("10"));
-    d.leaveField(d.ComboBox1);
-    d.Edit6->setText(QStringLiteral("1"));
-    d.leaveField(d.ComboBox3);
-    d.Edit37->setText(QStringLiteral("1"));
-    d.Edit38->setText(QStringLiteral("1"));
-    d.Edit4->setText(QStringLiteral("1"));
-    d.Edit7->setText(QStringLiteral("0"));
-    (aerotow ? d.CheckBox11 : d.CheckBox12)->click();
-    d.Edit36->setText(aerotow ? QStringLiteral("1") : QStringLiteral("2"));
-    if (aerotow) {
-        d.Edit21->setText(QStringLiteral("20"));
-        d.leaveField(d.ComboBox10);
-        d.Edit22->setText(QStringLiteral("3"));
-        d.Edit26->setText(QStringLiteral("1"));
-        d.leaveField(d.ComboBox12);
-    }
-    set_time(d, d.edit8, "10:00");
-    set_time(d, d.edit18, "10:40");
-    if (aerotow) set_time(d, d.edit24, "10:12");
-    d.Edit20->setText(QStringLiteral("1"));
-    d.leaveField(d.ComboBox9);
-    d.Timer1Timer();
-}
-
-void fill_motor(Td_mkniha &d)
-{
-    d.Edit1->setText(QStringLiteral("2.6.2025"));
-    d.leaveField(d.Edit1);
-    d.Edit2->setText(QStringLiteral("30"));
-    d.leaveField(d.ComboBox1);
-    d.Edit6->setText(QStringLiteral("4"));
-    d.leaveField(d.ComboBox3);
-    d.Edit37->setText(QStringLiteral("2"));
-    d.Edit38->setText(QStringLiteral("1"));
-    set_time(d, d.edit8, "8:00");
-    set_time(d, d.edit18, "9:30");
-    d.Edit20->setText(QStringLiteral("1"));
-    d.leaveField(d.ComboBox9);
-    d.leaveField(d.payers.percent[0]);
-    d.Timer1Timer();
-}
-
-}  // namespace
 
 class TestLogbookDialogs : public QObject {
     Q_OBJECT
@@ -716,6 +642,22 @@ private slots:
         QVERIFY(!open_glider_book_entry(db));
         QCOMPARE(count(db, QStringLiteral("SELECT count(*) FROM let")), 0);
         QCOMPARE(ini().readString(QStringLiteral("bkniha"), QStringLiteral("datum")), QStringLiteral("13.6.2025"));
+    }
+
+    // A flight confirmed while the club database cannot be reached (the
+    // server down, the file's share away) is not lost: the user is told, the
+    // dialog stays open with what was typed, and confirming it again once
+    // the database is back records it, once.
+    void unreachableDatabaseKeepsTheDialogOpen()
+    {
+        TempClubDb club;
+        const Db &db = club.db();
+        seed(db);
+        Script script;
+        EntryKeptOpen kept;
+        ModalScript modal(confirm_while_away([&] { return std::make_shared<UnreachableDatabase>(club); }, kept));
+        QVERIFY(open_glider_book_entry(db));
+        verify_kept_then_recorded(db, script, kept);
     }
 
     void entryWithoutTheDatabaseIsReported()

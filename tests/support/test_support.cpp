@@ -2,7 +2,12 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
+#include <QProcess>
 #include <QUrl>
+#include <cerrno>
+#include <cstring>
+#include <unistd.h>
 
 #include "core/base/encoding.h"
 #include "core/base/paths.h"
@@ -199,6 +204,75 @@ void remove_injected_failure(const Db &db, const QString &table)
     else
         db.exec(QStringLiteral("DROP TRIGGER injected ON %1").arg(table));
 }
+
+namespace {
+
+// Every handle of this process open on the file at path now fails as one on
+// a share that went away does: reads and writes end in an I/O error.
+void break_file_handles(const QString &path)
+{
+    const QString file = QFileInfo(path).canonicalFilePath();
+    const QDir fds(QStringLiteral("/proc/self/fd"));
+    for (const QString &entry : fds.entryList(QDir::Files | QDir::System)) {
+        if (QFileInfo(fds.filePath(entry)).symLinkTarget() != file) continue;
+        int pipe_ends[2];
+        if (pipe(pipe_ends) != 0) qFatal("pipe: %s", strerror(errno));
+        // A pipe refuses reads and writes at an offset.
+        if (dup2(pipe_ends[0], entry.toInt()) < 0) qFatal("dup2: %s", strerror(errno));
+        close(pipe_ends[0]);
+        close(pipe_ends[1]);
+    }
+}
+
+QString pg_database_name(const TempClubDb &club) { return QUrl(club.path()).path().mid(1); }
+
+}  // namespace
+
+void break_connection(const Db &db, const QString &path)
+{
+    if (db.dialect() == Dialect::SQLite) {
+        break_file_handles(path);
+        return;
+    }
+    const QVariant pid = db.scalar(QStringLiteral("SELECT pg_backend_pid()"));
+    // Waits until the server process has ended.
+    pg_admin().exec(QStringLiteral("SELECT pg_terminate_backend(?, 5000)"), {pid});
+}
+
+UnreachableDatabase::UnreachableDatabase(const TempClubDb &club) : server_(club.isPostgres())
+{
+    if (!server_) {
+        database_ = club.path();
+        break_file_handles(database_);
+        if (!QFile::rename(database_, database_ + QStringLiteral(".away"))) qFatal("cannot move %s away", qPrintable(database_));
+        return;
+    }
+    database_ = pg_database_name(club);
+    pg_admin().exec(QStringLiteral("ALTER DATABASE %1 ALLOW_CONNECTIONS false").arg(database_));
+    pg_admin().exec(QStringLiteral("SELECT pg_terminate_backend(pid, 5000) FROM pg_stat_activity WHERE datname = ?"), {database_});
+}
+
+UnreachableDatabase::~UnreachableDatabase()
+{
+    if (!server_) {
+        QFile::rename(database_ + QStringLiteral(".away"), database_);
+        return;
+    }
+    try {
+        pg_admin().exec(QStringLiteral("ALTER DATABASE %1 ALLOW_CONNECTIONS true").arg(database_));
+    } catch (const std::exception &e) {
+        qWarning("database %s stays unreachable: %s", qPrintable(database_), e.what());
+    }
+}
+
+bool has_postgres_control() { return postgres_mode() && !qEnvironmentVariable("VELMORA_TEST_PG_CTL").isEmpty(); }
+
+bool control_postgres(const QString &action)
+{
+    return has_postgres_control() && QProcess::execute(qEnvironmentVariable("VELMORA_TEST_PG_CTL"), {action}) == 0;
+}
+
+QString postgres_log() { return postgres_mode() ? qEnvironmentVariable("VELMORA_TEST_PG_LOG") : QString(); }
 
 TempProgramDb::TempProgramDb(const QString &connection)
 {

@@ -89,6 +89,35 @@ private:
 void inject_failure(const Db &db, const QString &event, const QString &condition = QString());
 void remove_injected_failure(const Db &db, const QString &table);
 
+// Breaks the connection db holds on the database at path (a TempClubDb's or
+// a TempProgramDb's), as a server restart or a file share that went away
+// would: on PostgreSQL its server process ends; on SQLite every handle open
+// on the file stops answering, while the file itself stays where it is.
+void break_connection(const Db &db, const QString &path);
+
+// While it lives, the database of a TempClubDb cannot be reached and every
+// connection open on it is broken: the server refuses connections to it
+// (PostgreSQL), or the file is away as on a share that went away (SQLite).
+class UnreachableDatabase {
+public:
+    explicit UnreachableDatabase(const TempClubDb &club);
+    ~UnreachableDatabase();  // reachable again
+    UnreachableDatabase(const UnreachableDatabase &) = delete;
+    UnreachableDatabase &operator=(const UnreachableDatabase &) = delete;
+
+private:
+    bool server_;
+    QString database_;  // PostgreSQL: the database's name; SQLite: the file
+};
+
+// The suite's PostgreSQL server stopped, started or restarted by a test,
+// through the script scripts/test.sh names in VELMORA_TEST_PG_CTL; false
+// when the script failed or none is given (has_postgres_control).
+bool has_postgres_control();
+bool control_postgres(const QString &action);  // "stop", "start", "restart"
+// The server's log file (VELMORA_TEST_PG_LOG); "" when none is given.
+QString postgres_log();
+
 // A fresh program database "access_".
 class TempProgramDb {
 public:

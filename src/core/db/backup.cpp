@@ -196,7 +196,10 @@ bool backup_database(const QString &livePath, const QString &target, QString *er
 void compact_database(const Db &db)
 {
     if (db.dialect() == Dialect::PostgreSQL) {
-        db.exec(QStringLiteral("VACUUM ANALYZE"));
+        // The club's own tables by name: a VACUUM of the whole database would
+        // try every catalogue too, which the club's role may not vacuum, and
+        // leave a warning for each in the server's log.
+        for (const TableDef &t : parse_schema(shipped_club_schema()).tables) db.exec(QStringLiteral("VACUUM ANALYZE %1").arg(t.name));
         return;
     }
     QSqlQuery q = db.exec(QStringLiteral("PRAGMA integrity_check"));

@@ -58,8 +58,8 @@ BackupStatus copy_file_replacing(const QString &livePath, const QString &target)
 qint64 file_size(const QString &path);
 
 // PRAGMA integrity_check (anything but "ok" is a failure), then VACUUM in
-// place; PostgreSQL: VACUUM ANALYZE. Every statement and model on db must
-// be finished. Throws DbError.
+// place; PostgreSQL: VACUUM ANALYZE of each club table. Every statement and
+// model on db must be finished. Throws DbError.
 void compact_database(const Db &db);
 // The same on a short-lived connection of its own; failures go to the error
 // report with the window name and the label "Oprava a zhustenie". True on success.

@@ -2,6 +2,7 @@
 
 #include <QFileInfo>
 #include <QHash>
+#include <QSet>
 #include <QSqlDriver>
 #include <QSqlError>
 #include <QSqlRecord>
@@ -17,12 +18,13 @@
 
 namespace velmora {
 
-DbError::DbError(const QString &operation, const QString &message, bool lock, bool deadlock)
+DbError::DbError(const QString &operation, const QString &message, bool lock, bool deadlock, bool connectionLost)
     : std::runtime_error((operation + QStringLiteral(": ") + message).toStdString()),
       operation_(operation),
       message_(message),
       lock_(lock || deadlock),
-      deadlock_(deadlock)
+      deadlock_(deadlock),
+      lost_(connectionLost)
 {}
 
 namespace {
@@ -43,6 +45,14 @@ QHash<QString, QList<PendingAction>> &pending_actions()
 {
     static QHash<QString, QList<PendingAction>> p;
     return p;
+}
+
+// SQLite connections whose file stopped answering (see Db). QPSQL tells a
+// broken connection by itself: it is no longer open.
+QSet<QString> &broken_files()
+{
+    static QSet<QString> names;
+    return names;
 }
 
 // Runs after the transaction has ended, also from a destructor during
@@ -79,6 +89,22 @@ bool is_lock_error(const QSqlError &e, Dialect dialect)
 [[noreturn]] void fail(const QString &operation, const QSqlError &e, Dialect dialect)
 {
     throw DbError(operation, e.text(), is_lock_error(e, dialect), is_deadlock_error(e, dialect));
+}
+
+// What every session needs, set again whenever the connection is opened.
+void set_up_sqlite_session(const Db &db)
+{
+    db.exec(QStringLiteral("PRAGMA foreign_keys = ON"));
+    db.exec(QStringLiteral("PRAGMA busy_timeout = 3000"));
+    if (!register_fold_function(db)) throw DbError(QStringLiteral("open"), QStringLiteral("velmora_fold"));
+    // Reading the catalogue tells a database from any other file.
+    db.scalar(QStringLiteral("SELECT count(*) FROM sqlite_master"));
+}
+
+void set_up_postgres_session(const Db &db)
+{
+    db.exec(QStringLiteral("SET lock_timeout = '5s'"));
+    db.exec(QStringLiteral("SET statement_timeout = '120s'"));
 }
 
 }  // namespace
@@ -139,11 +165,7 @@ Db Db::openSqlite(const QString &connectionName, const QString &path)
     }
     Db db(connectionName);
     try {
-        db.exec(QStringLiteral("PRAGMA foreign_keys = ON"));
-        db.exec(QStringLiteral("PRAGMA busy_timeout = 3000"));
-        if (!register_fold_function(db)) throw DbError(QStringLiteral("open"), QStringLiteral("velmora_fold"));
-        // Reading the catalogue tells a database from any other file.
-        db.scalar(QStringLiteral("SELECT count(*) FROM sqlite_master"));
+        set_up_sqlite_session(db);
     } catch (...) {
         close(connectionName);
         throw;
@@ -195,8 +217,7 @@ Db Db::openPostgres(const QString &connectionName, const QString &address)
     }
     Db db(connectionName);
     try {
-        db.exec(QStringLiteral("SET lock_timeout = '5s'"));
-        db.exec(QStringLiteral("SET statement_timeout = '120s'"));
+        set_up_postgres_session(db);
     } catch (...) {
         close(connectionName);
         throw;
@@ -220,6 +241,7 @@ void Db::close(const QString &connectionName)
     QSqlDatabase::removeDatabase(connectionName);
     depths().remove(connectionName);
     pending_actions().remove(connectionName);
+    broken_files().remove(connectionName);
 }
 
 QSqlDatabase Db::database() const { return QSqlDatabase::database(name_, false); }
@@ -229,6 +251,87 @@ bool Db::isOpen() const { return QSqlDatabase::contains(name_) && database().isO
 Dialect Db::dialect() const { return database().driverName() == u"QPSQL" ? Dialect::PostgreSQL : Dialect::SQLite; }
 
 namespace {
+
+// --- Connections that come back (see Db) ----------------------------------
+
+// Connections being opened again: their own set-up statements neither open
+// them again nor run again.
+QSet<QString> &reopening()
+{
+    static QSet<QString> names;
+    return names;
+}
+
+bool comes_back(const Db &db)
+{
+    const QString &name = db.connectionName();
+    return (name == QLatin1String(kClubConnection) || name == QLatin1String(kProgramConnection)) && !reopening().contains(name) &&
+           QSqlDatabase::contains(name);
+}
+
+bool is_broken(const Db &db) { return comes_back(db) && (broken_files().contains(db.connectionName()) || !db.database().isOpen()); }
+
+// After a failed statement: whether it failed because the connection broke.
+bool found_broken(const Db &db, const QSqlError &e)
+{
+    if (db.dialect() == Dialect::PostgreSQL) return !db.database().isOpen();
+    bool ok = false;
+    const int primary = e.nativeErrorCode().toInt(&ok) & 0xFF;
+    // SQLITE_IOERR, SQLITE_CANTOPEN: the file, or its journal beside it, no
+    // longer answers.
+    if (!ok || (primary != 10 && primary != 14)) return false;
+    broken_files().insert(db.connectionName());
+    return true;
+}
+
+const QString kLostText = QStringLiteral("Spojenie s databázou sa prerušilo.\r");
+
+[[noreturn]] void fail_statement(const Db &db, const QString &sql, const QSqlError &e)
+{
+    if (found_broken(db, e)) throw DbError(sql, kLostText + e.text(), false, false, true);
+    fail(sql, e, db.dialect());
+}
+
+// Opens a broken connection again in place. The driver stays the one it was,
+// so that a list still reading an earlier result keeps what it holds; the
+// statements kept prepared go first, the new session knows none of them.
+void reopen(const Db &db, const QString &sql)
+{
+    const QString &name = db.connectionName();
+    statement_cache::clear(name);
+    QSqlDatabase connection = db.database();
+    connection.close();
+    struct Reopening {
+        const QString &name;
+        explicit Reopening(const QString &n) : name(n) { reopening().insert(name); }
+        ~Reopening() { reopening().remove(name); }
+    } reopening_now(name);
+    try {
+        // A file whose share is still away is never made anew as an empty one.
+        const QString path = connection.databaseName();
+        if (db.dialect() == Dialect::SQLite && !QFileInfo(path).isFile()) throw DbError(sql, QStringLiteral("Súbor neexistuje: ") + path);
+        if (!connection.open()) throw DbError(sql, connection.lastError().text());
+        broken_files().remove(name);
+        db.dialect() == Dialect::SQLite ? set_up_sqlite_session(db) : set_up_postgres_session(db);
+    } catch (const DbError &e) {
+        // Closed, it is tried again before the next statement.
+        connection.close();
+        throw DbError(sql, QStringLiteral("Spojenie s databázou sa prerušilo a nepodarilo sa ho obnoviť.\r") + e.message(), false, false,
+                      true);
+    }
+}
+
+void ensure_connection(const Db &db, const QString &sql)
+{
+    if (is_broken(db)) {
+        // A transaction open on it ended with it; its guard reruns it whole.
+        if (db.inTransaction()) throw DbError(sql, kLostText, false, false, true);
+        reopen(db, sql);
+    }
+    if (!db.isOpen()) throw DbError(sql, QStringLiteral("Databáza nie je pripojená."));
+}
+
+bool is_read(const QString &sql) { return sql.trimmed().startsWith(QStringLiteral("SELECT"), Qt::CaseInsensitive); }
 
 // Who reads a statement's result decides whether it may be kept: a caller
 // holds what exec() hands out as long as it likes, while the gateway's own
@@ -242,16 +345,15 @@ struct Ran {
     QSqlQuery &query() { return kept ? *kept : own; }
 };
 
-void run_statement(const Db &db, const QString &sql, const QVariantList &params, ReadBy reader, Ran &ran)
+void run_statement_once(const Db &db, const QString &sql, const QVariantList &params, ReadBy reader, Ran &ran)
 {
-    if (!db.isOpen()) throw DbError(sql, QStringLiteral("Databáza nie je pripojená."));
     const Dialect d = db.dialect();
     // QPSQL prepares through the server's PREPARE, which takes only SELECT,
     // INSERT, UPDATE, DELETE and VALUES: BEGIN, SET, LOCK or CREATE without
     // values run directly.
     if (d == Dialect::PostgreSQL && params.isEmpty()) {
         ran.own = QSqlQuery(db.database());
-        if (!ran.own.exec(sql)) fail(sql, ran.own.lastError(), d);
+        if (!ran.own.exec(sql)) fail_statement(db, sql, ran.own.lastError());
         return;
     }
     const QString &connection = db.connectionName();
@@ -264,7 +366,7 @@ void run_statement(const Db &db, const QString &sql, const QVariantList &params,
         if (!q.exec()) {
             const QSqlError e = q.lastError();
             statement_cache::drop(connection, sql);
-            fail(sql, e, d);
+            fail_statement(db, sql, e);
         }
         ran.kept = &q;
         return;
@@ -274,15 +376,30 @@ void run_statement(const Db &db, const QString &sql, const QVariantList &params,
     // statement on the connection discards the rest: a loop that writes while
     // it reads would silently stop early. PostgreSQL results come whole.
     q.setForwardOnly(d == Dialect::SQLite);
-    if (!q.prepare(sql)) fail(sql, q.lastError(), d);
+    if (!q.prepare(sql)) fail_statement(db, sql, q.lastError());
     bind_values(q, params);
-    if (!q.exec()) fail(sql, q.lastError(), d);
+    if (!q.exec()) fail_statement(db, sql, q.lastError());
     // A statement that returned no rows holds nothing once it has run.
     const bool rows = q.isSelect();
     if (reader == ReadBy::Gateway || !rows)
         ran.kept = &statement_cache::keep(connection, sql, std::move(q), params.size(), rows).query;
     else
         ran.own = std::move(q);
+}
+
+void run_statement(const Db &db, const QString &sql, const QVariantList &params, ReadBy reader, Ran &ran)
+{
+    ensure_connection(db, sql);
+    try {
+        run_statement_once(db, sql, params, reader, ran);
+    } catch (const DbError &e) {
+        // A read outside a transaction changed nothing: it runs again on the
+        // connection opened anew.
+        if (!e.isConnectionLost() || !comes_back(db) || db.inTransaction() || !is_read(sql)) throw;
+        ensure_connection(db, sql);
+        ran = Ran();
+        run_statement_once(db, sql, params, reader, ran);
+    }
 }
 
 }  // namespace
@@ -442,7 +559,7 @@ void Transaction::commit()
         // A failed COMMIT leaves the transaction open: end it here.
         depths().remove(db_.connectionName());
         done_ = true;
-        {
+        if (db_.isOpen()) {
             QSqlQuery q(db_.database());
             q.exec(QStringLiteral("ROLLBACK"));
         }
@@ -461,22 +578,35 @@ bool ask_lock_retry()
                QStringLiteral("Tabuľka zamknutá"), kQuestion) == kYes;
 }
 
-bool run_write(const Db &db, const WriteContext &ctx, const std::function<void()> &body)
+WriteOutcome run_write_outcome(const Db &db, const WriteContext &ctx, const std::function<void()> &body)
 {
     if (db.inTransaction()) {
         Transaction joined(db);
         body();
         joined.commit();
-        return true;
+        return WriteOutcome::Committed;
     }
     int reruns = 0;
+    bool rerunAfterLoss = false;
     for (;;) {
+        bool committing = false;
         try {
             Transaction tx(db);
             body();
+            committing = true;
             tx.commit();
-            return true;
+            return WriteOutcome::Committed;
         } catch (const DbError &e) {
+            if (e.isConnectionLost()) {
+                // Before its COMMIT the server or the file kept nothing of it.
+                if (!committing && !rerunAfterLoss) {
+                    rerunAfterLoss = true;
+                    continue;
+                }
+                show_message_box(QString::fromUtf8(committing ? kCommitUncertainText : kNotStoredText),
+                                 QString::fromUtf8(kConnectionLostCaption), kError);
+                return committing ? WriteOutcome::Failed : WriteOutcome::NotStored;
+            }
             if (e.isDeadlock() && reruns < kDeadlockReruns) {
                 // The server chose this transaction as the victim: the other
                 // one goes on once ours is gone. A short, growing pause lets
@@ -487,14 +617,19 @@ bool run_write(const Db &db, const WriteContext &ctx, const std::function<void()
             }
             if (e.isLock() && ctx.lockRetry && ask_lock_retry()) continue;
             report_error(ctx.window, ctx.label, ctx.inputs, e.message());
-            return false;
+            return WriteOutcome::Failed;
         } catch (const ReportedFailure &) {
-            return false;
+            return WriteOutcome::Failed;
         } catch (const std::exception &e) {
             report_error(ctx.window, ctx.label, ctx.inputs, QString::fromUtf8(e.what()));
-            return false;
+            return WriteOutcome::Failed;
         }
     }
+}
+
+bool run_write(const Db &db, const WriteContext &ctx, const std::function<void()> &body)
+{
+    return run_write_outcome(db, ctx, body) == WriteOutcome::Committed;
 }
 
 }  // namespace velmora

@@ -40,7 +40,7 @@ inline constexpr const char *kProgramConnection = "ADOCon_Pristup";
 
 class DbError : public std::runtime_error {
 public:
-    DbError(const QString &operation, const QString &message, bool lock = false, bool deadlock = false);
+    DbError(const QString &operation, const QString &message, bool lock = false, bool deadlock = false, bool connectionLost = false);
     const QString &operation() const { return operation_; }
     const QString &message() const { return message_; }
     bool isLock() const { return lock_; }
@@ -48,12 +48,16 @@ public:
     // failure (40P01, 40001): rerunning it whole is expected to succeed.
     // Such an error is a lock too.
     bool isDeadlock() const { return deadlock_; }
+    // The connection was found broken (the server restarted or cannot be
+    // reached, the file's share went away), or could not be opened again.
+    bool isConnectionLost() const { return lost_; }
 
 private:
     QString operation_;
     QString message_;
     bool lock_;
     bool deadlock_;
+    bool lost_;
 };
 
 // Thrown by a routine that has already told the user why it fails (for
@@ -88,6 +92,15 @@ Money money_of(const QVariant &v);
 QDate date_of(const QVariant &v);
 qint64 int_of(const QVariant &v);  // NULL, "" and non-numbers give 0
 
+// The program's two long-lived connections, the club's (kClubConnection)
+// and the program database's (kProgramConnection), come back by themselves:
+// one found broken (the server restarted or cannot be reached, the file's
+// share went away) is opened again in place before the next statement
+// outside a transaction, the statements kept prepared on it dropped first.
+// A read outside a transaction that found it broken runs again once on the
+// connection opened anew. A transaction open on it is lost with it, and
+// run_write reruns it. Other connections live for one operation, which
+// fails as a whole.
 class Db {
 public:
     Db() = default;
@@ -172,15 +185,39 @@ struct WriteContext {
     bool lockRetry = false;  // offer "Tabuľka zamknutá" on a lock
 };
 
+// How a write ended.
+enum class WriteOutcome {
+    Committed,
+    Failed,     // rolled back (or declined), and reported
+    NotStored,  // the database could not be reached: nothing was stored,
+                // the user was told, and the same input may be written again
+};
+
+// Told when a write could not reach the database, and when the connection
+// broke while it committed, so that the user checks before entering it again.
+inline constexpr const char *kConnectionLostCaption = "Spojenie s databázou";
+inline constexpr const char *kNotStoredText =
+    "Spojenie s databázou sa prerušilo a nepodarilo sa ho obnoviť.\rÚdaje neboli uložené. Skúste ich uložiť znova o chvíľu, prosím.";
+inline constexpr const char *kCommitUncertainText =
+    "Spojenie s databázou sa prerušilo práve pri ukladaní.\rNie je isté, či sa údaje uložili: skontrolujte ich, prosím, skôr než ich "
+    "zadáte znova.";
+
 // Runs body in one transaction and commits. A transaction the server aborted
 // as a deadlock or a serialization failure is rolled back and rerun whole,
-// silently, up to kDeadlockReruns times. On a lock with lockRetry the
-// question is asked and Yes reruns the whole body; any other failure rolls
-// back and opens the error report (a ReportedFailure only rolls back).
-// Returns true when committed. Inside a caller's transaction the body joins
-// it and failures propagate to the caller's guard. So that the body can run
-// again, it asks nothing and starts from its inputs each time.
+// silently, up to kDeadlockReruns times. A transaction whose connection
+// broke before its COMMIT stored nothing: it runs again once, on the
+// connection opened anew; when that fails too, the user is told in
+// kNotStoredText and the result is NotStored. One whose connection broke at
+// its COMMIT may have been stored: it never runs again, and the user is told
+// in kCommitUncertainText. On a lock with lockRetry the question is asked and
+// Yes reruns the whole body; any other failure rolls back and opens the
+// error report (a ReportedFailure only rolls back). Inside a caller's
+// transaction the body joins it and failures propagate to the caller's
+// guard. So that the body can run again, it asks nothing and starts from its
+// inputs each time.
 inline constexpr int kDeadlockReruns = 5;
+WriteOutcome run_write_outcome(const Db &db, const WriteContext &ctx, const std::function<void()> &body);
+// The same; true when committed.
 bool run_write(const Db &db, const WriteContext &ctx, const std::function<void()> &body);
 
 // "Tabuľka je zamknutá iným používateľom.…"; true on Yes.

@@ -99,7 +99,7 @@ void EntryDialog::done(int result)
                 message(refusal);
                 return;
             }
-            mayClose = true;
+            mayClose = confirmed();
         });
         if (!mayClose) return;
     }

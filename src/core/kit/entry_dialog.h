@@ -10,7 +10,8 @@
 //   on the field's own focus-out, never through an application-wide signal,
 //   whose handler would still run while the dialog is being destroyed);
 // - "Potvrdiť" and "Nepotvrdiť";
-// - the closing check, run in one place when the dialog is confirmed.
+// - the closing check, run in one place when the dialog is confirmed, and
+//   what the confirmed dialog does before it closes.
 // The rules themselves (conversions, what a value may be) live in the logic;
 // a dialog only wires them to its fields. Every handler runs through the
 // slot guard.
@@ -75,6 +76,9 @@ protected:
     virtual bool closingChecks() { return true; }
     // Then the closing check proper: the refusal the dialog shows, or "".
     virtual QString closingRefusal() const { return {}; }
+    // Last, the checked entry is taken while the dialog is still open (a
+    // dialog that records it itself); false keeps it open with what was typed.
+    virtual bool confirmed() { return true; }
     // The dialog closes (confirmed and checked, or cancelled).
     virtual void closing(int) {}
 

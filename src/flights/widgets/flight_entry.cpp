@@ -19,8 +19,9 @@ namespace {
 
 const QString kDateKey = QStringLiteral("datum");
 
-// Shows the dialog, records a confirmed entry, and remembers the typed date
-// also when the dialog was cancelled or the recording failed.
+// Shows the dialog, records a confirmed entry before the dialog closes, and
+// remembers the typed date also when the dialog was cancelled or the
+// recording failed.
 template <class Dialog, class Record>
 bool run_entry(Dialog &dialog, const QString &section, Record record)
 {
@@ -30,8 +31,8 @@ bool run_entry(Dialog &dialog, const QString &section, Record record)
         const QString &section;
         ~RememberDate() { ini().writeString(section, kDateKey, dialog.Edit1->text()); }
     } remember{dialog, section};
-    if (run_modal(dialog) != QDialog::Accepted) return false;
-    return record(dialog.entry());
+    dialog.setRecording([&] { return record(dialog.entry()); });
+    return run_modal(dialog) == QDialog::Accepted && dialog.recorded();
 }
 
 // The list's "Pridať" runs the entry from a slot: a dialog that cannot even
@@ -51,7 +52,7 @@ bool open_glider_book_entry(const Db &db, QWidget *parent)
         IdPickPair::setComboText(dialog.ComboBox23, settings().default_pristatie);
         IdPickPair::setComboText(dialog.ComboBox25, settings().default_pristatie);
         recorded = run_entry(dialog, QString::fromLatin1(kGliderDateSection),
-                             [&](const GliderFlightEntry &e) { return add_glider_logbook_flight(db, e); });
+                             [&](const GliderFlightEntry &e) { return record_glider_logbook_flight(db, e); });
     });
     return recorded;
 }
@@ -65,7 +66,7 @@ bool open_motor_book_entry(const Db &db, QWidget *parent)
         IdPickPair::setComboText(dialog.ComboBox22, settings().default_vzlet);
         IdPickPair::setComboText(dialog.ComboBox23, settings().default_pristatie);
         recorded = run_entry(dialog, QString::fromLatin1(kMotorDateSection),
-                             [&](const MotorFlightEntry &e) { return add_motor_logbook_flight(db, e); });
+                             [&](const MotorFlightEntry &e) { return record_motor_logbook_flight(db, e); });
     });
     return recorded;
 }

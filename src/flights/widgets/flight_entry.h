@@ -1,8 +1,10 @@
 #pragma once
 // Opening the logbook entry dialogs from the flights list ("Pridať"): the
 // dialog is preset (places from the settings, the date last used), shown
-// modally, and a confirmed entry is recorded. The date field's text is
-// remembered in the settings file after every use, confirmed or not.
+// modally, and a confirmed entry is recorded before the dialog closes; one
+// that could not reach the database leaves the dialog open with what was
+// typed. The date field's text is remembered in the settings file after
+// every use, confirmed or not.
 // The caller refreshes its list afterwards, whatever the outcome.
 #include <QWidget>
 

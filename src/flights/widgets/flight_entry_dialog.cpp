@@ -380,6 +380,14 @@ void FlightEntryDialog::showPricesAndRefill(const QLineEdit *aircraft, QComboBox
 
 bool FlightEntryDialog::closingChecks() { return requiredFilled() && checkDate(Edit1); }
 
+bool FlightEntryDialog::confirmed()
+{
+    if (!record_) return true;
+    const WriteOutcome outcome = record_();
+    recorded_ = outcome == WriteOutcome::Committed;
+    return outcome != WriteOutcome::NotStored;
+}
+
 void FlightEntryDialog::firstShow() { Timer1->start(); }
 
 void FlightEntryDialog::closing(int) { Timer1->stop(); }

@@ -55,6 +55,13 @@ public:
     // "Potvrdiť" may be pressed: every required field is filled.
     virtual bool requiredFilled() const = 0;
 
+    // Records the confirmed entry before the dialog closes. A flight that
+    // could not reach the database keeps the dialog open with what was typed,
+    // to be confirmed again or given up.
+    void setRecording(std::function<WriteOutcome()> record) { record_ = std::move(record); }
+    // The confirmed entry was recorded.
+    bool recorded() const { return recorded_; }
+
     QTimer *Timer1;
 
     // The fields both dialogs have, under the same names.
@@ -96,6 +103,7 @@ protected:
     // mistyped date is never recorded. The dialogs' own checks follow in
     // closingRefusal.
     bool closingChecks() override;
+    bool confirmed() override;
     // The legs whose payer 1 follows the pilot.
     virtual QList<PayerSlotsUi *> payerLegs() = 0;
 
@@ -175,6 +183,8 @@ protected:
 
 private:
     Db db_;
+    std::function<WriteOutcome()> record_;
+    bool recorded_ = false;
 };
 
 }  // namespace velmora

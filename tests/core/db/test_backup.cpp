@@ -2,6 +2,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QScopeGuard>
+#include <QUrl>
 #include <sys/file.h>
 #include <unistd.h>
 
@@ -292,6 +293,54 @@ private slots:
         QVERIFY(compact_and_repair_database(club.path(), QStringLiteral("fHlavnyProgram")));
         QVERIFY(script.errors.isEmpty());
         QCOMPARE(int_of(club.db().scalar(QStringLiteral("SELECT count(*) FROM osoba"))), 1);
+    }
+
+    // On the server the club's own tables are vacuumed by name, also under
+    // the club's role, which owns the database and its tables but no
+    // catalogue: no catalogue is vacuumed, and the server's log gets no
+    // warning about one the role may not vacuum.
+    void serverCompactionVacuumsTheClubTables()
+    {
+        if (!test::postgres_mode()) QSKIP("PostgreSQL only: a club file is compacted whole.");
+        test::TempClubDb club;
+        const Db &db = club.db();
+        const QString role = QUrl(club.path()).path().mid(1) + QStringLiteral("_klub");
+        db.exec(QStringLiteral("CREATE ROLE %1 NOLOGIN").arg(role));
+        struct DropRole {
+            const Db &db;
+            const QString &role;
+            ~DropRole()
+            {
+                try {
+                    db.exec(QStringLiteral("RESET ROLE"));
+                    db.exec(QStringLiteral("REASSIGN OWNED BY %1 TO CURRENT_USER").arg(role));
+                    db.exec(QStringLiteral("DROP ROLE %1").arg(role));
+                } catch (const DbError &e) {
+                    qWarning("role %s not dropped: %s", qPrintable(role), e.what());
+                }
+            }
+        } dropRole{db, role};
+        db.exec(QStringLiteral("ALTER DATABASE %1 OWNER TO %2").arg(QUrl(club.path()).path().mid(1), role));
+        for (const QString &t : test::club_tables()) db.exec(QStringLiteral("ALTER TABLE %1 OWNER TO %2").arg(t, role));
+        const auto vacuums = [&](const QString &table) {
+            return int_of(db.scalar(QStringLiteral("SELECT vacuum_count + analyze_count FROM pg_stat_all_tables WHERE relname = ?"),
+                                    {table.toLower()}));
+        };
+        const QString log = test::postgres_log();
+        const auto warnings = [&] { return log.isEmpty() ? 0 : test::file_bytes(log).count("only superuser"); };
+        const qint64 catalogue = vacuums(QStringLiteral("pg_class"));
+        const QList<qint64> before = [&] {
+            QList<qint64> counts;
+            for (const QString &t : test::club_tables()) counts << vacuums(t);
+            return counts;
+        }();
+        const qsizetype warned = warnings();
+        db.exec(QStringLiteral("SET ROLE %1").arg(role));
+        compact_database(db);
+        db.exec(QStringLiteral("RESET ROLE"));
+        for (int i = 0; i < before.size(); ++i) QCOMPARE(vacuums(test::club_tables()[i]), before[i] + 2);
+        QCOMPARE(vacuums(QStringLiteral("pg_class")), catalogue);
+        QCOMPARE(warnings(), warned);
     }
 
     void compaction()

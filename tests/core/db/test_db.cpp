@@ -38,6 +38,21 @@ int most_runs(const Db &db, const QString &start)
     return most;
 }
 
+// Reads from table, breaks the connection, reads again and writes a row.
+void comesBack(const Db &db, const QString &path, const QString &table, const QString &column)
+{
+    test::Script s;
+    const QString count = QStringLiteral("SELECT count(*) FROM %1 WHERE %2 > ?").arg(table, column);
+    QCOMPARE(int_of(db.scalar(count, {0})), 0);
+    QCOMPARE(int_of(db.scalar(count, {0})), 0);  // kept prepared by now
+    test::break_connection(db, path);
+    QCOMPARE(int_of(db.scalar(count, {0})), 0);
+    QVERIFY(run_write(db, {}, [&] { db.insert(table, {{column, 7}}); }));
+    QCOMPARE(int_of(db.scalar(count, {0})), 1);
+    QVERIFY(s.messages.isEmpty());
+    QVERIFY(s.errors.isEmpty());
+}
+
 QStringList warnings;
 void record_warning(QtMsgType type, const QMessageLogContext &, const QString &text)
 {
@@ -351,6 +366,107 @@ private slots:
         QCOMPARE(s.errors.size(), 1);
         other.rollback();
         QCOMPARE(int_of(db.scalar(QStringLiteral("SELECT count(*) FROM obraty"))), 0);
+    }
+    // The club's and the program database's connections come back by
+    // themselves once broken (the server restarted, the file's share went
+    // away and came back): a read runs again on the connection opened anew,
+    // which prepares its statements afresh, and a write is stored without a
+    // word.
+    void brokenConnectionComesBack()
+    {
+        test::TempClubDb club;
+        comesBack(club.db(), club.path(), QStringLiteral("obraty"), QStringLiteral("ID"));
+        test::TempProgramDb program;
+        comesBack(program.db(), program.path(), QStringLiteral("opravnenie"), QStringLiteral("id_pristup"));
+    }
+    // A write whose connection broke before its COMMIT stored nothing: it
+    // runs again, once, on the connection opened anew.
+    void writeBrokenBeforeItsCommitRunsAgain_data()
+    {
+        QTest::addColumn<bool>("withinTheTransaction");
+        QTest::newRow("before it began") << false;
+        QTest::newRow("within the transaction") << true;
+    }
+    void writeBrokenBeforeItsCommitRunsAgain()
+    {
+        QFETCH(bool, withinTheTransaction);
+        test::TempClubDb club;
+        const Db &db = club.db();
+        if (withinTheTransaction && !club.isPostgres())
+            QSKIP("SQLite reads the pages of a write from its cache: a broken file shows only at the commit.");
+        test::Script s;
+        if (!withinTheTransaction) test::break_connection(db, club.path());
+        int runs = 0;
+        const WriteOutcome outcome = run_write_outcome(db, {QStringLiteral("d"), QStringLiteral("l"), QString(), true}, [&] {
+            ++runs;
+            db.insert(QStringLiteral("obraty"), {{QStringLiteral("ID"), runs}});
+            if (withinTheTransaction && runs == 1) test::break_connection(db, club.path());
+            db.insert(QStringLiteral("pokladna"), {{QStringLiteral("ID"), runs}});
+        });
+        QCOMPARE(outcome, WriteOutcome::Committed);
+        QVERIFY(s.messages.isEmpty());
+        QVERIFY(s.errors.isEmpty());
+        QCOMPARE(runs, withinTheTransaction ? 2 : 1);
+        // Only the run that committed left its rows.
+        QCOMPARE(int_of(db.scalar(QStringLiteral("SELECT count(*) FROM obraty WHERE ID = ?"), {runs})), 1);
+        QCOMPARE(int_of(db.scalar(QStringLiteral("SELECT count(*) FROM obraty"))), 1);
+        QCOMPARE(int_of(db.scalar(QStringLiteral("SELECT count(*) FROM pokladna"))), 1);
+    }
+    // A connection that broke at the COMMIT may have stored the write: it
+    // never runs again, and the user is asked to check.
+    void commitThatLostItsAnswerIsNotRerun()
+    {
+        test::TempClubDb club;
+        const Db &db = club.db();
+        test::Script s;
+        int runs = 0;
+        const WriteOutcome outcome = run_write_outcome(db, {QStringLiteral("d"), QStringLiteral("l"), QString(), true}, [&] {
+            ++runs;
+            db.insert(QStringLiteral("obraty"), {{QStringLiteral("ID"), 1}});
+            test::break_connection(db, club.path());
+        });
+        QCOMPARE(outcome, WriteOutcome::Failed);
+        QCOMPARE(runs, 1);
+        QCOMPARE(s.texts(), QStringList{QString::fromUtf8(kCommitUncertainText)});
+        QCOMPARE(s.messages[0].caption, QStringLiteral("Spojenie s databázou"));
+        QVERIFY(s.errors.isEmpty());
+        // Here the server, or the journal beside the file, undid it.
+        QCOMPARE(int_of(db.scalar(QStringLiteral("SELECT count(*) FROM obraty"))), 0);
+    }
+    // While the database cannot be reached, a write is refused in Slovak as
+    // not stored, and so is every read; once it can, the connection is there
+    // again.
+    void unreachableDatabaseIsToldAndComesBackLater()
+    {
+        test::TempClubDb club;
+        const Db &db = club.db();
+        test::Script s;
+        int runs = 0;
+        const auto write = [&] {
+            return run_write_outcome(db, {QStringLiteral("d"), QStringLiteral("l"), QString(), true}, [&] {
+                ++runs;
+                db.insert(QStringLiteral("obraty"), {{QStringLiteral("ID"), runs}});
+            });
+        };
+        {
+            test::UnreachableDatabase away(club);
+            QCOMPARE(write(), WriteOutcome::NotStored);
+            QCOMPARE(s.texts(), QStringList{QString::fromUtf8(kNotStoredText)});
+            QVERIFY(s.errors.isEmpty());
+            try {
+                db.scalar(QStringLiteral("SELECT count(*) FROM obraty"));
+                QFAIL("read from a database out of reach");
+            } catch (const DbError &e) {
+                QVERIFY(e.isConnectionLost());
+                QVERIFY2(e.message().startsWith(QStringLiteral("Spojenie s databázou sa prerušilo a nepodarilo sa ho obnoviť.")),
+                         qPrintable(e.message()));
+            }
+        }
+        QCOMPARE(write(), WriteOutcome::Committed);
+        QCOMPARE(runs, 1);
+        QCOMPARE(int_of(db.scalar(QStringLiteral("SELECT count(*) FROM obraty"))), 1);
+        QCOMPARE(s.messages.size(), 1);
+        QVERIFY(s.errors.isEmpty());
     }
     void missingOrForeignFileIsRefused()
     {

@@ -1,0 +1,84 @@
+// The club's PostgreSQL server restarted under a running program, as on a
+// club's network: between two flights, and while a flight's dialog is open.
+// It runs alone, since every other test shares the server, and only where
+// scripts/test.sh hands the server's control over.
+#include "core/kit/modal.h"
+#include "flights/logbook_dialog_fill.h"
+#include "flights/widgets/flight_entry.h"
+#include "support/flight_entries.h"
+#include "support/modal_script.h"
+#include "support/test_support.h"
+
+using namespace velmora;
+using namespace velmora::test;
+
+class TestServerRestart : public QObject {
+    Q_OBJECT
+private slots:
+    void init()
+    {
+        if (!has_postgres_control()) QSKIP("Needs the suite's own PostgreSQL server, which scripts/test.sh starts.");
+        reset_settings();
+    }
+
+    void restartBetweenTwoFlights()
+    {
+        TempClubDb club;
+        const Db &db = club.db();
+        seed(db);
+        Script script;
+        QVERIFY(add_glider_logbook_flight(db, glider_flight()));
+        QVERIFY(control_postgres(QStringLiteral("restart")));
+        QVERIFY(add_glider_logbook_flight(db, aerotow_flight()));
+        QVERIFY(script.messages.isEmpty());
+        QVERIFY(script.errors.isEmpty());
+        QCOMPARE(count(db, QStringLiteral("SELECT count(*) FROM let")), 3);
+        QCOMPARE(count(db, QStringLiteral("SELECT count(DISTINCT id_platba) FROM let")), 2);
+        QCOMPARE(db.scalar(QStringLiteral("SELECT konto FROM osoba WHERE ID = 1")).toString(), QStringLiteral("8.000"));
+    }
+
+    // Restarted while the dialog is open, the server takes the flight at
+    // the first "Potvrdiť".
+    void restartDuringTheDialog()
+    {
+        TempClubDb club;
+        const Db &db = club.db();
+        seed(db);
+        Script script;
+        ModalScript modal([&](QDialog &dialog) {
+            auto &d = static_cast<Td_bkniha &>(dialog);
+            fill_glider(d, false);
+            if (!control_postgres(QStringLiteral("restart"))) return int(QDialog::Rejected);
+            d.Button2->click();
+            return d.result();
+        });
+        QVERIFY(open_glider_book_entry(db));
+        QVERIFY(script.messages.isEmpty());
+        QVERIFY(script.errors.isEmpty());
+        QCOMPARE(count(db, QStringLiteral("SELECT count(*) FROM let")), 1);
+    }
+
+    // Down at "Potvrdiť": the user is told, the dialog stays open with the
+    // flight as typed, and once the server is back the same flight is
+    // confirmed again and recorded, once.
+    void serverDownWhileTheDialogIsOpen()
+    {
+        TempClubDb club;
+        const Db &db = club.db();
+        seed(db);
+        Script script;
+        EntryKeptOpen kept;
+        const auto stopped = [] {
+            // Started again when released.
+            return control_postgres(QStringLiteral("stop"))
+                       ? std::shared_ptr<void>(nullptr, [](void *) { control_postgres(QStringLiteral("start")); })
+                       : nullptr;
+        };
+        ModalScript modal(confirm_while_away(stopped, kept));
+        QVERIFY(open_glider_book_entry(db));
+        verify_kept_then_recorded(db, script, kept);
+    }
+};
+
+VELMORA_TEST_MAIN(TestServerRestart)
+#include "test_server_restart.moc"
