@@ -526,8 +526,9 @@ void ListWindow::exportXml()
 void ListWindow::exportCsv()
 {
     grid_->setFocus();
-    if (count_ == 0) return;
-    const QString name = csvExportName().isEmpty() ? objectName() : csvExportName();
+    // A list without a CSV name writes no CSV file.
+    const QString name = csvExportName();
+    if (count_ == 0 || name.isEmpty()) return;
     accountExport_ ? export_account_csv(name, grid_) : export_grid_csv(name, grid_);
 }
 
