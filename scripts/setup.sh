@@ -15,6 +15,7 @@ PACKAGES=(
   python3-pyftpdlib
   postgresql
   clang-format
+  tidy
   fonts-dejavu-core
 )
 
