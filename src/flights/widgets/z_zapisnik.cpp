@@ -10,6 +10,7 @@
 #include <algorithm>
 
 #include "core/base/interaction.h"
+#include "core/base/report.h"
 #include "core/db/lookups.h"
 #include "core/kit/column_filter_panel.h"
 #include "core/kit/modal.h"
@@ -161,6 +162,8 @@ void Tz_zapisnik::TlacitHtml()
         }
         // The gauge is repainted, never fed events: the window's timer would
         // enable the button again in the middle of the report.
+        // "Súbor vytvorený" waits for the progress window to close.
+        AnnouncementBatch announcement;
         QGuiApplication::setOverrideCursor(Qt::WaitCursor);
         const auto restoreCursor = qScopeGuard([] { QGuiApplication::restoreOverrideCursor(); });
         Td_moment moment(this);
