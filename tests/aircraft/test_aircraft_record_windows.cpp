@@ -1,5 +1,6 @@
 #include <QDir>
 #include <QSqlQuery>
+#include <QWindow>
 
 #include "aircraft/aircraft_records.h"
 #include "aircraft/deadlines.h"
@@ -193,11 +194,18 @@ private slots:
         c.db().insert(
             QStringLiteral("prehliadky"),
             {{QStringLiteral("id_lietadlo"), 1}, {QStringLiteral("id_typ_prehliadky"), 1}, {QStringLiteral("datum"), QDate(2026, 6, 20)}});
+        // At the start the main window is not shown yet: the overview shows
+        // after it, as its window, in front of it.
         QVERIFY(shell_hooks().buildDeadlines);
-        shell_hooks().buildDeadlines();
+        QWidget mainWindow;
+        shell_hooks().buildDeadlines(&mainWindow);
         Tz_sprava *w = deadlines_window();
         QVERIFY(w);
-        QVERIFY(w->isVisible());
+        QCOMPARE(w->parentWidget(), &mainWindow);
+        QVERIFY(!w->isVisible());
+        mainWindow.show();
+        QTRY_VERIFY(w->isVisible());
+        QVERIFY(w->windowHandle() && w->windowHandle()->transientParent() == mainWindow.windowHandle());
         QCOMPARE(w->windowTitle(), QStringLiteral("Prehľad termínov (interval kontroly od 10.6.2026 do 10.7.2026)"));
         QVERIFY(w->Label1->text().startsWith(QStringLiteral("Pre deaktivovanie")));
         QCOMPARE(w->recordCount(), 1);
