@@ -2,9 +2,13 @@
 // opened the way its menu item or button opens it.
 #include "flights/widgets/d_balance.h"
 #include "flights/widgets/flight_entry.h"
+#include "flights/widgets/statistika.h"
 #include "flights/widgets/z_let.h"
 #include "flights/widgets/z_platby.h"
 #include "support/window_texts.h"
+
+#include <QListWidget>
+#include <QScrollBar>
 
 using namespace velmora;
 
@@ -28,6 +32,23 @@ private slots:
         const QHeaderView *h = payments.grid()->horizontalHeader();
         QVERIFY(h->sectionViewportPosition(h->count() - 1) + h->sectionSize(h->count() - 1) <= payments.grid()->viewport()->width());
         f.verifyNothingClipped();
+    }
+
+    // "Vybrať štatistiku" opens with every statistic in view, the first at
+    // the top, and its texts whole.
+    void statisticsChoiceShowsEveryItem()
+    {
+        test::WindowTextsFixture f;
+        Td_statistika choice;
+        fit_caption(choice);
+        const QStringList clipped = test::clipped_when_shown(&choice);
+        const QListWidget *list = choice.CheckListBox1;
+        QCOMPARE(list->verticalScrollBar()->value(), 0);
+        QStringList hidden;
+        for (int i = 0; i < list->count(); ++i)
+            if (!list->viewport()->rect().contains(list->visualItemRect(list->item(i)))) hidden << list->item(i)->text();
+        QVERIFY2(hidden.isEmpty(), qPrintable(hidden.join(u'\n')));
+        f.verifyNothingClipped(clipped);
     }
 };
 

@@ -2,6 +2,7 @@
 
 #include <QGridLayout>
 #include <QHeaderView>
+#include <QScrollBar>
 
 #include "aircraft/fuel_lists.h"
 #include "aircraft/technical_records.h"
@@ -651,11 +652,16 @@ Td_spotreba::Td_spotreba(const QList<ConsumptionRow> &rows, QWidget *parent) : Q
     ValueListEditor1->setHorizontalHeaderLabels({QStringLiteral("Imatrikulácia a typ"), QStringLiteral("Spotreba")});
     ValueListEditor1->setEditTriggers(QAbstractItemView::NoEditTriggers);
     ValueListEditor1->verticalHeader()->hide();
-    ValueListEditor1->horizontalHeader()->setStretchLastSection(true);
     for (int r = 0; r < rows.size(); ++r) {
         ValueListEditor1->setItem(r, 0, new QTableWidgetItem(rows[r].aircraft));
         ValueListEditor1->setItem(r, 1, new QTableWidgetItem(rows[r].consumption));
     }
+    // Every registration with its type and every title shows whole.
+    ValueListEditor1->resizeColumnsToContents();
+    ValueListEditor1->horizontalHeader()->setStretchLastSection(true);
+    const int frame = 2 * ValueListEditor1->frameWidth();
+    ValueListEditor1->setMinimumWidth(ValueListEditor1->columnWidth(0) + ValueListEditor1->columnWidth(1) + frame +
+                                      ValueListEditor1->verticalScrollBar()->sizeHint().width());
     print_ = new QPushButton(QStringLiteral("Tlačiť .html"), this);
     close_ = new QPushButton(QStringLiteral("Zavrieť"), this);
     auto *layout = new QGridLayout(this);

@@ -32,6 +32,7 @@ Tz_cena::Tz_cena(const Db &db, QWidget *parent) : ListWindow(QString::fromLatin1
     setExportNames(QStringLiteral("zoznam_cien"), QString());
     csvButton()->hide();
 
+    setColumnsFitContents(true);
     // The prices have no sorting of their own.
     descendingBox()->hide();
     Edit2 = new QLineEdit(this);

@@ -11,6 +11,7 @@
 #include <QStyledItemDelegate>
 #include <QTableWidget>
 #include <QWheelEvent>
+#include <algorithm>
 #include <cmath>
 #include <memory>
 #include <optional>
@@ -177,6 +178,23 @@ void fit_columns_to_titles(QTableView *grid)
     QHeaderView *h = grid->horizontalHeader();
     for (int c = 0; c < h->count(); ++c)
         if (!h->isSectionHidden(c) && h->sectionSize(c) < h->sectionSizeHint(c)) h->resizeSection(c, h->sectionSizeHint(c));
+}
+
+void fit_columns_to_contents(QTableView *grid)
+{
+    constexpr int kWidest = 600;
+    constexpr int kRowsMeasured = 500;
+    QHeaderView *h = grid->horizontalHeader();
+    const QAbstractItemModel *m = grid->model();
+    if (!m) return;
+    const int rows = std::min(m->rowCount(), kRowsMeasured);
+    for (int c = 0; c < h->count(); ++c) {
+        if (h->isSectionHidden(c)) continue;
+        int needs = h->sectionSizeHint(c);
+        for (int r = 0; r < rows && needs < kWidest; ++r) needs = std::max(needs, grid->sizeHintForIndex(m->index(r, c)).width());
+        needs = std::min(needs, kWidest);
+        if (h->sectionSize(c) < needs) h->resizeSection(c, needs);
+    }
 }
 
 QString grid_field_name(const QTableView *grid, int column)

@@ -229,7 +229,10 @@ void ListWindow::requery()
     if (keep) applyLayout(layout);
     // A list opened anew starts with every title readable; the saved layout
     // loaded on activation still sets its own widths.
-    if (layout.widths.size() != model_->columnCount()) fit_columns_to_titles(grid_);
+    if (layout.widths.size() != model_->columnCount()) {
+        fit_columns_to_titles(grid_);
+        if (columnsFitContents_) fit_columns_to_contents(grid_);
+    }
     count_ = count;
     open_ = true;
     onTimer();
