@@ -160,10 +160,10 @@ void Tz_zapisnik::TlacitHtml()
             if (grid()->isColumnHidden(c)) continue;
             in.columns << ListColumn{model()->record().fieldName(c), model()->headerData(c, Qt::Horizontal).toString()};
         }
-        // The gauge is repainted, never fed events: the window's timer would
-        // enable the button again in the middle of the report.
         // "Súbor vytvorený" waits for the progress window to close.
         AnnouncementBatch announcement;
+        // The gauge is repainted, never fed events: the window's timer would
+        // enable the button again in the middle of the report.
         QGuiApplication::setOverrideCursor(Qt::WaitCursor);
         const auto restoreCursor = qScopeGuard([] { QGuiApplication::restoreOverrideCursor(); });
         Td_moment moment(this);
