@@ -16,6 +16,7 @@ PACKAGES=(
   python3-pyftpdlib python3-openssl openssl
   postgresql
   clang-format
+  tidy
   fonts-dejavu-core
 )
 

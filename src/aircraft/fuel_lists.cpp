@@ -70,15 +70,19 @@ ListQuery deliveries_list_query(bool autoSort, const DateFilter &dates)
 ListQuery fuel_price_list_query(qint64 fuelTypeId)
 {
     ListQuery q;
-    // suma is shown as stored, with up to four decimals ("1,459"); the
-    // hidden copy sorts it as a number.
-    q.baseSql = QStringLiteral("SELECT id_cena_PHM, id, id_typ_PHM, suma, suma AS suma_poradie FROM cena_PHM WHERE id_typ_PHM = ?");
+    // suma sorts as an amount; fuel_price_display_kinds shows it as stored.
+    q.baseSql = QStringLiteral("SELECT id_cena_PHM, id, id_typ_PHM, suma FROM cena_PHM WHERE id_typ_PHM = ?");
     q.baseParams = {fuelTypeId};
     q.kinds = fuel_kinds();
-    q.kinds.insert(QStringLiteral("suma"), ColumnKind::Number);
-    q.kinds.insert(QStringLiteral("suma_poradie"), ColumnKind::Money);
-    q.order = {{QStringLiteral("suma_poradie")}, {QStringLiteral("id_cena_PHM")}};
+    q.order = {{QStringLiteral("suma")}, {QStringLiteral("id_cena_PHM")}};
     return q;
+}
+
+QHash<QString, ColumnKind> fuel_price_display_kinds()
+{
+    QHash<QString, ColumnKind> kinds = fuel_kinds();
+    kinds.insert(QStringLiteral("suma"), ColumnKind::Number);
+    return kinds;
 }
 
 QString fuel_filter_conditions(const FuelFilterChoices &c, QList<FilterCondition> *conditions)

@@ -37,9 +37,12 @@ ListQuery refuelling_list_query(bool autoSort, const DateFilter &dates);
 QList<SortKey> refuelling_predefined_order();
 // The deliveries (tankovanie) with the fuel type's label (typ_PHM).
 ListQuery deliveries_list_query(bool autoSort, const DateFilter &dates);
-// The prices of one fuel type in numeric order (the hidden column
-// suma_poradie), suma shown as stored ("1,459").
+// The prices of one fuel type in numeric order: the key id_cena_PHM, the
+// index id, the fuel type id_typ_PHM and the price suma.
 ListQuery fuel_price_list_query(qint64 fuelTypeId);
+// How the price list shows its columns: suma as stored, with all its
+// decimals ("1,4567"), since the drawing dialog finds a price by that text.
+QHash<QString, ColumnKind> fuel_price_display_kinds();
 
 // The filter panel of a fuel list: "od" and "do" inclusive (either may be
 // empty), "tankovalo sa na inom mieste", then the column filter's criteria.

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "core/base/interaction.h"
 #include "core/base/report.h"
 #include "core/base/value_texts.h"
 #include "core/db/lookups.h"
@@ -210,8 +211,17 @@ StatisticsProtocol run_statistics(const Db &db, const QList<int> &ticked, const 
     const QStringList titles = statistic_titles();
     QList<int> order = ticked;
     std::sort(order.begin(), order.end());
-    for (int i : order)
-        if (i >= 0 && i < kStatisticsCount) daj_statistiku(db, i, titles[i], period, autoOpen, protocol);
+    // The files written are opened or announced together at the end.
+    AnnouncementBatch files;
+    for (int i : order) {
+        if (i < 0 || i >= kStatisticsCount) continue;
+        try {
+            daj_statistiku(db, i, titles[i], period, autoOpen, protocol);
+        } catch (const DbError &e) {
+            // One statistic that cannot be ranked is reported; the others still run.
+            report_error(QStringLiteral("z_zapisnik"), QStringLiteral("daj_statistiku"), titles[i], e.message());
+        }
+    }
     return protocol;
 }
 

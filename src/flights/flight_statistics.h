@@ -49,11 +49,14 @@ struct StatisticsProtocol {
 
 // One statistic: ranks it, writes exports/html/statistika_<index>.html when
 // it has rows (opened or announced by autoOpen) and adds its protocol line.
-// A database error propagates, so the remaining statistics are not run.
+// A database error propagates (DbError).
 void daj_statistiku(const Db &db, int index, const QString &title, const StatisticsPeriod &period, bool autoOpen,
                     StatisticsProtocol &protocol);
 
-// Every ticked index in ascending order; the protocol of what was done.
+// Every ticked index in ascending order; the protocol of what was done. A
+// statistic that fails in the database is reported once and the run goes
+// on with the next. The files written are opened or announced together at
+// the end: the ones no program took are named in one message.
 StatisticsProtocol run_statistics(const Db &db, const QList<int> &ticked, const StatisticsPeriod &period, bool autoOpen);
 
 }  // namespace velmora

@@ -137,6 +137,8 @@ QString write_pilot_activity_report(const Db &db, const ActivityReportInput &in,
     r.beginTable({QStringLiteral("Let"), QStringLiteral("Počet štartov"), QStringLiteral("Nálet (min.) "), QStringLiteral("Nálet (hod.) "),
                   QStringLiteral("Nálet (KM) ")});
     const PilotActivity a = pilot_activity(db, in.list.sql, in.list.params);
+    // The instructor's heading row stays open for its sums; the row after
+    // it closes it. Every other row opens after a row already closed.
     const QString next = QStringLiteral("</tr><tr>");
     standard_rows(r, a.all);
     single(r, QStringLiteral("Prelet"), a.crossCountry.G);
@@ -148,10 +150,10 @@ QString write_pilot_activity_report(const Db &db, const ActivityReportInput &in,
     r.addHtml(in.oneMember ? QStringLiteral("<td>Inštruktor</td>") : QStringLiteral("<td>S inštruktorom na palube</td>"));
     for (const QString &c : {cell(i.T()), cell(i.Tm()), hours(i.Tm()), cell(i.Gk)}) r.addHtml(c);
     glider_row(r, i, next);
-    motor_row(r, i, next);
+    motor_row(r, i);
     row(r, QStringLiteral("Aerovlekový štart"), {cell(a.aerotow.T()), cell(a.aerotow.Tm()), hours(a.aerotow.Tm())});
-    row(r, QStringLiteral(" - ako vlečený"), {cell(a.aerotow.G), cell(a.aerotow.Gm), hours(a.aerotow.Gm)}, next);
-    row(r, QStringLiteral(" - ako vlekár"), {cell(a.aerotow.M), cell(a.aerotow.Mm), hours(a.aerotow.Mm)}, next);
+    row(r, QStringLiteral(" - ako vlečený"), {cell(a.aerotow.G), cell(a.aerotow.Gm), hours(a.aerotow.Gm)});
+    row(r, QStringLiteral(" - ako vlekár"), {cell(a.aerotow.M), cell(a.aerotow.Mm), hours(a.aerotow.Mm)});
     single(r, QStringLiteral("Navijákový štart"), a.winch.T());
     row(r, QStringLiteral("Nočný let"), {cell(a.night.T()), cell(a.night.Tm()), hours(a.night.Tm())});
     single(r, QStringLiteral("Skupina"), a.group.T());

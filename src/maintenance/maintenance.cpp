@@ -157,8 +157,7 @@ DatabaseInfo database_info(const Db &db, const QString &pathOrAddress)
     for (const TableObject &t : table_objects()) {
         const QString table = QString::fromLatin1(t.table);
         const qint64 count = int_of(db.scalar(QStringLiteral("SELECT count(*) FROM %1").arg(table)));
-        info.tables.push_back({QString::fromLatin1(t.object),
-                               QStringLiteral("%1 (%2 kB)").arg(count).arg(comma_decimal(table_bytes(db, table) / 1024, 'f', 2))});
+        info.tables.push_back({table, QStringLiteral("%1 (%2 kB)").arg(count).arg(comma_decimal(table_bytes(db, table) / 1024, 'f', 2))});
     }
     std::sort(info.tables.begin(), info.tables.end(),
               [](const DatabaseInfo::Table &a, const DatabaseInfo::Table &b) { return a.name < b.name; });

@@ -56,7 +56,7 @@ struct DatabaseInfo {
     struct Table {
         QString name, records;  // "osoba", "3 (4,00 kB)"
     };
-    QList<Table> tables;  // one per table object, sorted by name
+    QList<Table> tables;  // one per table object under its table's name, sorted by name
 };
 // pathOrAddress is the connected database's; its size is read without
 // disconnecting.

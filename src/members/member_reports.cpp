@@ -27,7 +27,9 @@ SectionRoles roles(const QSqlRecord &r, const char *section)
 void add_section(HtmlReport &report, bool member, const char *heading, const SectionRoles *roles)
 {
     if (!member) return;
-    report.addHtml(QStringLiteral("<th>") + QString::fromUtf8(heading) + QStringLiteral("</th></tr>"));
+    // Each section's heading is a row of its own: a heading cell after a
+    // closed row would stand outside any row.
+    report.addHtml(QStringLiteral("<tr class=\"zahlavie\"><th>") + QString::fromUtf8(heading) + QStringLiteral("</th></tr>"));
     if (!roles) {
         report.addHtml(QStringLiteral("<tr><td>Člen</td></tr>"));
         return;
@@ -185,8 +187,9 @@ QString print_member_detail(const MemberReportData &m, bool autoOpen)
     report.addHtml(td(m.kontaktIny) + QStringLiteral("</tr></table>"));
 
     report.addHtml(QStringLiteral("</br><strong>Príslušnosť k odbornostiam</strong>"));
+    // A member of no section gets the table without rows (a row without a
+    // cell is no HTML).
     report.addHtml(QStringLiteral("<table class=\"style\">"));
-    report.addHtml(QStringLiteral("<tr class=\"zahlavie\">"));
     add_section(report, m.moto, "Motorový odbor", &m.rolesMoto);
     add_section(report, m.bezmoto, "Bezmotorový odbor", &m.rolesBezmoto);
     add_section(report, m.balon, "Balónový odbor", &m.rolesBalon);
@@ -194,7 +197,7 @@ QString print_member_detail(const MemberReportData &m, bool autoOpen)
     add_section(report, m.aeromodel, "Aeromodelársky odbor", nullptr);
     add_section(report, m.zavesne, "Odbor závesného lietania", nullptr);
     if (m.vlekar) {
-        report.addHtml(QStringLiteral("<th>Vlekár</th></tr>"));
+        report.addHtml(QStringLiteral("<tr class=\"zahlavie\"><th>Vlekár</th></tr>"));
         report.addHtml(QStringLiteral("<tr><td>Vlekár</td></tr>"));
     }
     report.addHtml(QStringLiteral("</table></br>"));

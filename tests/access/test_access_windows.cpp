@@ -1,6 +1,7 @@
 // The login window, the new-user dialog and the settings dialog, filled in
 // as a user would.
 #include <QInputDialog>
+#include <QScreen>
 #include <QSqlQuery>
 #include <QSqlRecord>
 #include <QTabWidget>
@@ -159,6 +160,24 @@ private slots:
         });
         QVERIFY(!show_login_window(nullptr));
         QVERIFY(script.messages.isEmpty());
+    }
+
+    // The login window stands in the middle of the screen, wherever its
+    // parent (the main window not yet placed at the start) is.
+    void loginWindowIsCentredOnTheScreen()
+    {
+        test::Script script;
+        QWidget mainWindow;
+        mainWindow.setGeometry(0, 0, 200, 100);
+        Td_start d(&mainWindow);
+        d.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&d));
+        const QPoint centre = d.screen()->availableGeometry().center();
+        QVERIFY2((d.frameGeometry().center() - centre).manhattanLength() <= 4, qPrintable(QStringLiteral("%1,%2 / %3,%4")
+                                                                                              .arg(d.frameGeometry().center().x())
+                                                                                              .arg(d.frameGeometry().center().y())
+                                                                                              .arg(centre.x())
+                                                                                              .arg(centre.y())));
     }
 
     // "Potvrdiť" is enabled exactly while nick, password and repeat are

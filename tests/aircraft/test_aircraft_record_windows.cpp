@@ -1,9 +1,12 @@
+#include <QDir>
 #include <QSqlQuery>
+#include <QWindow>
 
 #include "aircraft/aircraft_records.h"
 #include "aircraft/deadlines.h"
 #include "aircraft/inspections.h"
 #include "aircraft/technical_records.h"
+#include "aircraft/widgets/z_cena.h"
 #include "aircraft/widgets/z_prehliadky.h"
 #include "aircraft/widgets/z_sposobilost.h"
 #include "aircraft/widgets/z_sprava.h"
@@ -35,6 +38,39 @@ class TestAircraftRecordWindows : public QObject {
     Q_OBJECT
 private slots:
     void init() { std::fill(std::begin(program_state().rights), std::end(program_state().rights), true); }
+
+    // Lists whose export is XML only: shown with rows, they offer no CSV
+    // button, and its action writes no file.
+    void xmlOnlyListsWriteNoCsvFile()
+    {
+        Club c;
+        c.db().insert(
+            QStringLiteral("sposobilost"),
+            {{QStringLiteral("id_lietadlo"), 1}, {QStringLiteral("id_typ_cisla"), 1}, {QStringLiteral("text_"), QStringLiteral("A-1")}});
+        c.db().insert(QStringLiteral("prehliadky"),
+                      {{QStringLiteral("id_lietadlo"), 1}, {QStringLiteral("id_typ_prehliadky"), 1}, {QStringLiteral("hodin"), 50}});
+        c.db().insert(
+            QStringLiteral("cena"),
+            {{QStringLiteral("id_lietadlo"), 1}, {QStringLiteral("typ_ceny"), 1}, {QStringLiteral("cena_"), QStringLiteral("10.00")}});
+        Tz_Sposobilost technical(c.db(), 1);
+        Tz_prehliadky inspections(c.db(), 1);
+        Tz_cena prices(c.db());
+        prices.showAircraft(1);
+        QStringList written;
+        for (ListWindow *w : std::initializer_list<ListWindow *>{&technical, &inspections, &prices}) {
+            w->reopen();
+            w->show();
+            QVERIFY(QTest::qWaitForWindowExposed(w));
+            QCOMPARE(w->recordCount(), 1);
+            QVERIFY2(!w->csvButton()->isVisible(), qPrintable(w->objectName()));
+            w->csvButton()->click();
+            w->xmlButton()->click();
+            w->close();
+        }
+        QVERIFY(QDir(c.dir.file(QStringLiteral("exports/csv"))).isEmpty());
+        QCOMPARE(QDir(c.dir.file(QStringLiteral("exports/xml"))).entryList(QDir::Files),
+                 (QStringList{"letova_sposobilost.xml", "periodicke_prehliadky.xml", "zoznam_cien.xml"}));
+    }
 
     void technicalRecordRefusesAFalseDateThenAddsAndDeletes()
     {
@@ -158,11 +194,18 @@ private slots:
         c.db().insert(
             QStringLiteral("prehliadky"),
             {{QStringLiteral("id_lietadlo"), 1}, {QStringLiteral("id_typ_prehliadky"), 1}, {QStringLiteral("datum"), QDate(2026, 6, 20)}});
+        // At the start the main window is not shown yet: the overview shows
+        // after it, as its window, in front of it.
         QVERIFY(shell_hooks().buildDeadlines);
-        shell_hooks().buildDeadlines();
+        QWidget mainWindow;
+        shell_hooks().buildDeadlines(&mainWindow);
         Tz_sprava *w = deadlines_window();
         QVERIFY(w);
-        QVERIFY(w->isVisible());
+        QCOMPARE(w->parentWidget(), &mainWindow);
+        QVERIFY(!w->isVisible());
+        mainWindow.show();
+        QTRY_VERIFY(w->isVisible());
+        QVERIFY(w->windowHandle() && w->windowHandle()->transientParent() == mainWindow.windowHandle());
         QCOMPARE(w->windowTitle(), QStringLiteral("Prehľad termínov (interval kontroly od 10.6.2026 do 10.7.2026)"));
         QVERIFY(w->Label1->text().startsWith(QStringLiteral("Pre deaktivovanie")));
         QCOMPARE(w->recordCount(), 1);

@@ -35,14 +35,15 @@ struct Club : test::FuelClub {
 };
 
 // field=value of each row, in list order.
-QStringList rows_of(const Db &db, ListQuery q, const QStringList &fields)
+// The rows as a list shows them: with the query's own kinds unless given.
+QStringList rows_of(const Db &db, ListQuery q, const QStringList &fields, const QHash<QString, ColumnKind> &shownAs = {})
 {
     q.attach(db);
     QSqlQuery r = q.run(db);
     QStringList out;
     while (r.next()) {
         QStringList cells;
-        for (const QString &f : fields) cells << display_text(r.value(f), q.kindOf(f));
+        for (const QString &f : fields) cells << display_text(r.value(f), shownAs.isEmpty() ? q.kindOf(f) : shownAs.value(f.toLower()));
         out << cells.join(u'|');
     }
     return out;
@@ -123,7 +124,7 @@ private slots:
                           {{QStringLiteral("id"), test::count(c.db(), QStringLiteral("SELECT count(*) FROM cena_PHM")) + 1},
                            {QStringLiteral("id_typ_PHM"), 1},
                            {QStringLiteral("suma"), p}});
-        QCOMPARE(rows_of(c.db(), fuel_price_list_query(1), {QStringLiteral("id"), QStringLiteral("suma")}),
+        QCOMPARE(rows_of(c.db(), fuel_price_list_query(1), {QStringLiteral("id"), QStringLiteral("suma")}, fuel_price_display_kinds()),
                  (QStringList{QStringLiteral("3|1,459"), QStringLiteral("2|9,50"), QStringLiteral("1|10,50")}));
         QVERIFY(rows_of(c.db(), fuel_price_list_query(2), {QStringLiteral("suma")}).isEmpty());
     }

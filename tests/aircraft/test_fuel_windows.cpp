@@ -1,4 +1,8 @@
+#include <QDir>
 #include <QHeaderView>
+#include <QLabel>
+#include <QMenu>
+#include <QVBoxLayout>
 
 #include "aircraft/fuel.h"
 #include "aircraft/fuel_lists.h"
@@ -177,6 +181,154 @@ private slots:
         const qint64 powered = int_of(c.db().scalar(QStringLiteral("SELECT count(*) FROM lietadlo WHERE bezmoto = ?"), {false}));
         QCOMPARE(shown.size(), int(powered));
         QVERIFY(shown.contains(QStringLiteral("OM-ZZZ, Zlín Z-43")));
+    }
+
+    // Each side button of the deliveries list stands under its group's
+    // caption, with its hint; the popup repeats them in the given order.
+    void deliveriesListButtonsAndPopup()
+    {
+        Club c;
+        Tz_tankovania w(c.db());
+        w.reopen();
+        QStringList side;
+        for (int i = 0; i < w.sideLayout()->count(); ++i) {
+            QWidget *item = w.sideLayout()->itemAt(i)->widget();
+            if (!item || item->isHidden()) continue;
+            if (auto *l = qobject_cast<QLabel *>(item)) side << u'[' + l->text() + u']';
+            if (auto *b = qobject_cast<QPushButton *>(item)) side << b->text() + u'=' + b->toolTip();
+        }
+        QCOMPARE(side, (QStringList{"[Ceny]", "Zoznam=Zobrazí zoznam cien PHM.", "[Hl. nádrž]", "Upraviť=Upraví stav hlavnej nádrže.",
+                                    "Tlačiť .html=Exportuje zoznam do súboru formátu HTML.",
+                                    "Stav=Exportuje stav hlavnej nádrže do súboru formátu HTML.", "[Typy paliva]",
+                                    "Číselníky=Zobrazí číselníky k PHM.", "Filter=Zobrazí panel pre výber kritérií.", "&Zavrieť="}));
+        auto *popup = w.grid()->findChild<QMenu *>();
+        QVERIFY(popup);
+        QStringList items;
+        for (QAction *a : popup->actions()) items << a->text();
+        QCOMPARE(items, (QStringList{"Filter", "Tlačiť .html", "Zoznam", "Upraviť", "Stav", "Číselníky", "Zavrieť"}));
+        // "Zoznam" of the popup opens the price list, "Číselníky" the fuel types.
+        QStringList opened;
+        test::ModalScript modal([&](QDialog &d) {
+            opened << d.objectName();
+            return int(QDialog::Rejected);
+        });
+        popup->actions()[2]->trigger();
+        popup->actions()[5]->trigger();
+        QCOMPARE(opened, (QStringList{QString::fromLatin1(kFuelPriceListWindow), QStringLiteral("d_ciselniky")}));
+    }
+
+    void drawingsListHints()
+    {
+        Club c;
+        Tz_PHM w(c.db());
+        w.reopen();
+        QCOMPARE(w.addButton()->toolTip(), QStringLiteral("Pridá nový záznam tankovania."));
+        QCOMPARE(w.deleteButton()->toolTip(), QStringLiteral("Zmaže záznam tankovania."));
+        QCOMPARE(w.filter_->toolTip(), QStringLiteral("Zobrazí panel pre výber kritérií."));
+        QCOMPARE(w.report_->toolTip(), QStringLiteral("Exportuje zoznam do súboru formátu HTML."));
+        QVERIFY(!w.predefinedButton()->isHidden());
+        QCOMPARE(w.predefinedButton()->toolTip(), QStringLiteral("Zoradí zoznam podľa dátum zostupne a imatrikulácie vzostupne."));
+    }
+
+    // The captions of the drawing dialog; with the fuel drawn elsewhere the
+    // price, the stock and the total are off, their captions with them.
+    void drawingDialogCaptions()
+    {
+        Club c;
+        Td_PHM d(c.db(), 1);
+        QStringList captions;
+        for (QLabel *l : d.findChildren<QLabel *>())
+            if (!l->text().isEmpty() && l != d.stav_PHM) captions << l->text();
+        for (const char *t :
+             {"dátum ", "člen ", "lietadlo ", "druh paliva", "cena paliva/liter ", "stav zásob", "natankovaných litrov ", "celková suma "})
+            QVERIFY2(captions.contains(QString::fromUtf8(t)), t);
+        QCOMPARE(d.stav_PHM->text(), QStringLiteral("100,00"));
+        d.CheckBox1->setChecked(true);
+        d.Timer1Timer();
+        for (QLabel *l : d.findChildren<QLabel *>())
+            if (QStringList{"cena paliva/liter ", "stav zásob", "celková suma "}.contains(l->text()))
+                QVERIFY2(!l->isEnabled(), qPrintable(l->text()));
+    }
+
+    // The total follows price and litres: refused litres empty it.
+    void refusedLitresEmptyTheTotal()
+    {
+        Club c;
+        Td_PHM d(c.db(), 1);
+        d.Edit5->setText(QStringLiteral("1"));
+        d.Edit6->setText(QStringLiteral("10"));
+        QCOMPARE(d.Edit7->text(), QStringLiteral("14,59"));
+        d.Edit6->setText(QStringLiteral("100,01"));
+        d.leaveField(d.Edit6);
+        QVERIFY(d.Edit6->text().isEmpty());
+        QVERIFY(d.Edit7->text().isEmpty());
+    }
+
+    // Another PC drew meanwhile: the refusal shows the stock as it is now.
+    void drawingRefusedForAnotherPcsDrawingShowsTheStockNow()
+    {
+        Club c;
+        Td_PHM d(c.db(), 1);
+        d.Edit1->setText(QStringLiteral("1.6.2026"));
+        d.Edit2->setText(QStringLiteral("1"));
+        d.Edit3->setText(QStringLiteral("30"));
+        d.Edit5->setText(QStringLiteral("1"));
+        d.Edit6->setText(QStringLiteral("80"));
+        d.leaveField(d.Edit6);
+        QCOMPARE(d.stav_PHM->text(), QStringLiteral("100,00"));
+        c.db().exec(QStringLiteral("UPDATE hlavna_nadrz SET litrov = ? WHERE id_typ_PHM = ?"), {QStringLiteral("50.00"), 1});
+        d.Timer1Timer();
+        d.Button2->click();
+        QCOMPARE(d.result(), int(QDialog::Rejected));
+        QCOMPARE(c.script.texts(), QStringList{QString::fromUtf8(kAboveStock)});
+        QCOMPARE(d.stav_PHM->text(), QStringLiteral("50,00"));
+    }
+
+    // Choosing a fuel type keeps a chosen price only when it is one of its
+    // prices; the list then never shows a price of another index.
+    void priceFollowsItsIndexOnceATypeIsChosen()
+    {
+        Club c;
+        add_fuel_price(c.db(), 2, QStringLiteral("2,5"));  // index 2
+        Td_PHM d(c.db(), 0);
+        d.Edit4->setText(QStringLiteral("2"));
+        QCOMPARE(d.ComboBox4->count(), 1);
+        QVERIFY(d.ComboBox4->currentText().isEmpty());
+        QVERIFY(d.Edit5->text().isEmpty());
+        d.Edit5->setText(QStringLiteral("2"));
+        QCOMPARE(d.ComboBox4->currentText(), QStringLiteral("2,50"));
+        d.Edit4->setText(QStringLiteral("1"));
+        QVERIFY(d.Edit5->text().isEmpty());
+        QVERIFY(d.ComboBox4->currentText().isEmpty());
+        d.ComboBox4->setCurrentIndex(0);
+        QCOMPARE(d.Edit5->text(), QStringLiteral("1"));
+        QCOMPARE(d.ComboBox4->currentText(), QStringLiteral("1,459"));
+        d.Edit4->setText(QStringLiteral("1"));
+        QCOMPARE(d.Edit5->text(), QStringLiteral("1"));
+        QCOMPARE(d.ComboBox4->currentText(), QStringLiteral("1,459"));
+    }
+
+    // The price list shows the index and the price as stored, nothing
+    // beside them, also once shown with its saved layout; it writes no CSV file.
+    void priceListShowsIndexAndPriceOnly()
+    {
+        Club c;
+        test::TempProgramDir dir;
+        add_fuel_price(c.db(), 1, QStringLiteral("1,4567"));
+        Tz_cena_PHM w(c.db(), 1);
+        w.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&w));
+        QStringList shown;
+        for (int col = 0; col < w.model()->columnCount(); ++col)
+            if (!w.grid()->isColumnHidden(col)) shown << w.model()->headerData(col, Qt::Horizontal).toString();
+        QCOMPARE(shown, (QStringList{"Por. číslo", "Cena"}));
+        QStringList prices;
+        for (int r = 0; r < w.model()->rowCount(); ++r) prices << w.model()->index(r, 3).data().toString();
+        QCOMPARE(prices, (QStringList{"1,4567", "1,459"}));
+        QVERIFY(w.csvButton()->isHidden());
+        w.csvButton()->click();
+        QVERIFY(QDir(dir.file(QStringLiteral("exports/csv"))).isEmpty());
+        w.close();
     }
 
     void listsOpenFromTheMenuWithTheRight()

@@ -357,7 +357,7 @@ private slots:
             QVERIFY(weather && links);
             order << QStringLiteral("links");
         };
-        h.buildDeadlines = [&] { order << QStringLiteral("deadlines"); };
+        h.buildDeadlines = [&](QWidget *) { order << QStringLiteral("deadlines"); };
         QVERIFY(inst.start());
         QCOMPARE(order, (QStringList{QStringLiteral("total"), QStringLiteral("login"), QStringLiteral("links")}));
         QVERIFY(inst.window->lockButton()->isEnabled());
@@ -367,6 +367,24 @@ private slots:
         program_state().user_nick = QStringLiteral("Supervisor");
         shell_hooks().rightsChanged();
         QVERIFY(!nova_visible(*inst.window));
+    }
+
+    // The due-dates overview of the start is built for the main window, to
+    // stand in front of it.
+    void deadlinesAtTheStartBelongToTheMainWindow()
+    {
+        Installation inst;
+        test::Script script;
+        inst.setup(QStringLiteral("kontrolovat_terminy = 1"));
+        QWidget *owner = nullptr;
+        int built = 0;
+        shell_hooks().buildDeadlines = [&](QWidget *mainWindow) {
+            ++built;
+            owner = mainWindow;
+        };
+        QVERIFY(inst.start());
+        QCOMPARE(built, 1);
+        QCOMPARE(owner, static_cast<QWidget *>(inst.window.get()));
     }
 
     void brokenSettingsRowEndsTheStart()

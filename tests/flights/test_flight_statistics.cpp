@@ -218,10 +218,56 @@ private slots:
         QCOMPARE(four.mid(6, 7),
                  QStringList({"<th>Počet</th>", "<th>Imatrikulácia</th>", "</tr>", "<TR>", "<td>5</td>", "<td>OM-1234</td>", "</tr>"}));
         QVERIFY(!QFile::exists(dir.file("exports/html/statistika_12.html")));
-        // Not opened: each written file is announced once.
-        QCOMPARE(script.messages.size(), 2);
-        QVERIFY(script.messages[0].text.startsWith(QStringLiteral("Súbor vytvorený\r")));
+        // Not opened: one message names the folder and the files written.
+        QCOMPARE(script.texts(), QStringList{QStringLiteral("Súbory vytvorené v adresári\r") + dir.file(QStringLiteral("exports/html")) +
+                                             QStringLiteral("\r\rstatistika_2.html\rstatistika_4.html")});
         QVERIFY(script.urls.isEmpty());
+    }
+
+    // Opened in the viewer, the files show no box; the ones no viewer took
+    // are named in one message at the end, a single one as before.
+    void filesOfARunAreOpenedOrNamedTogether()
+    {
+        TempClubDb club;
+        TempProgramDir dir;
+        Script script;
+        club_for_rankings(club.db());
+        run_statistics(club.db(), {0, 2, 4}, {}, true);
+        QCOMPARE(script.urls.size(), 3);
+        QVERIFY(script.messages.isEmpty());
+
+        script.urls.clear();
+        script.urlResult = false;
+        run_statistics(club.db(), {0, 2, 4}, {}, true);
+        QCOMPARE(script.urls.size(), 3);
+        QCOMPARE(script.texts(), QStringList{QStringLiteral("Súbory vytvorené v adresári\r") + dir.file(QStringLiteral("exports/html")) +
+                                             QStringLiteral("\r\rstatistika_0.html\rstatistika_2.html\rstatistika_4.html")});
+
+        script.messages.clear();
+        run_statistics(club.db(), {4}, {}, true);
+        QCOMPARE(script.texts(),
+                 QStringList{QStringLiteral("Súbor vytvorený\r") + dir.file(QStringLiteral("exports/html/statistika_4.html"))});
+    }
+
+    // A statistic the database cannot rank is reported once; the ones
+    // after it still run.
+    void failingStatisticDoesNotStopTheRest()
+    {
+        TempClubDb club;
+        TempProgramDir dir;
+        Script script;
+        club_for_rankings(club.db());
+        // The motor instructors' statistics (13 and 15) read this column.
+        club.db().exec(QStringLiteral("ALTER TABLE osoba DROP COLUMN i_moto"));
+        const QStringList titles = statistic_titles();
+        const StatisticsProtocol p = run_statistics(club.db(), {0, 13, 15, 2}, {}, false);
+        QCOMPARE(p.titles, QStringList({titles[0], titles[2]}));
+        QCOMPARE(script.errors.size(), 2);
+        QCOMPARE(script.errors[0].label, QStringLiteral("daj_statistiku"));
+        QCOMPARE(script.errors[0].inputs, titles[13]);
+        QCOMPARE(script.errors[1].inputs, titles[15]);
+        QVERIFY(QFile::exists(dir.file(QStringLiteral("exports/html/statistika_2.html"))));
+        QVERIFY(!QFile::exists(dir.file(QStringLiteral("exports/html/statistika_13.html"))));
     }
 
     void nothingTickedWritesNothing()

@@ -148,12 +148,14 @@ private slots:
                               "<td>7</td>", "<td>155</td>", "<td>02:35</td></tr>", "<tr>"}));
         QCOMPARE(section(lines, QStringLiteral("<td>Inštruktor</td>"), QStringLiteral("<td>Aerovlek")),
                  QStringList({"<td>Inštruktor</td>", "<td>1</td>", "<td>40</td>", "<td>00:40</td>", "<td>25</td>", "</tr><tr>",
-                              "<td> - bezmotorový</td>", "<td>1</td>", "<td>40</td>", "<td>00:40</td>", "<td>25</td></tr>", "</tr><tr>",
+                              "<td> - bezmotorový</td>", "<td>1</td>", "<td>40</td>", "<td>00:40</td>", "<td>25</td></tr>", "<tr>",
                               "<td> - motorový</td>", "<td>0</td>", "<td>0</td>", "<td>00:00</td></tr>", "<tr>"}));
+        // Each row is closed once.
         QCOMPARE(section(lines, QStringLiteral("<td>Aerovlek"), QStringLiteral("<td>Navij")),
-                 QStringList({"<td>Aerovlekový štart</td>", "<td>2</td>", "<td>20</td>", "<td>00:20</td></tr>", "</tr><tr>",
-                              "<td> - ako vlečený</td>", "<td>1</td>", "<td>15</td>", "<td>00:15</td></tr>", "</tr><tr>",
+                 QStringList({"<td>Aerovlekový štart</td>", "<td>2</td>", "<td>20</td>", "<td>00:20</td></tr>", "<tr>",
+                              "<td> - ako vlečený</td>", "<td>1</td>", "<td>15</td>", "<td>00:15</td></tr>", "<tr>",
                               "<td> - ako vlekár</td>", "<td>1</td>", "<td>5</td>", "<td>00:05</td></tr>", "<tr>"}));
+        QVERIFY(!lines.join(QString()).contains(QStringLiteral("</tr></tr>")));
         QCOMPARE(section(lines, QStringLiteral("<h2 class=\"h2nav\">Nálet"), QStringLiteral("</table>")).mid(7),
                  QStringList({"<tr>", "<td>OM-1234</td>", "<td>5</td>", "<td>130</td>", "<td>02:10</td></tr>", "<tr>", "<td>OM-MAA</td>",
                               "<td>2</td>", "<td>25</td>", "<td>00:25</td></tr>"}));

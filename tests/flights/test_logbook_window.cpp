@@ -7,6 +7,7 @@
 
 #include "core/base/encoding.h"
 #include "core/kit/column_filter_panel.h"
+#include "core/kit/moment.h"
 #include "core/settings/settings.h"
 #include "flights/flight_recording.h"
 #include "flights/widgets/z_zapisnik.h"
@@ -121,6 +122,30 @@ private slots:
         QCOMPARE(w.order().size(), 2);
         QCOMPARE(w.order()[1].field, QStringLiteral("cas_od"));
         QVERIFY(w.order()[0].descending && w.order()[1].descending);
+    }
+
+    // The progress window is gone before "Súbor vytvorený" shows.
+    void progressWindowClosesBeforeTheFileIsAnnounced()
+    {
+        TempClubDb club;
+        TempProgramDir dir;
+        Script script;
+        settings().auto_spustanie_tlace = false;
+        namesakes(club.db());
+        QStringList progressShown;
+        const auto shown = interaction().messageBox;
+        interaction().messageBox = [&, shown](const QString &text, const QString &caption, int kind) {
+            for (QWidget *w : QApplication::allWidgets())
+                if (qobject_cast<Td_moment *>(w) && w->isVisible()) progressShown << text;
+            return shown(text, caption, kind);
+        };
+        Tz_zapisnik w(club.db(), 0, kBothLogbooks);
+        w.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&w));
+        w.TlacitHtml();
+        QCOMPARE(script.texts().size(), 1);
+        QVERIFY(script.texts().first().startsWith(QStringLiteral("Súbor vytvorený\r")));
+        QCOMPARE(progressShown, QStringList());
     }
 
     // A report that cannot be written says so and gives the cursor, the

@@ -7,6 +7,9 @@
 #include "flights/widgets/z_platby.h"
 #include "support/window_texts.h"
 
+#include <QListWidget>
+#include <QScrollBar>
+
 using namespace velmora;
 
 class TestWindowTexts : public QObject {
@@ -41,8 +44,25 @@ private slots:
         QStringList clipped;
         for (QDialog *counts : std::initializer_list<QDialog *>{&members, &aircraft}) {
             clipped << test::clipped_when_shown(counts);
-            clipped << test::clipped_cells(counts);
+            clipped << test::clipped_table_widget_cells(counts);
         }
+        f.verifyNothingClipped(clipped);
+    }
+
+    // "Vybrať štatistiku" opens with every statistic in view, the first at
+    // the top, and its texts whole.
+    void statisticsChoiceShowsEveryItem()
+    {
+        test::WindowTextsFixture f;
+        Td_statistika choice;
+        fit_caption(choice);
+        const QStringList clipped = test::clipped_when_shown(&choice);
+        const QListWidget *list = choice.CheckListBox1;
+        QCOMPARE(list->verticalScrollBar()->value(), 0);
+        QStringList hidden;
+        for (int i = 0; i < list->count(); ++i)
+            if (!list->viewport()->rect().contains(list->visualItemRect(list->item(i)))) hidden << list->item(i)->text();
+        QVERIFY2(hidden.isEmpty(), qPrintable(hidden.join(u'\n')));
         f.verifyNothingClipped(clipped);
     }
 };

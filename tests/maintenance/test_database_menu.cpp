@@ -164,7 +164,8 @@ private slots:
                     QCOMPARE(w.ListView1->topLevelItem(2)->text(1), shorten_with_ellipsis(file.absolutePath(), 40));
                 }
                 QStringList names, sorted;
-                for (const TableObject &t : table_objects()) sorted << QString::fromLatin1(t.object);
+                // The tables by their own names ("clenstvo", "kvalifikacie").
+                for (const TableObject &t : table_objects()) sorted << QString::fromLatin1(t.table);
                 std::sort(sorted.begin(), sorted.end());
                 for (int i = 0; i < w.ListView2->topLevelItemCount(); ++i) {
                     names << w.ListView2->topLevelItem(i)->text(0);

@@ -192,8 +192,14 @@ private slots:
         QVERIFY(line(QStringLiteral("osoba")).endsWith(QStringLiteral(" kB)")));
         // The stored size is read, not left at zero (a table holds a page at least).
         QVERIFY(!line(QStringLiteral("osoba")).contains(QStringLiteral("(0,00 kB)")));
-        QVERIFY(line(QStringLiteral("_clenstvo")).startsWith(QStringLiteral("0 (")));
-        QVERIFY(!line(QStringLiteral("clenstvo")).isEmpty());
+        // Tables by their own names, never by the names of the objects that
+        // reach them ("_clenstvo", "kvalifikacia"); clenstvo has two.
+        QStringList names;
+        for (const auto &t : info.tables) names << t.name;
+        QCOMPARE(names.count(QStringLiteral("clenstvo")), 2);
+        QVERIFY(names.contains(QStringLiteral("kvalifikacie")));
+        QVERIFY(!names.contains(QStringLiteral("_clenstvo")) && !names.contains(QStringLiteral("kvalifikacia")));
+        QVERIFY(line(QStringLiteral("clenstvo")).startsWith(QStringLiteral("0 (")));
     }
 };
 

@@ -219,15 +219,14 @@ private slots:
                                              QStringLiteral("<td></td></tr></table>"),
                                              QStringLiteral("</br><strong>Príslušnosť k odbornostiam</strong>"),
                                              QStringLiteral("<table class=\"style\">"),
-                                             QStringLiteral("<tr class=\"zahlavie\">"),
-                                             QStringLiteral("<th>Motorový odbor</th></tr>"),
+                                             QStringLiteral("<tr class=\"zahlavie\"><th>Motorový odbor</th></tr>"),
                                              QStringLiteral("<tr><td>Inštruktor</td></tr>"),
-                                             QStringLiteral("<th>Balónový odbor</th></tr>"),
+                                             QStringLiteral("<tr class=\"zahlavie\"><th>Balónový odbor</th></tr>"),
                                              QStringLiteral("<tr><td>Žiak</td></tr>"),
                                              QStringLiteral("<tr><td>Pilot</td></tr>"),
-                                             QStringLiteral("<th>Parašutistický odbor</th></tr>"),
+                                             QStringLiteral("<tr class=\"zahlavie\"><th>Parašutistický odbor</th></tr>"),
                                              QStringLiteral("<tr><td>Člen</td></tr>"),
-                                             QStringLiteral("<th>Vlekár</th></tr>"),
+                                             QStringLiteral("<tr class=\"zahlavie\"><th>Vlekár</th></tr>"),
                                              QStringLiteral("<tr><td>Vlekár</td></tr>"),
                                              QStringLiteral("</table></br>"),
                                              QStringLiteral("<hr />"),
@@ -235,7 +234,7 @@ private slots:
                                          }));
     }
 
-    // No section: the heading row alone; a gender other than 0 and 1 has no
+    // No section: the table without rows; a gender other than 0 and 1 has no
     // cell; an empty balance reads 0.
     void memberDetailWithoutSections()
     {
@@ -244,7 +243,7 @@ private slots:
         m.pohlavie = 2;
         const QByteArray file = test::file_bytes(print_member_detail(m, false));
         QVERIFY(file.contains("<td>Nie</td>\r\n<td></td>\r\n<td></td>\r\n<td></td>\r\n<td>0,000</td></tr></table>"));
-        QVERIFY(file.contains("<tr class=\"zahlavie\">\r\n</table></br>\r\n<hr />"));
+        QVERIFY(file.contains("</strong>\r\n<table class=\"style\">\r\n</table></br>\r\n<hr />"));
     }
 };
 

@@ -76,7 +76,7 @@ inline QStringList clipped_texts(QWidget *window, const QStringList &exemptColum
 // The same for the cells of the window's cell grids (QTableWidget), whose
 // titles stand in cells: each text within its cell, every column within
 // the grid's view without scrolling.
-inline QStringList clipped_cells(QWidget *window)
+inline QStringList clipped_table_widget_cells(QWidget *window)
 {
     QStringList out;
     for (QTableWidget *grid : window->findChildren<QTableWidget *>()) {
@@ -102,23 +102,49 @@ inline QStringList clipped_cells(QWidget *window)
     return out;
 }
 
-// Shows a window as the user would see it, then lists what is clipped.
-inline QStringList clipped_when_shown(QWidget *window, const QStringList &exemptColumns = {})
+// The cells of a window's grids whose columns cut their texts, one line
+// each: for windows whose grids show every text whole (short lists of
+// registrations and code labels), not for long notes.
+inline QStringList clipped_cells(QWidget *window)
+{
+    QStringList out;
+    for (QTableView *view : window->findChildren<QTableView *>()) {
+        if (!view->isVisibleTo(window) || !view->model()) continue;
+        const QHeaderView *h = view->horizontalHeader();
+        for (int c = 0; c < h->count(); ++c) {
+            if (h->isSectionHidden(c)) continue;
+            for (int r = 0; r < view->model()->rowCount(); ++r) {
+                const QModelIndex i = view->model()->index(r, c);
+                const int needs = view->sizeHintForIndex(i).width();
+                if (h->sectionSize(c) < needs)
+                    out << QStringLiteral("%1 cell '%2' %3 < %4")
+                               .arg(window->objectName(), i.data().toString())
+                               .arg(h->sectionSize(c))
+                               .arg(needs);
+            }
+        }
+    }
+    return out;
+}
+
+// Shows a window as the user would see it, then lists what is clipped: its
+// texts, and with cells the texts in its grids too.
+inline QStringList clipped_when_shown(QWidget *window, const QStringList &exemptColumns = {}, bool cells = false)
 {
     window->show();
     if (!QTest::qWaitForWindowExposed(window)) return {QStringLiteral("%1 not shown").arg(window->objectName())};
     QCoreApplication::processEvents();
-    return clipped_texts(window, exemptColumns);
+    return clipped_texts(window, exemptColumns) + (cells ? clipped_cells(window) : QStringList());
 }
 
 // For the life of the object every modal window is shown, what of it is
 // clipped noted, and closed as with "cancel".
 class ClippedTextsScript {
 public:
-    explicit ClippedTextsScript(const QStringList &exemptColumns = {})
-        : runner_([this, exemptColumns](QDialog &d) {
+    explicit ClippedTextsScript(const QStringList &exemptColumns = {}, bool cells = false)
+        : runner_([this, exemptColumns, cells](QDialog &d) {
               opened << d.objectName();
-              clipped << clipped_when_shown(&d, exemptColumns);
+              clipped << clipped_when_shown(&d, exemptColumns, cells);
               return int(QDialog::Rejected);
           })
     {}
@@ -135,7 +161,8 @@ private:
 // member 7 who paid a glider flight of OM-1234 (number 10, payment group 3)
 // from his account.
 struct WindowTextsFixture {
-    explicit WindowTextsFixture(const QStringList &exemptColumns = {}) : shown(exemptColumns)
+    // cells: the windows' grids must show every text whole too.
+    explicit WindowTextsFixture(const QStringList &exemptColumns = {}, bool cells = false) : shown(exemptColumns, cells)
     {
         settings() = ProgramSettings();
         settings().zobrazit_pomoc = false;

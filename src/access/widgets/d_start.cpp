@@ -2,6 +2,7 @@
 
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QScreen>
 #include <QVBoxLayout>
 
 #include "core/kit/modal.h"
@@ -66,6 +67,17 @@ Td_start::Td_start(QWidget *parent) : EntryDialog(parent)
 }
 
 void Td_start::firstShow() { LabeledEdit1->setFocus(Qt::OtherFocusReason); }
+
+void Td_start::setVisible(bool visible)
+{
+    // Centred on the screen: over its parent it would stand wherever the main
+    // window is before the start has placed it.
+    if (visible && !isVisible()) {
+        if (!testAttribute(Qt::WA_Resized)) adjustSize();
+        if (const QScreen *s = screen()) move(s->availableGeometry().center() - rect().center());
+    }
+    EntryDialog::setVisible(visible);
+}
 
 Credentials Td_start::credentials() const { return {LabeledEdit1->text(), LabeledEdit2->text()}; }
 

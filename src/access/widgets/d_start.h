@@ -17,6 +17,7 @@ public:
     explicit Td_start(QWidget *parent = nullptr);
 
     Credentials credentials() const;
+    void setVisible(bool visible) override;
 
     QLineEdit *LabeledEdit1;  // "Meno"
     QLineEdit *LabeledEdit2;  // "Heslo"

@@ -19,6 +19,7 @@ AircraftRecordList::AircraftRecordList(const Db &db, qint64 aircraftNumber, cons
     setColumnKinds(setup.list.kinds);
     setPredefinedOrder(setup.list.order);
     setOrder(setup.list.order);
+    setColumnsFitContents(true);
     setExportNames(setup.xmlName, QString());
     // These lists have no CSV file, and a title click sorts ascending only.
     csvButton()->hide();

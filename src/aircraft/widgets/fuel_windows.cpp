@@ -2,6 +2,7 @@
 
 #include <QGridLayout>
 #include <QHeaderView>
+#include <QScrollBar>
 
 #include "aircraft/fuel_lists.h"
 #include "aircraft/technical_records.h"
@@ -22,6 +23,8 @@ namespace velmora {
 namespace {
 
 constexpr int kFuelTypePage = 10;
+constexpr const char *kFilterHint = "Zobrazí panel pre výber kritérií.";
+constexpr const char *kReportHint = "Exportuje zoznam do súboru formátu HTML.";
 const QString kKey = QStringLiteral("id_PHM");
 
 QToolButton *code_list_button(QWidget *parent)
@@ -103,19 +106,22 @@ Td_PHM::Td_PHM(const Db &db, qint64 fuelTypeId, QWidget *parent) : EntryDialog(p
 
     auto *form = new QGridLayout;
     const auto row = [&](int r, const QString &label, QWidget *a, QWidget *b = nullptr, QWidget *c = nullptr) {
-        form->addWidget(new QLabel(label, this), r, 0);
+        auto *caption = new QLabel(label, this);
+        form->addWidget(caption, r, 0);
         form->addWidget(a, r, 1);
         if (b) form->addWidget(b, r, 2);
         if (c) form->addWidget(c, r, 3);
+        return caption;
     };
     row(0, QStringLiteral("dátum "), Edit1, Button6);
     row(1, QStringLiteral("člen "), Edit2, ComboBox1);
     row(2, QStringLiteral("lietadlo "), Edit3, ComboBox2);
-    row(3, QStringLiteral("palivo "), Edit4, ComboBox3, SpeedButton2);
-    row(4, QStringLiteral("cena/liter "), Edit5, ComboBox4, stav_PHM);
-    row(5, QStringLiteral("litrov "), Edit6);
-    row(6, QStringLiteral("celková suma "), Edit7);
-    form->addWidget(CheckBox1, 7, 1, 1, 3);
+    row(3, QStringLiteral("druh paliva"), Edit4, ComboBox3, SpeedButton2);
+    priceCaption = row(4, QStringLiteral("cena paliva/liter "), Edit5, ComboBox4);
+    stockCaption = row(5, QStringLiteral("stav zásob"), stav_PHM);
+    row(6, QStringLiteral("natankovaných litrov "), Edit6);
+    totalCaption = row(7, QStringLiteral("celková suma "), Edit7);
+    form->addWidget(CheckBox1, 8, 1, 1, 3);
     layOutWithButtons(form);
 
     addField(Edit1, EntryKeys::Date);
@@ -178,28 +184,47 @@ void Td_PHM::refillPickLists()
 
 void Td_PHM::fuelTypeChanged()
 {
-    const QString keep = ComboBox4->currentText();
-    ComboBox4->clear();
-    for (const FuelPrice &p : fill_fuel_price_list(db_, Edit4->text().toLongLong())) ComboBox4->addItem(fuel_price_display(p.price));
-    IdPickPair::setComboText(ComboBox4, keep);
+    const qint64 type = Edit4->text().toLongLong();
+    {
+        // Refilled quietly: the first price added must not become the chosen one.
+        const QSignalBlocker quiet(ComboBox4);
+        ComboBox4->clear();
+        for (const FuelPrice &p : fill_fuel_price_list(db_, type)) ComboBox4->addItem(fuel_price_display(p.price));
+        ComboBox4->setCurrentIndex(-1);
+        // The index already chosen stays only when it is a price of this fuel.
+        const auto price = Edit5->text().isEmpty() ? std::nullopt : get_fuel_price(db_, type, Edit5->text().toLongLong());
+        if (price) IdPickPair::setComboText(ComboBox4, fuel_price_display(*price));
+    }
+    if (ComboBox4->currentText().isEmpty()) Edit5->clear();
+    showStock();
+    recomputeTotal();
+}
+
+void Td_PHM::showStock() const
+{
     stav_PHM->setText(CheckBox1->isChecked() || Edit4->text().isEmpty() ? QString()
                                                                         : main_tank_litres_text(db_, Edit4->text().toLongLong()));
-    recomputeTotal();
 }
 
 void Td_PHM::recomputeTotal()
 {
     if (CheckBox1->isChecked()) return;
+    // A total is only ever price times litres: without either it is emptied,
+    // never left from an earlier entry.
     const auto price = get_fuel_price(db_, Edit4->text().toLongLong(), Edit5->text().toLongLong());
     const auto litres = fuel_litres(Edit6->text());
-    if (price && litres) Edit7->setText(refuelling_total(*price, *litres).toDisplay(2));
+    if (price && litres)
+        Edit7->setText(refuelling_total(*price, *litres).toDisplay(2));
+    else
+        Edit7->clear();
 }
 
 void Td_PHM::Timer1Timer()
 {
     const bool elsewhere = CheckBox1->isChecked();
-    for (QWidget *w : {static_cast<QWidget *>(Edit5), static_cast<QWidget *>(ComboBox4), static_cast<QWidget *>(stav_PHM),
-                       static_cast<QWidget *>(Edit7)})
+    for (QWidget *w :
+         {static_cast<QWidget *>(Edit5), static_cast<QWidget *>(ComboBox4), static_cast<QWidget *>(stav_PHM), static_cast<QWidget *>(Edit7),
+          static_cast<QWidget *>(priceCaption), static_cast<QWidget *>(stockCaption), static_cast<QWidget *>(totalCaption)})
         w->setEnabled(!elsewhere);
     ComboBox4->setEnabled(!elsewhere && !Edit4->text().isEmpty());
     Edit5->setEnabled(ComboBox4->isEnabled());
@@ -219,6 +244,8 @@ bool Td_PHM::checkField(QWidget *field)
     if (field == Edit6 && !CheckBox1->isChecked() && !Edit4->text().isEmpty()) {
         const auto litres = fuel_litres(Edit6->text());
         if (litres && *litres > main_tank_litres(db_, Edit4->text().toLongLong()).value_or(Money())) {
+            // Checked against the stock as stored now, which is what shows.
+            showStock();
             message(QString::fromUtf8(kAboveStock));
             Edit6->clear();
             return false;
@@ -228,7 +255,14 @@ bool Td_PHM::checkField(QWidget *field)
     return true;
 }
 
-QString Td_PHM::closingRefusal() const { return check_refuelling(db_, input()); }
+QString Td_PHM::closingRefusal() const
+{
+    const QString refusal = check_refuelling(db_, input());
+    // Another PC may have drawn since the stock was shown: the refusal comes
+    // with the stock as it is now.
+    if (!refusal.isEmpty()) showStock();
+    return refusal;
+}
 
 // ---- Td_HN ------------------------------------------------------------------
 
@@ -300,9 +334,15 @@ Tz_PHM::Tz_PHM(const Db &db, QWidget *parent) : ListWindow(QString::fromLatin1(k
     setMinimisesProgram(true);
     setMinimumSize(1000, 600);
     editButton()->hide();
+    predefinedButton()->setVisible(true);
+    predefinedButton()->setToolTip(QStringLiteral("Zoradí zoznam podľa dátum zostupne a imatrikulácie vzostupne."));
+    addButton()->setToolTip(QStringLiteral("Pridá nový záznam tankovania."));
+    deleteButton()->setToolTip(QStringLiteral("Zmaže záznam tankovania."));
 
     filter_ = side_button(this, QStringLiteral("Filter"), "filter", 3);
+    filter_->setToolTip(QString::fromUtf8(kFilterHint));
     report_ = side_button(this, QStringLiteral("Tlačiť .html"), "tlacit_html", 4);
+    report_->setToolTip(QString::fromUtf8(kReportHint));
     connect(filter_, &QPushButton::clicked, this, &Tz_PHM::Filter);
     connect(report_, &QPushButton::clicked, this, [this] { guarded(QStringLiteral("Tlačiť .html"), [this] { TlacitHtml(); }); });
 
@@ -384,28 +424,48 @@ Tz_tankovania::Tz_tankovania(const Db &db, QWidget *parent) : ListWindow(QString
     editButton()->hide();
     deleteButton()->hide();
 
-    tank_ = side_button(this, QStringLiteral("Upraviť"), "hl_nadrz", 0);
-    tank_->setToolTip(QStringLiteral("Hl. nádrž"));
-    prices_ = side_button(this, QStringLiteral("Zoznam"), "ceny", 1);
-    prices_->setToolTip(QStringLiteral("Ceny"));
-    report_ = side_button(this, QStringLiteral("Tlačiť .html"), "tlacit_html", 2);
-    state_ = side_button(this, QStringLiteral("Stav"), "stav", 3);
-    types_ = side_button(this, QStringLiteral("Číselníky"), "typy_paliva", 4);
-    filter_ = side_button(this, QStringLiteral("Filter"), "filter", 5);
+    // Three groups under their captions, then "Filter"; "Zavrieť" stays low.
+    int at = 0;
+    const auto group = [&](const QString &caption) {
+        if (at > 0) sideLayout()->insertSpacing(at++, 12);
+        sideLayout()->insertWidget(at++, new QLabel(caption, sidePanel()));
+    };
+    const auto place = [&](const QString &text, const char *name, const char *hint) {
+        QPushButton *b = side_button(this, text, name, at++);
+        b->setToolTip(QString::fromUtf8(hint));
+        return b;
+    };
+    group(QStringLiteral("Ceny"));
+    prices_ = place(QStringLiteral("Zoznam"), "ceny", "Zobrazí zoznam cien PHM.");
+    group(QStringLiteral("Hl. nádrž"));
+    tank_ = place(QStringLiteral("Upraviť"), "hl_nadrz", "Upraví stav hlavnej nádrže.");
+    report_ = place(QStringLiteral("Tlačiť .html"), "tlacit_html", kReportHint);
+    state_ = place(QStringLiteral("Stav"), "stav", "Exportuje stav hlavnej nádrže do súboru formátu HTML.");
+    group(QStringLiteral("Typy paliva"));
+    types_ = place(QStringLiteral("Číselníky"), "typy_paliva", "Zobrazí číselníky k PHM.");
+    sideLayout()->insertSpacing(at++, 12);
+    filter_ = place(QStringLiteral("Filter"), "filter", kFilterHint);
     connect(prices_, &QPushButton::clicked, this,
             [this] { guarded(QStringLiteral("Zoznam"), [this] { open_fuel_price_list(this->db(), this); }); });
     connect(tank_, &QPushButton::clicked, this, [this] { guarded(QStringLiteral("uprava hlavnej nadrze"), [this] { deliver(); }); });
     connect(report_, &QPushButton::clicked, this, [this] { guarded(QStringLiteral("Tlačiť .html"), [this] { TlacitHtml(); }); });
     connect(state_, &QPushButton::clicked, this, [this] { guarded(QStringLiteral("Stav"), [this] { Stav(); }); });
-    connect(types_, &QPushButton::clicked, this, [this] { edit_code_list(this->db(), kFuelTypePage, this); });
+    connect(types_, &QPushButton::clicked, this, [this] {
+        guarded(QStringLiteral("Číselníky"), [this] {
+            edit_code_list(this->db(), kFuelTypePage, this);
+            grid()->setFocus();
+        });
+    });
     connect(filter_, &QPushButton::clicked, this, &Tz_tankovania::Filter);
     ColumnFilterPanel *panel = addFilterPanel(QStringLiteral("datum"));
     panel->setDateLabels(QStringLiteral("Vybrať podľa dátumu od"), QStringLiteral("do"));
     panel->setColumnFilterShown(false);  // the deliveries are filtered by dates alone
-    grid_popup_menu(grid(), {{QStringLiteral("Upraviť"), tank_},
+    grid_popup_menu(grid(), {{QStringLiteral("Filter"), filter_},
                              {QStringLiteral("Tlačiť .html"), report_},
+                             {QStringLiteral("Zoznam"), prices_},
+                             {QStringLiteral("Upraviť"), tank_},
                              {QStringLiteral("Stav"), state_},
-                             {QStringLiteral("Filter"), filter_},
+                             {QStringLiteral("Číselníky"), types_},
                              {QStringLiteral("Zavrieť"), closeButton()}});
 }
 
@@ -477,9 +537,9 @@ Tz_cena_PHM::Tz_cena_PHM(const Db &db, qint64 fuelTypeId, QWidget *parent)
     setWindowTitle(QString::fromUtf8(kFuelPriceListCaption));
     descendingBox()->hide();
     predefinedButton()->hide();
-    // The CSV export of this list is hidden.
+    // The prices are exported as XML only.
     csvButton()->hide();
-    setExportNames(QString::fromLatin1(kFuelPriceExport), QString::fromLatin1(kFuelPriceExport));
+    setExportNames(QString::fromLatin1(kFuelPriceExport), QString());
     Edit1 = new QLineEdit(this);
     allow_only(Edit1, QStringLiteral("[0-9]*"), 9);
     Edit1->setMaximumWidth(60);
@@ -505,8 +565,10 @@ Tz_cena_PHM::Tz_cena_PHM(const Db &db, qint64 fuelTypeId, QWidget *parent)
                              {QStringLiteral("Zmazať"), deleteButton()},
                              {QStringLiteral("Zavrieť"), closeButton()}});
     const ListQuery q = fuel_price_list_query(fuelTypeId);
+    // The prices sort as amounts and show as stored.
     setColumnKinds(q.kinds);
-    setBaseQuery(QStringLiteral("SELECT id_cena_PHM, id, id_typ_PHM, suma, suma AS suma_poradie FROM cena_PHM"));
+    model()->setKinds(fuel_price_display_kinds());
+    setBaseQuery(q.baseSql, {fuelTypeId});
     setOrder(q.order);
     Edit1->setText(QString::number(fuelTypeId));
     typeChanged();
@@ -514,15 +576,28 @@ Tz_cena_PHM::Tz_cena_PHM(const Db &db, qint64 fuelTypeId, QWidget *parent)
 
 void Tz_cena_PHM::typeChanged()
 {
-    setFilter({FilterCondition{QStringLiteral("id_typ_PHM"), FilterCondition::Equal, fuelType() > 0 ? fuelType() : -1}});
+    setBaseQuery(baseQuery(), {fuelType() > 0 ? fuelType() : -1});
     reopen();
     for (int col = 0; col < model()->columnCount(); ++col) {
         const QString f = grid_field_name(grid(), col);
         if (f == u"id") set_grid_caption(grid(), col, QStringLiteral("Por. číslo"));
         if (f == u"suma") set_grid_caption(grid(), col, QStringLiteral("Cena"));
-        grid()->setColumnHidden(col, f != u"id" && f != u"suma");
     }
+    hideKeys();
     ensure_current_row(grid());
+}
+
+void Tz_cena_PHM::hideKeys(bool hidden)
+{
+    for (const QString &key : {QStringLiteral("id_cena_PHM"), QStringLiteral("id_typ_PHM")}) hide_key_column(grid(), key, hidden);
+}
+
+void Tz_cena_PHM::beforeLayoutSave() { hideKeys(false); }
+
+void Tz_cena_PHM::showEvent(QShowEvent *event)
+{
+    ListWindow::showEvent(event);  // loads the saved layout, which shows every column
+    hideKeys();
 }
 
 void Tz_cena_PHM::addRecord()
@@ -585,11 +660,16 @@ Td_spotreba::Td_spotreba(const QList<ConsumptionRow> &rows, QWidget *parent) : Q
     ValueListEditor1->setHorizontalHeaderLabels({QStringLiteral("Imatrikulácia a typ"), QStringLiteral("Spotreba")});
     ValueListEditor1->setEditTriggers(QAbstractItemView::NoEditTriggers);
     ValueListEditor1->verticalHeader()->hide();
-    ValueListEditor1->horizontalHeader()->setStretchLastSection(true);
     for (int r = 0; r < rows.size(); ++r) {
         ValueListEditor1->setItem(r, 0, new QTableWidgetItem(rows[r].aircraft));
         ValueListEditor1->setItem(r, 1, new QTableWidgetItem(rows[r].consumption));
     }
+    // Every registration with its type and every title shows whole.
+    ValueListEditor1->resizeColumnsToContents();
+    ValueListEditor1->horizontalHeader()->setStretchLastSection(true);
+    const int frame = 2 * ValueListEditor1->frameWidth();
+    ValueListEditor1->setMinimumWidth(ValueListEditor1->columnWidth(0) + ValueListEditor1->columnWidth(1) + frame +
+                                      ValueListEditor1->verticalScrollBar()->sizeHint().width());
     print_ = new QPushButton(QStringLiteral("Tlačiť .html"), this);
     close_ = new QPushButton(QStringLiteral("Zavrieť"), this);
     auto *layout = new QGridLayout(this);

@@ -29,6 +29,9 @@ public:
     QComboBox *ComboBox1, *ComboBox2, *ComboBox3, *ComboBox4;
     QToolButton *Button6, *SpeedButton2;
     QLabel *stav_PHM;
+    // "cena paliva/liter ", "stav zásob" and "celková suma ": off with the
+    // fields they name when the fuel was drawn elsewhere.
+    QLabel *priceCaption, *stockCaption, *totalCaption;
     QCheckBox *CheckBox1;
     QPushButton *Button2, *Button3;
     QTimer *Timer1;
@@ -40,6 +43,7 @@ protected:
 
 private:
     void fuelTypeChanged();
+    void showStock() const;
     void recomputeTotal();
     void refillPickLists();
     Db db_;
@@ -122,9 +126,14 @@ protected:
     void editRecord() override;
     void deleteRecord() override;
     void updateControls(bool hasRecords) override;
+    void beforeLayoutSave() override;
+    void showEvent(QShowEvent *event) override;
 
 private:
     void typeChanged();
+    // The record key and the fuel type only name a row: hidden, and shown
+    // again before the layout is saved.
+    void hideKeys(bool hidden = true);
 };
 
 // "Zoznam" of the deliveries list: the price list on the lowest fuel type,

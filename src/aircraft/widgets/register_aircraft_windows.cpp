@@ -11,7 +11,7 @@ void register_aircraft_windows()
 {
     register_window(QString::fromLatin1(window_ids::kAircraft), [](QWidget *parent) { open_aircraft_list(parent); });
     register_window(QString::fromLatin1(window_ids::kDeadlines), [](QWidget *parent) { check_deadlines(parent); });
-    shell_hooks().buildDeadlines = [] { check_deadlines(nullptr); };
+    shell_hooks().buildDeadlines = [](QWidget *mainWindow) { check_deadlines(mainWindow); };
     shell_hooks().closeDeadlinesWindow = [] { close_deadlines_window(); };
     register_window(QString::fromLatin1(window_ids::kRefuelling), [](QWidget *parent) { open_refuelling_list(parent); });
     register_window(QString::fromLatin1(window_ids::kMainTank), [](QWidget *parent) { open_deliveries_list(parent); });

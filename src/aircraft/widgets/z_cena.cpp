@@ -28,8 +28,11 @@ Tz_cena::Tz_cena(const Db &db, QWidget *parent) : ListWindow(QString::fromLatin1
     setColumnKinds({{QStringLiteral("cena_"), ColumnKind::Money},
                     {QStringLiteral("ID"), ColumnKind::Number},
                     {QStringLiteral("id_lietadlo"), ColumnKind::Number}});
-    setExportNames(QStringLiteral("zoznam_cien"), QStringLiteral("zoznam_cien"));
+    // The prices are exported as XML only.
+    setExportNames(QStringLiteral("zoznam_cien"), QString());
+    csvButton()->hide();
 
+    setColumnsFitContents(true);
     // The prices have no sorting of their own.
     descendingBox()->hide();
     Edit2 = new QLineEdit(this);

@@ -38,6 +38,7 @@ Tz_lietadlo::Tz_lietadlo(const Db &db, QWidget *parent) : ListWindow(QString::fr
     setExportNames(QString::fromLatin1(kAircraftListExport), QString::fromLatin1(kAircraftListExport));
     setMinimisesProgram(true);
     setMinimumSize(1000, 600);
+    setColumnsFitContents(true);
     predefinedButton()->setVisible(true);
     predefinedButton()->setToolTip(QStringLiteral("Zoradí tabuľku podľa imatrikulácie abecedne."));
 

@@ -3,6 +3,7 @@
 #include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QPointer>
+#include <QTimer>
 #include <QVBoxLayout>
 
 #include "aircraft/widgets/aircraft_widgets_common.h"
@@ -89,7 +90,13 @@ void check_deadlines(QWidget *parent)
     w->reopen();
     hide_key_column(w->grid(), kKey);
     ensure_current_row(w->grid());
-    w->show();
+    // A window of its parent stands in front of it. At the start the main
+    // window shows after its last start-up step: the overview follows it
+    // then, over the place the main window takes.
+    if (parent && !parent->isVisible())
+        QTimer::singleShot(0, w, [w] { w->show(); });
+    else
+        w->show();
 }
 
 Tz_sprava *deadlines_window() { return open_overview().data(); }

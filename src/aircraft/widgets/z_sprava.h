@@ -31,7 +31,8 @@ private:
 
 // "Overiť termíny" and the check at start: builds the overview under the
 // wait cursor and shows it when there is something due (the logic has told
-// the user otherwise).
+// the user otherwise), as a window of parent, in front of it; a parent not
+// yet shown (the main window at the start) is shown first.
 void check_deadlines(QWidget *parent);
 // The open overview, if any.
 Tz_sprava *deadlines_window();

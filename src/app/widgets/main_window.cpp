@@ -576,7 +576,7 @@ bool TfHlavnyProgram::FormCreate()
         if (settings().overovat_totoznost) timerNeaktivita->start();
         idle_meter().start();
         // 24.
-        if (settings().kontrolovat_terminy && shell_hooks().buildDeadlines) shell_hooks().buildDeadlines();
+        if (settings().kontrolovat_terminy && shell_hooks().buildDeadlines) shell_hooks().buildDeadlines(this);
         // 25.
         apply_rights();
         timerViditelnostTimer();

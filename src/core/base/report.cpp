@@ -1,6 +1,7 @@
 #include "core/base/report.h"
 
 #include <QFile>
+#include <QFileInfo>
 #include <QUrl>
 
 #include "core/base/encoding.h"
@@ -12,6 +13,46 @@
 namespace velmora {
 namespace {
 const QByteArray kCrLf("\r\n");
+
+// The files of the batch that lives now; none outside a batch.
+QList<AnnouncementBatch::File> *&pending_files()
+{
+    static QList<AnnouncementBatch::File> *files = nullptr;
+    return files;
+}
+
+void announce(const QList<AnnouncementBatch::File> &files)
+{
+    QStringList left;
+    for (const AnnouncementBatch::File &f : files)
+        if (!left.contains(f.path) && !(f.open && try_open_url(QUrl::fromLocalFile(f.path)))) left << f.path;
+    if (left.isEmpty()) return;
+    if (left.size() == 1) {
+        show_message_box(QStringLiteral("Súbor vytvorený\r") + left.first(), QString::fromLatin1(kProgramTitle), kInformation);
+        return;
+    }
+    const QString folder = QFileInfo(left.first()).absolutePath();
+    QStringList names;
+    for (const QString &path : left) names << (QFileInfo(path).absolutePath() == folder ? QFileInfo(path).fileName() : path);
+    show_message_box(QStringLiteral("Súbory vytvorené v adresári\r") + folder + QStringLiteral("\r\r") + names.join(u'\r'),
+                     QString::fromLatin1(kProgramTitle), kInformation);
+}
+
+}  // namespace
+
+AnnouncementBatch::AnnouncementBatch() : outer_(pending_files())
+{
+    if (!outer_) pending_files() = &files_;
+}
+
+AnnouncementBatch::~AnnouncementBatch()
+{
+    if (outer_) return;
+    pending_files() = nullptr;
+    // Also when the run ended early: the files written are still announced.
+    try {
+        announce(files_);
+    } catch (...) {}
 }
 
 QString html_escape(const QString &text) { return text.toHtmlEscaped(); }
@@ -141,8 +182,11 @@ QString HtmlReport::finish(bool autoOpen)
 
 void open_or_announce_file(const QString &path, bool open)
 {
-    if (open && try_open_url(QUrl::fromLocalFile(path))) return;
-    show_message_box(QStringLiteral("Súbor vytvorený\r") + path, QString::fromLatin1(kProgramTitle), kInformation);
+    if (QList<AnnouncementBatch::File> *batch = pending_files()) {
+        batch->append({path, open});
+        return;
+    }
+    announce({{path, open}});
 }
 
 }  // namespace velmora

@@ -82,8 +82,35 @@ private:
 
 // Hands a file just written to the user's program for it when open is set;
 // when it is not, or no program takes the file, says "Súbor vytvorený" with
-// its full path, so the user always learns where the file went.
+// its full path, so the user always learns where the file went. While an
+// AnnouncementBatch lives, the file waits for the batch's end.
 void open_or_announce_file(const QString &path, bool open);
+
+// While one lives, the files finished are opened or announced only when it
+// ends, all together: a run of several reports ends with one message that
+// names the folder and the files no program took (not a box per file), and
+// a progress window made after the batch is gone before that message shows.
+// An inner batch leaves its files to the outer one.
+//
+//   AnnouncementBatch batch;    // first
+//   Td_moment moment(this);     // then the progress window
+//   write_report(...);
+class AnnouncementBatch {
+public:
+    AnnouncementBatch();
+    ~AnnouncementBatch();
+    AnnouncementBatch(const AnnouncementBatch &) = delete;
+    AnnouncementBatch &operator=(const AnnouncementBatch &) = delete;
+
+    struct File {
+        QString path;
+        bool open = false;
+    };
+
+private:
+    QList<File> files_;
+    QList<File> *outer_;
+};
 
 // The first count lines of a file, without their line ends, padded with
 // empty lines when the file is shorter. False when it cannot be read.

@@ -11,6 +11,7 @@
 #include <QStyledItemDelegate>
 #include <QTableWidget>
 #include <QWheelEvent>
+#include <algorithm>
 #include <cmath>
 #include <memory>
 #include <optional>
@@ -179,6 +180,23 @@ void fit_columns_to_titles(QTableView *grid)
         if (!h->isSectionHidden(c) && h->sectionSize(c) < h->sectionSizeHint(c)) h->resizeSection(c, h->sectionSizeHint(c));
 }
 
+void fit_columns_to_contents(QTableView *grid)
+{
+    constexpr int kWidest = 600;
+    constexpr int kRowsMeasured = 500;
+    QHeaderView *h = grid->horizontalHeader();
+    const QAbstractItemModel *m = grid->model();
+    if (!m) return;
+    const int rows = std::min(m->rowCount(), kRowsMeasured);
+    for (int c = 0; c < h->count(); ++c) {
+        if (h->isSectionHidden(c)) continue;
+        int needs = h->sectionSizeHint(c);
+        for (int r = 0; r < rows && needs < kWidest; ++r) needs = std::max(needs, grid->sizeHintForIndex(m->index(r, c)).width());
+        needs = std::min(needs, kWidest);
+        if (h->sectionSize(c) < needs) h->resizeSection(c, needs);
+    }
+}
+
 QString grid_field_name(const QTableView *grid, int column)
 {
     const QAbstractItemModel *m = grid->model();
@@ -341,7 +359,8 @@ void create_grid_toolbar(QToolButton *xmlButton, QToolButton *csvButton, int lef
         b.button->setGeometry(left + b.offset, 1, 40, std::max(1, parent->height() - 2));
         b.button->setToolTip(QString::fromUtf8(b.hint));
         b.button->setCursor(Qt::PointingHandCursor);
-        b.button->setVisible(true);
+        // A button its window hid (a list without a CSV file) stays hidden.
+        if (!(b.button->isHidden() && b.button->testAttribute(Qt::WA_WState_ExplicitShowHide))) b.button->setVisible(true);
     }
 }
 

@@ -32,6 +32,9 @@ int grid_column_width(const QTableView *grid, int column);
 // Widens every column narrower than its title; a layout loaded afterwards
 // (the settings file, or widths a window sets itself) still has the last say.
 void fit_columns_to_titles(QTableView *grid);
+// The same for the texts of the rows the grid holds, up to a width that
+// still leaves room for the other columns: for short lists of labels.
+void fit_columns_to_contents(QTableView *grid);
 void set_grid_caption(QTableView *grid, int column, const QString &caption);
 
 // save: write the column layout and both fonts; else read and apply them.

@@ -229,7 +229,10 @@ void ListWindow::requery()
     if (keep) applyLayout(layout);
     // A list opened anew starts with every title readable; the saved layout
     // loaded on activation still sets its own widths.
-    if (layout.widths.size() != model_->columnCount()) fit_columns_to_titles(grid_);
+    if (layout.widths.size() != model_->columnCount()) {
+        fit_columns_to_titles(grid_);
+        if (columnsFitContents_) fit_columns_to_contents(grid_);
+    }
     count_ = count;
     open_ = true;
     onTimer();
@@ -526,8 +529,9 @@ void ListWindow::exportXml()
 void ListWindow::exportCsv()
 {
     grid_->setFocus();
-    if (count_ == 0) return;
-    const QString name = csvExportName().isEmpty() ? objectName() : csvExportName();
+    // A list without a CSV name writes no CSV file.
+    const QString name = csvExportName();
+    if (count_ == 0 || name.isEmpty()) return;
     accountExport_ ? export_account_csv(name, grid_) : export_grid_csv(name, grid_);
 }
 

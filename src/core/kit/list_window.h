@@ -125,6 +125,9 @@ public:
     void setMinimisesProgram(bool on) { minimisesProgram_ = on; }
     // Opening the window over the main window's place (on its first showing).
     void setFollowsMainWindow(bool on) { followsMainWindow_ = on; }
+    // A list opened anew widens its columns to their texts too, not only to
+    // their titles (short lists of labels and registrations).
+    void setColumnsFitContents(bool on) { columnsFitContents_ = on; }
 
     // --- the filter panel and "AUTO-FILTER" (each off until added) ----------
     // Adds the hidden filter panel above the grid, with the date edits "od"
@@ -236,6 +239,7 @@ private:
     bool accountExport_ = false;
     bool minimisesProgram_ = false;
     bool followsMainWindow_ = true;
+    bool columnsFitContents_ = false;
     int toolbarLeft_ = 295;
     SortMode sortMode_ = SortMode::Replace;
     QString xmlName_, csvName_;

@@ -8,6 +8,7 @@
 #include "core/db/db.h"
 
 class QMenu;
+class QWidget;
 
 namespace velmora {
 
@@ -42,9 +43,9 @@ struct ShellHooks {
     // Rewrites balances that are not in the canonical "0.000" form.
     std::function<void(const Db &club)> normaliseBalances;
 
-    // Due dates: built at start when kontrolovat_terminy is set; their window
-    // is closed by the stop.
-    std::function<void()> buildDeadlines;
+    // Due dates: built at start when kontrolovat_terminy is set, their window
+    // standing in front of the main window; it is closed by the stop.
+    std::function<void(QWidget *mainWindow)> buildDeadlines;
     std::function<void()> closeDeadlinesWindow;
 };
 

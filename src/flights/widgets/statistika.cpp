@@ -100,6 +100,10 @@ Td_statistika::Td_statistika(QWidget *parent) : EntryDialog(parent)
         item->setFlags(item->flags() | Qt::ItemIsUserCheckable);
         item->setCheckState(Qt::Unchecked);
     }
+    // Every statistic in view at once, whole: the list never opens scrolled.
+    const int frame = 2 * CheckListBox1->frameWidth();
+    CheckListBox1->setMinimumSize(CheckListBox1->sizeHintForColumn(0) + frame,
+                                  CheckListBox1->sizeHintForRow(0) * CheckListBox1->count() + frame);
     Edit1 = new QLineEdit(this);
     Edit1->setObjectName(QStringLiteral("Edit1"));
     Edit2 = new QLineEdit(this);

@@ -10,6 +10,7 @@
 #include <algorithm>
 
 #include "core/base/interaction.h"
+#include "core/base/report.h"
 #include "core/db/lookups.h"
 #include "core/kit/column_filter_panel.h"
 #include "core/kit/modal.h"
@@ -159,6 +160,8 @@ void Tz_zapisnik::TlacitHtml()
             if (grid()->isColumnHidden(c)) continue;
             in.columns << ListColumn{model()->record().fieldName(c), model()->headerData(c, Qt::Horizontal).toString()};
         }
+        // "Súbor vytvorený" waits for the progress window to close.
+        AnnouncementBatch announcement;
         // The gauge is repainted, never fed events: the window's timer would
         // enable the button again in the middle of the report.
         QGuiApplication::setOverrideCursor(Qt::WaitCursor);

@@ -4,6 +4,7 @@
 #include <QVBoxLayout>
 
 #include "core/base/interaction.h"
+#include "core/base/report.h"
 #include "core/base/value_texts.h"
 #include "core/kit/grid.h"
 #include "core/kit/modal.h"
@@ -124,6 +125,8 @@ QString Tz_pokladna::TlacitHtml()
     guarded(QString(), [&] {
         grid()->setFocus();
         if (recordCount() == 0) return;
+        // "Súbor vytvorený" waits for the progress window to close.
+        AnnouncementBatch announcement;
         Td_moment moment(this);
         moment.start(3);
         moment.show();

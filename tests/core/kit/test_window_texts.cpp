@@ -90,6 +90,25 @@ private slots:
         QCOMPARE(again.grid()->columnWidth(1), 60);
         QCOMPARE(again.grid()->columnWidth(2), again.grid()->horizontalHeader()->sectionSizeHint(2));
     }
+
+    // A list of labels opens with its texts whole too; a saved width still wins.
+    void listColumnsCanStartWideEnoughForTheirTexts()
+    {
+        test::WindowTextsFixture f;
+        f.db().exec(QStringLiteral("UPDATE osoba SET meno = ? WHERE ID = 7"), {QStringLiteral("Mária Terézia Alžbeta Krásnohorská")});
+        {
+            MembersList w(f.db());
+            w.setColumnsFitContents(true);
+            w.requery();
+            f.verifyNothingClipped(test::clipped_when_shown(&w) + test::clipped_cells(&w));
+        }
+        ini().writeInteger(QStringLiteral("z_texty_test"), QStringLiteral("grid_3"), 60);
+        MembersList again(f.db());
+        again.setColumnsFitContents(true);
+        again.requery();
+        again.aktivuj_grid();
+        QCOMPARE(again.grid()->columnWidth(3), 60);
+    }
 };
 
 VELMORA_TEST_MAIN(TestWindowTexts)
