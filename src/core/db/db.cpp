@@ -12,6 +12,7 @@
 
 #include "core/base/encoding.h"
 #include "core/base/interaction.h"
+#include "core/db/row_stream.h"
 #include "core/db/sql_functions.h"
 #include "core/db/statement_cache.h"
 
@@ -212,6 +213,7 @@ Db Db::open(const QString &connectionName, const QString &pathOrAddress)
 void Db::close(const QString &connectionName)
 {
     statement_cache::clear(connectionName);
+    RowStream::endAll(connectionName);
     if (!QSqlDatabase::contains(connectionName)) return;
     {
         QSqlDatabase db = QSqlDatabase::database(connectionName, false);

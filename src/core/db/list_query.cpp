@@ -305,6 +305,13 @@ QSqlQuery ListQuery::run(const Db &db) const
     return q;
 }
 
+std::unique_ptr<RowStream> ListQuery::stream(const Db &db) const
+{
+    QVariantList params;
+    const QString sql = selectSql(&params);
+    return std::make_unique<RowStream>(db, sql, params);
+}
+
 QList<std::pair<QString, QVariant>> ListQuery::distinctValues(const Db &db, const QString &field) const
 {
     QVariantList params;

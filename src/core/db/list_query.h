@@ -9,9 +9,11 @@
 #include <QString>
 #include <QStringList>
 #include <QVariant>
+#include <memory>
 #include <utility>
 
 #include "core/db/db.h"
+#include "core/db/row_stream.h"
 
 namespace velmora {
 
@@ -91,6 +93,8 @@ public:
     int count(const Db &db) const;
     // The rows, filtered and ordered, ready to be fetched.
     QSqlQuery run(const Db &db) const;
+    // The same rows read once, front to back, as they come (RowStream).
+    std::unique_ptr<RowStream> stream(const Db &db) const;
     // A filter panel's value list for a field: display text and stored
     // value, in list order, without empty texts, each text once (amounts
     // stored as "7" and "7.00" are one value).
