@@ -229,7 +229,9 @@ private slots:
         const Db &db = club.db();
         add_member(db, 1, QStringLiteral("900000000000000.000"));
         add_member(db, 2, QStringLiteral("900000000000000.000"));
-        QVERIFY_THROWS_EXCEPTION(AmountOutOfRange, get_total_of_member_balances(db));
+        // The engine's sum fails its statement, PostgreSQL's exact one is
+        // too large for Money: either way no figure.
+        QVERIFY_THROWS_EXCEPTION(std::runtime_error, get_total_of_member_balances(db));
         program_state().club_total_text = QStringLiteral("kept");
         refresh_club_total_after_transaction(db);
         QCOMPARE(program_state().club_total_text, QStringLiteral("kept"));

@@ -309,6 +309,41 @@ QVariant Db::scalar(const QString &sql, const QVariantList &params) const
     return v;
 }
 
+namespace {
+
+QVariantList row_values(const QSqlQuery &q, int columns)
+{
+    QVariantList values;
+    values.reserve(columns);
+    for (int c = 0; c < columns; ++c) values.append(q.value(c));
+    return values;
+}
+
+}  // namespace
+
+std::optional<QVariantList> Db::firstRow(const QString &sql, const QVariantList &params) const
+{
+    Ran ran;
+    run_statement(*this, sql, params, ReadBy::Gateway, ran);
+    QSqlQuery &q = ran.query();
+    std::optional<QVariantList> row;
+    if (q.next()) row = row_values(q, q.record().count());
+    q.finish();
+    return row;
+}
+
+QList<QVariantList> Db::rows(const QString &sql, const QVariantList &params) const
+{
+    Ran ran;
+    run_statement(*this, sql, params, ReadBy::Gateway, ran);
+    QSqlQuery &q = ran.query();
+    QList<QVariantList> rows;
+    const int columns = q.record().count();
+    while (q.next()) rows.append(row_values(q, columns));
+    q.finish();
+    return rows;
+}
+
 int Db::execAffected(const QString &sql, const QVariantList &params) const
 {
     Ran ran;

@@ -88,6 +88,34 @@ QString aircraft_condition(AircraftKind kind, QVariantList &params)
 
 QString code_table_name(CodeTable table) { return QString::fromLatin1(def_of(table).name); }
 
+void RowChecks::member(qint64 number)
+{
+    checks_.append(QStringLiteral("EXISTS (SELECT 1 FROM osoba WHERE ID = ?)"));
+    params_.append(number);
+}
+
+void RowChecks::aircraft(qint64 number)
+{
+    checks_.append(QStringLiteral("EXISTS (SELECT 1 FROM lietadlo WHERE ID = ?)"));
+    params_.append(number);
+}
+
+void RowChecks::code(CodeTable table, qint64 id)
+{
+    const CodeTableDef &d = def_of(table);
+    checks_.append(QStringLiteral("EXISTS (SELECT 1 FROM %1 WHERE %2 = ?)").arg(QLatin1String(d.name), QLatin1String(d.idColumn)));
+    params_.append(id);
+}
+
+int RowChecks::firstMissing(const Db &db) const
+{
+    if (checks_.isEmpty()) return -1;
+    const std::optional<QVariantList> found = db.firstRow(QStringLiteral("SELECT ") + checks_.join(QStringLiteral(", ")), params_);
+    for (int i = 0; i < checks_.size(); ++i)
+        if (!found || int_of(found->value(i)) == 0) return i;
+    return -1;
+}
+
 std::optional<QString> find_code_id_by_text(const Db &db, CodeTable table, const QString &text)
 {
     if (text.isEmpty()) return std::nullopt;

@@ -1,6 +1,7 @@
 #include "core/db/sql_functions.h"
 
 #include <QSqlDriver>
+#include <QVarLengthArray>
 #include <sqlite3.h>
 
 namespace velmora {
@@ -18,18 +19,48 @@ void fold_function(sqlite3_context *ctx, int argc, sqlite3_value **argv)
     sqlite3_result_text16(ctx, folded.utf16(), int(folded.size() * 2), SQLITE_TRANSIENT);
 }
 
+// UTF-8 as UTF-16, for Qt's readers of text. The texts the program stores
+// are mostly ASCII, widened here without a heap block; the rest goes through
+// QString.
+class Utf16 {
+public:
+    Utf16(const char *text, int size)
+    {
+        const auto *p = reinterpret_cast<const unsigned char *>(text);
+        for (int i = 0; i < size; ++i) {
+            if (p[i] >= 0x80) {
+                other_ = QString::fromUtf8(text, size);
+                view_ = other_;
+                return;
+            }
+        }
+        ascii_.resize(size);
+        for (int i = 0; i < size; ++i) ascii_[i] = char16_t(p[i]);
+        view_ = QStringView(ascii_.constData(), size);
+    }
+    QStringView view() const { return view_; }
+
+private:
+    QVarLengthArray<char16_t, 128> ascii_;
+    QString other_;
+    QStringView view_;
+};
+
 struct ExactSum {
     qint64 raw;
     bool any;
+    bool overflow;
 };
 
 void sum_step(sqlite3_context *ctx, int argc, sqlite3_value **argv)
 {
     auto *acc = static_cast<ExactSum *>(sqlite3_aggregate_context(ctx, sizeof(ExactSum)));
     if (!acc || argc != 1 || sqlite3_value_type(argv[0]) == SQLITE_NULL) return;
-    const auto *text = static_cast<const char16_t *>(sqlite3_value_text16(argv[0]));
-    const int bytes = sqlite3_value_bytes16(argv[0]);
-    acc->raw += Money::parse(QStringView(text, bytes / 2)).raw();
+    // The stored text as the engine holds it: no conversion to UTF-16 by the
+    // engine per row.
+    const auto *text = reinterpret_cast<const char *>(sqlite3_value_text(argv[0]));
+    const Utf16 value(text, sqlite3_value_bytes(argv[0]));
+    if (__builtin_add_overflow(acc->raw, Money::parse(value.view()).raw(), &acc->raw)) acc->overflow = true;
     acc->any = true;
 }
 
@@ -40,8 +71,13 @@ void sum_final(sqlite3_context *ctx)
         sqlite3_result_null(ctx);
         return;
     }
-    const QString text = Money::fromRaw(acc->raw).toText(4);
-    sqlite3_result_text16(ctx, text.utf16(), int(text.size() * 2), SQLITE_TRANSIENT);
+    // A sum beyond what Money holds fails the statement instead of wrapping.
+    if (acc->overflow) {
+        sqlite3_result_error(ctx, AmountOutOfRange().what(), -1);
+        return;
+    }
+    const QByteArray text = Money::fromRaw(acc->raw).toText(4).toLatin1();
+    sqlite3_result_text(ctx, text.constData(), int(text.size()), SQLITE_TRANSIENT);
 }
 
 }  // namespace
@@ -49,8 +85,11 @@ void sum_final(sqlite3_context *ctx)
 QString exact_sum_sql(const Db &db, const QString &column)
 {
     if (db.dialect() == Dialect::SQLite) return QStringLiteral("velmora_sum(") + column + u')';
-    // As text: the driver would read NUMERIC back as a double.
-    return QStringLiteral("CAST(SUM(CAST(NULLIF(REPLACE(TRIM(") + column + QStringLiteral("), ',', '.'), '') AS NUMERIC)) AS TEXT)");
+    // Each value rounded to ten-thousandths before it is added, as Money
+    // reads it; the sum as text: the driver would read NUMERIC back as a
+    // double.
+    return QStringLiteral("CAST(SUM(ROUND(CAST(NULLIF(REPLACE(TRIM(") + column +
+           QStringLiteral("), ',', '.'), '') AS NUMERIC), 4)) AS TEXT)");
 }
 
 bool register_fold_function(const Db &db)
@@ -62,7 +101,7 @@ bool register_fold_function(const Db &db)
     if (!h) return false;
     return sqlite3_create_function_v2(h, "velmora_fold", 1, SQLITE_UTF16 | SQLITE_DETERMINISTIC, nullptr, fold_function, nullptr, nullptr,
                                       nullptr) == SQLITE_OK &&
-           sqlite3_create_function_v2(h, "velmora_sum", 1, SQLITE_UTF16 | SQLITE_DETERMINISTIC, nullptr, nullptr, sum_step, sum_final,
+           sqlite3_create_function_v2(h, "velmora_sum", 1, SQLITE_UTF8 | SQLITE_DETERMINISTIC, nullptr, nullptr, sum_step, sum_final,
                                       nullptr) == SQLITE_OK;
 }
 

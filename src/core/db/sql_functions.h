@@ -11,7 +11,8 @@ namespace velmora {
 // velmora_sum(text) beside it: the exact sum of decimal texts ("30.50") as
 // ten-thousandths, returned as "123.4500" (NULL over no value), so litres and
 // amounts never pass through a floating SUM. Texts that do not read as a
-// number count as 0, as parse_decimal_text reads them.
+// number count as 0, as parse_decimal_text reads them. A sum beyond what
+// Money holds fails the statement.
 bool register_fold_function(const Db &db);
 
 // An exact SUM over a decimal text column for the connection's dialect:
