@@ -2,6 +2,8 @@
 
 #include <QSqlQuery>
 
+#include "core/db/sql_functions.h"
+
 namespace velmora {
 
 namespace {
@@ -194,7 +196,11 @@ bool has_ifr_equipment(const Db &db, const QString &registration)
 QStringList ifr_registrations(const Db &db)
 {
     QStringList out;
-    QSqlQuery q = db.exec(QStringLiteral("SELECT DISTINCT imatrikulacia FROM lietadlo WHERE ifr = ? ORDER BY imatrikulacia"), {true});
+    // Grouped rather than DISTINCT: PostgreSQL orders a DISTINCT only by
+    // what it selects, and the collation makes the order an expression.
+    QSqlQuery q = db.exec(QStringLiteral("SELECT imatrikulacia FROM lietadlo WHERE ifr = ? GROUP BY imatrikulacia ORDER BY ") +
+                              slovak_order(db, QStringLiteral("imatrikulacia")),
+                          {true});
     while (q.next()) out << q.value(0).toString();
     return out;
 }

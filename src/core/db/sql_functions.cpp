@@ -1,8 +1,12 @@
 #include "core/db/sql_functions.h"
 
+#include <QCollator>
 #include <QSqlDriver>
 #include <QVarLengthArray>
+#include <cstring>
 #include <sqlite3.h>
+
+#include "core/base/value_texts.h"
 
 namespace velmora {
 namespace {
@@ -46,6 +50,22 @@ private:
     QStringView view_;
 };
 
+// velmora_minutes(text): an "h:mm" time as its minutes, read as
+// hhmm_to_minutes reads it; NULL for a text that is no time.
+void minutes_function(sqlite3_context *ctx, int argc, sqlite3_value **argv)
+{
+    if (argc != 1 || sqlite3_value_type(argv[0]) == SQLITE_NULL) {
+        sqlite3_result_null(ctx);
+        return;
+    }
+    const auto *text = reinterpret_cast<const char *>(sqlite3_value_text(argv[0]));
+    try {
+        sqlite3_result_int64(ctx, hhmm_to_minutes(QString::fromUtf8(text, sqlite3_value_bytes(argv[0]))));
+    } catch (const std::exception &) {
+        sqlite3_result_null(ctx);
+    }
+}
+
 struct ExactSum {
     qint64 raw;
     bool any;
@@ -80,6 +100,26 @@ void sum_final(sqlite3_context *ctx)
     sqlite3_result_text(ctx, text.constData(), int(text.size()), SQLITE_TRANSIENT);
 }
 
+// The Slovak alphabet as a Slovak reader sorts: case only breaks a tie
+// ("novák" before "Novák", both before "novotný"), "ch" after "h", "č"
+// after "c". Texts the collator finds equal fall back to their bytes, so
+// that the order is total, as PostgreSQL's deterministic collations make it.
+int slovak_compare(void *collator, int size1, const void *text1, int size2, const void *text2)
+{
+    const Utf16 a(static_cast<const char *>(text1), size1);
+    const Utf16 b(static_cast<const char *>(text2), size2);
+    const int order = static_cast<const QCollator *>(collator)->compare(a.view(), b.view());
+    if (order != 0) return order;
+    const int common = std::memcmp(text1, text2, size_t(std::min(size1, size2)));
+    return common != 0 ? common : size1 - size2;
+}
+
+const QCollator &slovak_collator()
+{
+    static const QCollator collator(QLocale(QLocale::Slovak, QLocale::Slovakia));
+    return collator;
+}
+
 }  // namespace
 
 QString exact_sum_sql(const Db &db, const QString &column)
@@ -92,17 +132,32 @@ QString exact_sum_sql(const Db &db, const QString &column)
            QStringLiteral("), ',', '.'), '') AS NUMERIC), 4)) AS TEXT)");
 }
 
+QString slovak_order(Dialect dialect, const QString &expression)
+{
+    return expression + (dialect == Dialect::SQLite ? QStringLiteral(" COLLATE velmora_sk") : QStringLiteral(" COLLATE \"sk-x-icu\""));
+}
+
+QString slovak_order(const Db &db, const QString &expression) { return slovak_order(db.dialect(), expression); }
+
 bool register_fold_function(const Db &db)
 {
     if (db.dialect() != Dialect::SQLite) return true;
     const QVariant handle = db.database().driver()->handle();
     if (!handle.isValid() || qstrcmp(handle.typeName(), "sqlite3*") != 0) return false;
     sqlite3 *h = *static_cast<sqlite3 *const *>(handle.constData());
-    if (!h) return false;
+    return h && register_sql_functions(h);
+}
+
+bool register_sql_functions(sqlite3 *h)
+{
     return sqlite3_create_function_v2(h, "velmora_fold", 1, SQLITE_UTF16 | SQLITE_DETERMINISTIC, nullptr, fold_function, nullptr, nullptr,
                                       nullptr) == SQLITE_OK &&
            sqlite3_create_function_v2(h, "velmora_sum", 1, SQLITE_UTF8 | SQLITE_DETERMINISTIC, nullptr, nullptr, sum_step, sum_final,
-                                      nullptr) == SQLITE_OK;
+                                      nullptr) == SQLITE_OK &&
+           sqlite3_create_function_v2(h, "velmora_minutes", 1, SQLITE_UTF8 | SQLITE_DETERMINISTIC, nullptr, minutes_function, nullptr,
+                                      nullptr, nullptr) == SQLITE_OK &&
+           sqlite3_create_collation_v2(h, "velmora_sk", SQLITE_UTF8, const_cast<QCollator *>(&slovak_collator()), slovak_compare,
+                                       nullptr) == SQLITE_OK;
 }
 
 }  // namespace velmora

@@ -1,6 +1,8 @@
 #pragma once
 #include "core/db/db.h"
 
+struct sqlite3;
+
 namespace velmora {
 
 // velmora_fold(text): the text case-folded by Qt's Unicode rules, so that
@@ -13,11 +15,25 @@ namespace velmora {
 // amounts never pass through a floating SUM. Texts that do not read as a
 // number count as 0, as parse_decimal_text reads them. A sum beyond what
 // Money holds fails the statement.
+//
+// velmora_minutes(text): an "h:mm" time (engine hours) as its minutes, read
+// as hhmm_to_minutes reads it, NULL for a text that is no time.
+//
+// And the collation velmora_sk: the Slovak alphabetical order (QCollator
+// for Slovak, which is ICU's), the order of PostgreSQL's "sk-x-icu".
 bool register_fold_function(const Db &db);
+// The same on a connection of the engine's own.
+bool register_sql_functions(sqlite3 *handle);
 
 // An exact SUM over a decimal text column for the connection's dialect:
 // velmora_sum on SQLite, SUM over NUMERIC on PostgreSQL. Read the result
 // with money_of.
 QString exact_sum_sql(const Db &db, const QString &column);
+
+// A text expression of an ORDER BY in the Slovak alphabetical order:
+// COLLATE velmora_sk on SQLite, COLLATE "sk-x-icu" on PostgreSQL (where the
+// expression must be a text: a number or a date takes no collation).
+QString slovak_order(const Db &db, const QString &expression);
+QString slovak_order(Dialect dialect, const QString &expression);
 
 }  // namespace velmora
