@@ -83,7 +83,7 @@ void change_member_balance(const Db &db, qint64 memberNumber, Money amount, bool
         if (e.isLock()) throw;
         fail_reported(inputs, e.message());
     }
-    refresh_club_total_after_transaction(db, kBalanceDecimals);
+    refresh_club_total_after_transaction(db);
 }
 
 void append_balance_history(const Db &db, qint64 memberNumber, Money newBalance)
@@ -91,7 +91,7 @@ void append_balance_history(const Db &db, qint64 memberNumber, Money newBalance)
     db.insert(QStringLiteral("obraty"), {{QStringLiteral("ID"), memberNumber},
                                          {QStringLiteral("datum"), date_value(current_date())},
                                          {QStringLiteral("suma"), money_value(newBalance, kBalanceDecimals)}});
-    refresh_club_total_after_transaction(db, 2);
+    refresh_club_total_after_transaction(db);
 }
 
 Money get_total_of_member_balances(const Db &db)
@@ -155,16 +155,13 @@ void delete_cashbook_rows_by_id(const Db &db, qint64 cashbookKey)
     db.exec(QStringLiteral("DELETE FROM pokladna WHERE id_pokladna = ?"), {cashbookKey});
 }
 
-void refresh_club_total_text(const Db &db, int decimals)
-{
-    program_state().club_total_text = get_total_of_member_balances(db).toDisplay(decimals);
-}
+void refresh_club_total_text(const Db &db) { program_state().club_total_text = get_total_of_member_balances(db).toDisplay(2); }
 
-void refresh_club_total_after_transaction(const Db &db, int decimals)
+void refresh_club_total_after_transaction(const Db &db)
 {
-    Transaction::afterEnd(db, QStringLiteral("club_total"), [db, decimals] {
+    Transaction::afterEnd(db, QStringLiteral("club_total"), [db] {
         try {
-            refresh_club_total_text(db, decimals);
+            refresh_club_total_text(db);
         } catch (const std::exception &) {
             // The stored balances stand; the total is rewritten on the next
             // change or when the members list opens.

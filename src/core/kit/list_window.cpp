@@ -231,6 +231,7 @@ void ListWindow::requery()
     if (layout.widths.size() != model_->columnCount()) fit_columns_to_titles(grid_);
     count_ = count;
     open_ = true;
+    emit reopened();
     onTimer();
 }
 
