@@ -106,11 +106,13 @@ void sum_final(sqlite3_context *ctx)
 // that the order is total, as PostgreSQL's deterministic collations make it.
 int slovak_compare(void *collator, int size1, const void *text1, int size2, const void *text2)
 {
+    // A sort meets the same text again and again (a registration, a name).
+    if (size1 == size2 && (size1 == 0 || std::memcmp(text1, text2, size_t(size1)) == 0)) return 0;
     const Utf16 a(static_cast<const char *>(text1), size1);
     const Utf16 b(static_cast<const char *>(text2), size2);
     const int order = static_cast<const QCollator *>(collator)->compare(a.view(), b.view());
     if (order != 0) return order;
-    const int common = std::memcmp(text1, text2, size_t(std::min(size1, size2)));
+    const int common = std::min(size1, size2) > 0 ? std::memcmp(text1, text2, size_t(std::min(size1, size2))) : 0;
     return common != 0 ? common : size1 - size2;
 }
 
