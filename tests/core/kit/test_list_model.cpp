@@ -20,8 +20,6 @@ struct Row {
     const char *hours;  // the aircraft's motohodiny, nullptr for no aircraft
 };
 
-// One cash-book row per note, each with an aircraft of its own number
-// (or none) whose engine hours the list joins.
 const Row kRows[] = {
     {"Novák", QDate(2026, 3, 5), "12.50", true, "598:10"},
     {"novotný", QDate(2026, 1, 2), "9", false, "1245:30"},
@@ -38,37 +36,39 @@ const Row kRows[] = {
     {"Sabo — dlhá poznámka, ktorá má viac ako štyridsaťdva znakov", QDate(2026, 2, 8), "6", true, "17:00"},
 };
 
-void fill(const Db &db)
-{
-    qint64 number = 0;
-    for (const Row &r : kRows) {
-        ++number;
-        if (r.hours)
-            db.insert(QStringLiteral("lietadlo"), {{QStringLiteral("ID"), number},
-                                                   {QStringLiteral("imatrikulacia"), QStringLiteral("OM-%1").arg(number)},
-                                                   {QStringLiteral("motohodiny"), QString::fromUtf8(r.hours)}});
-        db.insert(QStringLiteral("pokladna"),
-                  {{QStringLiteral("ID"), number},
-                   {QStringLiteral("datum"), date_value(r.date)},
-                   {QStringLiteral("suma"), QString::fromUtf8(r.amount)},
-                   {QStringLiteral("vydaj"), r.vydaj},
-                   {QStringLiteral("poznamka"), r.note ? QVariant(QString::fromUtf8(r.note)) : text_or_null({})}});
-    }
-}
-
-ListQuery every_kind(const Db &db)
-{
+// The rows above in a fresh club database, and the list's query over them:
+// one cash-book row per note, each with an aircraft of its own number (or
+// none) whose engine hours the list joins.
+struct ListOfEveryKind {
+    test::TempClubDb club;
+    const Db &db = club.db();
     ListQuery q;
-    q.baseSql = QStringLiteral(
-        "SELECT p.id_pokladna, p.datum, p.suma, p.vydaj, p.poznamka, l.motohodiny FROM pokladna p LEFT JOIN lietadlo l ON l.ID = p.ID");
-    q.kinds = {{QStringLiteral("id_pokladna"), ColumnKind::Number},
-               {QStringLiteral("datum"), ColumnKind::Date},
-               {QStringLiteral("suma"), ColumnKind::Money},
-               {QStringLiteral("vydaj"), ColumnKind::Bool},
-               {QStringLiteral("motohodiny"), ColumnKind::Hours}};
-    q.attach(db);
-    return q;
-}
+    ListOfEveryKind()
+    {
+        qint64 number = 0;
+        for (const Row &r : kRows) {
+            ++number;
+            if (r.hours)
+                db.insert(QStringLiteral("lietadlo"), {{QStringLiteral("ID"), number},
+                                                       {QStringLiteral("imatrikulacia"), QStringLiteral("OM-%1").arg(number)},
+                                                       {QStringLiteral("motohodiny"), QString::fromUtf8(r.hours)}});
+            db.insert(QStringLiteral("pokladna"),
+                      {{QStringLiteral("ID"), number},
+                       {QStringLiteral("datum"), date_value(r.date)},
+                       {QStringLiteral("suma"), QString::fromUtf8(r.amount)},
+                       {QStringLiteral("vydaj"), r.vydaj},
+                       {QStringLiteral("poznamka"), r.note ? QVariant(QString::fromUtf8(r.note)) : text_or_null({})}});
+        }
+        q.baseSql = QStringLiteral(
+            "SELECT p.id_pokladna, p.datum, p.suma, p.vydaj, p.poznamka, l.motohodiny FROM pokladna p LEFT JOIN lietadlo l ON l.ID = p.ID");
+        q.kinds = {{QStringLiteral("id_pokladna"), ColumnKind::Number},
+                   {QStringLiteral("datum"), ColumnKind::Date},
+                   {QStringLiteral("suma"), ColumnKind::Money},
+                   {QStringLiteral("vydaj"), ColumnKind::Bool},
+                   {QStringLiteral("motohodiny"), ColumnKind::Hours}};
+        q.attach(db);
+    }
+};
 
 void fetch_all(ListModel &m)
 {
@@ -100,10 +100,9 @@ private slots:
     // type, display text and alignment of every cell.
     void engineRowsAreTheDriversRows()
     {
-        test::TempClubDb club;
-        const Db &db = club.db();
-        fill(db);
-        ListQuery q = every_kind(db);
+        ListOfEveryKind list;
+        const Db &db = list.db;
+        ListQuery &q = list.q;
         q.order = {{QStringLiteral("id_pokladna"), false}};
         ListModel engine, driver;
         engine.setKinds(q.kinds);
@@ -170,10 +169,9 @@ private slots:
         QFETCH(bool, descending);
         QFETCH(QString, shownField);
         QFETCH(QStringList, expected);
-        test::TempClubDb club;
-        const Db &db = club.db();
-        fill(db);
-        ListQuery q = every_kind(db);
+        ListOfEveryKind list;
+        const Db &db = list.db;
+        ListQuery &q = list.q;
         // Equal dates keep the order of their keys.
         q.order = {{field, descending}, {QStringLiteral("id_pokladna"), false}};
         ListModel m;
@@ -186,10 +184,9 @@ private slots:
     // The filter panel's value list follows the list's order.
     void filterValuesComeInTheListsOrder()
     {
-        test::TempClubDb club;
-        const Db &db = club.db();
-        fill(db);
-        ListQuery q = every_kind(db);
+        ListOfEveryKind list;
+        const Db &db = list.db;
+        ListQuery &q = list.q;
         q.order = {{QStringLiteral("poznamka"), false}};
         QStringList notes;
         for (const auto &[text, value] : q.distinctValues(db, QStringLiteral("poznamka"))) notes << text;
