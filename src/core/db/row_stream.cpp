@@ -84,12 +84,7 @@ RowStream::RowStream(const Db &db, const QString &sql, const QVariantList &param
     if (db.dialect() == Dialect::SQLite && qstrcmp(handle.typeName(), "sqlite3*") == 0) {
         sqlite3 *h = *static_cast<sqlite3 *const *>(handle.constData());
         const QByteArray text = sql.toUtf8();
-        if (sqlite3_prepare_v2(h, text.constData(), int(text.size()), &statement_, nullptr) != SQLITE_OK) {
-            // A statement that failed to prepare may still have been made.
-            sqlite3_finalize(statement_);
-            statement_ = nullptr;
-            fail_sqlite(sql, h);
-        }
+        if (sqlite3_prepare_v2(h, text.constData(), int(text.size()), &statement_, nullptr) != SQLITE_OK) fail_sqlite(sql, h);
         open_streams()[connection_].append(this);
         for (int i = 0; i < params.size(); ++i)
             if (bind_value(statement_, i + 1, bindable_value(params[i])) != SQLITE_OK) {
