@@ -2,6 +2,8 @@
 # Installs what a fresh Debian 12 machine lacks (the PostgreSQL server only
 # for the tests' private server), then configures and builds Velmora with its
 # program directory laid out in build/velmora.
+#
+#   scripts/setup.sh [TARGET...]   builds only the given targets (all without)
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -33,4 +35,6 @@ fi
 
 BUILD_DIR=${BUILD_DIR:-build}
 cmake -S . -B "$BUILD_DIR" -G Ninja -DCMAKE_BUILD_TYPE=${BUILD_TYPE:-RelWithDebInfo} >/dev/null
-cmake --build "$BUILD_DIR" --parallel "${JOBS:-$(nproc)}"
+targets=()
+if (($#)); then targets=(--target "$@"); fi
+cmake --build "$BUILD_DIR" --parallel "${JOBS:-$(nproc)}" "${targets[@]}"

@@ -23,6 +23,7 @@ ListQuery aircraft_list_query(bool autoSort)
         q.kinds.insert(QString::fromLatin1(f), ColumnKind::Number);
     for (const char *f : {"vlecna", "bezmoto", "akrobaticke", "ifr", "aktivny_zaznam"})
         q.kinds.insert(QString::fromLatin1(f), ColumnKind::Bool);
+    q.kinds.insert(QStringLiteral("motohodiny"), ColumnKind::Hours);
     if (autoSort) q.order = aircraft_predefined_order();
     return q;
 }

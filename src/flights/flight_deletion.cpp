@@ -34,14 +34,14 @@ struct FlightRow {
 
 bool read_flight(const Db &db, qint64 id, FlightRow &row)
 {
-    QSqlQuery q =
-        db.exec(QStringLiteral("SELECT id_let, id_lietadlo, minuty_letu, id_aerovlek, id_platba FROM let WHERE id_let = ?"), {id});
-    if (!q.next()) return false;
-    row.id = q.value(0).toLongLong();
-    row.aircraft = int_of(q.value(1));
-    row.minutes = int_of(q.value(2));
-    row.towId = int_of(q.value(3));
-    row.paymentGroup = int_of(q.value(4));
+    const std::optional<QVariantList> q =
+        db.firstRow(QStringLiteral("SELECT id_let, id_lietadlo, minuty_letu, id_aerovlek, id_platba FROM let WHERE id_let = ?"), {id});
+    if (!q) return false;
+    row.id = int_of(q->at(0));
+    row.aircraft = int_of(q->at(1));
+    row.minutes = int_of(q->at(2));
+    row.towId = int_of(q->at(3));
+    row.paymentGroup = int_of(q->at(4));
     return true;
 }
 
@@ -54,10 +54,10 @@ struct Payment {
 QList<Payment> read_payment_group(const Db &db, qint64 group)
 {
     QList<Payment> payments;
-    QSqlQuery q = db.exec(QStringLiteral("SELECT id_platba_za_let, id_osoba, suma, z_konta FROM platba_za_let "
-                                         "WHERE ID = ? ORDER BY id_platba_za_let"),
-                          {group});
-    while (q.next()) payments.append({q.value(0).toLongLong(), int_of(q.value(1)), money_of(q.value(2)), int_of(q.value(3)) != 0});
+    const QList<QVariantList> rows = db.rows(QStringLiteral("SELECT id_platba_za_let, id_osoba, suma, z_konta FROM platba_za_let "
+                                                            "WHERE ID = ? ORDER BY id_platba_za_let"),
+                                             {group});
+    for (const QVariantList &r : rows) payments.append({int_of(r[0]), int_of(r[1]), money_of(r[2]), int_of(r[3]) != 0});
     return payments;
 }
 

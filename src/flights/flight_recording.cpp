@@ -1,7 +1,4 @@
 #include "flights/flight_recording.h"
-
-#include <QSqlQuery>
-
 #include "core/base/interaction.h"
 #include "core/base/value_texts.h"
 #include "core/db/lookups.h"
@@ -154,10 +151,9 @@ void advance_engine_hours(const Db &db, qint64 aircraft, int minutes)
 {
     // Read under the row lock: on PostgreSQL two PCs adding to the same
     // aircraft's hours would otherwise both start from the old value.
-    QSqlQuery q = db.exec(QStringLiteral("SELECT motohodiny FROM lietadlo WHERE ID = ?") + db.forUpdate(), {aircraft});
-    if (!q.next()) return;  // an aircraft the club no longer holds keeps nothing
-    const QString current = q.value(0).toString();
-    q.finish();
+    const QVariant stored = db.scalar(QStringLiteral("SELECT motohodiny FROM lietadlo WHERE ID = ?") + db.forUpdate(), {aircraft});
+    if (!stored.isValid()) return;  // an aircraft the club no longer holds keeps nothing
+    const QString current = stored.toString();
     const QString next = shift_hhmm_by_minutes(true, current, QString::number(minutes));
     if (next != current)
         db.update(QStringLiteral("lietadlo"), {{QStringLiteral("motohodiny"), next}}, QStringLiteral("ID = ?"), {aircraft});
@@ -312,53 +308,65 @@ MotorPlan plan_motor_flight(const MotorFlightEntry &e)
 
 // The rows an entry names must exist -------------------------------------
 
-[[noreturn]] void refuse_missing(const QString &field, const QVariant &number)
-{
-    refuse(QStringLiteral("%1 číslo %2 sa v databáze nenachádza.").arg(field, number.toString()));
-}
+// Every row an entry names, checked in one statement; the first missing, in
+// the order they were named, refuses the flight.
+class NamedRows {
+public:
+    void member(const QString &field, qint64 number)
+    {
+        checks_.member(number);
+        names_.append({field, number});
+    }
+    void aircraft(const QString &field, qint64 number)
+    {
+        checks_.aircraft(number);
+        names_.append({field, number});
+    }
+    void code(CodeTable table, const QString &field, const QVariant &id)
+    {
+        if (id.isNull()) return;
+        checks_.code(table, id.toLongLong());
+        names_.append({field, id});
+    }
+    void require(const Db &db) const
+    {
+        const int missing = checks_.firstMissing(db);
+        if (missing >= 0)
+            refuse(QStringLiteral("%1 číslo %2 sa v databáze nenachádza.").arg(names_[missing].first, names_[missing].second.toString()));
+    }
 
-void require_member(const Db &db, const QString &field, qint64 number)
-{
-    if (!get_member_display_name_by_id(db, QString::number(number))) refuse_missing(field, number);
-}
+private:
+    RowChecks checks_;
+    QList<std::pair<QString, QVariant>> names_;
+};
 
-void require_aircraft(const Db &db, const QString &field, qint64 number)
-{
-    if (!get_aircraft_registration_by_id(db, AircraftKind::Any, QString::number(number))) refuse_missing(field, number);
-}
-
-void require_code(const Db &db, CodeTable table, const QString &field, const QVariant &id)
-{
-    if (!id.isNull() && !get_code_text_by_id(db, table, id.toString())) refuse_missing(field, id);
-}
-
-void require_payers(const Db &db, const PayerCharges &payers, bool towLeg)
+void require_payers(NamedRows &rows, const PayerCharges &payers, bool towLeg)
 {
     for (int i = 0; i < 4; ++i) {
         // A payer charged on his account is checked where his balance is
         // read, under the balance change's own report.
         if (payers[i].member != 0 && !charged_to_account(payers[i]))
-            require_member(db, QStringLiteral("Platiteľ ") + payer_field(i, towLeg), payers[i].member);
+            rows.member(QStringLiteral("Platiteľ ") + payer_field(i, towLeg), payers[i].member);
     }
 }
 
-void require_crew_rows(const Db &db, const CrewLeg &c)
+void require_crew_rows(NamedRows &rows, const CrewLeg &c)
 {
-    require_aircraft(db, QStringLiteral("Lietadlo"), c.leg.aircraft);
-    require_member(db, QStringLiteral("Pilot"), c.pilot);
-    if (!c.secondNumber.isNull()) require_member(db, QStringLiteral("Druhý pilot/inštruktor"), c.secondNumber.toLongLong());
-    require_code(db, CodeTable::FlightType, QStringLiteral("Typ letu"), c.flightType);
-    require_code(db, CodeTable::FlightKind, QStringLiteral("Spôsob letu pilota"), c.pilotKind);
-    require_code(db, CodeTable::FlightKind, QStringLiteral("Spôsob letu 2. pilota"), c.secondKind);
-    require_code(db, CodeTable::TaskType, QStringLiteral("Úloha"), c.task);
-    require_payers(db, c.payers, false);
+    rows.aircraft(QStringLiteral("Lietadlo"), c.leg.aircraft);
+    rows.member(QStringLiteral("Pilot"), c.pilot);
+    if (!c.secondNumber.isNull()) rows.member(QStringLiteral("Druhý pilot/inštruktor"), c.secondNumber.toLongLong());
+    rows.code(CodeTable::FlightType, QStringLiteral("Typ letu"), c.flightType);
+    rows.code(CodeTable::FlightKind, QStringLiteral("Spôsob letu pilota"), c.pilotKind);
+    rows.code(CodeTable::FlightKind, QStringLiteral("Spôsob letu 2. pilota"), c.secondKind);
+    rows.code(CodeTable::TaskType, QStringLiteral("Úloha"), c.task);
+    require_payers(rows, c.payers, false);
 }
 
-void require_tow_rows(const Db &db, const TowPlan &t)
+void require_tow_rows(NamedRows &rows, const TowPlan &t)
 {
-    require_aircraft(db, QStringLiteral("Vlečné lietadlo"), t.leg.aircraft);
-    require_member(db, QStringLiteral("Pilot vlečného lietadla"), t.pilot);
-    require_payers(db, t.payers, true);
+    rows.aircraft(QStringLiteral("Vlečné lietadlo"), t.leg.aircraft);
+    rows.member(QStringLiteral("Pilot vlečného lietadla"), t.pilot);
+    require_payers(rows, t.payers, true);
 }
 
 // Writing ----------------------------------------------------------------
@@ -382,9 +390,11 @@ void write_glider_flight(const Db &db, const GliderPlan &g)
 {
     const CrewLeg &c = g.crew;
     const std::optional<TowPlan> &tow = g.tow;
-    require_crew_rows(db, c);
-    require_code(db, CodeTable::LaunchType, QStringLiteral("Spôsob štartu"), g.launch);
-    if (tow) require_tow_rows(db, *tow);
+    NamedRows named;
+    require_crew_rows(named, c);
+    named.code(CodeTable::LaunchType, QStringLiteral("Spôsob štartu"), g.launch);
+    if (tow) require_tow_rows(named, *tow);
+    named.require(db);
 
     const qint64 group = db.nextNumber(kPayments, QStringLiteral("ID"));
     if (tow)
@@ -445,7 +455,9 @@ void write_glider_flight(const Db &db, const GliderPlan &g)
 void write_motor_flight(const Db &db, const MotorPlan &m)
 {
     const CrewLeg &c = m.crew;
-    require_crew_rows(db, c);
+    NamedRows named;
+    require_crew_rows(named, c);
+    named.require(db);
 
     const qint64 group = db.nextNumber(kPayments, QStringLiteral("ID"));
     lock_changed_rows(db, {&c.payers}, {c.leg.aircraft});

@@ -6,6 +6,7 @@
 #include "core/base/report.h"
 #include "core/base/value_texts.h"
 #include "core/db/lookups.h"
+#include "core/db/sql_functions.h"
 
 namespace velmora {
 namespace {
@@ -147,7 +148,7 @@ QList<StatisticRow> statistic_rows(const Db &db, int index, const StatisticsPeri
     const QString groupBy = key == shown ? key : key + QStringLiteral(", ") + shown;
     const QString sql = QStringLiteral("SELECT ") + aggregate + QStringLiteral(", ") + groupBy + from + QStringLiteral(" WHERE ") +
                         where.join(QStringLiteral(" AND ")) + QStringLiteral(" GROUP BY ") + groupBy + QStringLiteral(" ORDER BY ") +
-                        aggregate + QStringLiteral(" DESC, ") + key;
+                        aggregate + QStringLiteral(" DESC, ") + (s.group == Group::Instructor ? slovak_order(db, key) : key);
     QSqlQuery q = db.exec(sql, params);
     QList<StatisticRow> rows;
     while (q.next()) {

@@ -1,5 +1,6 @@
 #include "flights/flights_list.h"
 
+#include "core/db/sql_functions.h"
 #include "flights/flight_deletion.h"
 
 namespace velmora {
@@ -55,7 +56,7 @@ QList<AircraftTotals> aircraft_totals(const Db &db, const QString &listSql, cons
 {
     QList<AircraftTotals> groups;
     QSqlQuery q = db.exec(QStringLiteral("SELECT imatrikulacia, sum(pocet_startov), sum(minuty_letu), sum(nalet_km) FROM (") + listSql +
-                              QStringLiteral(") t GROUP BY imatrikulacia ORDER BY imatrikulacia"),
+                              QStringLiteral(") t GROUP BY imatrikulacia ORDER BY ") + slovak_order(db, QStringLiteral("imatrikulacia")),
                           params);
     while (q.next()) groups.append({q.value(0).toString(), int_of(q.value(1)), int_of(q.value(2)), int_of(q.value(3))});
     if (!groups.isEmpty()) {

@@ -4,6 +4,7 @@
 
 #include "core/base/report.h"
 #include "core/base/value_texts.h"
+#include "core/db/sql_functions.h"
 #include "flights/flights_list.h"
 
 namespace velmora {
@@ -167,9 +168,10 @@ QString write_pilot_activity_report(const Db &db, const ActivityReportInput &in,
     r.addHtml(QStringLiteral("<tr class=\"zahlavie\">"));
     for (const char *t : {"<th>Lietadlo</th>", "<th>Počet štartov</th>", "<th>Nálet (min.) </th>", "<th>Nálet (hod.) </th></tr>"})
         r.addHtml(QString::fromUtf8(t));
-    const QString order = in.orderBy.isEmpty() ? QStringLiteral("imatrikulacia") : in.orderBy + QStringLiteral(", imatrikulacia");
+    const QString registrations = slovak_order(db, QStringLiteral("q.imatrikulacia"));
+    const QString order = in.orderBy.isEmpty() ? registrations : in.orderBy + QStringLiteral(", ") + registrations;
     QSqlQuery q = db.exec(
-        QStringLiteral("SELECT imatrikulacia, pocet_startov, minuty_letu FROM (") + in.list.sql + QStringLiteral(") r ORDER BY ") + order,
+        QStringLiteral("SELECT imatrikulacia, pocet_startov, minuty_letu FROM (") + in.list.sql + QStringLiteral(") q ORDER BY ") + order,
         in.list.params);
     QString registration;
     qint64 starts = 0, minutes = 0;
@@ -206,7 +208,7 @@ QString write_pilot_activity_report(const Db &db, const ActivityReportInput &in,
     for (const char *f : kFlags) fields << QLatin1String(f);
     r.beginTable(captions);
     QSqlQuery rows = db.exec(QStringLiteral("SELECT ") + fields.join(QStringLiteral(", ")) + QStringLiteral(" FROM (") + in.list.sql +
-                                 QStringLiteral(") r") + (in.orderBy.isEmpty() ? QString() : QStringLiteral(" ORDER BY ") + in.orderBy),
+                                 QStringLiteral(") q") + (in.orderBy.isEmpty() ? QString() : QStringLiteral(" ORDER BY ") + in.orderBy),
                              in.list.params);
     const int plain = int(in.columns.size());
     for (int row = 0; rows.next(); ++row) {

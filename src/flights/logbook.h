@@ -59,7 +59,7 @@ struct ActivityReportInput {
     bool oneMember = false;
     QString surname, firstName;  // of the current row, for the file name
     ListStatement list;          // the rows the list shows, panel filter included
-    QString orderBy;             // the list's ORDER BY keys over its output names ("" for none)
+    QString orderBy;             // the list's ORDER BY keys over its rows named "q" (ListQuery::orderKeys; "" for none)
     QList<ListColumn> columns;   // the visible grid columns
 };
 

@@ -3,6 +3,7 @@
 #include <QSqlQuery>
 
 #include "core/base/interaction.h"
+#include "core/db/sql_functions.h"
 #include "core/settings/settings.h"
 #include "members/member_records.h"
 
@@ -60,11 +61,9 @@ void change_member_balance(const Db &db, qint64 memberNumber, Money amount, bool
         // Joins the caller's transaction; on its own it still reads and
         // writes the balance under one write lock.
         Transaction tx(db);
-        QSqlQuery q = db.exec(QStringLiteral("SELECT konto FROM osoba WHERE ID = ?") + db.forUpdate(), {memberNumber});
-        if (!q.next()) fail_reported(inputs, QStringLiteral("Člen číslo %1 neexistuje.").arg(memberNumber));
+        const QVariant stored = db.scalar(QStringLiteral("SELECT konto FROM osoba WHERE ID = ?") + db.forUpdate(), {memberNumber});
+        if (!stored.isValid()) fail_reported(inputs, QStringLiteral("Člen číslo %1 neexistuje.").arg(memberNumber));
         bool ok = false;
-        const QVariant stored = q.value(0);
-        q.finish();
         const Money old = stored_balance(stored, &ok);
         if (!ok)
             fail_reported(inputs, QStringLiteral("Stav konta člena číslo %1 nie je číslo: %2").arg(memberNumber).arg(stored.toString()));
@@ -85,7 +84,7 @@ void change_member_balance(const Db &db, qint64 memberNumber, Money amount, bool
         if (e.isLock() || e.isConnectionLost()) throw;
         fail_reported(inputs, e.message());
     }
-    refresh_club_total_after_transaction(db, kBalanceDecimals);
+    refresh_club_total_after_transaction(db);
 }
 
 void append_balance_history(const Db &db, qint64 memberNumber, Money newBalance)
@@ -93,17 +92,20 @@ void append_balance_history(const Db &db, qint64 memberNumber, Money newBalance)
     db.insert(QStringLiteral("obraty"), {{QStringLiteral("ID"), memberNumber},
                                          {QStringLiteral("datum"), date_value(current_date())},
                                          {QStringLiteral("suma"), money_value(newBalance, kBalanceDecimals)}});
-    refresh_club_total_after_transaction(db, 2);
+    refresh_club_total_after_transaction(db);
 }
 
 Money get_total_of_member_balances(const Db &db)
 {
-    Money total;
-    QSqlQuery q = db.exec(QStringLiteral("SELECT konto FROM osoba"));
-    // Checked: a total beyond what Money holds raises AmountOutOfRange
-    // rather than wrapping into a wrong figure.
-    while (q.next()) total += money_of(q.value(0));
-    return total;
+    // One exact aggregate in SQL: every balance read as parse_decimal_text
+    // reads it (an empty one counts 0), rounded to ten-thousandths and
+    // summed without floating point. A total beyond what Money holds fails
+    // the statement rather than wrapping into a wrong figure.
+    const QVariant sum = db.scalar(QStringLiteral("SELECT ") + exact_sum_sql(db, QStringLiteral("konto")) + QStringLiteral(" FROM osoba"));
+    if (sum.isNull()) return Money();  // no member, or none with a balance
+    const std::optional<Money> total = Money::tryParse(sum.toString());
+    if (!total) throw AmountOutOfRange();
+    return *total;
 }
 
 void normalise_account_balances(const Db &db)
@@ -154,16 +156,13 @@ void delete_cashbook_rows_by_id(const Db &db, qint64 cashbookKey)
     db.exec(QStringLiteral("DELETE FROM pokladna WHERE id_pokladna = ?"), {cashbookKey});
 }
 
-void refresh_club_total_text(const Db &db, int decimals)
-{
-    program_state().club_total_text = get_total_of_member_balances(db).toDisplay(decimals);
-}
+void refresh_club_total_text(const Db &db) { program_state().club_total_text = get_total_of_member_balances(db).toDisplay(2); }
 
-void refresh_club_total_after_transaction(const Db &db, int decimals)
+void refresh_club_total_after_transaction(const Db &db)
 {
-    Transaction::afterEnd(db, QStringLiteral("club_total"), [db, decimals] {
+    Transaction::afterEnd(db, QStringLiteral("club_total"), [db] {
         try {
-            refresh_club_total_text(db, decimals);
+            refresh_club_total_text(db);
         } catch (const std::exception &) {
             // The stored balances stand; the total is rewritten on the next
             // change or when the members list opens.

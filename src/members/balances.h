@@ -22,13 +22,13 @@ Money get_total_of_member_balances(const Db &db);
 void normalise_account_balances(const Db &db);
 void delete_membership_rows_by_account_id(const Db &db, qint64 cashbookKey);
 void delete_cashbook_rows_by_id(const Db &db, qint64 cashbookKey);
-// program_state().club_total_text := the total with the given decimals:
-// three after a balance change, two at the start and in the members list.
-void refresh_club_total_text(const Db &db, int decimals = 3);
+// program_state().club_total_text := the total of the stored balances as
+// money is shown, with two decimals ("50,50"), read in one statement.
+void refresh_club_total_text(const Db &db);
 // refresh_club_total_text once the running transaction has ended, committed
 // or rolled back: the total shows what is stored, never a change that may
 // still be rolled back, and it is read once per transaction, outside the
 // write lock. Outside a transaction at once. Failures leave the text as it is.
-void refresh_club_total_after_transaction(const Db &db, int decimals = 3);
+void refresh_club_total_after_transaction(const Db &db);
 
 }  // namespace velmora

@@ -128,6 +128,35 @@ private slots:
                  (QStringList{QStringLiteral("OM-A"), QStringLiteral("OM-B"), QStringLiteral("OM-C")}));
     }
 
+    // Engine hours sort by their time, registrations by the Slovak
+    // alphabet whatever their case.
+    void hoursByTimeAndRegistrationsAlphabetically()
+    {
+        test::TempClubDb club;
+        test::TempProgramDir dir;
+        test::Script script;
+        const Db &db = club.db();
+        add_plane(db, {1, QStringLiteral("OM-CH1"), 0, false, QString()});
+        add_plane(db, {2, QStringLiteral("om-h2"), 0, false, QString()});
+        add_plane(db, {3, QStringLiteral("OM-Č3"), 0, false, QString()});
+        add_plane(db, {4, QStringLiteral("OM-D4"), 0, false, QString()});
+        const char *hours[] = {"1245:30", "598:10", "-0:30", "598:09"};
+        for (qint64 id = 1; id <= 4; ++id)
+            db.exec(QStringLiteral("UPDATE lietadlo SET motohodiny = ? WHERE ID = ?"), {QString::fromLatin1(hours[id - 1]), id});
+        Tz_lietadlo w(club.db());
+        QVERIFY(w.reopen());
+        click_title(w, QStringLiteral("motohodiny"));
+        QCOMPARE(column(w, QStringLiteral("motohodiny")),
+                 (QStringList{QStringLiteral("-0:30"), QStringLiteral("598:09"), QStringLiteral("598:10"), QStringLiteral("1245:30")}));
+        w.descendingBox()->setChecked(true);
+        click_title(w, QStringLiteral("motohodiny"));
+        QCOMPARE(column(w, QStringLiteral("motohodiny")).first(), QStringLiteral("1245:30"));
+        w.predefinedButton()->click();
+        QCOMPARE(column(w, QStringLiteral("imatrikulacia")),
+                 (QStringList{QStringLiteral("OM-Č3"), QStringLiteral("OM-D4"), QStringLiteral("om-h2"), QStringLiteral("OM-CH1")}));
+        QVERIFY(script.texts().isEmpty());
+    }
+
     void emptyTableLeavesOnlyAddingAndProposesOne()
     {
         test::TempClubDb club;

@@ -85,6 +85,24 @@ private slots:
         QVERIFY(aircraft_totals(db, all, {5}).isEmpty());
     }
 
+    // The report's section by aircraft runs in the Slovak alphabetical
+    // order of the registrations, whatever their case.
+    void aircraftTotalsInAlphabeticalOrder()
+    {
+        TempClubDb club;
+        const Db &db = club.db();
+        add_aircraft(db, 10, QStringLiteral("OM-CH"), true, false);
+        add_aircraft(db, 11, QStringLiteral("om-h"), true, false);
+        add_aircraft(db, 12, QStringLiteral("OM-Č"), true, false);
+        add_aircraft(db, 13, QStringLiteral("OM-Z"), true, false);
+        for (qint64 aircraft : {10, 11, 12, 13}) flight(db, aircraft, 30, 1, 0);
+        const QString all = QStringLiteral("SELECT * FROM (") + flights_list_sql() + QStringLiteral(") f WHERE kniha = ?");
+        QStringList registrations;
+        for (const AircraftTotals &g : aircraft_totals(db, all, {0})) registrations << g.registration;
+        QCOMPARE(registrations,
+                 (QStringList{QStringLiteral("OM-Č"), QStringLiteral("om-h"), QStringLiteral("OM-CH"), QStringLiteral("OM-Z")}));
+    }
+
     void towRowRefusalNamesItsGliderFlight()
     {
         TempClubDb club;

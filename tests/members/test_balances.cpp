@@ -111,8 +111,9 @@ private slots:
             const QVariant last = db.scalar(QStringLiteral("SELECT suma FROM obraty WHERE ID = ? ORDER BY id_obraty DESC"), {id});
             QCOMPARE(last.toString(), konto_of(db, id).toString());
         }
-        // The club total after a change: three decimals, decimal comma.
-        QCOMPARE(program_state().club_total_text, QStringLiteral("-1,250"));
+        // The club total after a change is money as it is shown: two
+        // decimals, decimal comma.
+        QCOMPARE(program_state().club_total_text, QStringLiteral("-1,25"));
         QCOMPARE(get_total_of_member_balances(db), Money::parse(QStringLiteral("-1.25")));
     }
 
@@ -162,25 +163,42 @@ private slots:
         QCOMPARE(script.errors.size(), 1);
     }
 
+    // The total is summed in one statement, each balance read as
+    // parse_decimal_text reads it and rounded to ten-thousandths before it
+    // is added: empty and NULL count 0, a comma is a decimal point.
+    void totalCountsEveryRowWithEmptyAsZero_data()
+    {
+        QTest::addColumn<QVariantList>("balances");
+        QTest::addColumn<qint64>("raw");
+        QTest::addColumn<QString>("text");
+        QTest::newRow("empty, null, ten-thousandths, comma")
+            << QVariantList{QStringLiteral(""), QStringLiteral("10.5"), QVariant(), QStringLiteral("-0.00015"), QStringLiteral("3,25")}
+            << qint64(137498) << QStringLiteral("13,75");
+        QTest::newRow("rounded per balance, then to the cent")
+            << QVariantList{QStringLiteral("0.00005"), QStringLiteral("0.00005"), QStringLiteral("0.0049")} << qint64(51)
+            << QStringLiteral("0,01");
+        QTest::newRow("negative total") << QVariantList{QStringLiteral("-7.500"), QStringLiteral("2.495"), QStringLiteral(" 0.000 ")}
+                                        << qint64(-50050) << QStringLiteral("-5,01");
+        QTest::newRow("only empty balances") << QVariantList{QStringLiteral(""), QVariant()} << qint64(0) << QStringLiteral("0,00");
+        QTest::newRow("no members") << QVariantList{} << qint64(0) << QStringLiteral("0,00");
+    }
     void totalCountsEveryRowWithEmptyAsZero()
     {
+        QFETCH(QVariantList, balances);
+        QFETCH(qint64, raw);
+        QFETCH(QString, text);
         test::TempClubDb club;
         test::Script script;
         const Db &db = club.db();
-        add_member(db, 1, QStringLiteral(""));
-        add_member(db, 2, QStringLiteral("10.5"));
-        add_member(db, 3, QVariant());
-        add_member(db, 4, QStringLiteral("-0.00015"));
-        add_member(db, 5, QStringLiteral("3,25"));
-        QCOMPARE(get_total_of_member_balances(db), Money::fromRaw(137498));
+        for (int i = 0; i < balances.size(); ++i) add_member(db, i + 1, balances[i]);
+        QCOMPARE(get_total_of_member_balances(db), Money::fromRaw(raw));
         refresh_club_total_text(db);
-        QCOMPARE(program_state().club_total_text, QStringLiteral("13,750"));
-        // At the start and in the members list: two decimals.
-        refresh_club_total_text(db, 2);
-        QCOMPARE(program_state().club_total_text, QStringLiteral("13,75"));
-        // A direct history row shows the total with two decimals.
-        append_balance_history(db, 2, Money::parse(QStringLiteral("10.5")));
-        QCOMPARE(program_state().club_total_text, QStringLiteral("13,75"));
+        QCOMPARE(program_state().club_total_text, text);
+        if (balances.isEmpty()) return;
+        // A direct history row shows the total with two decimals too.
+        program_state().club_total_text.clear();
+        append_balance_history(db, 1, Money());
+        QCOMPARE(program_state().club_total_text, text);
     }
 
     // A balance stays within the bound of Money; a change past it is refused
@@ -229,7 +247,9 @@ private slots:
         const Db &db = club.db();
         add_member(db, 1, QStringLiteral("900000000000000.000"));
         add_member(db, 2, QStringLiteral("900000000000000.000"));
-        QVERIFY_THROWS_EXCEPTION(AmountOutOfRange, get_total_of_member_balances(db));
+        // The engine's sum fails its statement, PostgreSQL's exact one is
+        // too large for Money: either way no figure.
+        QVERIFY_THROWS_EXCEPTION(std::runtime_error, get_total_of_member_balances(db));
         program_state().club_total_text = QStringLiteral("kept");
         refresh_club_total_after_transaction(db);
         QCOMPARE(program_state().club_total_text, QStringLiteral("kept"));

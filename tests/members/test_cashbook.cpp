@@ -74,7 +74,7 @@ private slots:
         QCOMPARE(db.scalar(QStringLiteral("SELECT v_minuse FROM osoba WHERE ID = 4")).toBool(), balance.startsWith(u'-'));
         QCOMPARE(test::count_rows(db, QStringLiteral("obraty")), 1);
         QCOMPARE(db.scalar(QStringLiteral("SELECT suma FROM obraty")).toString(), balance);
-        QCOMPARE(program_state().club_total_text, Money::parse(balance).toDisplay(3));
+        QCOMPARE(program_state().club_total_text, Money::parse(balance).toDisplay(2));
     }
 
     void transferWritesTwoLinkedRows()
@@ -152,7 +152,7 @@ private slots:
         QCOMPARE(konto(db, 3), QStringLiteral("10.000"));
         QCOMPARE(konto(db, 7), QStringLiteral("5.000"));
         QCOMPARE(script.errors.size(), 1);
-        QCOMPARE(program_state().club_total_text, QStringLiteral("15,000"));
+        QCOMPARE(program_state().club_total_text, QStringLiteral("15,00"));
     }
 
     // Amounts past the bound, and dates with a five-digit year, are refused

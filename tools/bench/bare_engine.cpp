@@ -2,9 +2,12 @@
 
 #include <QFile>
 #include <QSqlDriver>
+#include <algorithm>
 #include <cstdio>
 #include <stdexcept>
 #include <unistd.h>
+
+#include "core/db/sql_functions.h"
 
 namespace velmora::bench {
 
@@ -50,6 +53,9 @@ int Capture::trace(unsigned type, void *self, void *statement, void *text)
     if (type == SQLITE_TRACE_STMT) {
         const char *t = static_cast<const char *>(text);
         if (t && t[0] == '-' && t[1] == '-') return 0;  // a statement of a trigger
+        // The engine reports a statement that is already running again at
+        // each foreign-key action of a DELETE: still the same run.
+        if (c->roots_.contains(s)) return 0;
         StatementRun r;
         r.sql = sqlite3_sql(s);
         char *expanded = sqlite3_expanded_sql(s);
@@ -76,6 +82,11 @@ int Capture::trace(unsigned type, void *self, void *statement, void *text)
         c->roots_.remove(s);
     }
     return 0;
+}
+
+int Capture::statements(int phase) const
+{
+    return int(std::count_if(runs_.cbegin(), runs_.cend(), [phase](const StatementRun &r) { return r.phase == phase && r.continues < 0; }));
 }
 
 namespace {
@@ -168,20 +179,39 @@ bool read_bound_values(const QByteArray &sql, const QByteArray &expanded, QList<
     return j == expanded.size();
 }
 
-BareEngine::BareEngine(const QString &path)
+BareEngine::BareEngine(const QString &path, sqlite3 *source)
 {
-    if (sqlite3_open_v2(path.toUtf8().constData(), &db_, SQLITE_OPEN_READWRITE, nullptr) != SQLITE_OK)
+    if (sqlite3_open_v2(path.toUtf8().constData(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr) != SQLITE_OK)
         throw std::runtime_error(std::string("cannot open ") + sqlite3_errmsg(db_));
     sqlite3_busy_timeout(db_, 3000);
+    // The program's own functions and collation, which its statements name.
+    if (!register_sql_functions(db_)) throw std::runtime_error("cannot register the SQL functions");
+    copyFrom(source);
     run("PRAGMA foreign_keys = ON");
 }
 
 BareEngine::~BareEngine()
 {
+    finalizeAll();
+    sqlite3_close(db_);
+}
+
+void BareEngine::finalizeAll()
+{
     closeAll();
     for (auto &[text, statements] : free_)
         for (sqlite3_stmt *s : statements) sqlite3_finalize(s);
-    sqlite3_close(db_);
+    free_.clear();
+}
+
+void BareEngine::copyFrom(sqlite3 *source)
+{
+    finalizeAll();
+    sqlite3_backup *b = sqlite3_backup_init(db_, "main", source, "main");
+    if (!b) throw std::runtime_error(std::string("cannot copy the club file: ") + sqlite3_errmsg(db_));
+    const int rc = sqlite3_backup_step(b, -1);
+    sqlite3_backup_finish(b);
+    if (rc != SQLITE_DONE) throw std::runtime_error(std::string("copying the club file failed: ") + sqlite3_errstr(rc));
 }
 
 sqlite3_stmt *BareEngine::take(const QByteArray &sql)
@@ -291,6 +321,7 @@ void BareEngine::replay(const std::vector<StatementRun> &runs, int phase)
             sqlite3_stmt *s = take(text);
             if (r.bound) bind(s, r);
             open_[i] = {text, s};
+            ++started_;
         }
         auto &[text, s] = open_[root];
         bool more = true;

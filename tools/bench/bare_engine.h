@@ -51,6 +51,8 @@ public:
     void nextPhase() { ++phase_; }
     void stop();
     const std::vector<StatementRun> &runs() const { return runs_; }
+    // The statements the program ran in a phase (each run once).
+    int statements(int phase) const;
 
 private:
     static int trace(unsigned type, void *self, void *statement, void *text);
@@ -60,23 +62,33 @@ private:
     int phase_ = 0;
     std::vector<StatementRun> runs_;
     QHash<sqlite3_stmt *, int> running_;  // statement -> its run in this phase
-    QHash<sqlite3_stmt *, int> roots_;    // statement -> the run that began it
+    QHash<sqlite3_stmt *, int> roots_;    // running statement -> the run that began it
 };
 
 // Reads back the values bound to sql from its expanded text; false when the
 // two texts do not line up.
 bool read_bound_values(const QByteArray &sql, const QByteArray &expanded, QList<BoundValue> *values);
 
-// The statements of a capture run again on a connection of its own to the
-// same file, with the program's connection settings. Prepared statements are
-// kept per text and reused, as a careful C program would.
+// The statements of a capture run again on a connection of its own to a
+// copy of the club file of its own, with the program's connection settings
+// and SQL functions. Were both sides on one file, each commit of one would
+// empty the other's page cache. Prepared statements are kept per text and
+// reused, as a careful C program would, and finalized at the end.
 class BareEngine {
 public:
-    explicit BareEngine(const QString &path);
+    // Opens path, creating it when missing, as a copy of the database of
+    // the program's connection source.
+    BareEngine(const QString &path, sqlite3 *source);
     ~BareEngine();
     BareEngine(const BareEngine &) = delete;
     BareEngine &operator=(const BareEngine &) = delete;
     sqlite3 *handle() const { return db_; }
+    // Makes the file again a copy of what the program's connection holds
+    // now (its statements finalized first).
+    void copyFrom(sqlite3 *source);
+    // The statements replayed so far: each run of a statement counts once,
+    // however many of its rows were read.
+    int statementsRun() const { return started_; }
 
     void replay(const std::vector<StatementRun> &runs, int phase);
     // A statement without values run to its end (BEGIN IMMEDIATE, COMMIT).
@@ -91,6 +103,7 @@ public:
     quint64 checksum() const { return sum_; }
 
 private:
+    void finalizeAll();
     sqlite3_stmt *take(const QByteArray &sql);
     void give(const QByteArray &sql, sqlite3_stmt *s);
     void bind(sqlite3_stmt *s, const StatementRun &run);
@@ -100,6 +113,7 @@ private:
     std::unordered_map<std::string, std::vector<sqlite3_stmt *>> free_;
     std::unordered_map<int, std::pair<QByteArray, sqlite3_stmt *>> open_;  // by the run that began it
     quint64 sum_ = 0;
+    int started_ = 0;
 };
 
 }  // namespace velmora::bench

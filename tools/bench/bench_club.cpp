@@ -17,6 +17,9 @@ QString registration(int number) { return QStringLiteral("OM-%1").arg(number, 4,
 
 qint64 member(const ClubSize &s, qint64 n) { return n % s.members + 1; }
 
+// A member's display text as build_club names him.
+QString display_text(qint64 number) { return QStringLiteral("Priezvisko%1 Meno%1/J%1").arg(number); }
+
 FlightPayers payers(const ClubSize &s, int n, int leg)
 {
     FlightPayers p;
@@ -61,7 +64,18 @@ GliderFlightEntry aerotow_entry(const ClubSize &size, int n, const QDate &date)
     e.aircraftNumber = QString::number(glider);
     e.registration = registration(glider);
     e.pilotNumber = QString::number(member(size, n));
-    e.pilotDisplay = QStringLiteral("Pilot %1").arg(e.pilotNumber);
+    e.pilotDisplay = display_text(member(size, n));
+    // As the glider dialog records a training aerotow: an instructor on
+    // board and every code of the flight chosen.
+    const qint64 instructor = member(size, qint64(n) * 13 + 500);
+    e.secondPersonNumber = QString::number(instructor);
+    e.secondPersonDisplay = display_text(instructor);
+    e.instructorFlight = true;
+    e.flightTypeId = QStringLiteral("1");
+    e.pilotFlightKindId = QStringLiteral("1");
+    e.secondFlightKindId = QStringLiteral("2");
+    e.taskId = QStringLiteral("1");
+    e.launchMethodId = QStringLiteral("1");
     e.aerotow = true;
     e.starts = QStringLiteral("1");
     e.minutes = QString::number(20 + n % 200);

@@ -2,8 +2,9 @@
 // The club database the benchmark measures: members and aircraft, the
 // flights of the program's own test-data generator spread over twenty
 // years, forty instructors flying as the second person on a seventh of
-// them, and aerotows recorded through the recording routine with four
-// payers per leg, six of them paying from their accounts.
+// them, and aerotows recorded through the recording routine as the glider
+// dialog records one: an instructor on board, every code of the flight
+// chosen, four payers per leg, six of them paying from their accounts.
 #include <QDate>
 #include <QString>
 #include <functional>

@@ -10,8 +10,10 @@
 // recording routine (--db keeps it for later runs, which then work on a copy).
 // Each case is a row of a table: the program's work, the untimed set-up
 // before it, and the bare side, which by default runs the statements the
-// program ran, captured from its connection (bare_engine.h). A case for a
-// new list or statistic is one more row.
+// program ran, captured from its connection (bare_engine.h), on a copy of
+// the club file of its own. The table gives, per case, the statements one
+// round ran on each side. A case for a new list or statistic is one more
+// row.
 #include <QApplication>
 #include <QCommandLineParser>
 #include <QDir>
@@ -42,6 +44,8 @@
 #include "flights/flight_statistics.h"
 #include "flights/widgets/z_let.h"
 #include "flights/widgets/z_zapisnik.h"
+#include "members/widgets/z_clen.h"
+#include "members/widgets/z_pokladna.h"
 
 using namespace velmora;
 using namespace velmora::bench;
@@ -144,6 +148,10 @@ struct Case {
     int rounds = 0;                  // 0: as many as the options say
     BareRound bare;
     QList<double> program, engine;  // milliseconds per round
+    // The statements of one round: those the program ran, as the engine
+    // reported them to the capture, and those the bare side ran.
+    std::shared_ptr<int> programStatements = std::make_shared<int>(-1);
+    int bareStatements = -1;
 };
 
 struct Options {
@@ -162,12 +170,12 @@ public:
     void open()
     {
         db_ = Db::openSqlite(QString::fromLatin1(kClubConnection), path_);
-        bare_ = std::make_unique<BareEngine>(path_);
+        bare_ = std::make_unique<BareEngine>(work_ + QStringLiteral("/bare.vlm"), sqlite_handle(db_));
     }
 
     // The statements of the program's set-up and work, captured once on the
     // first round and replayed on every round.
-    BareRound replaying(const std::function<void()> &setup, const std::function<void()> &run, int *statements = nullptr)
+    BareRound replaying(const std::function<void()> &setup, const std::function<void()> &run, const std::shared_ptr<int> &statements)
     {
         auto runs = std::make_shared<std::vector<StatementRun>>();
         auto captured = std::make_shared<bool>(false);
@@ -180,9 +188,7 @@ public:
                 c.stop();
                 *runs = c.runs();
                 *captured = true;
-                if (statements)
-                    *statements = int(
-                        std::count_if(runs->cbegin(), runs->cend(), [](const StatementRun &r) { return r.phase == 1 && r.continues < 0; }));
+                *statements = c.statements(1);
             }
             bare_->closeAll();
             bare_->replay(*runs, 0);
@@ -209,10 +215,12 @@ public:
                     ms = double(t.nsecsElapsed()) / 1e6;
                 } else {
                     const std::function<void()> work = c.bare();
+                    const int before = bare_->statementsRun();
                     QElapsedTimer t;
                     t.start();
                     work();
                     ms = double(t.nsecsElapsed()) / 1e6;
+                    c.bareStatements = bare_->statementsRun() - before;
                 }
                 if (failures != before) throw std::runtime_error("the program failed in: " + c.name.toStdString());
                 if (round >= 0) (program ? c.program : c.engine).append(ms);
@@ -231,30 +239,48 @@ public:
         Tz_LET yearList(db_);
         global_date_filter() = DateFilter();
         Tz_LET allList(db_);
+        // The cash book of every member and the members list: lists of
+        // amounts, dates and flags, and of names.
+        Tz_pokladna cashbook(db_, 0);
+        Tz_clen members(db_);
         yearList.requery();
         allList.requery();
         yearRows_ = yearList.recordCount();
         allRows_ = allList.recordCount();
+        cashbook.requery();
+        members.requery();
         const int registration = allList.model()->record().indexOf(QStringLiteral("imatrikulacia"));
         const auto clearLists = [&] {
             yearList.model()->clear();
             allList.model()->clear();
+            cashbook.model()->clear();
+            members.model()->clear();
+        };
+        const auto fetchAll = [](ListWindow &list) {
+            while (list.model()->canFetchMore()) list.model()->fetchMore();
         };
 
         cases_.push_back(
             {QStringLiteral("flights list, one year (%1 rows): open").arg(count_text(yearRows_)), {}, [&] { yearList.requery(); }});
+        cases_.push_back(
+            {QStringLiteral("flights list, one year: fetch every row"), [&] { yearList.requery(); }, [&] { fetchAll(yearList); }});
         cases_.push_back({QStringLiteral("flights list, all rows: open"), {}, [&] { allList.requery(); }});
-        cases_.push_back({QStringLiteral("flights list, all rows: fetch every row"), [&] { allList.requery(); },
-                          [&] {
-                              while (allList.model()->canFetchMore()) allList.model()->fetchMore();
-                          }});
+        cases_.push_back(
+            {QStringLiteral("flights list, all rows: fetch every row"), [&] { allList.requery(); }, [&] { fetchAll(allList); }});
+        // The registration is a text: sorted in the Slovak alphabetical
+        // order, on the bare side too (the same collation is registered
+        // there).
         cases_.push_back({QStringLiteral("flights list, all rows: click a column title"),
                           [&] {
                               allList.setOrder({});
                               allList.requery();
                           },
                           [&] { emit allList.grid()->horizontalHeader()->sectionClicked(registration); }});
-        for (Case &c : cases_) c.bare = replaying(c.setup, c.run);
+        cases_.push_back({QStringLiteral("cash-book list (%1 rows): fetch every row").arg(count_text(cashbook.recordCount())),
+                          [&] { cashbook.requery(); }, [&] { fetchAll(cashbook); }});
+        cases_.push_back({QStringLiteral("members list (%1 rows): fetch every row").arg(count_text(members.recordCount())),
+                          [&] { members.requery(); }, [&] { fetchAll(members); }});
+        for (Case &c : cases_) c.bare = replaying(c.setup, c.run, c.programStatements);
 
         // The export's bare side is the engine writing the same rows as CSV.
         const QString csvName = QStringLiteral("bench_lety");
@@ -277,21 +303,28 @@ public:
         // uneven: the writes, quick ones, get more rounds.
         const int writeRounds = std::max(25, 4 * o_.rounds);
         // Recording: the bare side replays the statements of one recorded
-        // aerotow; both add a flight per round.
+        // aerotow, as the program recorded it; both add a flight per round.
         const QDate day = QDate::currentDate().addDays(-3);
         int n = 1000000;
         // A list's open statement would keep the bare side from committing.
         Case record{QStringLiteral("record one aerotow, four payers per leg, with commit"), {}, [&] {
                         if (!add_glider_logbook_flight(db_, aerotow_entry(o_.size, n++, day))) ++failures;
                     }};
-        record.before = clearLists;
+        // The bare side's file is a copy of the program's as the program
+        // records the flight it replays: the keys its statements name are
+        // the keys its own rows get.
+        record.before = [&] {
+            clearLists();
+            bare_->copyFrom(sqlite_handle(db_));
+        };
         record.rounds = writeRounds;
-        record.bare = replaying({}, record.run, &recordStatements_);
+        record.bare = replaying({}, record.run, record.programStatements);
         cases_.push_back(record);
 
-        // Deleting: alike aerotows, one per round and side; the bare side's
-        // statements are those of the program deleting that very flight,
-        // captured inside a transaction that is rolled back.
+        // Deleting: alike aerotows, one per round and side. Before the first
+        // round the bare side's file becomes a copy of the program's, with
+        // every flight to delete; its statements each round are those of the
+        // program deleting, and committing, the flight of the same number.
         QList<qint64> programTargets, bareTargets;
         for (int i = 0; i < 2 * (writeRounds + 1); ++i) {
             if (!add_glider_logbook_flight(db_, aerotow_entry(o_.size, 777, day))) throw std::runtime_error("no flight to delete");
@@ -300,23 +333,19 @@ public:
         Case remove{QStringLiteral("delete a flight with six refunds, with commit"), {}, [&, i = 0]() mutable {
                         if (delete_glider_flight(db_, programTargets.value(i++)) != DeletionOutcome::Deleted) ++failures;
                     }};
-        remove.before = clearLists;
+        remove.before = [&] {
+            clearLists();
+            bare_->copyFrom(sqlite_handle(db_));
+        };
         remove.rounds = writeRounds;
-        remove.bare = [&, i = 0]() mutable -> std::function<void()> {
+        remove.bare = [&, i = 0, statements = remove.programStatements]() mutable -> std::function<void()> {
             auto runs = std::make_shared<std::vector<StatementRun>>();
-            {
-                Transaction outer(db_);
-                Capture c(sqlite_handle(db_));
-                if (delete_glider_flight(db_, bareTargets.value(i++)) != DeletionOutcome::Deleted) ++failures;
-                c.stop();
-                *runs = c.runs();
-            }
-            deleteStatements_ = int(runs->size()) + 2;
-            return [this, runs] {
-                bare_->run("BEGIN IMMEDIATE");
-                bare_->replay(*runs, 0);
-                bare_->run("COMMIT");
-            };
+            Capture c(sqlite_handle(db_));
+            if (delete_glider_flight(db_, bareTargets.value(i++)) != DeletionOutcome::Deleted) ++failures;
+            c.stop();
+            *runs = c.runs();
+            *statements = c.statements(0);
+            return [this, runs] { bare_->replay(*runs, 0); };
         };
         cases_.push_back(remove);
 
@@ -336,26 +365,31 @@ public:
             << " aircraft; " << o_.rounds << " rounds (the writes " << std::max(25, 4 * o_.rounds)
             << "), alternating; the ratio is the median of the per-round ratios.\n\n";
         const int w = 56;
-        out << QStringLiteral("%1 %2 %3 %4 %5 %6\n")
+        out << QStringLiteral("%1 %2 %3 %4 %5 %6 %7\n")
                    .arg(QStringLiteral("work"), -w)
                    .arg(QStringLiteral("program min"), 12)
                    .arg(QStringLiteral("median"), 10)
                    .arg(QStringLiteral("bare min"), 12)
                    .arg(QStringLiteral("median"), 10)
-                   .arg(QStringLiteral("ratio"), 7);
+                   .arg(QStringLiteral("ratio"), 7)
+                   .arg(QStringLiteral("statements"), 12);
         for (const Case &c : cases_) {
             QList<double> ratios;
             for (qsizetype r = 0; r < c.program.size(); ++r) ratios.append(c.program[r] / std::max(c.engine[r], 1e-6));
-            out << QStringLiteral("%1 %2 %3 %4 %5 %6\n")
+            // Per round: those the program ran, and those the bare side ran.
+            const QString statements = *c.programStatements >= 0 && c.bareStatements >= 0
+                                           ? QStringLiteral("%1 / %2").arg(*c.programStatements).arg(c.bareStatements)
+                                           : QStringLiteral("-");
+            out << QStringLiteral("%1 %2 %3 %4 %5 %6 %7\n")
                        .arg(c.name, -w)
                        .arg(time_text(*std::min_element(c.program.cbegin(), c.program.cend())), 12)
                        .arg(time_text(median(c.program)), 10)
                        .arg(time_text(*std::min_element(c.engine.cbegin(), c.engine.cend())), 12)
                        .arg(time_text(median(c.engine)), 10)
-                       .arg(QString::number(median(ratios), 'f', 2), 7);
+                       .arg(QString::number(median(ratios), 'f', 2), 7)
+                       .arg(statements, 12);
         }
-        if (recordStatements_ || deleteStatements_)
-            out << "\nstatements: recording an aerotow " << recordStatements_ << ", deleting one " << deleteStatements_ << "\n";
+        out << "\nstatements: run in one round by the program, as the engine reported them, and by the bare side.\n";
         if (!memory.isEmpty()) out << "\nmemory, each measured in a process of its own:\n";
         for (const QStringList &line : memory) out << "  " << line.join(QStringLiteral("; ")) << "\n";
         out.flush();
@@ -383,7 +417,7 @@ private:
                 Case c{name + QStringLiteral(" (%1 rows)").arg(count_text(statistic_rows(db_, i, period).size())), {}, [this, i, period] {
                            statistic_rows(db_, i, period);
                        }};
-                c.bare = replaying(c.setup, c.run);
+                c.bare = replaying(c.setup, c.run, c.programStatements);
                 cases_.push_back(c);
             }
 
@@ -404,7 +438,7 @@ private:
                           if (!(*logbook)->isOpen()) ++failures;
                       },
                       [logbook] { logbook->reset(); }};
-            open.bare = replaying(open.setup, open.run);
+            open.bare = replaying(open.setup, open.run, open.programStatements);
             cases_.push_back(open);
         }
 
@@ -424,7 +458,7 @@ private:
             *logbook = std::make_unique<Tz_zapisnik>(db_, member, kBothLogbooks);
             global_date_filter() = DateFilter();
         };
-        report.bare = replaying(report.setup, report.run);
+        report.bare = replaying(report.setup, report.run, report.programStatements);
         cases_.push_back(report);
     }
 
@@ -434,7 +468,6 @@ private:
     std::unique_ptr<BareEngine> bare_;
     std::vector<Case> cases_;
     int yearRows_ = 0, allRows_ = 0;
-    int recordStatements_ = 0, deleteStatements_ = 0;
 };
 
 // --- memory children ----------------------------------------------------------

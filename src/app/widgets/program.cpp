@@ -62,7 +62,7 @@ int run_program(int &argc, char **argv, const std::function<void(TfHlavnyProgram
     // The balances module's steps of the start and of every activation,
     // unless a module installed its own.
     ShellHooks &hooks = shell_hooks();
-    if (!hooks.refreshClubTotal) hooks.refreshClubTotal = [](const Db &club) { refresh_club_total_text(club, 2); };
+    if (!hooks.refreshClubTotal) hooks.refreshClubTotal = [](const Db &club) { refresh_club_total_text(club); };
     if (!hooks.normaliseBalances) hooks.normaliseBalances = [](const Db &club) { normalise_account_balances(club); };
 
     Tdm module(settings().data);

@@ -13,6 +13,7 @@
 
 #include "core/base/encoding.h"
 #include "core/base/interaction.h"
+#include "core/db/row_stream.h"
 #include "core/db/sql_functions.h"
 #include "core/db/statement_cache.h"
 
@@ -233,6 +234,7 @@ Db Db::open(const QString &connectionName, const QString &pathOrAddress)
 void Db::close(const QString &connectionName)
 {
     statement_cache::clear(connectionName);
+    RowStream::endAll(connectionName);
     if (!QSqlDatabase::contains(connectionName)) return;
     {
         QSqlDatabase db = QSqlDatabase::database(connectionName, false);
@@ -293,12 +295,15 @@ const QString kLostText = QStringLiteral("Spojenie s databázou sa prerušilo.\r
 }
 
 // Opens a broken connection again in place. The driver stays the one it was,
-// so that a list still reading an earlier result keeps what it holds; the
-// statements kept prepared go first, the new session knows none of them.
+// so that a list keeps the rows it has read; the statements kept prepared go
+// first, the new session knows none of them.
 void reopen(const Db &db, const QString &sql)
 {
     const QString &name = db.connectionName();
     statement_cache::clear(name);
+    // A list still reading straight from the engine stops at the rows it has:
+    // its statement belongs to the session about to close.
+    RowStream::endAll(name);
     QSqlDatabase connection = db.database();
     connection.close();
     struct Reopening {
@@ -422,6 +427,41 @@ QVariant Db::scalar(const QString &sql, const QVariantList &params) const
     if (q.next()) v = q.value(0);
     q.finish();
     return v;
+}
+
+namespace {
+
+QVariantList row_values(const QSqlQuery &q, int columns)
+{
+    QVariantList values;
+    values.reserve(columns);
+    for (int c = 0; c < columns; ++c) values.append(q.value(c));
+    return values;
+}
+
+}  // namespace
+
+std::optional<QVariantList> Db::firstRow(const QString &sql, const QVariantList &params) const
+{
+    Ran ran;
+    run_statement(*this, sql, params, ReadBy::Gateway, ran);
+    QSqlQuery &q = ran.query();
+    std::optional<QVariantList> row;
+    if (q.next()) row = row_values(q, q.record().count());
+    q.finish();
+    return row;
+}
+
+QList<QVariantList> Db::rows(const QString &sql, const QVariantList &params) const
+{
+    Ran ran;
+    run_statement(*this, sql, params, ReadBy::Gateway, ran);
+    QSqlQuery &q = ran.query();
+    QList<QVariantList> rows;
+    const int columns = q.record().count();
+    while (q.next()) rows.append(row_values(q, columns));
+    q.finish();
+    return rows;
 }
 
 int Db::execAffected(const QString &sql, const QVariantList &params) const

@@ -26,6 +26,7 @@
 #include <QString>
 #include <QVariant>
 #include <functional>
+#include <optional>
 #include <stdexcept>
 
 #include "core/base/money.h"
@@ -129,6 +130,12 @@ public:
     QSqlQuery exec(const QString &sql, const QVariantList &params = {}) const;
     // First column of the first row; an invalid QVariant when there is none.
     QVariant scalar(const QString &sql, const QVariantList &params = {}) const;
+    // The first row's values; nullopt when there is none. Like scalar() the
+    // gateway reads the rows itself and finishes the statement, so it is
+    // kept prepared for its next run, as the writes are.
+    std::optional<QVariantList> firstRow(const QString &sql, const QVariantList &params = {}) const;
+    // Every row's values, all held at once: for the few rows a routine reads.
+    QList<QVariantList> rows(const QString &sql, const QVariantList &params = {}) const;
     int execAffected(const QString &sql, const QVariantList &params = {}) const;
     // Returns the new row's key when keyColumn is given.
     qint64 insert(const QString &table, const QList<Field> &fields, const QString &keyColumn = QString()) const;

@@ -4,6 +4,7 @@
 #include <QRegularExpression>
 #include <QSet>
 #include <QSqlError>
+#include <QSqlField>
 #include <QSqlRecord>
 
 #include "core/base/money.h"
@@ -46,6 +47,7 @@ QVariant bound_value(const QVariant &v, ColumnKind kind)
             return m.toText(4);
         }
         case ColumnKind::Text:
+        case ColumnKind::Hours:
             break;
     }
     return v.isNull() ? QVariant(QString()) : QVariant(v.toString());
@@ -90,6 +92,33 @@ QString ListQuery::sortExpression(const QString &field) const
                ? QStringLiteral("CASE WHEN TRIM(%1) ~ '^[-+]?([0-9]+[.]?[0-9]*|[.][0-9]+)$' THEN CAST(TRIM(%1) AS NUMERIC) ELSE 0 END")
                      .arg(c)
                : QStringLiteral("CAST(%1 AS REAL)").arg(c);
+}
+
+QString ListQuery::orderExpression(const QString &field) const
+{
+    const QString c = column(field);
+    switch (kindOf(field)) {
+        case ColumnKind::Money:
+            return sortExpression(field);
+        case ColumnKind::Hours:
+            // "598:10" before "1245:30"; a text that is no time first, as
+            // an empty value is.
+            if (dialect == Dialect::SQLite) return foldFunction ? QStringLiteral("velmora_minutes(%1)").arg(c) : c;
+            return QStringLiteral(
+                       "CASE WHEN %1 ~ '^[[:space:]]*[-+]?[0-9]{1,9}[[:space:]]*:[[:space:]]*[-+]?[0-9]{1,9}[[:space:]]*$' "
+                       "THEN CASE WHEN LTRIM(%1) LIKE '-%' "
+                       "THEN CAST(SPLIT_PART(%1, ':', 1) AS BIGINT) * 60 - ABS(CAST(SPLIT_PART(%1, ':', 2) AS BIGINT)) "
+                       "ELSE CAST(SPLIT_PART(%1, ':', 1) AS BIGINT) * 60 + CAST(SPLIT_PART(%1, ':', 2) AS BIGINT) END END")
+                .arg(c);
+        case ColumnKind::Text:
+            // A column the database keeps as a number or a date takes no
+            // collation on PostgreSQL; SQLite compares such values before
+            // any collation is asked.
+            if (dialect == Dialect::SQLite) return foldFunction ? slovak_order(dialect, c) : c;
+            return textFields.contains(field.toLower()) ? slovak_order(dialect, c) : c;
+        default:
+            return c;
+    }
 }
 
 QString ListQuery::textExpression(const QString &field) const
@@ -150,11 +179,11 @@ QString ListQuery::condition(const FilterCondition &c, QVariantList *params) con
             return left + QStringLiteral(" IN (") + marks.join(QLatin1String(", ")) + u')';
         }
         case FilterCondition::IsNull:
-            if (kind == ColumnKind::Text || kind == ColumnKind::Money)
+            if (kind == ColumnKind::Text || kind == ColumnKind::Money || kind == ColumnKind::Hours)
                 return QStringLiteral("(%1 IS NULL OR %2 = '')").arg(col, textExpression(c.field));
             return col + QStringLiteral(" IS NULL");
         case FilterCondition::IsNotNull:
-            if (kind == ColumnKind::Text || kind == ColumnKind::Money)
+            if (kind == ColumnKind::Text || kind == ColumnKind::Money || kind == ColumnKind::Hours)
                 return QStringLiteral("(%1 IS NOT NULL AND %2 <> '')").arg(col, textExpression(c.field));
             return col + QStringLiteral(" IS NOT NULL");
     }
@@ -186,7 +215,7 @@ QString ListQuery::orderKeys() const
     // PostgreSQL would put them last.
     const bool pg = dialect == Dialect::PostgreSQL;
     for (const SortKey &k : order)
-        keys.append(sortExpression(k.field) + (k.descending ? QStringLiteral(" DESC") : QStringLiteral(" ASC")) +
+        keys.append(orderExpression(k.field) + (k.descending ? QStringLiteral(" DESC") : QStringLiteral(" ASC")) +
                     (!pg            ? QString()
                      : k.descending ? QStringLiteral(" NULLS LAST")
                                     : QStringLiteral(" NULLS FIRST")));
@@ -268,6 +297,7 @@ QString display_text(const QVariant &value, ColumnKind kind)
             }
             return value.toString().replace(u'.', u',');
         case ColumnKind::Text:
+        case ColumnKind::Hours:
             break;
     }
     return value.toString();
@@ -279,7 +309,11 @@ void ListQuery::attach(const Db &db)
     if (!foldFunction) foldFunction = register_fold_function(db);
     if (fields.isEmpty()) {
         const QSqlRecord r = db.exec(fieldsSql(), baseParams).record();
-        for (int i = 0; i < r.count(); ++i) fields.append(r.fieldName(i));
+        textFields.clear();
+        for (int i = 0; i < r.count(); ++i) {
+            fields.append(r.fieldName(i));
+            if (r.field(i).metaType().id() == QMetaType::QString) textFields.append(r.fieldName(i).toLower());
+        }
     }
 }
 
@@ -303,6 +337,13 @@ QSqlQuery ListQuery::run(const Db &db) const
     bind_values(q, params);
     if (!q.exec()) throw DbError(sql, q.lastError().text());
     return q;
+}
+
+std::unique_ptr<RowStream> ListQuery::stream(const Db &db) const
+{
+    QVariantList params;
+    const QString sql = selectSql(&params);
+    return std::make_unique<RowStream>(db, sql, params);
 }
 
 QList<std::pair<QString, QVariant>> ListQuery::distinctValues(const Db &db, const QString &field) const

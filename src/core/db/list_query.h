@@ -9,9 +9,11 @@
 #include <QString>
 #include <QStringList>
 #include <QVariant>
+#include <memory>
 #include <utility>
 
 #include "core/db/db.h"
+#include "core/db/row_stream.h"
 
 namespace velmora {
 
@@ -22,6 +24,7 @@ enum class ColumnKind {
     Money,   // amount kept as canonical text: shown "12,50", sorted as a number
     Date,    // ISO text / DATE: shown "d.M.yyyy"
     Bool,    // 0/1 / boolean: shown "True"/"False"
+    Hours,   // "h:mm" text (engine hours): shown as stored, sorted by its minutes
 };
 
 // The text a grid shows for a stored value of a kind: amounts "12,50",
@@ -64,6 +67,7 @@ public:
     QVariantList baseParams;
     QHash<QString, ColumnKind> kinds;  // lower-case field name -> kind
     QStringList fields;                // the base query's output columns (whitelist)
+    QStringList textFields;            // those holding texts (lower case), as the database declares them
     QList<FilterCondition> filter;
     QString dateField;       // the global date filter's column ("" = none)
     QDate dateFrom, dateTo;  // either may be null (no bound)
@@ -91,17 +95,26 @@ public:
     int count(const Db &db) const;
     // The rows, filtered and ordered, ready to be fetched.
     QSqlQuery run(const Db &db) const;
+    // The same rows read once, front to back, as they come (RowStream).
+    std::unique_ptr<RowStream> stream(const Db &db) const;
     // A filter panel's value list for a field: display text and stored
     // value, in list order, without empty texts, each text once (amounts
     // stored as "7" and "7.00" are one value).
     QList<std::pair<QString, QVariant>> distinctValues(const Db &db, const QString &field) const;
 
+    // The ORDER BY keys of order over the outer query "q" ("" for none):
+    // amounts as numbers, hours by their minutes, texts in the Slovak
+    // alphabetical order, as the list itself is ordered.
+    QString orderKeys() const;
+
 private:
     QString from() const;
     QString whereSql(QVariantList *params) const;
-    QString orderKeys() const;
     QString orderSql() const;
     QString sortExpression(const QString &field) const;
+    // What a field is ordered by: amounts as numbers, hours by their
+    // minutes, texts in the Slovak alphabetical order.
+    QString orderExpression(const QString &field) const;
     QString textExpression(const QString &field) const;
     QString condition(const FilterCondition &c, QVariantList *params) const;
 };

@@ -2,6 +2,8 @@
 
 #include <QSqlQuery>
 
+#include "core/db/sql_functions.h"
+
 namespace velmora {
 
 namespace {
@@ -88,6 +90,34 @@ QString aircraft_condition(AircraftKind kind, QVariantList &params)
 
 QString code_table_name(CodeTable table) { return QString::fromLatin1(def_of(table).name); }
 
+void RowChecks::member(qint64 number)
+{
+    checks_.append(QStringLiteral("EXISTS (SELECT 1 FROM osoba WHERE ID = ?)"));
+    params_.append(number);
+}
+
+void RowChecks::aircraft(qint64 number)
+{
+    checks_.append(QStringLiteral("EXISTS (SELECT 1 FROM lietadlo WHERE ID = ?)"));
+    params_.append(number);
+}
+
+void RowChecks::code(CodeTable table, qint64 id)
+{
+    const CodeTableDef &d = def_of(table);
+    checks_.append(QStringLiteral("EXISTS (SELECT 1 FROM %1 WHERE %2 = ?)").arg(QLatin1String(d.name), QLatin1String(d.idColumn)));
+    params_.append(id);
+}
+
+int RowChecks::firstMissing(const Db &db) const
+{
+    if (checks_.isEmpty()) return -1;
+    const std::optional<QVariantList> found = db.firstRow(QStringLiteral("SELECT ") + checks_.join(QStringLiteral(", ")), params_);
+    for (int i = 0; i < checks_.size(); ++i)
+        if (!found || int_of(found->value(i)) == 0) return i;
+    return -1;
+}
+
 std::optional<QString> find_code_id_by_text(const Db &db, CodeTable table, const QString &text)
 {
     if (text.isEmpty()) return std::nullopt;
@@ -166,7 +196,11 @@ bool has_ifr_equipment(const Db &db, const QString &registration)
 QStringList ifr_registrations(const Db &db)
 {
     QStringList out;
-    QSqlQuery q = db.exec(QStringLiteral("SELECT DISTINCT imatrikulacia FROM lietadlo WHERE ifr = ? ORDER BY imatrikulacia"), {true});
+    // Grouped rather than DISTINCT: PostgreSQL orders a DISTINCT only by
+    // what it selects, and the collation makes the order an expression.
+    QSqlQuery q = db.exec(QStringLiteral("SELECT imatrikulacia FROM lietadlo WHERE ifr = ? GROUP BY imatrikulacia ORDER BY ") +
+                              slovak_order(db, QStringLiteral("imatrikulacia")),
+                          {true});
     while (q.next()) out << q.value(0).toString();
     return out;
 }

@@ -38,6 +38,25 @@ enum class CodeTable {
 // Table name of a code table.
 QString code_table_name(CodeTable table);
 
+// Whether the members, aircraft and code rows an entry names exist, asked
+// in one statement: each check is one column of its one row. The checks of
+// one entry have one shape whatever their values, so the statement stays
+// prepared from one entry to the next.
+class RowChecks {
+public:
+    void member(qint64 number);             // osoba.ID
+    void aircraft(qint64 number);           // lietadlo.ID, of any kind
+    void code(CodeTable table, qint64 id);  // the code table's id
+    bool isEmpty() const { return checks_.isEmpty(); }
+    // The index of the first check, in the order they were added, whose row
+    // does not exist; -1 when every row exists.
+    int firstMissing(const Db &db) const;
+
+private:
+    QStringList checks_;
+    QVariantList params_;
+};
+
 // label text_ -> id
 std::optional<QString> find_code_id_by_text(const Db &db, CodeTable table, const QString &text);
 // id -> label text_

@@ -5,12 +5,21 @@
 // per cell a tag and its value (integers as varints, texts as UTF-8, a null
 // with its type). A value of any other type is kept aside as it came. Values
 // read back equal what the query gave, type included.
+//
+// Rows of a RowStream on SQLite are packed from the engine's own values: a
+// text comes as the engine holds it, in UTF-8, and is copied as it is,
+// rather than turned into a QVariant holding UTF-16 and back. What is packed
+// is byte for byte what the Qt driver's values would pack to.
 #include <QList>
 #include <QSqlQuery>
 #include <QStringEncoder>
 #include <QVariant>
 #include <memory>
 #include <vector>
+
+#include "core/db/row_stream.h"
+
+struct sqlite3_stmt;
 
 namespace velmora {
 
@@ -22,9 +31,11 @@ public:
     int columnCount() const { return columns_; }
     // Appends the query's current row.
     void append(const QSqlQuery &query);
+    void append(const RowStream &stream);
     // Reads up to maxRows further rows of the query; false once the query
     // has no more rows (its last rows may have come with this call).
     bool fetch(QSqlQuery &query, int maxRows);
+    bool fetch(RowStream &stream, int maxRows);  // throws DbError
     QVariantList row(int row) const;
     QVariant value(int row, int column) const;
 
@@ -34,6 +45,10 @@ private:
         quint32 offset;
     };
     char *room(qsizetype at, qsizetype bytes);
+    // Packs one value at the scratch offset at; returns the offset after it.
+    qsizetype pack(const QVariant &v, qsizetype at);
+    qsizetype packBytes(quint8 tag, const char *bytes, qsizetype size, qsizetype at);
+    void appendEngineRow(sqlite3_stmt *statement);
     void store(const char *packed, qsizetype size);
     const char *rowData(int row) const;
 

@@ -1,6 +1,7 @@
 #include "core/db/row_stream.h"
 
 #include <QDateTime>
+#include <QHash>
 #include <QSqlDriver>
 #include <QSqlError>
 #include <QSqlRecord>
@@ -67,9 +68,16 @@ int bind_value(sqlite3_stmt *s, int index, const QVariant &v)
     }
 }
 
+// The engine's statements of the open streams, per connection.
+QHash<QString, QList<RowStream *>> &open_streams()
+{
+    static QHash<QString, QList<RowStream *>> s;
+    return s;
+}
+
 }  // namespace
 
-RowStream::RowStream(const Db &db, const QString &sql, const QVariantList &params) : sql_(sql)
+RowStream::RowStream(const Db &db, const QString &sql, const QVariantList &params) : sql_(sql), connection_(db.connectionName())
 {
     if (!db.isOpen()) throw DbError(sql, QStringLiteral("Databáza nie je pripojená."));
     const QVariant handle = db.database().driver()->handle();
@@ -77,8 +85,13 @@ RowStream::RowStream(const Db &db, const QString &sql, const QVariantList &param
         sqlite3 *h = *static_cast<sqlite3 *const *>(handle.constData());
         const QByteArray text = sql.toUtf8();
         if (sqlite3_prepare_v2(h, text.constData(), int(text.size()), &statement_, nullptr) != SQLITE_OK) fail_sqlite(sql, h);
+        open_streams()[connection_].append(this);
         for (int i = 0; i < params.size(); ++i)
-            if (bind_value(statement_, i + 1, params[i]) != SQLITE_OK) fail_sqlite(sql, h);
+            if (bind_value(statement_, i + 1, bindable_value(params[i])) != SQLITE_OK) {
+                const QString message = QString::fromUtf8(sqlite3_errmsg(h));
+                end();
+                throw DbError(sql, message);
+            }
         for (int i = 0; i < sqlite3_column_count(statement_); ++i)
             fields_.append(QString::fromUtf8(sqlite3_column_name(statement_, i)).remove(u'"'));
         return;
@@ -92,16 +105,35 @@ RowStream::RowStream(const Db &db, const QString &sql, const QVariantList &param
     for (int i = 0; i < r.count(); ++i) fields_.append(r.fieldName(i));
 }
 
-RowStream::~RowStream()
+RowStream::~RowStream() { end(); }
+
+void RowStream::end()
 {
-    if (statement_) sqlite3_finalize(statement_);
+    if (!statement_) return;
+    sqlite3_finalize(statement_);
+    statement_ = nullptr;
+    done_ = true;
+    const auto it = open_streams().find(connection_);
+    if (it == open_streams().end()) return;
+    it->removeOne(this);
+    if (it->isEmpty()) open_streams().erase(it);
+}
+
+void RowStream::endAll(const QString &connection)
+{
+    const QList<RowStream *> streams = open_streams().take(connection);
+    for (RowStream *s : streams) {
+        sqlite3_finalize(s->statement_);
+        s->statement_ = nullptr;
+        s->done_ = true;
+    }
 }
 
 bool RowStream::next()
 {
-    if (!statement_) return query_.next();
     // Stepping a finished statement again would run it anew.
     if (done_) return false;
+    if (!statement_) return query_.next();
     const int rc = sqlite3_step(statement_);
     if (rc == SQLITE_ROW) return true;
     done_ = true;

@@ -10,7 +10,10 @@
 // double, texts as QString, blobs as QByteArray, NULL as a null QString
 // (PostgreSQL: the driver's own types). Nothing else may run on the
 // connection until the last row is read (on PostgreSQL the next statement
-// would discard the rest), and the stream ends before its connection closes.
+// would discard the rest). On SQLite other statements may run meanwhile (a
+// list window reads its rows block by block as the grid scrolls); a stream
+// still open when its connection closes is ended then, as the driver ends
+// its own statements, so that it never holds the file.
 #include <QSqlQuery>
 #include <QString>
 #include <QStringList>
@@ -35,9 +38,20 @@ public:
     int columnCount() const { return int(fields_.size()); }
     // The column of a field, compared case-insensitively; -1 when none.
     int indexOf(const QString &field) const;
+    const QStringList &fields() const { return fields_; }
+    const QString &sql() const { return sql_; }
+    // The engine's statement standing on the current row, for a reader that
+    // takes the engine's values as they are (SQLite); nullptr on PostgreSQL
+    // and once the stream has ended.
+    sqlite3_stmt *engineStatement() const { return statement_; }
+
+    // Ends the open streams of a connection that is about to close.
+    static void endAll(const QString &connection);
 
 private:
+    void end();
     QString sql_;
+    QString connection_;
     QStringList fields_;
     sqlite3_stmt *statement_ = nullptr;
     bool done_ = false;

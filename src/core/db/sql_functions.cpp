@@ -1,7 +1,12 @@
 #include "core/db/sql_functions.h"
 
+#include <QCollator>
 #include <QSqlDriver>
+#include <QVarLengthArray>
+#include <cstring>
 #include <sqlite3.h>
+
+#include "core/base/value_texts.h"
 
 namespace velmora {
 namespace {
@@ -18,18 +23,64 @@ void fold_function(sqlite3_context *ctx, int argc, sqlite3_value **argv)
     sqlite3_result_text16(ctx, folded.utf16(), int(folded.size() * 2), SQLITE_TRANSIENT);
 }
 
+// UTF-8 as UTF-16, for Qt's readers of text. The texts the program stores
+// are mostly ASCII, widened here without a heap block; the rest goes through
+// QString.
+class Utf16 {
+public:
+    Utf16(const char *text, int size)
+    {
+        const auto *p = reinterpret_cast<const unsigned char *>(text);
+        for (int i = 0; i < size; ++i) {
+            if (p[i] >= 0x80) {
+                other_ = QString::fromUtf8(text, size);
+                view_ = other_;
+                return;
+            }
+        }
+        ascii_.resize(size);
+        for (int i = 0; i < size; ++i) ascii_[i] = char16_t(p[i]);
+        view_ = QStringView(ascii_.constData(), size);
+    }
+    QStringView view() const { return view_; }
+
+private:
+    QVarLengthArray<char16_t, 128> ascii_;
+    QString other_;
+    QStringView view_;
+};
+
+// velmora_minutes(text): an "h:mm" time as its minutes, read as
+// hhmm_to_minutes reads it; NULL for a text that is no time.
+void minutes_function(sqlite3_context *ctx, int argc, sqlite3_value **argv)
+{
+    if (argc != 1 || sqlite3_value_type(argv[0]) == SQLITE_NULL) {
+        sqlite3_result_null(ctx);
+        return;
+    }
+    const auto *text = reinterpret_cast<const char *>(sqlite3_value_text(argv[0]));
+    try {
+        sqlite3_result_int64(ctx, hhmm_to_minutes(QString::fromUtf8(text, sqlite3_value_bytes(argv[0]))));
+    } catch (const std::exception &) {
+        sqlite3_result_null(ctx);
+    }
+}
+
 struct ExactSum {
     qint64 raw;
     bool any;
+    bool overflow;
 };
 
 void sum_step(sqlite3_context *ctx, int argc, sqlite3_value **argv)
 {
     auto *acc = static_cast<ExactSum *>(sqlite3_aggregate_context(ctx, sizeof(ExactSum)));
     if (!acc || argc != 1 || sqlite3_value_type(argv[0]) == SQLITE_NULL) return;
-    const auto *text = static_cast<const char16_t *>(sqlite3_value_text16(argv[0]));
-    const int bytes = sqlite3_value_bytes16(argv[0]);
-    acc->raw += Money::parse(QStringView(text, bytes / 2)).raw();
+    // The stored text as the engine holds it: no conversion to UTF-16 by the
+    // engine per row.
+    const auto *text = reinterpret_cast<const char *>(sqlite3_value_text(argv[0]));
+    const Utf16 value(text, sqlite3_value_bytes(argv[0]));
+    if (__builtin_add_overflow(acc->raw, Money::parse(value.view()).raw(), &acc->raw)) acc->overflow = true;
     acc->any = true;
 }
 
@@ -40,8 +91,35 @@ void sum_final(sqlite3_context *ctx)
         sqlite3_result_null(ctx);
         return;
     }
-    const QString text = Money::fromRaw(acc->raw).toText(4);
-    sqlite3_result_text16(ctx, text.utf16(), int(text.size() * 2), SQLITE_TRANSIENT);
+    // A sum beyond what Money holds fails the statement instead of wrapping.
+    if (acc->overflow) {
+        sqlite3_result_error(ctx, AmountOutOfRange().what(), -1);
+        return;
+    }
+    const QByteArray text = Money::fromRaw(acc->raw).toText(4).toLatin1();
+    sqlite3_result_text(ctx, text.constData(), int(text.size()), SQLITE_TRANSIENT);
+}
+
+// The Slovak alphabet as a Slovak reader sorts: case only breaks a tie
+// ("novák" before "Novák", both before "novotný"), "ch" after "h", "č"
+// after "c". Texts the collator finds equal fall back to their bytes, so
+// that the order is total, as PostgreSQL's deterministic collations make it.
+int slovak_compare(void *collator, int size1, const void *text1, int size2, const void *text2)
+{
+    // A sort meets the same text again and again (a registration, a name).
+    if (size1 == size2 && (size1 == 0 || std::memcmp(text1, text2, size_t(size1)) == 0)) return 0;
+    const Utf16 a(static_cast<const char *>(text1), size1);
+    const Utf16 b(static_cast<const char *>(text2), size2);
+    const int order = static_cast<const QCollator *>(collator)->compare(a.view(), b.view());
+    if (order != 0) return order;
+    const int common = std::min(size1, size2) > 0 ? std::memcmp(text1, text2, size_t(std::min(size1, size2))) : 0;
+    return common != 0 ? common : size1 - size2;
+}
+
+const QCollator &slovak_collator()
+{
+    static const QCollator collator(QLocale(QLocale::Slovak, QLocale::Slovakia));
+    return collator;
 }
 
 }  // namespace
@@ -49,8 +127,11 @@ void sum_final(sqlite3_context *ctx)
 QString exact_sum_sql(const Db &db, const QString &column)
 {
     if (db.dialect() == Dialect::SQLite) return QStringLiteral("velmora_sum(") + column + u')';
-    // As text: the driver would read NUMERIC back as a double.
-    return QStringLiteral("CAST(SUM(CAST(NULLIF(REPLACE(TRIM(") + column + QStringLiteral("), ',', '.'), '') AS NUMERIC)) AS TEXT)");
+    // Each value rounded to ten-thousandths before it is added, as Money
+    // reads it; the sum as text: the driver would read NUMERIC back as a
+    // double.
+    return QStringLiteral("CAST(SUM(ROUND(CAST(NULLIF(REPLACE(TRIM(") + column +
+           QStringLiteral("), ',', '.'), '') AS NUMERIC), 4)) AS TEXT)");
 }
 
 sqlite3 *sqlite_engine_handle(const Db &db)
@@ -60,15 +141,30 @@ sqlite3 *sqlite_engine_handle(const Db &db)
     return *static_cast<sqlite3 *const *>(handle.constData());
 }
 
+QString slovak_order(Dialect dialect, const QString &expression)
+{
+    return expression + (dialect == Dialect::SQLite ? QStringLiteral(" COLLATE velmora_sk") : QStringLiteral(" COLLATE \"sk-x-icu\""));
+}
+
+QString slovak_order(const Db &db, const QString &expression) { return slovak_order(db.dialect(), expression); }
+
 bool register_fold_function(const Db &db)
 {
     if (db.dialect() != Dialect::SQLite) return true;
     sqlite3 *h = sqlite_engine_handle(db);
-    if (!h) return false;
+    return h && register_sql_functions(h);
+}
+
+bool register_sql_functions(sqlite3 *h)
+{
     return sqlite3_create_function_v2(h, "velmora_fold", 1, SQLITE_UTF16 | SQLITE_DETERMINISTIC, nullptr, fold_function, nullptr, nullptr,
                                       nullptr) == SQLITE_OK &&
-           sqlite3_create_function_v2(h, "velmora_sum", 1, SQLITE_UTF16 | SQLITE_DETERMINISTIC, nullptr, nullptr, sum_step, sum_final,
-                                      nullptr) == SQLITE_OK;
+           sqlite3_create_function_v2(h, "velmora_sum", 1, SQLITE_UTF8 | SQLITE_DETERMINISTIC, nullptr, nullptr, sum_step, sum_final,
+                                      nullptr) == SQLITE_OK &&
+           sqlite3_create_function_v2(h, "velmora_minutes", 1, SQLITE_UTF8 | SQLITE_DETERMINISTIC, nullptr, minutes_function, nullptr,
+                                      nullptr, nullptr) == SQLITE_OK &&
+           sqlite3_create_collation_v2(h, "velmora_sk", SQLITE_UTF8, const_cast<QCollator *>(&slovak_collator()), slovak_compare,
+                                       nullptr) == SQLITE_OK;
 }
 
 }  // namespace velmora

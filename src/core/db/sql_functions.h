@@ -16,12 +16,27 @@ sqlite3 *sqlite_engine_handle(const Db &db);
 // velmora_sum(text) beside it: the exact sum of decimal texts ("30.50") as
 // ten-thousandths, returned as "123.4500" (NULL over no value), so litres and
 // amounts never pass through a floating SUM. Texts that do not read as a
-// number count as 0, as parse_decimal_text reads them.
+// number count as 0, as parse_decimal_text reads them. A sum beyond what
+// Money holds fails the statement.
+//
+// velmora_minutes(text): an "h:mm" time (engine hours) as its minutes, read
+// as hhmm_to_minutes reads it, NULL for a text that is no time.
+//
+// And the collation velmora_sk: the Slovak alphabetical order (QCollator
+// for Slovak, which is ICU's), the order of PostgreSQL's "sk-x-icu".
 bool register_fold_function(const Db &db);
+// The same on a connection of the engine's own.
+bool register_sql_functions(sqlite3 *handle);
 
 // An exact SUM over a decimal text column for the connection's dialect:
 // velmora_sum on SQLite, SUM over NUMERIC on PostgreSQL. Read the result
 // with money_of.
 QString exact_sum_sql(const Db &db, const QString &column);
+
+// A text expression of an ORDER BY in the Slovak alphabetical order:
+// COLLATE velmora_sk on SQLite, COLLATE "sk-x-icu" on PostgreSQL (where the
+// expression must be a text: a number or a date takes no collation).
+QString slovak_order(const Db &db, const QString &expression);
+QString slovak_order(Dialect dialect, const QString &expression);
 
 }  // namespace velmora

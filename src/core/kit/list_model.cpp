@@ -1,5 +1,7 @@
 #include "core/kit/list_model.h"
 
+#include <QSqlField>
+
 #include "core/kit/grid.h"
 
 namespace velmora {
@@ -26,17 +28,41 @@ void ListModel::readKinds()
     for (int i = 0; i < record_.count(); ++i) kinds_.append(kindsByField_.value(record_.fieldName(i).toLower(), ColumnKind::Text));
 }
 
-void ListModel::setQuery(QSqlQuery &&query)
+void ListModel::reset(const QString &sql, const QSqlRecord &columns)
 {
-    beginResetModel();
     query_.reset();
+    stream_.reset();
     unpackedRow_ = -1;
     unpacked_.clear();
-    lastQuery_ = query.lastQuery();
-    record_ = query.record();
+    lastQuery_ = sql;
+    record_ = columns;
     rows_.clear(record_.count());
     shown_ = 0;
     error_ = QSqlError();
+}
+
+void ListModel::open(const ListQuery &query, const Db &db)
+{
+    if (db.dialect() != Dialect::SQLite) {
+        setQuery(query.run(db));
+        return;
+    }
+    std::unique_ptr<RowStream> stream = query.stream(db);
+    QSqlRecord columns;
+    for (const QString &name : stream->fields()) columns.append(QSqlField(name));
+    beginResetModel();
+    reset(stream->sql(), columns);
+    stream_ = std::move(stream);
+    readBlock();
+    shown_ = rows_.rowCount();
+    readKinds();
+    endResetModel();
+}
+
+void ListModel::setQuery(QSqlQuery &&query)
+{
+    beginResetModel();
+    reset(query.lastQuery(), query.record());
     if (query.isActive() && query.isSelect()) {
         query_ = std::move(query);
         readBlock();
@@ -52,6 +78,7 @@ void ListModel::clear()
 {
     beginResetModel();
     query_.reset();
+    stream_.reset();
     lastQuery_.clear();
     record_ = QSqlRecord();
     rows_.clear();
@@ -66,8 +93,19 @@ void ListModel::clear()
 
 bool ListModel::readBlock()
 {
-    if (!query_) return false;
     const int before = rows_.rowCount();
+    if (stream_) {
+        try {
+            if (!rows_.fetch(*stream_, kBlockRows)) stream_.reset();
+        } catch (const DbError &e) {
+            // The grid asks for rows from Qt's own calls: the failure is
+            // kept, as a query's would be, and the rows read so far stay.
+            error_ = QSqlError(QString(), e.message(), QSqlError::StatementError);
+            stream_.reset();
+        }
+        return rows_.rowCount() > before;
+    }
+    if (!query_) return false;
     if (!rows_.fetch(*query_, kBlockRows)) {
         if (query_->lastError().isValid()) error_ = query_->lastError();
         // Every row is read: the statement, and with it the read lock of
@@ -77,7 +115,7 @@ bool ListModel::readBlock()
     return rows_.rowCount() > before;
 }
 
-bool ListModel::canFetchMore(const QModelIndex &parent) const { return !parent.isValid() && query_.has_value(); }
+bool ListModel::canFetchMore(const QModelIndex &parent) const { return !parent.isValid() && (query_.has_value() || stream_); }
 
 void ListModel::fetchMore(const QModelIndex &parent)
 {

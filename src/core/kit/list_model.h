@@ -2,7 +2,9 @@
 // The model behind a list window's grid. It reads its query's rows in
 // blocks as the grid scrolls, keeps them packed (PackedRows) and lets the
 // query go once the last row is read. A cell's display text is made from its
-// column kind only when the grid asks for it.
+// column kind only when the grid asks for it. On SQLite the rows come
+// straight from the engine (RowStream); the values, and so every display
+// text, are those the driver's query would give.
 #include <QAbstractTableModel>
 #include <QHash>
 #include <QList>
@@ -10,10 +12,12 @@
 #include <QSqlQuery>
 #include <QSqlRecord>
 #include <QVariant>
+#include <memory>
 #include <optional>
 
 #include "core/db/list_query.h"
 #include "core/db/packed_rows.h"
+#include "core/db/row_stream.h"
 
 namespace velmora {
 
@@ -24,6 +28,10 @@ public:
     void setKinds(const QHash<QString, ColumnKind> &kindsByField);  // field names compared case-insensitively
     ColumnKind kind(int column) const;
 
+    // Runs the list's statement and reads its first block of rows: on
+    // SQLite through the engine, on PostgreSQL through the driver, whose
+    // results come whole. Throws DbError when the statement fails.
+    void open(const ListQuery &query, const Db &db);
     // Takes over an executed query: its columns and its first block of rows.
     void setQuery(QSqlQuery &&query);
     // No query, no rows, no columns.
@@ -49,11 +57,13 @@ public:
 
 private:
     void readKinds();
+    void reset(const QString &sql, const QSqlRecord &columns);
     // Reads the next block; true when rows came.
     bool readBlock();
     const QVariantList &rowValues(int row) const;
 
-    std::optional<QSqlQuery> query_;  // while rows are left to read
+    std::optional<QSqlQuery> query_;     // while rows are left to read
+    std::unique_ptr<RowStream> stream_;  // the same, read from the engine
     QString lastQuery_;
     QSqlRecord record_;
     PackedRows rows_;

@@ -220,11 +220,10 @@ void ListWindow::requery()
 {
     query_.attach(db_);
     const int count = query_.count(db_);
-    QSqlQuery q = query_.run(db_);
 
     const bool keep = model_->columnCount() > 0;
     const Layout layout = keep ? captureLayout() : Layout();
-    model_->setQuery(std::move(q));
+    model_->open(query_, db_);
     if (model_->lastError().isValid()) throw DbError(model_->lastQuery(), model_->lastError().text());
     if (keep) applyLayout(layout);
     // A list opened anew starts with every title readable; the saved layout
@@ -235,6 +234,7 @@ void ListWindow::requery()
     }
     count_ = count;
     open_ = true;
+    emit reopened();
     onTimer();
 }
 

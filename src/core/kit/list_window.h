@@ -165,6 +165,8 @@ public slots:
 signals:
     // After a title click re-sorted the list: the column's field and title.
     void titleClicked(const QString &field, const QString &caption);
+    // After the list was opened or reopened: a filter, a sort, a write.
+    void reopened();
 
 protected:
     virtual void addRecord() {}

@@ -92,7 +92,7 @@ struct ProgramState {
     bool online_flag = false;                               // the last online test succeeded
     QString user_nick;                                      // the logged-in user ("" when the login is off)
     bool rights[6] = {true, true, true, true, true, true};  // database, members, aircraft, accounts, flights, fuel
-    QString club_total_text = QStringLiteral("0.00");       // sum of all balances
+    QString club_total_text = QStringLiteral("0,00");       // sum of all balances
     // The login: moze_pridavat and id_pristup of the logged-in user (the
     // service account may administer and leaves the nick and key as they are).
     bool may_administer = false;

@@ -147,13 +147,16 @@ void Tz_zapisnik::TlacitHtml()
         q.baseSql = base_.sql;
         q.baseParams = base_.params;
         q.kinds = kinds_;
-        const QSqlRecord r = model()->record();
-        for (int i = 0; i < r.count(); ++i) q.fields.append(r.fieldName(i));
+        // The list's own columns and dialect, so that the report orders its
+        // rows as the list does, texts in the Slovak order.
+        q.fields = listQuery().fields;
+        q.textFields = listQuery().textFields;
+        q.dialect = listQuery().dialect;
+        q.foldFunction = listQuery().foldFunction;
         q.filter = filter();
         in.list.sql = q.selectSql(&in.list.params);
-        QStringList keys;
-        for (const SortKey &k : order()) keys << k.field + (k.descending ? QStringLiteral(" DESC") : QString());
-        in.orderBy = keys.join(QStringLiteral(", "));
+        q.order = order();
+        in.orderBy = q.orderKeys();
         const QHeaderView *header = grid()->horizontalHeader();
         for (int v = 0; v < header->count(); ++v) {
             const int c = header->logicalIndex(v);

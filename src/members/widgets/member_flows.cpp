@@ -9,6 +9,7 @@
 #include "core/kit/modal.h"
 #include "core/kit/slot_guard.h"
 #include "core/settings/settings.h"
+#include "members/balances.h"
 #include "members/cashbook.h"
 #include "members/member_records.h"
 #include "members/widgets/d_clen.h"
@@ -125,6 +126,45 @@ QPushButton *add_side_button(ListWindow &window, const QString &text, const char
     b->setObjectName(QString::fromLatin1(name));
     window.sideLayout()->insertWidget(at, b);
     return b;
+}
+
+namespace {
+
+void show_club_total(const Db &db, QLabel *panel)
+{
+    try {
+        refresh_club_total_text(db);
+    } catch (const std::exception &) {
+        // The stored balances stand; the total is computed again at the
+        // next activation or reopening.
+    }
+    panel->setText(program_state().club_total_text + u' ' + settings().symbol_meny);
+}
+
+// Watches its window's activation; lives as the panel's child.
+class ClubTotalFollower : public QObject {
+public:
+    ClubTotalFollower(ListWindow &window, QLabel *panel) : QObject(panel), window_(window), panel_(panel) {}
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (watched == &window_ && event->type() == QEvent::ActivationChange && window_.isActiveWindow())
+            guarded(&window_, QString(), [&] { show_club_total(window_.db(), panel_); });
+        return false;
+    }
+
+private:
+    ListWindow &window_;
+    QLabel *panel_;
+};
+
+}  // namespace
+
+void follow_club_total(ListWindow &window, QLabel *panel)
+{
+    window.installEventFilter(new ClubTotalFollower(window, panel));
+    QObject::connect(&window, &ListWindow::reopened, panel, [&window, panel] { show_club_total(window.db(), panel); });
 }
 
 }  // namespace velmora

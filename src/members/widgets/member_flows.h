@@ -42,5 +42,10 @@ void follow_member_balance(const Db &db, QLineEdit *number, QComboBox *names, QL
 void open_on_query(ListWindow &window, const ListQuery &q, const QList<SortKey> &predefined);
 // A button of a list window's side panel, at that place among the others.
 QPushButton *add_side_button(ListWindow &window, const QString &text, const char *name, int at);
+// The club total computed afresh from the stored balances and shown in the
+// window's panel ("Stav kont") whenever the window comes to the front or
+// reopens its list: another PC, or another window of this one, may have
+// changed balances meanwhile. A failure leaves the text as it was.
+void follow_club_total(ListWindow &window, QLabel *panel);
 
 }  // namespace velmora

@@ -246,6 +246,7 @@ Tz_clen::Tz_clen(const Db &db, QWidget *parent) : ListWindow(QStringLiteral("z_c
 
     total_ = addStatusPanel(QString(), 160);
     total_->setObjectName(QStringLiteral("stav_kont"));
+    follow_club_total(*this, total_);
 
     popup = button_popup_menu(grid(), {{QStringLiteral("Pridať"), addButton()},
                                        {QStringLiteral("Upraviť"), editButton()},
@@ -284,10 +285,9 @@ Tz_clen::Tz_clen(const Db &db, QWidget *parent) : ListWindow(QStringLiteral("z_c
 void Tz_clen::showEvent(QShowEvent *event)
 {
     ListWindow::showEvent(event);
-    if (totalShown_) return;
-    totalShown_ = true;
+    if (shownOnce_) return;
+    shownOnce_ = true;
     guarded(QString(), [&] {
-        refresh_club_total_text(db(), 2);
         refillTypes();
         refreshFeeYear();
     });

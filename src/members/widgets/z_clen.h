@@ -90,7 +90,7 @@ private:
 
     QPushButton *konto_;
     QLabel *total_;
-    bool totalShown_ = false;
+    bool shownOnce_ = false;
     QString selectionCaption_;
     int feeYear_ = 0;
 };

@@ -84,6 +84,7 @@ Tz_pokladna::Tz_pokladna(const Db &db, qint64 memberNumber, QWidget *parent)
     addStatusPanel(QStringLiteral("Stav kont"), 70);
     total_ = addStatusPanel(QString(), 160);
     total_->setObjectName(QStringLiteral("stav_kont"));
+    follow_club_total(*this, total_);
     addAutoFilterPanel();
 }
 

@@ -360,7 +360,8 @@ private slots:
         add_aircraft(db, 5, QStringLiteral("it's"), false, false);
         QCOMPARE(ifr_registrations(db), QStringList());
         db.exec(QStringLiteral("UPDATE lietadlo SET ifr = ? WHERE ID IN (3, 4, 5)"), {true});
-        QCOMPARE(ifr_registrations(db), (QStringList{QStringLiteral("OM-A"), QStringLiteral("OM-I"), QStringLiteral("it's")}));
+        // In the Slovak alphabetical order, whatever the case.
+        QCOMPARE(ifr_registrations(db), (QStringList{QStringLiteral("it's"), QStringLiteral("OM-A"), QStringLiteral("OM-I")}));
         const struct {
             const char *registration;
             bool ifr;

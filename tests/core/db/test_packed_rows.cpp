@@ -68,6 +68,49 @@ private slots:
         compare_rows(read_both(db, sql, params, 1));
     }
 
+    // Rows packed from the engine's own values read back as the driver's
+    // values would: texts long and short, bytes that are no UTF-8, NULL,
+    // integers, reals and blobs; in blocks, to the last row.
+    void engineRowsPackAsTheDriversRows()
+    {
+        test::TempClubDb club;
+        const Db &db = club.db();
+        const bool pg = club.isPostgres();
+        db.exec(QStringLiteral("BEGIN"));
+        for (int i = 0; i < 300; ++i)
+            db.insert(QStringLiteral("pokladna"),
+                      {{QStringLiteral("datum"), date_value(i % 7 ? QDate(2026, 1, 1).addDays(i) : QDate())},
+                       {QStringLiteral("suma"), QStringLiteral("%1.50").arg(i - 150)},
+                       {QStringLiteral("vydaj"), i % 2 == 0},
+                       {QStringLiteral("poznamka"), i % 3 ? QString(i, u'č') + QStringLiteral("🛩") : QString()}});
+        db.exec(QStringLiteral("COMMIT"));
+        QStringList sqls{QStringLiteral("SELECT * FROM pokladna ORDER BY id_pokladna")};
+        if (!pg)
+            sqls << QStringLiteral(
+                "SELECT CAST(x'c3' AS TEXT), CAST(x'e282' AS TEXT), CAST(x'c0af' AS TEXT), CAST(x'eda080' AS TEXT), "
+                "CAST(x'41004200' AS TEXT), 'ľ', '', NULL, x'', x'00ff', 2.5, -9223372036854775807, 9223372036854775807");
+        for (const QString &sql : sqls) {
+            QSqlQuery q = db.exec(sql);
+            PackedRows byDriver;
+            byDriver.clear(q.record().count());
+            while (byDriver.fetch(q, 64)) {}
+            q.finish();
+            RowStream stream(db, sql);
+            PackedRows byEngine;
+            byEngine.clear(stream.columnCount());
+            while (byEngine.fetch(stream, 64)) {}
+            QCOMPARE(byEngine.rowCount(), byDriver.rowCount());
+            for (int r = 0; r < byDriver.rowCount(); ++r) {
+                const QVariantList want = byDriver.row(r), got = byEngine.row(r);
+                for (int c = 0; c < want.size(); ++c) {
+                    QCOMPARE(got[c].metaType(), want[c].metaType());
+                    QCOMPARE(got[c].isNull(), want[c].isNull());
+                    QCOMPARE(got[c], want[c]);
+                }
+            }
+        }
+    }
+
     // Rows are read in blocks until the query has no more; a block may end
     // exactly with the last row.
     void rowsComeInBlocks_data()
