@@ -196,26 +196,19 @@ bool edit_fuel_price(const Db &db, qint64 index, qint64 fuelTypeId, const QStrin
 {
     const auto price = price_to_write(db, fuelTypeId, priceText);
     if (!price) return false;
-    bool gone = false;
-    const bool ok = run_write(db, context(kFuelPriceListWindow, "Úprava ceny PHM", fuel_price_inputs(index, fuelTypeId, priceText)), [&] {
-        gone = db.update(QStringLiteral("cena_PHM"), {{QStringLiteral("suma"), fuel_price_text(*price)}},
-                         QStringLiteral("id = ? AND id_typ_PHM = ?"), {index, fuelTypeId}) == 0;
-        if (gone) throw ReportedFailure("fuel price deleted meanwhile");
-    });
-    if (gone) tell(QString::fromUtf8(kFuelPriceGone), kFuelPriceDialogCaption);
-    return ok;
+    return run_row_write(db, context(kFuelPriceListWindow, "Úprava ceny PHM", fuel_price_inputs(index, fuelTypeId, priceText)),
+                         QString::fromUtf8(kFuelPriceGone), QString::fromUtf8(kFuelPriceDialogCaption), [&] {
+                             return db.update(QStringLiteral("cena_PHM"), {{QStringLiteral("suma"), fuel_price_text(*price)}},
+                                              QStringLiteral("id = ? AND id_typ_PHM = ?"), {index, fuelTypeId});
+                         });
 }
 
 bool delete_fuel_price(const Db &db, qint64 index)
 {
     if (!fuel_right_granted()) return false;
-    bool gone = false;
-    const bool ok = run_write(db, context(kFuelPriceListWindow, "Zmazanie ceny PHM", QString::number(index)), [&] {
-        gone = db.execAffected(QStringLiteral("DELETE FROM cena_PHM WHERE id = ?"), {index}) == 0;
-        if (gone) throw ReportedFailure("fuel price deleted meanwhile");
-    });
-    if (gone) tell(QString::fromUtf8(kFuelPriceGone), kDeleteRecordCaption);
-    return ok;
+    return run_row_write(db, context(kFuelPriceListWindow, "Zmazanie ceny PHM", QString::number(index)), QString::fromUtf8(kFuelPriceGone),
+                         QString::fromUtf8(kDeleteRecordCaption),
+                         [&] { return db.execAffected(QStringLiteral("DELETE FROM cena_PHM WHERE id = ?"), {index}); });
 }
 
 // ---- drawings and the main tank ----------------------------------------
@@ -307,21 +300,19 @@ qint64 add_refuelling(const Db &db, const RefuellingInput &in)
 bool delete_refuelling(const Db &db, qint64 key)
 {
     if (!fuel_right_granted()) return false;
-    bool gone = false;
-    const bool ok = run_write(db, context("z_PHM", "zmazanie polozky hlavnej nadrze", QString::number(key)), [&] {
-        QSqlQuery q =
-            db.exec(QStringLiteral("SELECT id_typ_PHM, litrov, tankovanie_inde FROM PHM WHERE id_PHM = ?") + db.forUpdate(), {key});
-        gone = !q.next();
-        if (gone) throw ReportedFailure("drawing deleted meanwhile");
-        const qint64 type = int_of(q.value(0));
-        const Money litres = money_of(q.value(1));
-        const bool elsewhere = q.value(2).toBool();
-        if (!elsewhere)
-            if (const auto stock = stock_for_update(db, type)) store_stock(db, type, *stock + litres);
-        db.exec(QStringLiteral("DELETE FROM PHM WHERE id_PHM = ?"), {key});
-    });
-    if (gone) tell(QString::fromUtf8(kRefuellingGone), kDeleteRecordCaption);
-    return ok;
+    return run_row_write(
+        db, context("z_PHM", "zmazanie polozky hlavnej nadrze", QString::number(key)), QString::fromUtf8(kRefuellingGone),
+        QString::fromUtf8(kDeleteRecordCaption), [&] {
+            const std::optional<QVariantList> row =
+                db.firstRow(QStringLiteral("SELECT id_typ_PHM, litrov, tankovanie_inde FROM PHM WHERE id_PHM = ?") + db.forUpdate(), {key});
+            if (!row) return 0;
+            const qint64 type = int_of(row->at(0));
+            const Money litres = money_of(row->at(1));
+            const bool elsewhere = row->at(2).toBool();
+            if (!elsewhere)
+                if (const auto stock = stock_for_update(db, type)) store_stock(db, type, *stock + litres);
+            return db.execAffected(QStringLiteral("DELETE FROM PHM WHERE id_PHM = ?"), {key});
+        });
 }
 
 QString main_tank_preview(const Db &db, qint64 fuelTypeId, const QString &addedText)

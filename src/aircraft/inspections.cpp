@@ -115,26 +115,17 @@ qint64 add_inspection(const Db &db, const InspectionInput &in)
 bool change_inspection(const Db &db, qint64 key, const InspectionInput &in)
 {
     if (!may_write(db, in)) return false;
-    bool gone = false;
-    const bool ok = run_write(db, context("Pridat prehliadku", inputs_text(in)), [&] {
-        gone = db.update(kTable, inspection_fields(in), QStringLiteral("id_dalmady = ?"), {key}) == 0;
-        if (gone) throw ReportedFailure("inspection deleted meanwhile");
-    });
-    // Told after the rollback, so no box waits while the write lock is held.
-    if (gone) show_message_box(QString::fromUtf8(kInspectionGone), QString::fromUtf8(kInspectionDialogCaption), kInformation);
-    return ok;
+    return run_row_write(db, context("Pridat prehliadku", inputs_text(in)), QString::fromUtf8(kInspectionGone),
+                         QString::fromUtf8(kInspectionDialogCaption),
+                         [&] { return db.update(kTable, inspection_fields(in), QStringLiteral("id_dalmady = ?"), {key}); });
 }
 
 bool delete_inspection(const Db &db, qint64 key)
 {
     if (!aircraft_right_granted()) return false;
-    bool gone = false;
-    const bool ok = run_write(db, context("Zmazanie prehliadky", QString::number(key)), [&] {
-        gone = db.execAffected(QStringLiteral("DELETE FROM %1 WHERE id_dalmady = ?").arg(kTable), {key}) == 0;
-        if (gone) throw ReportedFailure("inspection deleted meanwhile");
-    });
-    if (gone) show_message_box(QString::fromUtf8(kInspectionGone), QString::fromUtf8(kDeleteRecordCaption), kInformation);
-    return ok;
+    return run_row_write(db, context("Zmazanie prehliadky", QString::number(key)), QString::fromUtf8(kInspectionGone),
+                         QString::fromUtf8(kDeleteRecordCaption),
+                         [&] { return db.execAffected(QStringLiteral("DELETE FROM %1 WHERE id_dalmady = ?").arg(kTable), {key}); });
 }
 
 }  // namespace velmora

@@ -76,14 +76,9 @@ qint64 add_technical_record(const Db &db, const TechnicalRecordInput &in)
 bool delete_technical_record(const Db &db, qint64 key)
 {
     if (!aircraft_right_granted()) return false;
-    bool gone = false;
-    const bool ok = run_write(db, context("Zmazanie sposobilost", QString::number(key)), [&] {
-        gone = db.execAffected(QStringLiteral("DELETE FROM sposobilost WHERE id_sposobilost = ?"), {key}) == 0;
-        if (gone) throw ReportedFailure("technical record deleted meanwhile");
-    });
-    // Told after the rollback, so no box waits while the write lock is held.
-    if (gone) show_message_box(QString::fromUtf8(kTechnicalRecordGone), QString::fromUtf8(kDeleteRecordCaption), kInformation);
-    return ok;
+    return run_row_write(db, context("Zmazanie sposobilost", QString::number(key)), QString::fromUtf8(kTechnicalRecordGone),
+                         QString::fromUtf8(kDeleteRecordCaption),
+                         [&] { return db.execAffected(QStringLiteral("DELETE FROM sposobilost WHERE id_sposobilost = ?"), {key}); });
 }
 
 }  // namespace velmora

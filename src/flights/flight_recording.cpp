@@ -1,4 +1,5 @@
 #include "flights/flight_recording.h"
+
 #include "core/base/interaction.h"
 #include "core/base/value_texts.h"
 #include "core/db/lookups.h"

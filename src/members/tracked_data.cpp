@@ -30,12 +30,6 @@ bool may_write(const Db &db, const TrackedItemInput &in)
     return false;
 }
 
-// Told after the rollback, so no box waits while the write lock is held.
-void tell_gone(bool gone, const char *caption)
-{
-    if (gone) show_message_box(QString::fromUtf8(kTrackedItemGone), QString::fromUtf8(caption), kInformation);
-}
-
 }  // namespace
 
 QString tracked_data_caption(const QString &spojenePole) { return QStringLiteral("Prehľad kvalifikácií člena - ") + spojenePole; }
@@ -85,25 +79,17 @@ qint64 add_tracked_item(const Db &db, const TrackedItemInput &in)
 bool change_tracked_item(const Db &db, qint64 key, const TrackedItemInput &in)
 {
     if (!may_write(db, in)) return false;
-    bool gone = false;
-    const bool ok = run_write(db, context("editacia kvalifikacie"), [&] {
-        gone = db.update(QStringLiteral("kvalifikacie"), item_fields(in), QStringLiteral("id_kvalifikacia = ?"), {key}) == 0;
-        if (gone) throw ReportedFailure("tracked item deleted meanwhile");
-    });
-    tell_gone(gone, kTrackedDataDialogCaption);
-    return ok;
+    return run_row_write(
+        db, context("editacia kvalifikacie"), QString::fromUtf8(kTrackedItemGone), QString::fromUtf8(kTrackedDataDialogCaption),
+        [&] { return db.update(QStringLiteral("kvalifikacie"), item_fields(in), QStringLiteral("id_kvalifikacia = ?"), {key}); });
 }
 
 bool delete_tracked_item(const Db &db, qint64 key)
 {
     if (!ensure_members_right()) return false;
-    bool gone = false;
-    const bool ok = run_write(db, context("zmazanie kvalifikacie"), [&] {
-        gone = db.execAffected(QStringLiteral("DELETE FROM kvalifikacie WHERE id_kvalifikacia = ?"), {key}) == 0;
-        if (gone) throw ReportedFailure("tracked item deleted meanwhile");
-    });
-    tell_gone(gone, kTrackedDataDeleteCaption);
-    return ok;
+    return run_row_write(db, context("zmazanie kvalifikacie"), QString::fromUtf8(kTrackedItemGone),
+                         QString::fromUtf8(kTrackedDataDeleteCaption),
+                         [&] { return db.execAffected(QStringLiteral("DELETE FROM kvalifikacie WHERE id_kvalifikacia = ?"), {key}); });
 }
 
 }  // namespace velmora

@@ -672,4 +672,15 @@ bool run_write(const Db &db, const WriteContext &ctx, const std::function<void()
     return run_write_outcome(db, ctx, body) == WriteOutcome::Committed;
 }
 
+bool run_row_write(const Db &db, const WriteContext &ctx, const QString &goneText, const QString &caption, const std::function<int()> &body)
+{
+    bool gone = false;
+    const bool committed = run_write(db, ctx, [&] {
+        gone = body() == 0;
+        if (gone) throw ReportedFailure("row deleted meanwhile");
+    });
+    if (gone) show_message_box(goneText, caption, kInformation);
+    return committed;
+}
+
 }  // namespace velmora

@@ -227,6 +227,14 @@ WriteOutcome run_write_outcome(const Db &db, const WriteContext &ctx, const std:
 // The same; true when committed.
 bool run_write(const Db &db, const WriteContext &ctx, const std::function<void()> &body);
 
+// run_write for a change of one row that another PC may have deleted since
+// the list showed it: body returns how many rows it changed or deleted. None
+// rolls the write back and tells goneText under caption once the
+// transaction has ended, so no box waits while the write lock is held.
+// True when committed.
+bool run_row_write(const Db &db, const WriteContext &ctx, const QString &goneText, const QString &caption,
+                   const std::function<int()> &body);
+
 // "Tabuľka je zamknutá iným používateľom.…"; true on Yes.
 bool ask_lock_retry();
 

@@ -255,10 +255,10 @@ bool number_starts_with(const Db &db, const QString &table, const QString &colum
     QVariantList values{digits + u'%'};
     values += params;
     return db
-        .exec(
+        .firstRow(
             QStringLiteral("SELECT 1 FROM %1 WHERE CAST(%2 AS TEXT) LIKE ?").arg(table, column) + andCondition + QStringLiteral(" LIMIT 1"),
             values)
-        .next();
+        .has_value();
 }
 
 LookupPair code_table_lookup(const Db &db, CodeTable table)

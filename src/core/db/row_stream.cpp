@@ -7,6 +7,8 @@
 #include <QSqlRecord>
 #include <sqlite3.h>
 
+#include "core/db/sql_functions.h"
+
 namespace velmora {
 namespace {
 
@@ -80,9 +82,7 @@ QHash<QString, QList<RowStream *>> &open_streams()
 RowStream::RowStream(const Db &db, const QString &sql, const QVariantList &params) : sql_(sql), connection_(db.connectionName())
 {
     if (!db.isOpen()) throw DbError(sql, QStringLiteral("Databáza nie je pripojená."));
-    const QVariant handle = db.database().driver()->handle();
-    if (db.dialect() == Dialect::SQLite && qstrcmp(handle.typeName(), "sqlite3*") == 0) {
-        sqlite3 *h = *static_cast<sqlite3 *const *>(handle.constData());
+    if (sqlite3 *h = db.dialect() == Dialect::SQLite ? sqlite_engine_handle(db) : nullptr) {
         const QByteArray text = sql.toUtf8();
         if (sqlite3_prepare_v2(h, text.constData(), int(text.size()), &statement_, nullptr) != SQLITE_OK) fail_sqlite(sql, h);
         open_streams()[connection_].append(this);
