@@ -1,5 +1,6 @@
 // The members' windows show every text whole with the shipped font, each
 // opened the way its menu item or button opens it.
+#include "members/widgets/d_clen.h"
 #include "members/widgets/d_clenstvo.h"
 #include "members/widgets/d_historia_konta.h"
 #include "members/widgets/member_flows.h"
@@ -40,6 +41,22 @@ private slots:
         QCOMPARE(f.shown.opened, QStringList({QStringLiteral("d_historia_konta"), QStringLiteral("z_kvalifikacia"),
                                               QStringLiteral("z_clenstvo"), QStringLiteral("d_clenstvo")}));
         f.verifyNothingClipped();
+    }
+
+    // A balance is stored with three decimals and shown as every amount is,
+    // to the cent.
+    void memberDialogShowsTheBalanceToTheCent()
+    {
+        test::WindowTextsFixture f;
+        f.db().exec(QStringLiteral("UPDATE osoba SET konto = ? WHERE ID = 7"), {QStringLiteral("70.500")});
+        QString shown;
+        test::ModalScript modal([&](QDialog &d) {
+            auto &c = static_cast<Td_clen &>(d);
+            shown = c.amountLabel->text() + c.amountEdit->text();
+            return int(QDialog::Rejected);
+        });
+        QVERIFY(!run_update_member(f.db(), 7));
+        QCOMPARE(shown, QStringLiteral("terajš. stav konta 70,50"));
     }
 
     // The members list at its default size with the filter panel shown:
