@@ -178,8 +178,14 @@ void daj_statistiku(const Db &db, int index, const QString &title, const Statist
         return;
     }
     const QString name = QStringLiteral("statistika_") + QString::number(index);
+    // A file that could not be written is named in the protocol as failed;
+    // the user has been told why.
+    const auto notWritten = [&] {
+        protocol.titles << title;
+        protocol.statuses << QStringLiteral(" - CHYBA (súbor ") + name + QStringLiteral(".html sa nepodarilo vytvoriť)");
+    };
     HtmlReport report(name);
-    if (!report.begin()) return;
+    if (!report.begin()) return notWritten();
     report.addHtml(QStringLiteral("<h3>") + html_escape(title) + QStringLiteral("</h3>"));
     // The period text holds only our own date texts.
     report.addHtml(QStringLiteral("Štatistika spracovaná ") + statistics_period_text(period));
@@ -201,7 +207,7 @@ void daj_statistiku(const Db &db, int index, const QString &title, const Statist
         report.addHtml(QStringLiteral("</tr>"));
     }
     report.addHtml(QStringLiteral("</table>"));
-    if (report.finish(autoOpen).isEmpty()) return;
+    if (report.finish(autoOpen).isEmpty()) return notWritten();
     protocol.titles << title;
     protocol.statuses << QStringLiteral(" - OK (súbor ") + name + QStringLiteral(".html)");
 }
@@ -219,8 +225,11 @@ StatisticsProtocol run_statistics(const Db &db, const QList<int> &ticked, const 
         try {
             daj_statistiku(db, i, titles[i], period, autoOpen, protocol);
         } catch (const DbError &e) {
-            // One statistic that cannot be ranked is reported; the others still run.
+            // One statistic that cannot be ranked is reported, and named in
+            // the protocol as failed; the others still run.
             report_error(QStringLiteral("z_zapisnik"), QStringLiteral("daj_statistiku"), titles[i], e.message());
+            protocol.titles << titles[i];
+            protocol.statuses << QString::fromUtf8(kStatisticFailed);
         }
     }
     return protocol;

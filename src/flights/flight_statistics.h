@@ -42,21 +42,26 @@ QList<StatisticRow> statistic_rows(const Db &db, int index, const StatisticsPeri
 // Minutes statistics show the aggregate also as "hh:mm" and head it "Nálet".
 bool is_minutes_statistic(int index);
 
+// The protocol's status of a statistic the database could not rank.
+inline constexpr const char *kStatisticFailed = " - CHYBA (štatistiku sa nepodarilo spracovať)";
+
 struct StatisticsProtocol {
     QStringList titles;    // "Memo1"
     QStringList statuses;  // "Memo2", line for line with titles
 };
 
 // One statistic: ranks it, writes exports/html/statistika_<index>.html when
-// it has rows (opened or announced by autoOpen) and adds its protocol line.
-// A database error propagates (DbError).
+// it has rows (opened or announced by autoOpen) and adds its protocol line,
+// which names a file that could not be written as failed. A database error
+// propagates (DbError).
 void daj_statistiku(const Db &db, int index, const QString &title, const StatisticsPeriod &period, bool autoOpen,
                     StatisticsProtocol &protocol);
 
 // Every ticked index in ascending order; the protocol of what was done. A
-// statistic that fails in the database is reported once and the run goes
-// on with the next. The files written are opened or announced together at
-// the end: the ones no program took are named in one message.
+// statistic that fails in the database is reported once, stands in the
+// protocol as failed (kStatisticFailed), and the run goes on with the next.
+// The files written are opened or announced together at the end: the ones
+// no program took are named in one message.
 StatisticsProtocol run_statistics(const Db &db, const QList<int> &ticked, const StatisticsPeriod &period, bool autoOpen);
 
 }  // namespace velmora

@@ -122,45 +122,59 @@ bool empty_database(const Db &db, const QString &nick, const QString &window)
 
 namespace {
 
-QString comma_decimal(double v, char format, int precision) { return QString::number(v, format, precision).replace(u'.', u','); }
+// A size in bytes as a count of unit (1024 for kB, 1024 × 1024 for MB) to the
+// hundredth, rounded half up from the exact quotient, and written like an
+// amount ("0,32").
+QString size_text(qint64 bytes, qint64 unit)
+{
+    const qint64 hundredths = (std::max<qint64>(bytes, 0) * 100 + unit / 2) / unit;
+    return amount_text(Money::fromRaw(hundredths * (Money::kScale / 100)));
+}
 
 // The table's stored size in bytes: SQLite's dbstat where compiled in, else 0.
-double table_bytes(const Db &db, const QString &table)
+qint64 table_bytes(const Db &db, const QString &table)
 {
     try {
         if (db.dialect() == Dialect::PostgreSQL)
-            return db.scalar(QStringLiteral("SELECT pg_total_relation_size(to_regclass(?))"), {table.toLower()}).toDouble();
-        return db.scalar(QStringLiteral("SELECT coalesce(sum(pgsize), 0) FROM dbstat WHERE lower(name) = lower(?)"), {table}).toDouble();
+            return int_of(db.scalar(QStringLiteral("SELECT pg_total_relation_size(to_regclass(?))"), {table.toLower()}));
+        return int_of(db.scalar(QStringLiteral("SELECT coalesce(sum(pgsize), 0) FROM dbstat WHERE lower(name) = lower(?)"), {table}));
     } catch (const DbError &) {
         return 0;
     }
 }
+
+// Table names are the same in any case, to SQL as to the user.
+bool same_table(const QString &a, const QString &b) { return a.compare(b, Qt::CaseInsensitive) == 0; }
 
 }  // namespace
 
 DatabaseInfo database_info(const Db &db, const QString &pathOrAddress)
 {
     DatabaseInfo info;
-    double bytes = 0;
+    qint64 bytes = 0;
     if (db.dialect() == Dialect::PostgreSQL) {
-        bytes = db.scalar(QStringLiteral("SELECT pg_database_size(current_database())")).toDouble();
+        bytes = int_of(db.scalar(QStringLiteral("SELECT pg_database_size(current_database())")));
         info.fileName = db.scalar(QStringLiteral("SELECT current_database()")).toString();
         const QUrl url(pathOrAddress);
         info.onDisk = shorten_with_ellipsis(url.host() + (url.port() > 0 ? u':' + QString::number(url.port()) : QString()), 40);
     } else {
         const QFileInfo file(pathOrAddress);
-        bytes = double(file_size(pathOrAddress));
+        bytes = file_size(pathOrAddress);
         info.fileName = file.fileName();
         info.onDisk = shorten_with_ellipsis(file.absolutePath(), 40);
     }
-    info.size = comma_decimal(bytes / 1024 / 1024, 'g', 15) + QStringLiteral(" MB ");
+    info.size = size_text(bytes, 1024 * 1024) + QStringLiteral(" MB ");
     for (const TableObject &t : table_objects()) {
         const QString table = QString::fromLatin1(t.table);
+        // Two table objects read clenstvo: a table is listed once.
+        if (std::any_of(info.tables.cbegin(), info.tables.cend(),
+                        [&](const DatabaseInfo::Table &listed) { return same_table(listed.name, table); }))
+            continue;
         const qint64 count = int_of(db.scalar(QStringLiteral("SELECT count(*) FROM %1").arg(table)));
-        info.tables.push_back({table, QStringLiteral("%1 (%2 kB)").arg(count).arg(comma_decimal(table_bytes(db, table) / 1024, 'f', 2))});
+        info.tables.push_back({table, QStringLiteral("%1 (%2 kB)").arg(count).arg(size_text(table_bytes(db, table), 1024))});
     }
     std::sort(info.tables.begin(), info.tables.end(),
-              [](const DatabaseInfo::Table &a, const DatabaseInfo::Table &b) { return a.name < b.name; });
+              [](const DatabaseInfo::Table &a, const DatabaseInfo::Table &b) { return a.name.compare(b.name, Qt::CaseInsensitive) < 0; });
     return info;
 }
 

@@ -50,13 +50,13 @@ bool empty_database(const Db &db, const QString &nick, const QString &window);
 
 // The figures of "Detail databázy".
 struct DatabaseInfo {
-    QString size;      // "0,25 MB " (MB as a plain decimal with a comma)
+    QString size;      // "0,32 MB ": MB to the hundredth, with a comma
     QString fileName;  // the file name, or the server's database name
     QString onDisk;    // the folder shortened to 40, or the server
     struct Table {
         QString name, records;  // "osoba", "3 (4,00 kB)"
     };
-    QList<Table> tables;  // one per table object under its table's name, sorted by name
+    QList<Table> tables;  // each table its objects read, once, sorted by name whatever its case
 };
 // pathOrAddress is the connected database's; its size is read without
 // disconnecting.

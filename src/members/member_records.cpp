@@ -187,10 +187,12 @@ std::optional<MemberInput> load_member(const Db &db, qint64 memberNumber)
     in.rolaMoto = role_choice(q, QStringLiteral("moto"));
     in.rolaBezmoto = role_choice(q, QStringLiteral("bmoto"));
     in.rolaBalon = role_choice(q, QStringLiteral("balon"));
-    // The balance as stored; an empty one stays empty (the dialog shows "0").
+    // The balance is shown to the cent, as every amount, though it is stored
+    // with three decimals; an empty one stays empty (the dialog shows "0"),
+    // one that is no number is shown as stored.
     const QString konto = choice_text(q, "konto").trimmed();
     const std::optional<Money> m = Money::tryParse(konto);
-    in.amount = konto.isEmpty() ? QString() : (m ? m->toDisplay(kBalanceDecimals) : konto);
+    in.amount = konto.isEmpty() ? QString() : (m ? amount_text(*m) : konto);
     return in;
 }
 

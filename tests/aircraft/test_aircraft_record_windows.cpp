@@ -176,6 +176,52 @@ private slots:
         QVERIFY(!w.editButton()->isEnabled());
     }
 
+    // An inspection another PC deleted is told with one icon wherever the
+    // list meets it: opening it to change it, confirming a change, and
+    // deleting it.
+    void inspectionGoneIsToldAlikeEverywhere()
+    {
+        Club c;
+        const auto add = [&] {
+            c.db().insert(QStringLiteral("prehliadky"),
+                          {{QStringLiteral("id_lietadlo"), 1}, {QStringLiteral("id_typ_prehliadky"), 1}, {QStringLiteral("hodin"), 50}});
+        };
+        const auto deleteElsewhere = [&] { c.db().exec(QStringLiteral("DELETE FROM prehliadky")); };
+        Tz_prehliadky w(c.db(), 1);
+        const auto listed = [&] {
+            add();
+            QVERIFY(w.reopen());
+            w.grid()->setCurrentIndex(w.model()->index(0, 0));
+        };
+        int dialogs = 0;
+        test::ModalScript r([&](QDialog &dialog) {
+            ++dialogs;
+            auto &d = static_cast<Td_prehliadka &>(dialog);
+            deleteElsewhere();
+            d.Button2->click();
+            return d.result();
+        });
+
+        listed();
+        deleteElsewhere();
+        w.editButton()->click();  // gone before the dialog opens
+        QCOMPARE(dialogs, 0);
+
+        listed();
+        w.editButton()->click();  // gone while the dialog was open
+        QCOMPARE(dialogs, 1);
+
+        listed();
+        deleteElsewhere();
+        c.script.answer(kYes);
+        w.deleteButton()->click();
+
+        QList<int> kinds;
+        for (const test::ShownMessage &m : c.script.messages)
+            if (m.text == QString::fromUtf8(kInspectionGone)) kinds << m.kind;
+        QCOMPARE(kinds, QList<int>(3, kInformation));
+    }
+
     void deadlinesRunFromTheMenuAndAtStart()
     {
         Club c;

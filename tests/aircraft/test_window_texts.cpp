@@ -1,5 +1,7 @@
 // The aircraft windows show every text whole with the shipped font, each
 // opened the way its menu item or button opens it.
+#include <QGridLayout>
+
 #include "aircraft/widgets/aircraft_routines.h"
 #include "aircraft/widgets/fuel_windows.h"
 #include "aircraft/widgets/z_cena.h"
@@ -42,11 +44,33 @@ private slots:
         Td_prehliadka inspection(f.db(), 10);
         run_modal(inspection);
         show_fuel_consumption(f.db(), {10}, nullptr);
-        QCOMPARE(f.shown.opened,
-                 QStringList({QStringLiteral("z_lietadlo"), QStringLiteral("z_cena"), QStringLiteral("d_lietadlo"),
-                              QStringLiteral("d_cena"), QStringLiteral("z_Sposobilost"), QStringLiteral("z_prehliadky"),
-                              QStringLiteral("d_sposobilost"), QStringLiteral("d_prehliadka"), QStringLiteral("d_spotreba")}));
+        Td_HN delivery(f.db());
+        delivery.Edit1->setText(QStringLiteral("1"));
+        run_modal(delivery);
+        QCOMPARE(f.shown.opened, QStringList({QStringLiteral("z_lietadlo"), QStringLiteral("z_cena"), QStringLiteral("d_lietadlo"),
+                                              QStringLiteral("d_cena"), QStringLiteral("z_Sposobilost"), QStringLiteral("z_prehliadky"),
+                                              QStringLiteral("d_sposobilost"), QStringLiteral("d_prehliadka"), QStringLiteral("d_spotreba"),
+                                              QStringLiteral("d_HN")}));
         f.verifyNothingClipped();
+    }
+
+    // "Hlavná nádrž" names the stock it shows and its unit on the stock's line.
+    void mainTankDialogShowsTheStockInLitres()
+    {
+        test::WindowTextsFixture f;
+        f.db().insert(QStringLiteral("hlavna_nadrz"),
+                      {{QStringLiteral("id_typ_PHM"), 1}, {QStringLiteral("litrov"), QStringLiteral("80.50")}});
+        Td_HN d(f.db());
+        d.Edit1->setText(QStringLiteral("1"));
+        const auto *form = d.findChild<QGridLayout *>();
+        QVERIFY(form);
+        int row = 0, column = 0, rows = 0, columns = 0;
+        form->getItemPosition(form->indexOf(d.stav_paliva), &row, &column, &rows, &columns);
+        QStringList line;
+        for (int c = 0; c < form->columnCount(); ++c)
+            if (const QLayoutItem *item = form->itemAtPosition(row, c))
+                if (const auto *label = qobject_cast<QLabel *>(item->widget())) line << label->text();
+        QCOMPARE(line, (QStringList{QStringLiteral("aktuálny stav "), QStringLiteral("80,50"), QStringLiteral("v litroch")}));
     }
 };
 

@@ -249,8 +249,8 @@ private slots:
                  QStringList{QStringLiteral("Súbor vytvorený\r") + dir.file(QStringLiteral("exports/html/statistika_4.html"))});
     }
 
-    // A statistic the database cannot rank is reported once; the ones
-    // after it still run.
+    // A statistic the database cannot rank is reported once and named in
+    // the protocol as failed; the ones after it still run.
     void failingStatisticDoesNotStopTheRest()
     {
         TempClubDb club;
@@ -261,7 +261,9 @@ private slots:
         club.db().exec(QStringLiteral("ALTER TABLE osoba DROP COLUMN i_moto"));
         const QStringList titles = statistic_titles();
         const StatisticsProtocol p = run_statistics(club.db(), {0, 13, 15, 2}, {}, false);
-        QCOMPARE(p.titles, QStringList({titles[0], titles[2]}));
+        QCOMPARE(p.titles, QStringList({titles[0], titles[2], titles[13], titles[15]}));
+        QCOMPARE(p.statuses, QStringList({" - OK (súbor statistika_0.html)", " - OK (súbor statistika_2.html)",
+                                          QString::fromUtf8(kStatisticFailed), QString::fromUtf8(kStatisticFailed)}));
         QCOMPARE(script.errors.size(), 2);
         QCOMPARE(script.errors[0].label, QStringLiteral("daj_statistiku"));
         QCOMPARE(script.errors[0].inputs, titles[13]);

@@ -1,3 +1,4 @@
+#include <QDir>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPlainTextEdit>
@@ -96,6 +97,42 @@ private slots:
         QCOMPARE(shown, QStringList({"d_statistika", "d_protokol"}));
         QCOMPARE(protocol, QStringList({"Najviac štartov pilota (bezmotorový let)\nNajviac štartov pilota (motorový let)",
                                         " - OK (súbor statistika_0.html)\n - žiadne záznamy na zobrazenie "}));
+    }
+
+    // The protocol names each statistic that failed, the one the database
+    // could not rank and the one whose file could not be written, beside
+    // the one written.
+    void protocolNamesAFailedStatistic()
+    {
+        TempClubDb club;
+        TempProgramDir dir;
+        Script script;
+        settings().auto_spustanie_tlace = false;
+        add_member(club.db(), 1, QStringLiteral("Horák"));
+        add_flight(club.db(), leg(0, 1, 10, 30));
+        // The motor instructors' statistic reads this column.
+        club.db().exec(QStringLiteral("ALTER TABLE osoba DROP COLUMN i_moto"));
+        // A folder in the way of the report's file.
+        QVERIFY(QDir(dir.file(QStringLiteral("exports/html"))).mkdir(QStringLiteral("statistika_2.html")));
+        QStringList protocol;
+        ModalScript modal([&](QDialog &d) {
+            if (auto *choice = qobject_cast<Td_statistika *>(&d)) {
+                d.show();
+                choice->wholeButton->click();
+                for (int i : {0, 2, 13}) choice->CheckListBox1->item(i)->setCheckState(Qt::Checked);
+                choice->okButton->click();
+                return d.result();
+            }
+            if (auto *p = qobject_cast<Td_protokol *>(&d))
+                protocol << p->Memo1->toPlainText().split(u'\n') << p->Memo2->toPlainText().split(u'\n');
+            return int(QDialog::Rejected);
+        });
+        open_general_statistics(club.db(), nullptr);
+        const QStringList titles = statistic_titles();
+        QCOMPARE(protocol, QStringList({titles[0], titles[2], titles[13], " - OK (súbor statistika_0.html)",
+                                        " - CHYBA (súbor statistika_2.html sa nepodarilo vytvoriť)",
+                                        " - CHYBA (štatistiku sa nepodarilo spracovať)"}));
+        QCOMPARE(script.errors.size(), 1);
     }
 
     // On 19 January the choice offers the whole December; its buttons tick

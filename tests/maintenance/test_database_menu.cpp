@@ -1,6 +1,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 
 #include "core/db/tdm.h"
@@ -147,7 +148,9 @@ private slots:
                 QCOMPARE(w.ListView2->headerItem()->text(1), QStringLiteral("počet záznamov (veľkosť)"));
                 QCOMPARE(w.ListView1->topLevelItemCount(), 3);
                 QCOMPARE(w.ListView1->topLevelItem(0)->text(0), QStringLiteral("Veľkosť databázy"));
-                QVERIFY(w.ListView1->topLevelItem(0)->text(1).endsWith(QStringLiteral(" MB ")));
+                // Megabytes to the hundredth, as an amount is written.
+                const QString size = w.ListView1->topLevelItem(0)->text(1);
+                QVERIFY2(QRegularExpression(QStringLiteral("^\\d+,\\d\\d MB $")).match(size).hasMatch(), qPrintable(size));
                 QCOMPARE(w.ListView1->topLevelItem(1)->text(0), QStringLiteral("Názov súboru"));
                 QCOMPARE(w.ListView1->topLevelItem(2)->text(0), QStringLiteral("Na disku"));
                 if (c.club.isPostgres()) {
@@ -157,22 +160,28 @@ private slots:
                     QCOMPARE(w.ListView1->topLevelItem(2)->text(1), address.host() + u':' + QString::number(address.port()));
                 } else {
                     const QFileInfo file(c.path);
-                    const double mb = double(file.size()) / 1024 / 1024;
-                    QCOMPARE(w.ListView1->topLevelItem(0)->text(1),
-                             QString::number(mb, 'g', 15).replace(u'.', u',') + QStringLiteral(" MB "));
+                    QCOMPARE(Money::parse(size.chopped(4)), Money::fromUnits(file.size()).mulDiv(1, 1024 * 1024).rounded(2));
                     QCOMPARE(w.ListView1->topLevelItem(1)->text(1), file.fileName());
                     QCOMPARE(w.ListView1->topLevelItem(2)->text(1), shorten_with_ellipsis(file.absolutePath(), 40));
                 }
-                QStringList names, sorted;
-                // The tables by their own names ("clenstvo", "kvalifikacie").
-                for (const TableObject &t : table_objects()) sorted << QString::fromLatin1(t.table);
-                std::sort(sorted.begin(), sorted.end());
+                // Each table once by its own name ("clenstvo", read by two
+                // objects, and "kvalifikacie"), sorted whatever the case.
+                QStringList names, tables;
+                for (const TableObject &t : table_objects()) tables << QString::fromLatin1(t.table);
+                tables.removeDuplicates();
                 for (int i = 0; i < w.ListView2->topLevelItemCount(); ++i) {
                     names << w.ListView2->topLevelItem(i)->text(0);
                     if (names.last() == u"osoba") QVERIFY(w.ListView2->topLevelItem(i)->text(1).startsWith(QStringLiteral("2 (")));
-                    QVERIFY(w.ListView2->topLevelItem(i)->text(1).endsWith(QStringLiteral(" kB)")));
+                    QVERIFY(QRegularExpression(QStringLiteral(" \\(\\d+,\\d\\d kB\\)$"))
+                                .match(w.ListView2->topLevelItem(i)->text(1))
+                                .hasMatch());
                 }
-                QCOMPARE(names, sorted);
+                QCOMPARE(names.count(QStringLiteral("clenstvo")), 1);
+                QCOMPARE(names.size(), tables.size());
+                QVERIFY(std::is_sorted(names.cbegin(), names.cend(),
+                                       [](const QString &a, const QString &b) { return a.compare(b, Qt::CaseInsensitive) < 0; }));
+                QCOMPARE(names.mid(names.indexOf(QStringLiteral("osoba")), 3),
+                         (QStringList{QStringLiteral("osoba"), QStringLiteral("PHM"), QStringLiteral("platba_za_let")}));
             }();
             w.Button1->click();
             return d.result();

@@ -1,6 +1,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 
 #include "core/base/value_texts.h"
@@ -178,27 +179,35 @@ private slots:
         club.db().exec(QStringLiteral("INSERT INTO osoba (ID, priezvisko) VALUES (1, 'Prvý'), (2, 'Druhý')"));
         const DatabaseInfo info = database_info(club.db(), club.path());
         const QFileInfo file(club.path());
-        QCOMPARE(info.size, QString::number(double(file.size()) / 1024 / 1024, 'g', 15).replace(u'.', u',') + QStringLiteral(" MB "));
+        // Megabytes to the hundredth, as an amount is written.
+        QVERIFY2(QRegularExpression(QStringLiteral("^\\d+,\\d\\d MB $")).match(info.size).hasMatch(), qPrintable(info.size));
+        QCOMPARE(Money::parse(info.size.chopped(4)), Money::fromUnits(file.size()).mulDiv(1, 1024 * 1024).rounded(2));
         QCOMPARE(info.fileName, file.fileName());
         QCOMPARE(info.onDisk, shorten_with_ellipsis(file.absolutePath(), 40));
-        QCOMPARE(info.tables.size(), table_objects().size());
-        QVERIFY(std::is_sorted(info.tables.begin(), info.tables.end(), [](const auto &a, const auto &b) { return a.name < b.name; }));
         auto line = [&](const QString &name) {
             for (const auto &t : info.tables)
                 if (t.name == name) return t.records;
             return QString();
         };
         QVERIFY2(line(QStringLiteral("osoba")).startsWith(QStringLiteral("2 (")), qPrintable(line(QStringLiteral("osoba"))));
-        QVERIFY(line(QStringLiteral("osoba")).endsWith(QStringLiteral(" kB)")));
+        QVERIFY(QRegularExpression(QStringLiteral(" \\(\\d+,\\d\\d kB\\)$")).match(line(QStringLiteral("osoba"))).hasMatch());
         // The stored size is read, not left at zero (a table holds a page at least).
         QVERIFY(!line(QStringLiteral("osoba")).contains(QStringLiteral("(0,00 kB)")));
         // Tables by their own names, never by the names of the objects that
-        // reach them ("_clenstvo", "kvalifikacia"); clenstvo has two.
+        // reach them ("_clenstvo", "kvalifikacia"); clenstvo, which two
+        // objects read, once.
         QStringList names;
         for (const auto &t : info.tables) names << t.name;
-        QCOMPARE(names.count(QStringLiteral("clenstvo")), 2);
+        QCOMPARE(names.count(QStringLiteral("clenstvo")), 1);
         QVERIFY(names.contains(QStringLiteral("kvalifikacie")));
         QVERIFY(!names.contains(QStringLiteral("_clenstvo")) && !names.contains(QStringLiteral("kvalifikacia")));
+        QCOMPARE(names.removeDuplicates(), 0);
+        QCOMPARE(names.size(), table_objects().size() - 1);
+        // Sorted whatever the case: PHM among the p's, typ_PHM among the typ_p's.
+        QCOMPARE(names.mid(names.indexOf(QStringLiteral("osoba")), 3),
+                 (QStringList{QStringLiteral("osoba"), QStringLiteral("PHM"), QStringLiteral("platba_za_let")}));
+        QCOMPARE(names.mid(names.indexOf(QStringLiteral("typ_lietadla")), 3),
+                 (QStringList{QStringLiteral("typ_lietadla"), QStringLiteral("typ_PHM"), QStringLiteral("typ_platby")}));
         QVERIFY(line(QStringLiteral("clenstvo")).startsWith(QStringLiteral("0 (")));
     }
 };

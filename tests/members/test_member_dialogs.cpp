@@ -224,7 +224,7 @@ private slots:
         {
             Runner runner([](QDialog &dlg) {
                 auto &d = static_cast<Td_clen &>(dlg);
-                if (d.amountEdit->isEnabled() || d.amountEdit->text() != u"2,000" || !d.pastButton->isEnabled())
+                if (d.amountEdit->isEnabled() || d.amountEdit->text() != u"2,00" || !d.pastButton->isEnabled())
                     return int(QDialog::Rejected);
                 d.priezviskoEdit->setText(QStringLiteral("Nový"));
                 d.aktivnyBox->setChecked(true);

@@ -264,7 +264,7 @@ private slots:
         QCOMPARE(db.scalar(QStringLiteral("SELECT spojene_pole FROM osoba WHERE ID = 1")).toString(), QStringLiteral("Kráľová Ján"));
         // An edit with a balance keeps the account as it is.
         QCOMPARE(test::count_rows(db, QStringLiteral("obraty")), 1);
-        QCOMPARE(stored.amount, QStringLiteral("0,000"));
+        QCOMPARE(stored.amount, QStringLiteral("0,00"));
     }
 
     void emptyBalanceIsRebuiltFromAccountMovements()

@@ -1,7 +1,10 @@
 // The members' windows show every text whole with the shipped font, each
 // opened the way its menu item or button opens it.
+#include "members/widgets/d_clen.h"
 #include "members/widgets/d_clenstvo.h"
 #include "members/widgets/d_historia_konta.h"
+#include "members/widgets/d_konto.h"
+#include "members/widgets/member_dialogs.h"
 #include "members/widgets/member_flows.h"
 #include "members/widgets/z_clen.h"
 #include "members/widgets/z_clenstvo.h"
@@ -40,6 +43,43 @@ private slots:
         QCOMPARE(f.shown.opened, QStringList({QStringLiteral("d_historia_konta"), QStringLiteral("z_kvalifikacia"),
                                               QStringLiteral("z_clenstvo"), QStringLiteral("d_clenstvo")}));
         f.verifyNothingClipped();
+    }
+
+    // A balance is stored with three decimals and shown as every amount is,
+    // to the cent.
+    void memberDialogShowsTheBalanceToTheCent()
+    {
+        test::WindowTextsFixture f;
+        f.db().exec(QStringLiteral("UPDATE osoba SET konto = ? WHERE ID = 7"), {QStringLiteral("70.500")});
+        QString shown;
+        test::ModalScript modal([&](QDialog &d) {
+            auto &c = static_cast<Td_clen &>(d);
+            shown = c.amountLabel->text() + c.amountEdit->text();
+            return int(QDialog::Rejected);
+        });
+        QVERIFY(!run_update_member(f.db(), 7));
+        QCOMPARE(shown, QStringLiteral("terajš. stav konta 70,50"));
+    }
+
+    // The calendar's "..." beside a date keeps its own width, though its
+    // column holds the wide pick lists of the lines below.
+    void dateButtonsKeepTheirWidth()
+    {
+        test::WindowTextsFixture f;
+        settings().pomocne_tlacidla = true;
+        Td_clenstvo fee(f.db());
+        Td_kvalifikacia tracked(f.db());
+        Td_konto entry(f.db());
+        const QList<std::pair<QDialog *, const char *>> dialogs = {{&fee, "Button1"}, {&tracked, "Button1"}, {&entry, "Button6"}};
+        for (const auto &[dialog, name] : dialogs) {
+            dialog->show();
+            QVERIFY(QTest::qWaitForWindowExposed(dialog));
+            const auto *button = dialog->findChild<QAbstractButton *>(QString::fromLatin1(name));
+            QVERIFY(button && button->isVisible() && button->text() == u"...");
+            const QString says = QStringLiteral("%1: %2 px, its own %3 px").arg(dialog->objectName()).arg(button->width());
+            QVERIFY2(button->width() <= button->sizeHint().width(), qPrintable(says.arg(button->sizeHint().width())));
+            dialog->hide();
+        }
     }
 
     // The members list at its default size with the filter panel shown:

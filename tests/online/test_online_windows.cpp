@@ -8,6 +8,7 @@
 #include <QMenu>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QScreen>
 #include <QTimer>
 #include <QTreeWidget>
 #include <QVBoxLayout>
@@ -18,8 +19,10 @@
 #include "core/settings/shell_hooks.h"
 #include "online/widgets/f_editor_odkazu.h"
 #include "online/widgets/online_shell.h"
+#include "online/widgets/td_send.h"
 #include "support/modal_script.h"
 #include "support/test_support.h"
+#include "support/window_texts.h"
 #include "tiny_http.h"
 
 using namespace velmora;
@@ -368,6 +371,21 @@ private slots:
         editor.addButton()->click();
         editor.saveButton()->click();
         QCOMPARE(script.texts(), QStringList{"Odkazy nemožno uložiť do súboru \"Links.ini\"."});
+    }
+
+    // The transfer window shows its line about an unencrypted connection
+    // whole, and stays centred with it.
+    void transferWindowShowsTheUnencryptedLineWhole()
+    {
+        Td_send window;
+        window.setUnencrypted(true);
+        window.setFile(QStringLiteral("2026_03_05_09_07_12345678_backup.vlm"));
+        window.setActivity(QStringLiteral("Posielanie súboru na FTP server."));
+        QCOMPARE(window.nesifrovane->text(), QString::fromUtf8(kFtpUnencrypted));
+        const QStringList clipped = test::clipped_when_shown(&window);
+        QVERIFY2(clipped.isEmpty(), qPrintable(clipped.join(u'\n')));
+        if (const QScreen *screen = QGuiApplication::primaryScreen())
+            QVERIFY((window.geometry().center() - screen->availableGeometry().center()).manhattanLength() <= 2);
     }
 };
 

@@ -284,8 +284,9 @@ Td_HN::Td_HN(const Db &db, QWidget *parent) : EntryDialog(parent), db_(db)
     form->addWidget(Edit1, 0, 1);
     form->addWidget(ComboBox1, 0, 2);
     form->addWidget(SpeedButton2, 0, 3);
-    form->addWidget(new QLabel(QStringLiteral("stav paliva "), this), 1, 0);
+    form->addWidget(new QLabel(QStringLiteral("aktuálny stav "), this), 1, 0);
     form->addWidget(stav_paliva, 1, 1);
+    form->addWidget(new QLabel(QStringLiteral("v litroch"), this), 1, 2);
     form->addWidget(new QLabel(QStringLiteral("dotankovanie "), this), 2, 0);
     form->addWidget(Edit2, 2, 1);
     form->addWidget(new QLabel(QStringLiteral("nový stav "), this), 3, 0);

@@ -149,7 +149,8 @@ void Tz_prehliadky::editRecord()
     if (!key.isValid()) return;
     const std::optional<InspectionInput> stored = read_inspection(db(), key.toLongLong());
     if (!stored) {
-        show_message_box(QString::fromUtf8(kInspectionGone), QString::fromUtf8(kInspectionDialogCaption), kError);
+        // Told as the write that finds it gone tells it.
+        show_message_box(QString::fromUtf8(kInspectionGone), QString::fromUtf8(kInspectionDialogCaption), kInformation);
         reopen();
     } else {
         Td_prehliadka d(db(), stored->aircraftNumber, this);

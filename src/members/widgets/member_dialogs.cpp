@@ -15,6 +15,7 @@
 #include "core/kit/pick_list.h"
 #include "core/settings/settings.h"
 #include "members/member_records.h"
+#include "members/widgets/member_flows.h"
 
 namespace velmora {
 
@@ -42,16 +43,11 @@ QComboBox *pick(QWidget *parent, const char *name)
     return c;
 }
 
-QGridLayout *form(QWidget *parent, const QList<std::pair<QString, QList<QWidget *>>> &lines)
+QGridLayout *form(const QList<std::pair<QString, QList<QWidget *>>> &lines)
 {
     auto *grid = new QGridLayout;
     int row = 0;
-    for (const auto &[label, widgets] : lines) {
-        grid->addWidget(new QLabel(label, parent), row, 0, Qt::AlignRight);
-        int column = 1;
-        for (QWidget *w : widgets) grid->addWidget(w, row, column++);
-        ++row;
-    }
+    for (const auto &[label, widgets] : lines) add_form_line(grid, row++, label, widgets);
     return grid;
 }
 
@@ -67,7 +63,7 @@ Td_typ_clenstva::Td_typ_clenstva(const Db &db, QWidget *parent) : EntryDialog(pa
     new IdPickPair(Edit8, ComboBox4, code_table_lookup(db_, CodeTable::MembershipType));
     addField(Edit8, EntryKeys::Digits);
     addField(ComboBox4, EntryKeys::None);
-    layOutWithButtons(form(this, {{QStringLiteral("typ členstva "), {Edit8, ComboBox4}}}));
+    layOutWithButtons(form({{QStringLiteral("typ členstva "), {Edit8, ComboBox4}}}));
     Button2->setEnabled(false);
     connect(Edit8, &QLineEdit::textChanged, this, [this](const QString &id) { Button2->setEnabled(!id.isEmpty()); });
 }
@@ -106,9 +102,9 @@ Td_kvalifikacia::Td_kvalifikacia(const Db &db, QWidget *parent) : EntryDialog(pa
     addField(Edit2, EntryKeys::Digits);
     addField(ComboBox2, EntryKeys::None);
     addField(Edit3, EntryKeys::Date);
-    layOutWithButtons(form(this, {{QStringLiteral("člen "), {Edit1, ComboBox1}},
-                                  {QStringLiteral("typ detailu "), {Edit2, ComboBox2, SpeedButton1}},
-                                  {QStringLiteral("platnosť do "), {Edit3, Button1}}}));
+    layOutWithButtons(form({{QStringLiteral("člen "), {Edit1, ComboBox1}},
+                            {QStringLiteral("typ detailu "), {Edit2, ComboBox2, SpeedButton1}},
+                            {QStringLiteral("platnosť do "), {Edit3, Button1}}}));
 
     for (QLineEdit *e : {Edit1, Edit2, Edit3}) connect(e, &QLineEdit::textChanged, this, [this] { followInput(); });
     connect(SpeedButton1, &QToolButton::clicked, this, [this] {

@@ -1,7 +1,9 @@
 #include "members/widgets/member_flows.h"
 
 #include <QApplication>
+#include <QPushButton>
 #include <QRegularExpressionValidator>
+#include <QToolButton>
 #include <QVBoxLayout>
 
 #include "core/base/interaction.h"
@@ -88,12 +90,15 @@ QComboBox *entry_pick(QWidget *parent, const char *name)
     return c;
 }
 
-void add_form_line(QGridLayout *grid, int row, const QString &label, std::initializer_list<QWidget *> controls)
+void add_form_line(QGridLayout *grid, int row, const QString &label, const QList<QWidget *> &controls)
 {
     if (!label.isEmpty()) grid->addWidget(new QLabel(label, grid->parentWidget()), row, 0, Qt::AlignRight);
     int column = 1;
     for (QWidget *w : controls) {
-        if (w) grid->addWidget(w, row, column);
+        // A button shares its column with the wide pick lists of the other
+        // lines: it keeps its own width instead of stretching to theirs.
+        const bool button = qobject_cast<QPushButton *>(w) || qobject_cast<QToolButton *>(w);
+        if (w) grid->addWidget(w, row, column, button ? Qt::AlignLeft : Qt::Alignment());
         ++column;
     }
 }

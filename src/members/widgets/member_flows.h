@@ -30,8 +30,9 @@ qint64 open_cashbook_entry(const Db &db, const QString &memberNumber, QWidget *p
 QLineEdit *entry_field(QWidget *parent, const char *name, int maxLength, const char *pattern = nullptr);
 QComboBox *entry_pick(QWidget *parent, const char *name);
 // A row of an entry dialog's form: the label at the right of the first
-// column ("" leaves it empty), then the controls given (null ones skipped).
-void add_form_line(QGridLayout *grid, int row, const QString &label, std::initializer_list<QWidget *> controls);
+// column ("" leaves it empty), then the controls given (null ones skipped),
+// buttons at their own width.
+void add_form_line(QGridLayout *grid, int row, const QString &label, const QList<QWidget *> &controls);
 // The member pair of an entry dialog: an emptied number empties the name,
 // and each member chosen shows his balance in the label.
 void follow_member_balance(const Db &db, QLineEdit *number, QComboBox *names, QLabel *balance);

@@ -59,7 +59,14 @@ Td_send::Td_send(QWidget *parent) : QDialog(parent, Qt::Dialog | Qt::FramelessWi
     layout->addWidget(nesifrovane);
     layout->addWidget(ProgressBar1);
     layout->addWidget(Button1, 0, Qt::AlignHCenter);
-    setMinimumWidth(360);
+    // The bar sets the least width, not the window: a window's own minimum
+    // would hold it narrower than a line shown later.
+    ProgressBar1->setMinimumWidth(340);
+    fitAndCentre();
+}
+
+void Td_send::fitAndCentre()
+{
     adjustSize();
     if (const QScreen *screen = QGuiApplication::primaryScreen()) move(screen->availableGeometry().center() - rect().center());
 }
@@ -76,7 +83,11 @@ void Td_send::setProgress(int percent)
 
 void Td_send::setFile(const QString &name) { subor->setText(name); }
 
-void Td_send::setUnencrypted(bool unencrypted) { nesifrovane->setVisible(unencrypted); }
+void Td_send::setUnencrypted(bool unencrypted)
+{
+    nesifrovane->setVisible(unencrypted);
+    fitAndCentre();
+}
 
 namespace {
 bool g_running = false;

@@ -32,6 +32,10 @@ signals:
 
 protected:
     void reject() override;
+
+private:
+    // As wide as its lines, centred on the desktop.
+    void fitAndCentre();
 };
 
 // Whether an upload runs: the main window is not closed meanwhile.
