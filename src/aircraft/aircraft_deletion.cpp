@@ -1,4 +1,5 @@
 #include "aircraft/aircraft_records.h"
+#include "aircraft/technical_records.h"
 #include "core/base/interaction.h"
 #include "core/db/related_rows.h"
 
@@ -46,8 +47,13 @@ bool delete_aircraft(qint64 number, const Db &db)
     if (!aircraft_right_granted()) return false;
     QString refusal;
     const WriteContext ctx{QString::fromLatin1(kMainWindowName), QStringLiteral("zmazanie lietadla"), QString::number(number), false};
-    const bool ok = run_write(db, ctx, [&] {
+    const QString table = QString::fromLatin1(kAircraftTable);
+    const bool ok = run_row_write(db, ctx, QString::fromUtf8(kAircraftGone), QString::fromUtf8(kDeleteRecordCaption), [&] {
         refusal.clear();
+        // The aircraft row first: a flight recorded on another PC locks it
+        // too, so the relations counted below stay as counted.
+        db.lockRows(table, QStringLiteral("ID"), {number});
+        if (count_aircraft_with_number(db, number) == 0) return 0;
         // Counted again under the write lock: a flight recorded on another PC
         // since the question must not go with the aircraft.
         const AircraftRelations now = count_aircraft_relations(db, number);
@@ -56,9 +62,9 @@ bool delete_aircraft(qint64 number, const Db &db)
             throw ReportedFailure("aircraft has flights");
         }
         for (const int selector : kAircraftSelectors) delete_related_rows(db, selector, QString::number(number));
-        db.exec(QStringLiteral("DELETE FROM %1 WHERE ID = ?").arg(QString::fromLatin1(kAircraftTable)), {number});
+        return db.execAffected(QStringLiteral("DELETE FROM %1 WHERE ID = ?").arg(table), {number});
     });
-    if (!refusal.isEmpty()) show_message_box(refusal, QStringLiteral("Vymazanie záznamu"), kInformation);
+    if (!refusal.isEmpty()) show_message_box(refusal, QString::fromUtf8(kDeleteRecordCaption), kInformation);
     return ok;
 }
 

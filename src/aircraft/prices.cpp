@@ -3,6 +3,7 @@
 #include <QSqlQuery>
 
 #include "aircraft/aircraft_records.h"
+#include "aircraft/technical_records.h"
 #include "core/base/interaction.h"
 #include "core/base/value_texts.h"
 #include "core/db/lookups.h"
@@ -126,7 +127,8 @@ bool delete_price(qint64 priceKey, const Db &db)
 {
     if (!aircraft_right_granted()) return false;
     const WriteContext ctx{QString::fromLatin1(kPriceListWindowName), QStringLiteral("Zmazanie ceny"), QString::number(priceKey), false};
-    return run_write(db, ctx, [&] { db.exec(QStringLiteral("DELETE FROM %1 WHERE id_cena = ?").arg(kTable), {priceKey}); });
+    return run_row_write(db, ctx, QString::fromUtf8(kPriceGone), QString::fromUtf8(kDeleteRecordCaption),
+                         [&] { return db.execAffected(QStringLiteral("DELETE FROM %1 WHERE id_cena = ?").arg(kTable), {priceKey}); });
 }
 
 QString price_delete_question(const QString &priceTypeText, const QString &storedAmount, const QString &currencySymbol)

@@ -32,10 +32,11 @@ struct FlightRow {
     qint64 paymentGroup = 0;
 };
 
-bool read_flight(const Db &db, qint64 id, FlightRow &row)
+// lock: empty, or db.forUpdate() to hold the row until the transaction ends.
+bool read_flight(const Db &db, qint64 id, FlightRow &row, const QString &lock = QString())
 {
-    const std::optional<QVariantList> q =
-        db.firstRow(QStringLiteral("SELECT id_let, id_lietadlo, minuty_letu, id_aerovlek, id_platba FROM let WHERE id_let = ?"), {id});
+    const std::optional<QVariantList> q = db.firstRow(
+        QStringLiteral("SELECT id_let, id_lietadlo, minuty_letu, id_aerovlek, id_platba FROM let WHERE id_let = ?") + lock, {id});
     if (!q) return false;
     row.id = int_of(q->at(0));
     row.aircraft = int_of(q->at(1));
@@ -51,31 +52,96 @@ struct Payment {
     bool fromAccount;
 };
 
-QList<Payment> read_payment_group(const Db &db, qint64 group)
-{
+// Everything one deletion takes away: the legs (the tow leg first), their
+// payment rows, and through them whose balances and which aircraft's engine
+// hours it moves.
+struct FlightRows {
+    QList<FlightRow> legs;
     QList<Payment> payments;
-    const QList<QVariantList> rows = db.rows(QStringLiteral("SELECT id_platba_za_let, id_osoba, suma, z_konta FROM platba_za_let "
-                                                            "WHERE ID = ? ORDER BY id_platba_za_let"),
-                                             {group});
-    for (const QVariantList &r : rows) payments.append({int_of(r[0]), int_of(r[1]), money_of(r[2]), int_of(r[3]) != 0});
-    return payments;
+
+    QList<qint64> payers() const
+    {
+        QList<qint64> members;
+        for (const Payment &p : payments)
+            if (p.fromAccount) members.append(p.payer);
+        return members;
+    }
+    QList<qint64> aircraft() const
+    {
+        QList<qint64> numbers;
+        for (const FlightRow &leg : legs) numbers.append(leg.aircraft);
+        return numbers;
+    }
+};
+
+std::optional<FlightRows> read_flight_rows(const Db &db, qint64 flightId, bool glider, const QString &lock)
+{
+    FlightRow flight;
+    if (!read_flight(db, flightId, flight, lock)) return std::nullopt;
+    FlightRows rows;
+    FlightRow tow;
+    // The tow leg shares the payment group; either row may carry it (a
+    // glider leg with nothing to pay has none of its own).
+    if (glider && flight.towId > 0 && read_flight(db, flight.towId, tow, lock)) rows.legs.append(tow);
+    rows.legs.append(flight);
+    QList<qint64> groups;
+    for (const FlightRow &leg : rows.legs)
+        if (leg.paymentGroup > 0 && !groups.contains(leg.paymentGroup)) groups.append(leg.paymentGroup);
+    for (qint64 group : groups) {
+        const QList<QVariantList> payments = db.rows(QStringLiteral("SELECT id_platba_za_let, id_osoba, suma, z_konta FROM platba_za_let "
+                                                                    "WHERE ID = ? ORDER BY id_platba_za_let") +
+                                                         lock,
+                                                     {group});
+        for (const QVariantList &r : payments) rows.payments.append({int_of(r[0]), int_of(r[1]), money_of(r[2]), int_of(r[3]) != 0});
+    }
+    return rows;
 }
 
-// A payment from an account is refunded when its cash-book row still exists;
-// a row already deleted in the cash book was refunded there.
-void delete_payments(const Db &db, const QList<Payment> &payments)
+// Of keys, those not yet in locked, which takes them in.
+QList<qint64> not_yet_locked(const QList<qint64> &keys, QSet<qint64> &locked)
 {
-    for (const Payment &p : payments) {
-        if (p.fromAccount) {
-            const qint64 cashbookKey = int_of(
-                db.scalar(QStringLiteral("SELECT id_pokladna FROM pokladna WHERE id_platba_za_let = ? AND za_let = ?"), {p.key, true}));
-            if (cashbookKey > 0) {
-                change_member_balance(db, p.payer, p.amount, true);
-                db.exec(QStringLiteral("DELETE FROM pokladna WHERE id_pokladna = ?"), {cashbookKey});
-            }
-        }
-        db.exec(QStringLiteral("DELETE FROM platba_za_let WHERE id_platba_za_let = ?"), {p.key});
+    QList<qint64> fresh;
+    for (qint64 key : keys)
+        if (!locked.contains(key)) fresh.append(key);
+    for (qint64 key : fresh) locked.insert(key);
+    return fresh;
+}
+
+// The flight's rows read under the locks of its deletion, in the order of
+// the data layer: the payers' rows, the aircraft rows, then the flight's own
+// rows. Who the payers and aircraft are is known only from the flight, so
+// it is read first without a lock, then again under the locks; should that
+// second reading name a row not locked yet, that row is locked too (a
+// deadlock this may cause is rerun whole). Nothing when the flight is gone:
+// another PC deleted it first.
+std::optional<FlightRows> lock_flight_rows(const Db &db, qint64 flightId, bool glider)
+{
+    std::optional<FlightRows> rows = read_flight_rows(db, flightId, glider, QString());
+    QSet<qint64> payers, aircraft;
+    bool underLock = false;
+    while (rows) {
+        const QList<qint64> newPayers = not_yet_locked(rows->payers(), payers);
+        const QList<qint64> newAircraft = not_yet_locked(rows->aircraft(), aircraft);
+        if (underLock && newPayers.isEmpty() && newAircraft.isEmpty()) break;
+        db.lockRows(QStringLiteral("osoba"), QStringLiteral("ID"), newPayers);
+        db.lockRows(QStringLiteral("lietadlo"), QStringLiteral("ID"), newAircraft);
+        rows = read_flight_rows(db, flightId, glider, db.forUpdate());
+        underLock = true;
     }
+    return rows;
+}
+
+// A payment from an account is refunded when its cash-book row is still
+// there to delete; a row already deleted in the cash book was refunded there.
+void delete_payment(const Db &db, const Payment &p)
+{
+    if (p.fromAccount) {
+        const qint64 cashbookKey = int_of(db.scalar(
+            QStringLiteral("SELECT id_pokladna FROM pokladna WHERE id_platba_za_let = ? AND za_let = ?") + db.forUpdate(), {p.key, true}));
+        if (cashbookKey > 0 && db.execAffected(QStringLiteral("DELETE FROM pokladna WHERE id_pokladna = ?"), {cashbookKey}) > 0)
+            change_member_balance(db, p.payer, p.amount, true);
+    }
+    db.exec(QStringLiteral("DELETE FROM platba_za_let WHERE id_platba_za_let = ?"), {p.key});
 }
 
 void take_back_engine_hours(const Db &db, qint64 aircraft, qint64 minutes)
@@ -86,11 +152,13 @@ void take_back_engine_hours(const Db &db, qint64 aircraft, qint64 minutes)
               QStringLiteral("ID = ?"), {aircraft});
 }
 
-void delete_flight_row(const Db &db, const FlightRow &row)
+// False when the row was no longer there to delete: the engine hours stay.
+bool delete_flight_row(const Db &db, const FlightRow &row)
 {
     db.exec(QStringLiteral("DELETE FROM zapisnik WHERE id_let = ?"), {row.id});
+    if (db.execAffected(QStringLiteral("DELETE FROM let WHERE id_let = ?"), {row.id}) == 0) return false;
     take_back_engine_hours(db, row.aircraft, row.minutes);
-    db.exec(QStringLiteral("DELETE FROM let WHERE id_let = ?"), {row.id});
+    return true;
 }
 
 DeletionOutcome flight_gone()
@@ -125,34 +193,19 @@ DeletionOutcome delete_flight(const Db &db, qint64 flightId, bool glider)
 
     bool gone = false;
     const bool committed = run_write(db, ctx, [&] {
-        // Locks in the order of the data layer: the payments table, then
-        // the payers' rows, then the aircraft rows, then the rows deleted.
+        // The payments table first, as every writer of payment rows does.
         db.lockTableForWrites(QStringLiteral("platba_za_let"));
-        FlightRow flight;
-        // Deleted on another PC while the questions were open.
-        gone = !read_flight(db, flightId, flight);
+        const std::optional<FlightRows> flight = lock_flight_rows(db, flightId, glider);
+        // Deleted on another PC while the questions were open, or while
+        // this PC waited for its locks: nothing is refunded or taken back
+        // a second time.
+        gone = !flight;
         if (gone) throw ReportedFailure("flight deleted meanwhile");
-        QList<FlightRow> legs;
-        FlightRow tow;
-        // The tow leg shares the payment group; either row may carry it
-        // (a glider leg with nothing to pay has none of its own).
-        if (glider && flight.towId > 0 && read_flight(db, flight.towId, tow)) legs.append(tow);
-        legs.append(flight);
-        QSet<qint64> groups;
-        for (const FlightRow &leg : legs)
-            if (leg.paymentGroup > 0) groups.insert(leg.paymentGroup);
-        QList<QList<Payment>> payments;
-        QList<qint64> payers, aircraft;
-        for (qint64 group : groups) {
-            payments.append(read_payment_group(db, group));
-            for (const Payment &p : payments.last())
-                if (p.fromAccount) payers.append(p.payer);
+        for (const Payment &p : flight->payments) delete_payment(db, p);
+        for (const FlightRow &leg : flight->legs) {
+            gone = !delete_flight_row(db, leg);
+            if (gone) throw ReportedFailure("flight deleted meanwhile");
         }
-        for (const FlightRow &leg : legs) aircraft.append(leg.aircraft);
-        db.lockRows(QStringLiteral("osoba"), QStringLiteral("ID"), payers);
-        db.lockRows(QStringLiteral("lietadlo"), QStringLiteral("ID"), aircraft);
-        for (const QList<Payment> &group : payments) delete_payments(db, group);
-        for (const FlightRow &leg : legs) delete_flight_row(db, leg);
     });
     if (gone) return flight_gone();
     return committed ? DeletionOutcome::Deleted : DeletionOutcome::RolledBack;

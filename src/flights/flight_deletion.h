@@ -22,7 +22,10 @@ enum class DeletionOutcome {
 inline constexpr const char *kFlightGone = "Let sa v databáze už nenachádza (bol zmazaný na inom počítači).\rZmeny neboli zapísané.";
 
 // A flight already gone when the deletion starts is told before either
-// question; one deleted between the questions and the write is told after.
+// question; one deleted between the questions and the write, or by another
+// PC whose deletion this one waited for, is told after. The flight's rows
+// are read again under the locks of the payers and aircraft it moves, so
+// that nothing is refunded or taken back twice.
 // The glider flight with the given id_let, together with its tow leg.
 DeletionOutcome delete_glider_flight(const Db &db, qint64 flightId);
 // The motor flight with the given id_let.

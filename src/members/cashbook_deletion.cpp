@@ -43,25 +43,47 @@ bool same_row(CashbookRow a, const CashbookRow &b)
     return a == b;
 }
 
+// The member rows a deletion changes balances of: the row's own member and,
+// for the payer half of a transfer, the receiver half's member as stored
+// now. Read without a lock, to be locked before any cash-book row.
+QList<qint64> members_of(const Db &db, const CashbookRow &row)
+{
+    QList<qint64> members{row.memberNumber};
+    if (cashbook_deletion_rule(row) == CashbookDeletionRule::Transfer && row.transferKey > 0)
+        if (const std::optional<CashbookRow> receiver = read_row(db, row.transferKey)) members.append(receiver->memberNumber);
+    return members;
+}
+
+void tell_gone() { show_message_box(QString::fromUtf8(kCashbookRowGone), kCaption, kInformation); }
+
 // One deletion: the accounts right, one transaction without retry that
-// first checks the row is still the confirmed one, then the write.
+// first checks the row is still the confirmed one, then the write. Locks in
+// the order of the data layer: the payments table when a flight payment
+// row may go with it, the members whose balances change, and only then the
+// row itself, so that a flight deletion on another PC, which locks its
+// payers before the cash-book rows, never waits for it in a circle.
 CashbookDeletionOutcome run_deletion(const Db &db, const CashbookRow &confirmed, const char *label, const std::function<void()> &write)
 {
     if (!ensure_accounts_right()) return CashbookDeletionOutcome::Cancelled;
-    bool changed = false;
+    bool changed = false, gone = false;
     const WriteContext ctx{QString::fromLatin1(kCashbookWindow), QString::fromUtf8(label), QString::number(confirmed.key), false};
     const bool committed = run_write(db, ctx, [&] {
+        if (cashbook_deletion_rule(confirmed) == CashbookDeletionRule::Expense) db.lockTableForWrites(QStringLiteral("platba_za_let"));
+        db.lockRows(QStringLiteral("osoba"), QStringLiteral("ID"), members_of(db, confirmed));
         const std::optional<CashbookRow> now = lock_cashbook_row(db, confirmed.key);
-        if (!now || !same_row(*now, confirmed)) {
-            changed = true;
-            throw ReportedFailure("cash-book row changed");
-        }
+        gone = !now;
+        changed = now && !same_row(*now, confirmed);
+        if (gone || changed) throw ReportedFailure("cash-book row changed");
         write();
     });
     // The balance service rewrote the total inside a transaction that may
     // have been rolled back.
     refresh_club_total_after_write(db);
     if (committed) return CashbookDeletionOutcome::Deleted;
+    if (gone) {
+        tell_gone();
+        return CashbookDeletionOutcome::Gone;
+    }
     if (!changed) return CashbookDeletionOutcome::Failed;
     show_message_box(QString::fromUtf8(kRowChangedMessage), kCaption, kInformation);
     return CashbookDeletionOutcome::Changed;
@@ -180,7 +202,11 @@ CashbookDeletionOutcome delete_cashbook_entry(const Db &db, qint64 key, qint64 w
         report_error(QString::fromLatin1(kCashbookWindow), kCaption, QString::number(key), e.message());
         return CashbookDeletionOutcome::Failed;
     }
-    if (!row) return CashbookDeletionOutcome::Cancelled;
+    // The list may show a row another PC has deleted since.
+    if (!row) {
+        tell_gone();
+        return CashbookDeletionOutcome::Gone;
+    }
     switch (cashbook_deletion_rule(*row)) {
         case CashbookDeletionRule::Transfer:
             if (!confirmed(QStringLiteral("Chystáte sa vymazať výber z účtu, ktorým sa prevádzali peniaze medzi kontami.\r")))

@@ -6,8 +6,10 @@
 // The other rows are found only through their links (id_pokladna_prevod,
 // id_platba_za_let, clenstvo.ID_konto), and every row is reversed on its own
 // member number by its own amount, never through a display name. All
-// questions come before the write transaction; each write then checks that
-// the row is still what the user confirmed, and otherwise writes nothing.
+// questions come before the write transaction; each write then checks, under
+// the lock of the row's members and the row, that the row is still what the
+// user confirmed, and otherwise writes nothing: a row another PC deleted is
+// told (kCashbookRowGone), one it changed too (kRowChangedMessage).
 #include <QString>
 #include <optional>
 
@@ -28,6 +30,8 @@ struct CashbookRow {
 };
 
 inline constexpr const char *kDeletionCaption = "Vymazanie záznamu";
+inline constexpr const char *kCashbookRowGone =
+    "Záznam pokladne sa v databáze už nenachádza (bol zmazaný na inom počítači).\rZmeny neboli zapísané.";
 inline constexpr const char *kRowChangedMessage =
     "Záznam sa medzitým zmenil alebo bol vymazaný, nič nebolo vymazané.\rZopakujte operáciu Zmazať, prosím.";
 
@@ -52,9 +56,10 @@ CashbookDeletionRule cashbook_deletion_rule(const CashbookRow &row);
 
 enum class CashbookDeletionOutcome {
     Deleted,
-    Cancelled,  // no right, no such row, or a question declined
+    Cancelled,  // no right, or a question declined
     Refused,    // the row cannot be deleted here; the user has been told
     Changed,    // the row changed since it was confirmed; told so
+    Gone,       // another PC deleted the row first: told (kCashbookRowGone), nothing written
     Failed,     // error report with the rule's label
 };
 

@@ -40,6 +40,12 @@ bool may_delete_fee(const Db &db, const FeeRow &row)
     return row.accountKey <= 0 || !read_cashbook_row(db, row.accountKey) || ensure_accounts_right();
 }
 
+FeeDeletionOutcome fee_gone()
+{
+    show_message_box(QString::fromUtf8(kFeeGone), QString::fromUtf8(kDeletionCaption), kInformation);
+    return FeeDeletionOutcome::Gone;
+}
+
 bool same_fee(FeeRow a, const FeeRow &b)
 {
     a.meno = b.meno;
@@ -200,13 +206,20 @@ FeeDeletionOutcome delete_membership_fee(const Db &db, const FeeRow &confirmed)
         report_error(ctx.window, ctx.label, ctx.inputs, e.message());
         return FeeDeletionOutcome::Failed;
     }
-    bool changed = false;
+    bool changed = false, gone = false;
     const bool committed = run_write(db, ctx, [&] {
+        // The member rows before the fee and cash-book rows, in the order
+        // of the data layer, as the cash book's own deletion of the payment
+        // locks them: the fee's member and the payment's, as stored now.
+        QList<qint64> members{confirmed.memberNumber};
+        if (confirmed.accountKey > 0)
+            if (const std::optional<CashbookRow> payment = read_cashbook_row(db, confirmed.accountKey))
+                members.append(payment->memberNumber);
+        db.lockRows(QStringLiteral("osoba"), QStringLiteral("ID"), members);
         const std::optional<FeeRow> now = read_fee(db, confirmed.key, db.forUpdate());
-        if (!now || !same_fee(*now, confirmed)) {
-            changed = true;
-            throw ReportedFailure("fee row changed");
-        }
+        gone = !now;
+        changed = now && !same_fee(*now, confirmed);
+        if (gone || changed) throw ReportedFailure("fee row changed");
         // Only a link whose row still exists is followed: a fee whose
         // payment was already deleted in the cash book was refunded there.
         const std::optional<CashbookRow> payment =
@@ -221,6 +234,7 @@ FeeDeletionOutcome delete_membership_fee(const Db &db, const FeeRow &confirmed)
     });
     refresh_club_total_after_write(db);
     if (committed) return FeeDeletionOutcome::Deleted;
+    if (gone) return fee_gone();
     if (!changed) return FeeDeletionOutcome::Failed;
     show_message_box(QString::fromUtf8(kRowChangedMessage), QString::fromUtf8(kDeletionCaption), kInformation);
     return FeeDeletionOutcome::Changed;
@@ -232,7 +246,9 @@ FeeDeletionOutcome ask_and_delete_membership_fee(const Db &db, qint64 key)
     std::optional<FeeRow> row;
     try {
         row = read_fee_row(db, key);
-        if (!row || !may_delete_fee(db, *row)) return FeeDeletionOutcome::Cancelled;
+        // The overview may show a fee another PC has deleted since.
+        if (!row) return fee_gone();
+        if (!may_delete_fee(db, *row)) return FeeDeletionOutcome::Cancelled;
     } catch (const DbError &e) {
         report_error(QString::fromLatin1(kFeeOverviewWindow), kDeleteLabel, QString::number(key), e.message());
         return FeeDeletionOutcome::Failed;

@@ -18,6 +18,8 @@ inline constexpr const char *kFeeDialogCaption = "Členský poplatok";
 inline constexpr const char *kFeeOverviewWindow = "z_clenstvo";
 inline constexpr const char *kFeeOverviewCaption = "Prehľad členských poplatkov";
 inline constexpr const char *kFeeCashbookType = "členský poplatok za rok";
+inline constexpr const char *kFeeGone =
+    "Členský poplatok sa v databáze už nenachádza (bol zmazaný na inom počítači).\rZmeny neboli zapísané.";
 inline constexpr const char *kFeeAmountMessage = "Zadaná hodnota je nesprávna.\rZadajte číslo väčšie ako 0.";
 
 // The dialog's derived fields: the year of a valid date ("" otherwise), and
@@ -75,7 +77,13 @@ struct FeeRow {
 };
 std::optional<FeeRow> read_fee_row(const Db &db, qint64 key);
 
-enum class FeeDeletionOutcome { Deleted, Cancelled, Changed, Failed };
+enum class FeeDeletionOutcome {
+    Deleted,
+    Cancelled,
+    Changed,  // the row changed since it was confirmed; told so
+    Gone,     // another PC deleted the fee first: told (kFeeGone), nothing written
+    Failed,
+};
 
 // "zmazanie členstva", one transaction without retry, on the row as the
 // user confirmed it. Paid from an account whose cash-book row still exists:

@@ -365,6 +365,13 @@ private slots:
         script.answer(kYes);
         QVERIFY(delete_price_with_question(db, key));
         QCOMPARE(count(db, QStringLiteral("SELECT count(*) FROM cena")), 0);
+
+        // The list still showed it: told at once, nothing asked.
+        script.messages.clear();
+        script.answer(kYes);
+        QVERIFY(!delete_price_with_question(db, key));
+        QCOMPARE(script.texts(), QStringList{QString::fromUtf8(kPriceGone)});
+        QCOMPARE(script.answers.size(), size_t(1));
     }
 };
 

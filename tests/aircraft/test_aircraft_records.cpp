@@ -270,6 +270,13 @@ private slots:
         QVERIFY(delete_aircraft(1, db));
         QCOMPARE(rows_of(db, 1), 0);
         QCOMPARE(rows_of(db, 2), 5);
+
+        // Deleted meanwhile on another PC: told, not taken for a success.
+        script.errors.clear();
+        QVERIFY(!delete_aircraft(1, db));
+        QCOMPARE(script.texts(), QStringList{QString::fromUtf8(kAircraftGone)});
+        QVERIFY(script.errors.isEmpty());
+        QCOMPARE(rows_of(db, 2), 5);
     }
 
     void lockedTableOffersTheRetry()

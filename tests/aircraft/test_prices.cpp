@@ -220,6 +220,12 @@ private slots:
         const qint64 key = int_of(db.scalar(QStringLiteral("SELECT id_cena FROM cena")));
         QVERIFY(delete_price(key, db));
         QVERIFY(rows(db).isEmpty());
+        QVERIFY(script.messages.isEmpty());
+
+        // Deleted meanwhile on another PC: told, not taken for a success.
+        QVERIFY(!delete_price(key, db));
+        QCOMPARE(script.texts(), QStringList{QString::fromUtf8(kPriceGone)});
+        QVERIFY(script.errors.isEmpty());
 
         // A failing delete rolls back and opens the error report.
         db.exec(QStringLiteral("DROP TABLE cena"));

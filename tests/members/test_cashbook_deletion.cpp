@@ -399,14 +399,55 @@ private slots:
         QVERIFY(script.errors[0].label == label || script.errors[0].label == balanceLabel);
     }
 
-    // Another PC deleted the row after the questions: nothing is reversed.
-    void rowGoneSinceConfirmed()
+    // Another PC deleted the row, before "Zmazať" or after the questions:
+    // the user is told it is gone, asked nothing (more), and nothing is
+    // reversed.
+    void rowDeletedOnAnotherPc_data()
+    {
+        QTest::addColumn<bool>("fee");
+        QTest::addColumn<bool>("afterTheQuestions");
+        QTest::newRow("cash book, before the questions") << false << false;
+        QTest::newRow("cash book, after the questions") << false << true;
+        QTest::newRow("fee overview, before the question") << true << false;
+        QTest::newRow("fee overview, after the question") << true << true;
+    }
+    void rowDeletedOnAnotherPc()
+    {
+        QFETCH(bool, fee);
+        QFETCH(bool, afterTheQuestions);
+        Club c;
+        Script script;
+        const std::optional<CashbookRow> deposit = read_cashbook_row(c.db, c.deposit);
+        const std::optional<FeeRow> feeRow = read_fee_row(c.db, c.feeKey);
+        QVERIFY(deposit && feeRow);
+        if (fee)
+            c.db.exec(QStringLiteral("DELETE FROM clenstvo WHERE id_clenstvo = ?"), {c.feeKey});
+        else
+            c.db.exec(QStringLiteral("DELETE FROM pokladna WHERE id_pokladna = ?"), {c.deposit});
+        const QStringList before = c.rows();
+        script.answer(kOk).answer(kYes).answer(kYes);
+        if (fee)
+            QCOMPARE(afterTheQuestions ? delete_membership_fee(c.db, *feeRow) : ask_and_delete_membership_fee(c.db, c.feeKey),
+                     FeeDeletionOutcome::Gone);
+        else
+            QCOMPARE(afterTheQuestions ? zrus_vklad(c.db, *deposit) : delete_cashbook_entry(c.db, c.deposit, 0),
+                     CashbookDeletionOutcome::Gone);
+        QCOMPARE(c.rows(), before);
+        QCOMPARE(script.texts(), QStringList{QString::fromUtf8(fee ? kFeeGone : kCashbookRowGone)});
+        QCOMPARE(script.messages[0].caption, QString::fromUtf8(kDeletionCaption));
+        QCOMPARE(script.answers.size(), size_t(3));
+        QVERIFY(script.errors.isEmpty());
+    }
+
+    // A row still there but changed since it was confirmed is not the one
+    // the user agreed to delete.
+    void rowChangedSinceConfirmed()
     {
         Club c;
         Script script;
         const std::optional<CashbookRow> row = read_cashbook_row(c.db, c.deposit);
         QVERIFY(row);
-        c.db.exec(QStringLiteral("DELETE FROM pokladna WHERE id_pokladna = ?"), {c.deposit});
+        c.db.exec(QStringLiteral("UPDATE pokladna SET suma = ? WHERE id_pokladna = ?"), {QStringLiteral("21.00"), c.deposit});
         const QStringList before = c.rows();
         QCOMPARE(zrus_vklad(c.db, *row), CashbookDeletionOutcome::Changed);
         QCOMPARE(c.rows(), before);

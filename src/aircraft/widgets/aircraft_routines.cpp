@@ -74,7 +74,11 @@ bool update_price_dialog(const Db &db, qint64 priceKey, QWidget *parent)
 bool delete_price_with_question(const Db &db, qint64 priceKey)
 {
     const std::optional<PriceInput> stored = read_price(db, priceKey);
-    if (!stored) return false;
+    // The list may show a price another PC has deleted since.
+    if (!stored) {
+        show_message_box(QString::fromUtf8(kPriceGone), kDeleteCaption, kInformation);
+        return false;
+    }
     if (show_message_box(price_delete_question(stored->priceTypeText, stored->amountText, settings().symbol_meny), kDeleteCaption,
                          kQuestion) != kYes)
         return false;
