@@ -4,6 +4,7 @@
 #include <QSaveFile>
 #include <QStringDecoder>
 #include <QUrl>
+#include <algorithm>
 
 #include "core/base/encoding.h"
 
@@ -12,8 +13,11 @@ namespace velmora {
 LinksFile::LinksFile(const QString &path) : path_(path)
 {
     QFile f(path);
-    if (!f.open(QIODevice::ReadOnly)) return;
-    const QByteArray bytes = f.readAll();
+    if (f.open(QIODevice::ReadOnly)) read(f.readAll());
+}
+
+void LinksFile::read(const QByteArray &bytes)
+{
     // Decoding the whole file tells whether it is UTF-8.
     QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
     const QString asUtf8 = utf8(bytes);
@@ -59,8 +63,35 @@ QByteArray LinksFile::encode(const QString &text) const
     return (encoding_ == Encoding::Utf8 ? text.toUtf8() : to_windows1250(text)) + lineEnd_;
 }
 
-bool LinksFile::saveSection(const QString &name, const QList<LinkItem> &items)
+namespace {
+// A name with "=" would split elsewhere on reading, one starting with ";" or
+// "[" would read as a comment or a section, a line break would make two
+// lines, and blanks at either end are trimmed on reading.
+bool item_writable(const QString &name, const QString &link)
 {
+    const QString n = name.trimmed(), l = link.trimmed();
+    if (n.isEmpty() || l.isEmpty()) return false;
+    if (n.contains(u'=') || n.startsWith(u';') || n.startsWith(u'[')) return false;
+    for (const QString &t : {n, l})
+        if (t.contains(u'\n') || t.contains(u'\r')) return false;
+    return true;
+}
+}  // namespace
+
+bool LinksFile::saveSection(const QString &name, const QList<LinkItem> &items, QString *refusal)
+{
+    const auto refuse = [refusal](const QString &why) {
+        if (refusal) *refusal = why;
+        return false;
+    };
+    QStringList texts;
+    for (const LinkItem &item : items) {
+        if (!item_writable(item.name, item.link) || item.name != item.name.trimmed() || item.link != item.link.trimmed())
+            return refuse(QString::fromUtf8(kLinksNotSaved));
+        texts << item.name << item.link;
+    }
+    if (const QString why = links_characters_refusal(texts, encoding_); !why.isEmpty()) return refuse(why);
+
     QList<Line> written;
     bool placed = false;
     for (qsizetype i = 0; i < lines_.size();) {
@@ -82,14 +113,27 @@ bool LinksFile::saveSection(const QString &name, const QList<LinkItem> &items)
         i = last + 1;
     }
     if (!placed && !items.isEmpty()) {
-        if (!written.isEmpty() && !written.last().bytes.endsWith('\n')) written.last().bytes += lineEnd_;
         written.append({encode(u'[' + name + u']'), QString()});
         for (const LinkItem &item : items) written.append({encode(item.name + u'=' + item.link), QString()});
     }
     QByteArray bytes;
-    for (const Line &line : written) bytes += line.bytes;
+    for (const Line &line : written) {
+        // The file's last line may lack its end (a header typed by hand):
+        // a line written after it must not join it.
+        if (!bytes.isEmpty() && !bytes.endsWith('\n')) bytes += lineEnd_;
+        bytes += line.bytes;
+    }
+    // What is written reads back as given, or is not written: the bytes of a
+    // windows-1250 file could read as UTF-8 once the section that made them
+    // invalid UTF-8 is gone, and then mean other characters.
+    LinksFile check;
+    check.read(bytes);
+    const bool sameReading =
+        check.encoding_ == encoding_ || std::all_of(bytes.begin(), bytes.end(), [](char c) { return uchar(c) < 0x80; });
+    if (!sameReading || check.section(name) != items) return refuse(QString::fromUtf8(kLinksNotSaved));
     QSaveFile f(path_);
-    if (path_.isEmpty() || !f.open(QIODevice::WriteOnly) || f.write(bytes) != bytes.size() || !f.commit()) return false;
+    if (path_.isEmpty() || !f.open(QIODevice::WriteOnly) || f.write(bytes) != bytes.size() || !f.commit())
+        return refuse(QString::fromUtf8(kLinksNotSaved));
     *this = LinksFile(path_);
     return true;
 }
@@ -112,19 +156,34 @@ bool link_scheme_allowed(const QString &link)
 }
 
 namespace {
-// A name with "=" would split elsewhere on reading, one starting with ";" or
-// "[" would read as a comment or a section, and a line break would make two
-// lines.
-bool item_writable(const QString &name, const QString &link)
+// "ñ (U+00F1)"; the number alone for a character that shows nothing (a line
+// separator, a control, half of a pair).
+QString described(const QString &character)
 {
-    const QString n = name.trimmed(), l = link.trimmed();
-    if (n.isEmpty() || l.isEmpty()) return false;
-    if (n.contains(u'=') || n.startsWith(u';') || n.startsWith(u'[')) return false;
-    for (const QString &t : {n, l})
-        if (t.contains(u'\n') || t.contains(u'\r')) return false;
-    return true;
+    const char32_t code = character.size() == 2 ? QChar::surrogateToUcs4(character[0], character[1]) : character[0].unicode();
+    const QString number = QStringLiteral("U+") + QString::number(uint(code), 16).toUpper().rightJustified(4, u'0');
+    const bool shows = !(character.size() == 1 && character[0].isSurrogate()) && QChar::isPrint(code) && !QChar::isSpace(code);
+    return shows ? character + QStringLiteral(" (") + number + u')' : number;
 }
 }  // namespace
+
+QString links_characters_refusal(const QStringList &texts, LinksFile::Encoding encoding)
+{
+    QStringList refused;
+    for (const QString &text : texts) {
+        for (qsizetype i = 0; i < text.size(); ++i) {
+            const bool pair = text[i].isHighSurrogate() && i + 1 < text.size() && text[i + 1].isLowSurrogate();
+            const QString character = text.mid(i, pair ? 2 : 1);
+            if (pair) ++i;
+            const bool lone = !pair && character[0].isSurrogate();
+            const bool fits = !lone && (encoding == LinksFile::Encoding::Utf8 || from_windows1250(to_windows1250(character)) == character);
+            if (!fits && !refused.contains(described(character))) refused << described(character);
+        }
+    }
+    if (refused.isEmpty()) return QString();
+    return QString::fromUtf8(refused.size() == 1 ? kLinksCharacterRefused : kLinksCharactersRefused)
+        .arg(refused.join(QStringLiteral(", ")));
+}
 
 LinksEditorModel::Buttons LinksEditorModel::buttons(int selected, const QString &name, const QString &link) const
 {
@@ -132,9 +191,14 @@ LinksEditorModel::Buttons LinksEditorModel::buttons(int selected, const QString 
     return {item_writable(name, link), sel, sel && selected > 0, sel && selected < items_.size() - 1};
 }
 
+QString LinksEditorModel::refusal(const QString &name, const QString &link) const
+{
+    return links_characters_refusal({name.trimmed(), link.trimmed()}, encoding_);
+}
+
 int LinksEditorModel::add(const QString &name, const QString &link)
 {
-    if (!item_writable(name, link)) return -1;
+    if (!item_writable(name, link) || !refusal(name, link).isEmpty()) return -1;
     items_.append({name.trimmed(), link.trimmed()});
     return int(items_.size() - 1);
 }
@@ -158,6 +222,9 @@ int LinksEditorModel::moveDown(int row)
     return row + 1;
 }
 
-bool save_links_section(LinksFile &file, const QString &section, const QList<LinkItem> &items) { return file.saveSection(section, items); }
+bool save_links_section(LinksFile &file, const QString &section, const QList<LinkItem> &items, QString *refusal)
+{
+    return file.saveSection(section, items, refusal);
+}
 
 }  // namespace velmora

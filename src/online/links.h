@@ -36,11 +36,14 @@ public:
     QList<LinkItem> section(const QString &name) const;
     // The section's lines become the items' ("name=link"), in the file's
     // encoding and line ends; with no items the section goes. Every other
-    // line keeps its bytes. Writes the whole file at once; false when it
-    // could not be written.
-    bool saveSection(const QString &name, const QList<LinkItem> &items);
+    // line keeps its bytes. Writes the whole file at once, and only when
+    // every item reads back from it exactly as given; otherwise, or when the
+    // file could not be written, false with the user's message in *refusal.
+    bool saveSection(const QString &name, const QList<LinkItem> &items, QString *refusal = nullptr);
 
 private:
+    LinksFile() = default;
+    void read(const QByteArray &bytes);
     struct Line {
         QByteArray bytes;        // as in the file, line end included
         QString text;            // decoded and trimmed, without the line end
@@ -71,11 +74,26 @@ QList<LinkMenuEntry> links_menu_entries(const LinksFile &file, const QString &se
 bool link_scheme_allowed(const QString &link);
 inline constexpr const char *kLinkRefused = "Odkaz nemožno otvoriť: povolené sú len adresy http, https a mailto.";
 
+inline constexpr const char *kLinksNotSaved = "Odkazy nemožno uložiť do súboru \"Links.ini\".";
+// %1 the characters, each shown with its number ("ñ (U+00F1)"), or the number
+// alone for one that shows nothing.
+inline constexpr const char *kLinksCharacterRefused = "Znak %1 nemožno uložiť do súboru \"Links.ini\".";
+inline constexpr const char *kLinksCharactersRefused = "Znaky %1 nemožno uložiť do súboru \"Links.ini\".";
+
+// The message naming the characters of the texts that a file of the encoding
+// cannot hold so that they read back as written: half of a surrogate pair in
+// either encoding, and in windows-1250 every character the code page lacks.
+// Empty when there are none.
+QString links_characters_refusal(const QStringList &texts, LinksFile::Encoding encoding);
+
 // The editor's list: "Pridať" appends without a duplicate check, "Hore" and
-// "Dole" swap neighbours.
+// "Dole" swap neighbours. The encoding is the file's, which the added items
+// must fit.
 class LinksEditorModel {
 public:
-    explicit LinksEditorModel(QList<LinkItem> items = {}) : items_(std::move(items)) {}
+    explicit LinksEditorModel(QList<LinkItem> items = {}, LinksFile::Encoding encoding = LinksFile::Encoding::Utf8)
+        : items_(std::move(items)), encoding_(encoding)
+    {}
     const QList<LinkItem> &items() const { return items_; }
 
     // Which buttons are enabled for a selected row (-1: none) and the edits.
@@ -84,6 +102,9 @@ public:
     };
     Buttons buttons(int selected, const QString &name, const QString &link) const;
 
+    // Why edits that "Pridať" accepts still cannot be added: characters the
+    // file cannot hold (links_characters_refusal); empty when they can.
+    QString refusal(const QString &name, const QString &link) const;
     // The added item's row, or -1 when the edits cannot make a line that
     // reads back as written.
     int add(const QString &name, const QString &link);
@@ -94,10 +115,12 @@ public:
 
 private:
     QList<LinkItem> items_;
+    LinksFile::Encoding encoding_;
 };
 
-// Replaces the section by the items and writes the whole file to disk at once;
-// false when it could not be written.
-bool save_links_section(LinksFile &file, const QString &section, const QList<LinkItem> &items);
+// Replaces the section by the items and writes the whole file to disk at once
+// (LinksFile::saveSection); false, with the user's message in *refusal, when
+// an item would not read back as given or the file could not be written.
+bool save_links_section(LinksFile &file, const QString &section, const QList<LinkItem> &items, QString *refusal = nullptr);
 
 }  // namespace velmora

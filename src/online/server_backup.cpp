@@ -48,12 +48,12 @@ std::optional<QString> make_backup_copy(const ServerBackupInput &in, const Backu
         return std::nullopt;
     }
     const QString local = QDir(in.programDirectory).filePath(backup_file_name(in.now, in.clubIco));
-    if (!in.copyDatabase(local)) {
-        QFile::remove(local);  // a partial copy is no backup
-        report.error(QString::fromUtf8(kBackupCopyFailed));
-        return std::nullopt;
-    }
-    return local;
+    const bool earlier = QFileInfo::exists(local);
+    const BackupStatus status = in.copyDatabase(local);
+    if (status == BackupStatus::Made) return local;
+    if (!earlier) QFile::remove(local);  // a partial copy is no backup
+    report.error(QString::fromUtf8(status == BackupStatus::GaveUp ? kBackupGaveUpMessage : kBackupCopyFailed));
+    return std::nullopt;
 }
 
 BackupOutcome send_backup_copy(const QString &local, const QString &serverDirectory, const QString &temporaryName, FtpTransfer &ftp,

@@ -8,6 +8,8 @@
 #include <functional>
 #include <optional>
 
+#include "core/db/backup.h"
+
 namespace velmora {
 
 inline constexpr const char *kBackupCopyFailed = "Nepodarilo sa vytvoriť súbor pre zaslanie na server.";
@@ -89,14 +91,18 @@ struct ServerBackupInput {
     QString siteDirectory;
     QString programDirectory;
     QDateTime now;
-    // Writes a consistent copy of the database to the path; false on failure.
-    std::function<bool(const QString &path)> copyDatabase;
+    // Writes a consistent copy of the database to the path, replacing a file
+    // of that name only with the finished copy (copy_file_replacing).
+    std::function<BackupStatus(const QString &path)> copyDatabase;
 };
 
 enum class BackupOutcome { Refused, CopyFailed, ConnectFailed, SendFailed, Sent };
 
 // The part that needs the database, on its thread: checks the IČO and writes
-// the local copy; answers the copy's path, or nothing once the message is given.
+// the local copy; answers the copy's path, or nothing once the message is
+// given: the other backups' text when the user chose not to wait for another
+// PC's write. A failed copy removes only a file it made itself, never an
+// earlier copy of the same name (one whose sending failed in this minute).
 std::optional<QString> make_backup_copy(const ServerBackupInput &in, const BackupReporter &report);
 // The part that needs only the file, fit for a worker thread: connect (bar
 // 25), change or make the club's directory, upload under the temporary name

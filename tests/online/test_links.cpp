@@ -105,6 +105,11 @@ private slots:
                                  << QStringList() << QByteArray("\r\n[WWW]\r\na=https://a\r\n");
         QTest::newRow("missing section") << cp("[METEO]\nPočasie=https://m") << "WWW" << QStringList{"Košice|https://kosice.sk/"}
                                          << cp("[METEO]\nPočasie=https://m\n[WWW]\nKošice=https://kosice.sk/\n");
+        QTest::newRow("last header without its end")
+            << QByteArray("[METEO]\r\nRadar=https://radar.sk\r\n[WWW]") << "WWW" << QStringList{"Klub|https://klub.sk"}
+            << QByteArray("[METEO]\r\nRadar=https://radar.sk\r\n[WWW]\r\nKlub=https://klub.sk\r\n");
+        QTest::newRow("only a header, windows-1250") << cp("; Počasie\n[www]") << "WWW" << QStringList{"Žilina|https://lzza.sk/"}
+                                                     << cp("; Počasie\n[www]\nŽilina=https://lzza.sk/\n");
         QTest::newRow("section twice") << QByteArray("[WWW]\r\na=https://a\r\n[METEO]\r\nm=https://m\r\n[www]\r\nb=https://b\r\n") << "WWW"
                                        << QStringList{"b|https://b", "a|https://a"}
                                        << QByteArray("[WWW]\r\nb=https://b\r\na=https://a\r\n[METEO]\r\nm=https://m\r\n");
@@ -123,6 +128,86 @@ private slots:
         QVERIFY(save_links_section(file, section, links));
         QCOMPARE(test::file_bytes(path), after);
         QCOMPARE(read_links_section(LinksFile(path), section), links);
+        LinksFile again(path);
+        QVERIFY(save_links_section(again, section, links));
+        QCOMPARE(test::file_bytes(path), after);
+    }
+
+    // A link the editor accepts is written in the file's encoding and reads
+    // back exactly; one holding characters that encoding cannot carry is
+    // refused by the editor's "Pridať" and by the save alike, naming them,
+    // and the file keeps its bytes.
+    void every_accepted_link_reads_back_data()
+    {
+        QTest::addColumn<bool>("windows1250");
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("link");
+        QTest::addColumn<QByteArray>("line");  // as written, when accepted
+        QTest::addColumn<QString>("refusal");
+        const QString lone = QString("a") + QChar(0xD800) + u'b';
+        QTest::newRow("Slovak, windows-1250") << true << QString("Žilina – ľ§ô") << QString("https://lzza.sk/?q=ä")
+                                              << QByteArray("\x8Eilina \x96 \xBE\xA7\xF4=https://lzza.sk/?q=\xE4\r\n") << QString();
+        QTest::newRow("Slovak, UTF-8") << false << QString("Žilina – ľ") << QString("https://lzza.sk/?q=ä")
+                                       << QByteArray("\xC5\xBDilina \xE2\x80\x93 \xC4\xBE=https://lzza.sk/?q=\xC3\xA4\r\n") << QString();
+        QTest::newRow("beyond windows-1250, UTF-8")
+            << false << QString("Año → Ω Юг 🛩") << QString("https://a/\u2028b")
+            << QString(QString("Año → Ω Юг 🛩=https://a/\u2028b\r\n")).toUtf8() << QString();
+        QTest::newRow("ñ") << true << QString("Año") << "https://a/" << QByteArray()
+                           << QString("Znak ñ (U+00F1) nemožno uložiť do súboru \"Links.ini\".");
+        QTest::newRow("several, each once")
+            << true << QString("→ Ω Юг →") << QString("https://a/Ω") << QByteArray()
+            << QString("Znaky → (U+2192), Ω (U+03A9), Ю (U+042E), г (U+0433) nemožno uložiť do súboru \"Links.ini\".");
+        QTest::newRow("emoji") << true << QString("Klub 🛩") << "https://a/" << QByteArray()
+                               << QString("Znak 🛩 (U+1F6E9) nemožno uložiť do súboru \"Links.ini\".");
+        QTest::newRow("line separator") << true << "a" << QString("https://a/\u2028b") << QByteArray()
+                                        << QString("Znak U+2028 nemožno uložiť do súboru \"Links.ini\".");
+        QTest::newRow("lone surrogate, windows-1250")
+            << true << lone << "https://a/" << QByteArray() << QString("Znak U+D800 nemožno uložiť do súboru \"Links.ini\".");
+        QTest::newRow("lone surrogate, UTF-8") << false << "a"
+                                               << "https://a/" + lone << QByteArray()
+                                               << QString("Znak U+D800 nemožno uložiť do súboru \"Links.ini\".");
+    }
+    void every_accepted_link_reads_back()
+    {
+        QFETCH(bool, windows1250);
+        QFETCH(QString, name);
+        QFETCH(QString, link);
+        QFETCH(QByteArray, line);
+        QFETCH(QString, refusal);
+        QTemporaryDir dir;
+        const QString head = QString("; Počasie a odkazy\r\n[WWW]\r\n");
+        const QByteArray before = windows1250 ? to_windows1250(head) : head.toUtf8();
+        const QString path = write_links(dir, before);
+        LinksFile file(path);
+        QCOMPARE(file.encoding(), windows1250 ? LinksFile::Encoding::Windows1250 : LinksFile::Encoding::Utf8);
+        LinksEditorModel model({}, file.encoding());
+        QCOMPARE(model.refusal(name, link), refusal);
+        QCOMPARE(model.add(name, link), refusal.isEmpty() ? 0 : -1);
+        QString why;
+        QCOMPARE(save_links_section(file, "WWW", {{name, link}}, &why), refusal.isEmpty());
+        QCOMPARE(why, refusal);
+        QCOMPARE(test::file_bytes(path), before + line);
+        if (refusal.isEmpty()) QCOMPARE(read_links_section(LinksFile(path), "WWW"), (QList<LinkItem>{{name, link}}));
+    }
+
+    // Bytes that would read as other characters are not written: once the
+    // section that made a windows-1250 file invalid UTF-8 is replaced, "Ă"
+    // and a soft hyphen in windows-1250 are the UTF-8 bytes of "í".
+    void a_save_that_would_read_back_otherwise_is_refused()
+    {
+        QTemporaryDir dir;
+        const QByteArray before = to_windows1250(QString("[WWW]\r\nČSA=https://c\r\n"));
+        const QString path = write_links(dir, before);
+        LinksFile file(path);
+        QCOMPARE(file.encoding(), LinksFile::Encoding::Windows1250);
+        const QList<LinkItem> items{{QString("Ă") + QChar(0xAD), "https://x"}};
+        QCOMPARE(to_windows1250(items[0].name + '=').toPercentEncoding(), QByteArray("%C3%AD%3D"));
+        QString why;
+        QVERIFY(!save_links_section(file, "WWW", items, &why));
+        QCOMPARE(why, QString::fromUtf8(kLinksNotSaved));
+        // Blanks around a name are trimmed on reading.
+        QVERIFY(!save_links_section(file, "WWW", {{" a", "https://a"}}));
+        QCOMPARE(test::file_bytes(path), before);
     }
 
     void save_failure_is_reported()
@@ -179,6 +264,15 @@ private slots:
         QVERIFY(!model.buttons(-1, name, link).add);
         QCOMPARE(model.add(name, link), -1);
         QVERIFY(model.items().isEmpty());
+        // The save is the last gate: what the editor would not add, it does
+        // not write either.
+        QTemporaryDir dir;
+        const QString path = write_links(dir, "[WWW]\r\na=https://a\r\n");
+        LinksFile file(path);
+        QString why;
+        QVERIFY(!save_links_section(file, "WWW", {{name, link}}, &why));
+        QCOMPARE(why, QString::fromUtf8(kLinksNotSaved));
+        QCOMPARE(test::file_bytes(path), QByteArray("[WWW]\r\na=https://a\r\n"));
     }
 
     void only_web_and_mail_links_open()

@@ -332,7 +332,9 @@ private slots:
 
     // A "Links.ini" of the old program, in windows-1250: the menus read it
     // right, and saving one section in the editor writes that section in
-    // windows-1250 and leaves the other one's bytes, its link included.
+    // windows-1250 and leaves the other one's bytes, its link included. A
+    // name with characters windows-1250 lacks is refused at "Pridať" with
+    // them named, and the edits stay for the user to mend.
     void old_windows1250_file()
     {
         Script script;
@@ -346,8 +348,15 @@ private slots:
         ModalScript modal([&](QDialog &d) {
             auto &e = static_cast<TfEditorOdkazu &>(d);
             d.show();
-            e.nameEdit()->setText("Letisko Žilina");
+            e.nameEdit()->setText("Letisko Žilina → Año");
             e.linkEdit()->setText("https://lzza.sk/");
+            [&] {
+                QVERIFY(e.addButton()->isEnabled());
+                e.addButton()->click();
+                QCOMPARE(e.list()->topLevelItemCount(), 1);
+                QCOMPARE(e.nameEdit()->text(), QString("Letisko Žilina → Año"));
+            }();
+            e.nameEdit()->setText("Letisko Žilina");
             e.addButton()->click();
             e.saveButton()->click();
             e.closeButton()->click();
@@ -357,7 +366,7 @@ private slots:
         QCOMPARE(s.dir.bytes("Links.ini"),
                  weather + to_windows1250("[WWW]\r\nSNA=https://www.sna.sk/\r\nLetisko Žilina=https://lzza.sk/\r\n"));
         QCOMPARE(s.captions(links), (QStringList{"SNA", "Letisko Žilina", "-", "Editor odkazov"}));
-        QVERIFY(script.texts().isEmpty());
+        QCOMPARE(script.texts(), QStringList{"Znaky → (U+2192), ñ (U+00F1) nemožno uložiť do súboru \"Links.ini\"."});
     }
 
     void editor_save_failure_is_reported()

@@ -2,6 +2,7 @@
 #include <QFile>
 #include <QMap>
 #include <QTemporaryDir>
+#include <optional>
 
 #include "online/server_backup.h"
 #include "support/test_support.h"
@@ -97,7 +98,7 @@ class TestServerBackup : public QObject {
     {
         return {ico, "klub/", dir.path(), QDateTime(QDate(2024, 3, 7), QTime(9, 5, 59)), [](const QString &path) {
                     QFile f(path);
-                    return f.open(QIODevice::WriteOnly) && f.write("SQLite format 3") > 0;
+                    return f.open(QIODevice::WriteOnly) && f.write("SQLite format 3") > 0 ? BackupStatus::Made : BackupStatus::Failed;
                 }};
     }
     QStringList leftovers() { return QDir(dir.path()).entryList(QDir::Files); }
@@ -250,12 +251,50 @@ private slots:
         in.copyDatabase = [](const QString &path) {
             QFile f(path);
             f.open(QIODevice::WriteOnly);
-            return false;
+            return BackupStatus::Failed;
         };
         QCOMPARE(run_server_backup(in, ftp, run.reporter()), BackupOutcome::CopyFailed);
         QCOMPARE(run.errors, QStringList{"Nepodarilo sa vytvoriť súbor pre zaslanie na server."});
         QVERIFY(ftp.calls.isEmpty());
         QVERIFY(leftovers().isEmpty());
+    }
+
+    // A local copy that is not made leaves an earlier copy of the same name
+    // (one whose sending failed in this minute) as it was, sends nothing and
+    // says why: "Nie" to the lock question gives the other backups' text.
+    void failed_copy_keeps_the_earlier_local_copy_data()
+    {
+        QTest::addColumn<bool>("writerHoldsTheDatabase");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("copy failed") << false << QString::fromUtf8(kBackupCopyFailed);
+        QTest::newRow("another PC writes, Nie") << true << QString::fromUtf8(kBackupGaveUpMessage);
+    }
+    void failed_copy_keeps_the_earlier_local_copy()
+    {
+        QFETCH(bool, writerHoldsTheDatabase);
+        QFETCH(QString, message);
+        test::TempClubDb club;
+        QFile earlier(dir.filePath(kName));
+        QVERIFY(earlier.open(QIODevice::WriteOnly));
+        earlier.write("earlier copy");
+        earlier.close();
+        ServerBackupInput in = input();
+        const QString database = writerHoldsTheDatabase ? club.path() : dir.filePath("missing.vlm");
+        in.copyDatabase = [database](const QString &path) { return copy_file_replacing(database, path); };
+        std::optional<test::OtherWriter> writer;
+        if (writerHoldsTheDatabase) {
+            writer.emplace(club);
+            writer->keepReadersOut();
+            script.answer(kNo);
+        }
+        FakeFtp ftp;
+        Run run;
+        QCOMPARE(run_server_backup(in, ftp, run.reporter()), BackupOutcome::CopyFailed);
+        QCOMPARE(run.errors, QStringList{message});
+        QVERIFY(ftp.calls.isEmpty());
+        QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{kName});
+        QCOMPARE(test::file_bytes(dir.filePath(kName)), QByteArray("earlier copy"));
+        QFile::remove(dir.filePath(kName));
     }
 };
 

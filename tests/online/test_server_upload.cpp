@@ -353,7 +353,8 @@ private slots:
         QByteArray content(300000, 'a');
         ServerBackupInput in{kIco, QStringLiteral("/adresar_webu/"), local.path(), kAt, [&content](const QString &path) {
                                  QFile f(path);
-                                 return f.open(QIODevice::WriteOnly) && f.write(content) == content.size();
+                                 return f.open(QIODevice::WriteOnly) && f.write(content) == content.size() ? BackupStatus::Made
+                                                                                                           : BackupStatus::Failed;
                              }};
         const std::atomic<bool> noCancel{false};
         for (int run = 0; run < 2; ++run) {

@@ -4,11 +4,15 @@
 #include <QFileInfo>
 #include <QScopeGuard>
 #include <QTemporaryFile>
+#include <algorithm>
+#include <cerrno>
 #include <cstdio>
 #include <filesystem>
+#include <memory>
 
 #include <sqlite3.h>
 #include <sys/file.h>
+#include <sys/stat.h>
 
 #include "core/base/interaction.h"
 #include "core/db/schema.h"
@@ -50,10 +54,26 @@ bool set_error(QString *error, const QString &text)
 const QString kCopyPrefix = QStringLiteral(".velmora_zaloha_");
 const QStringList kSideSuffixes = {QStringLiteral("-journal"), QStringLiteral("-wal"), QStringLiteral("-shm")};
 
+// How long a copy must have stood unchanged before a sweep takes it for a
+// killed backup's leftover. A free lock alone does not tell: on some network
+// shares each PC keeps its own locks, so another PC's copy in progress looks
+// free there. A copy is written all the time it is made, and no club's
+// backup lasts anywhere near a day; the margin also covers a file server
+// whose clock is hours off the PC's (a hardware clock kept in local time is
+// one or two hours off here). A leftover only takes disk space until a
+// backup into its folder a day later.
+constexpr qint64 kLeftoverAgeSeconds = 24 * 60 * 60;
+
+bool unchanged_for_long(const QString &path)
+{
+    const QDateTime changed = QFileInfo(path).lastModified();
+    return changed.isValid() && changed.secsTo(QDateTime::currentDateTime()) > kLeftoverAgeSeconds;
+}
+
 // A backup holds an flock on its copy until the copy is renamed or removed.
-// The sweep takes the same lock without waiting, so it passes by a copy
-// that another backup (another PC's, in a shared folder) is still writing,
-// and removes only what a killed backup left.
+// The sweep removes only a copy that has not changed for long and whose lock
+// it takes without waiting, so it passes by a copy that another backup
+// (another PC's, in a shared folder) is still writing.
 void remove_leftover_copies(const QString &folder)
 {
     const QDir dir(folder);
@@ -65,6 +85,11 @@ void remove_leftover_copies(const QString &folder)
     };
     for (const QString &name : names) {
         if (!sideSuffix(name).isEmpty()) continue;
+        // SQLite may write into the journal for a while before the copy itself.
+        const bool idle = std::all_of(kSideSuffixes.begin(), kSideSuffixes.end(), [&](const QString &suffix) {
+            return !QFileInfo::exists(dir.filePath(name + suffix)) || unchanged_for_long(dir.filePath(name + suffix));
+        });
+        if (!idle || !unchanged_for_long(dir.filePath(name))) continue;
         QFile copy(dir.filePath(name));
         if (!copy.open(QIODevice::ReadWrite) || ::flock(copy.handle(), LOCK_EX | LOCK_NB) != 0) continue;
         for (const QString &suffix : kSideSuffixes) QFile::remove(dir.filePath(name + suffix));
@@ -72,8 +97,42 @@ void remove_leftover_copies(const QString &folder)
     }
     for (const QString &name : names) {
         const QString suffix = sideSuffix(name);
-        if (!suffix.isEmpty() && !QFileInfo::exists(dir.filePath(name.chopped(suffix.size())))) QFile::remove(dir.filePath(name));
+        if (!suffix.isEmpty() && !QFileInfo::exists(dir.filePath(name.chopped(suffix.size()))) && unchanged_for_long(dir.filePath(name)))
+            QFile::remove(dir.filePath(name));
     }
+}
+
+// Whether the open file is still the one its name leads to.
+bool still_named(const QTemporaryFile &file)
+{
+    struct stat opened = {};
+    struct stat named = {};
+    return ::fstat(file.handle(), &opened) == 0 && ::stat(QFile::encodeName(file.fileName()).constData(), &named) == 0 &&
+           opened.st_dev == named.st_dev && opened.st_ino == named.st_ino;
+}
+
+// The hidden file a backup fills, locked against the sweeps. A lock that
+// another holds means a sweep (an older program's, which did not wait for
+// the age) is about to remove the file, and one taken after such a sweep
+// removed it holds no name: either way the copy goes into a new file. A
+// folder whose file system keeps no locks leaves the age alone to guard it.
+std::unique_ptr<QTemporaryFile> locked_copy_file(const QString &folder, QString *error)
+{
+    for (int attempt = 0; attempt < 5; ++attempt) {
+        auto file = std::make_unique<QTemporaryFile>(folder + u'/' + kCopyPrefix + QStringLiteral("XXXXXX"));
+        file->setAutoRemove(true);
+        if (!file->open()) {
+            set_error(error, file->errorString());
+            return nullptr;
+        }
+        if (::flock(file->handle(), LOCK_EX | LOCK_NB) == 0) {
+            if (still_named(*file)) return file;
+        } else if (errno != EWOULDBLOCK) {
+            return file;
+        }
+    }
+    set_error(error, QStringLiteral("Dočasný súbor zálohy nemožno uzamknúť v adresári ") + folder);
+    return nullptr;
 }
 
 const QString kBackupConnection = QStringLiteral("velmora_backup");
@@ -160,11 +219,9 @@ bool backup_database(const QString &livePath, const QString &target, QString *er
     // An empty private file that the copy fills; renamed onto the target
     // only when complete, so a failed copy never leaves a half-written backup.
     // It stays open, locked against the sweep, until then.
-    QTemporaryFile tmp(targetInfo.absolutePath() + u'/' + kCopyPrefix + QStringLiteral("XXXXXX"));
-    tmp.setAutoRemove(true);
-    if (!tmp.open()) return set_error(error, tmp.errorString());
-    ::flock(tmp.handle(), LOCK_EX | LOCK_NB);
-    const QString tmpPath = tmp.fileName();
+    const std::unique_ptr<QTemporaryFile> tmp = locked_copy_file(targetInfo.absolutePath(), error);
+    if (!tmp) return false;
+    const QString tmpPath = tmp->fileName();
     const auto closeAll = [&tmpPath] {
         Db::close(kBackupConnection);
         Db::close(kSnapshotConnection);
@@ -189,7 +246,7 @@ bool backup_database(const QString &livePath, const QString &target, QString *er
     if (is_same_file(livePath, target)) return set_error(error, QStringLiteral("Databázu nemožno odzálohovať do samej seba."));
     if (std::rename(QFile::encodeName(tmpPath).constData(), QFile::encodeName(targetInfo.absoluteFilePath()).constData()) != 0)
         return set_error(error, QStringLiteral("Zálohu nemožno premenovať na ") + target);
-    tmp.setAutoRemove(false);
+    tmp->setAutoRemove(false);
     return true;
 }
 

@@ -25,7 +25,8 @@ bool is_same_file(const QString &a, const QString &b);
 // file under any spelling or link. *locked tells a copy that failed because
 // another connection held the database for writing past the connection's
 // lock wait from any other failure. The hidden copies that killed backups
-// left in the target's folder are removed first.
+// left in the target's folder are removed first, once they have stood
+// unchanged for a day and no backup holds them.
 bool backup_database(const QString &livePath, const QString &target, QString *error = nullptr, bool *locked = nullptr);
 
 // How a backup ended.

@@ -10,13 +10,15 @@
 
 namespace velmora {
 
-// What the program opens: a relative path counts from programDir; an
+// What the program opens: a relative path counts from programDir, its ".."
+// stepping out of the folder a link leads to, as the system steps; an
 // absolute path and a PostgreSQL address are kept.
 QString resolve_database_path(const QString &stored, const QString &programDir = program_dir());
 
-// What the setup row stores: a file inside programDir (under any spelling
-// that leads there, the folder reached through a link included) relative
-// to it, anything else unchanged. resolve_database_path undoes it.
+// What the setup row stores: a file whose folder lies inside programDir once
+// links are followed as the system follows them (any spelling that leads
+// there, through a linked folder included) relative to it, anything else
+// unchanged. resolve_database_path undoes it.
 QString stored_database_path(const QString &pathOrAddress, const QString &programDir = program_dir());
 
 }  // namespace velmora

@@ -93,7 +93,8 @@ void TfEditorOdkazu::showEvent(QShowEvent *event)
     // would drop what was edited.
     if (loaded_) return;
     loaded_ = true;
-    model_ = LinksEditorModel(read_links_section(LinksFile(file_), section_));
+    const LinksFile links(file_);
+    model_ = LinksEditorModel(read_links_section(links, section_), links.encoding());
     showItems(-1);
 }
 
@@ -126,6 +127,10 @@ void TfEditorOdkazu::update_links_buttons()
 
 void TfEditorOdkazu::add()
 {
+    if (const QString why = model_.refusal(eNazov->text(), eOdkaz->text()); !why.isEmpty()) {
+        show_message_box(why, QString(), kError);
+        return;
+    }
     if (model_.add(eNazov->text(), eOdkaz->text()) < 0) return;
     showItems(selectedRow());
 }
@@ -146,7 +151,8 @@ void TfEditorOdkazu::move(bool up)
 void TfEditorOdkazu::save()
 {
     LinksFile links(file_);
-    if (!save_links_section(links, section_, model_.items())) show_message_box(QString::fromUtf8(kLinksNotSaved), QString(), kError);
+    QString why;
+    if (!save_links_section(links, section_, model_.items(), &why)) show_message_box(why, QString(), kError);
 }
 
 void edit_links_section(const QString &linksFile, const QString &section, QWidget *parent)

@@ -60,6 +60,4 @@ private:
 // afterwards.
 void edit_links_section(const QString &linksFile, const QString &section, QWidget *parent);
 
-inline constexpr const char *kLinksNotSaved = "Odkazy nemožno uložiť do súboru \"Links.ini\".";
-
 }  // namespace velmora

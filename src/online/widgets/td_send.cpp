@@ -140,9 +140,8 @@ void Naserversprvcu1Click(QWidget *parent, const QString &caFile)
         toUser.error(refused);
         return;
     }
-    const ServerBackupInput in{s.klub_ICO, s.ftp_adresar, program_dir(), current_date_time(), [database = s.data](const QString &path) {
-                                   return copy_file_replacing(database, path) == BackupStatus::Made;
-                               }};
+    const ServerBackupInput in{s.klub_ICO, s.ftp_adresar, program_dir(), current_date_time(),
+                               [database = s.data](const QString &path) { return copy_file_replacing(database, path); }};
     const std::optional<QString> local = make_backup_copy(in, toUser);
     if (!local) return;
 

@@ -258,30 +258,51 @@ private slots:
     }
 
     // The hidden copies and journals that killed backups left in a folder go
-    // with the next backup into it; a copy that another backup still writes
-    // (it holds its lock) and every other file stay.
+    // with the next backup into it once they have stood unchanged for a day;
+    // a copy that another backup may still be writing stays: one that holds
+    // its lock, and a recent one that looks free, as another PC's copy looks
+    // where the share keeps locks on each PC apart. Every other file stays.
     void leftoversOfKilledBackupsAreRemoved()
     {
         test::TempClubDb club;
         QTemporaryDir out;
-        const QStringList left{QStringLiteral(".velmora_zaloha_AbC123"), QStringLiteral(".velmora_zaloha_AbC123-journal"),
-                               QStringLiteral(".velmora_zaloha_Zz9xYw-journal")};
-        const QStringList kept{QStringLiteral(".skryty"), QStringLiteral(".velmora_zaloha_Live01"),
-                               QStringLiteral(".velmora_zaloha_Live01-journal"), QStringLiteral("ine.vlm")};
-        for (const QString &name : left + kept) {
-            QFile f(out.filePath(name));
+        const QDateTime now = QDateTime::currentDateTime();
+        struct File {
+            const char *name;
+            QDateTime changed;
+            bool kept;
+        };
+        const QList<File> files{
+            {".velmora_zaloha_AbC123", now.addDays(-2), false},
+            {".velmora_zaloha_AbC123-journal", now.addDays(-2), false},
+            {".velmora_zaloha_Zz9xYw-journal", now.addSecs(-25 * 3600), false},
+            {".velmora_zaloha_Live01", now.addDays(-2), true},  // locked below
+            {".velmora_zaloha_Live01-journal", now.addDays(-2), true},
+            {".velmora_zaloha_Inyy01", now.addSecs(-3600), true},
+            {".velmora_zaloha_Inyy01-journal", now, true},
+            {".velmora_zaloha_Zurn01", now.addDays(-2), true},  // its journal is being written
+            {".velmora_zaloha_Zurn01-journal", now, true},
+            {".velmora_zaloha_Sam001-journal", now.addSecs(-3600), true},
+            {".skryty", now.addDays(-2), true},
+            {"ine.vlm", now.addDays(-2), true},
+        };
+        QStringList expected{QStringLiteral("kopia.vlm")};
+        for (const File &file : files) {
+            QFile f(out.filePath(QString::fromUtf8(file.name)));
             QVERIFY(f.open(QIODevice::WriteOnly));
             f.write(QByteArray(64 * 1024, 'x'));
+            f.flush();
+            QVERIFY(f.setFileTime(file.changed, QFileDevice::FileModificationTime));
+            if (file.kept) expected << QString::fromUtf8(file.name);
         }
         QFile running(out.filePath(QStringLiteral(".velmora_zaloha_Live01")));
         QVERIFY(running.open(QIODevice::ReadWrite));
         QCOMPARE(::flock(running.handle(), LOCK_EX | LOCK_NB), 0);
 
         QCOMPARE(copy_file_replacing(club.path(), out.filePath(QStringLiteral("kopia.vlm"))), BackupStatus::Made);
-        QStringList expected = kept;
-        expected << QStringLiteral("kopia.vlm");
         expected.sort();
         QCOMPARE(QDir(out.path()).entryList(QDir::Files | QDir::Hidden, QDir::Name), expected);
+        QCOMPARE(members_in(out.filePath(QStringLiteral("kopia.vlm"))), 0);
     }
 
     // The club database in use, file or server, compacts and keeps its rows.
