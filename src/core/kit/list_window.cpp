@@ -226,12 +226,7 @@ void ListWindow::requery()
     model_->open(query_, db_);
     if (model_->lastError().isValid()) throw DbError(model_->lastQuery(), model_->lastError().text());
     if (keep) applyLayout(layout);
-    // A list opened anew starts with every title readable; the saved layout
-    // loaded on activation still sets its own widths.
-    if (layout.widths.size() != model_->columnCount()) {
-        fit_columns_to_titles(grid_);
-        if (columnsFitContents_) fit_columns_to_contents(grid_);
-    }
+    fitColumns();
     count_ = count;
     open_ = true;
     emit reopened();
@@ -269,6 +264,14 @@ bool ListWindow::locate(const QString &keyField, const QVariant &key)
             return true;
         }
     }
+}
+
+void ListWindow::fitColumns()
+{
+    // Every title readable, and in the short lists every text whole; a width
+    // the user set stays as it is.
+    fit_columns_to_titles(grid_);
+    if (columnsFitContents_) fit_columns_to_contents(grid_);
 }
 
 bool ListWindow::reopenAt(const QString &keyField, const QVariant &key)
@@ -310,6 +313,8 @@ void ListWindow::aktivuj_grid()
     if (!layoutLoaded_ && model_->columnCount() > 0) {
         load_or_save_grid_layout(objectName(), grid_, false);
         layoutLoaded_ = true;
+        // The saved fonts may be larger than the ones the list was fitted with.
+        fitColumns();
     }
     grid_->setFocus();
 }

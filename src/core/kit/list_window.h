@@ -206,6 +206,7 @@ private:
     void changeFont();
     void defineColumns();
     void placeToolbar();
+    void fitColumns();
     struct Layout;
     Layout captureLayout() const;
     void applyLayout(const Layout &layout);

@@ -9,6 +9,7 @@
 #include "core/settings/date_filter.h"
 #include "core/settings/ini_file.h"
 #include "core/settings/settings.h"
+#include "support/grid_view.h"
 #include "support/test_support.h"
 
 using namespace velmora;
@@ -347,7 +348,9 @@ private slots:
             QVERIFY(w.xmlButton()->isEnabled());
 
             // A requery (a sort, a write) keeps what the user changed.
-            w.grid()->setColumnWidth(2, 155);
+            QVERIFY(QTest::qWaitForWindowExposed(&w));
+            test::drag_column_width(w.grid(), 2, 155);
+            QCOMPARE(w.grid()->columnWidth(2), 155);
             w.setOrder({{QStringLiteral("id_pokladna"), true}});
             QVERIFY(w.reopenAt(QStringLiteral("id_pokladna"), 3));
             QCOMPARE(w.currentValue(QStringLiteral("poznamka")).toString(), QStringLiteral("r2"));
@@ -362,7 +365,12 @@ private slots:
             // Closing saves the layout.
             w.reject();
         }
+        // The widths the user set, now or before, are stored; those the
+        // program fitted are not.
         QCOMPARE(ini().readInteger(QStringLiteral("z_pokladna_test"), QStringLiteral("grid_2"), 0), 155);
+        QCOMPARE(ini().readInteger(QStringLiteral("z_pokladna_test"), QStringLiteral("grid_4"), 0), 333);
+        QCOMPARE(ini().readInteger(QStringLiteral("z_pokladna_test"), QStringLiteral("grid_0"), 0), 77);
+        QVERIFY(!ini().valueExists(QStringLiteral("z_pokladna_test"), QStringLiteral("grid_1")));
         QCOMPARE(ini().readBool(QStringLiteral("z_pokladna_test"), QStringLiteral("grid_visibility_0"), true), false);
     }
 
