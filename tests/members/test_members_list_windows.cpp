@@ -441,6 +441,32 @@ private slots:
         QVERIFY(script.errors.isEmpty());
     }
 
+    // After a quick search that leaves rows the first one is current: the
+    // row actions work at once, without a click in the grid.
+    void quickSearchStandsOnTheFirstRow()
+    {
+        test::TempClubDb club;
+        test::Script script;
+        settings().auto_zoradovanie = true;
+        panel_club(club.db());
+        Tz_clen w(club.db());
+        QVERIFY(w.reopen());
+        w.show();
+        QTest::keyClicks(w.search, QStringLiteral("nov"));
+        QCOMPARE(w.recordCount(), 2);
+        QCOMPARE(w.currentValue(QStringLiteral("priezvisko")).toString(), QStringLiteral("Novák"));
+        QVERIFY(w.grid()->selectionModel()->isRowSelected(0, {}));
+        QVERIFY(w.mailMemberButton->isEnabled());
+        w.mailMemberButton->click();
+        QCOMPARE(script.urls, QList<QUrl>{QUrl(QStringLiteral("mailto:jan@klub.sk"))});
+        // Horák has no address: on him "Členovi" is off.
+        QTest::keyClick(w.search, Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClicks(w.search, QStringLiteral("hor"));
+        QCOMPARE(w.currentValue(QStringLiteral("ID")).toLongLong(), 4);
+        QVERIFY(!w.mailMemberButton->isEnabled());
+        QVERIFY(script.errors.isEmpty());
+    }
+
     void deletionFromTheListKeepsItsFilter()
     {
         test::TempClubDb club;

@@ -227,6 +227,9 @@ void ListWindow::requery()
     if (model_->lastError().isValid()) throw DbError(model_->lastQuery(), model_->lastError().text());
     if (keep) applyLayout(layout);
     fitColumns();
+    // The list stands on its first record after every opening, so the row
+    // actions have a row before any click (a reset model has none current).
+    if (model_->rowCount() > 0) grid_->setCurrentIndex(model_->index(0, firstVisibleColumn()));
     count_ = count;
     open_ = true;
     emit reopened();
@@ -256,14 +259,20 @@ bool ListWindow::locate(const QString &keyField, const QVariant &key)
             if (r >= model_->rowCount()) return false;
         }
         if (model_->value(r, col).toString() == wanted) {
-            int visibleCol = 0;
-            while (visibleCol < model_->columnCount() - 1 && grid_->isColumnHidden(visibleCol)) ++visibleCol;
+            const int visibleCol = firstVisibleColumn();
             grid_->setCurrentIndex(model_->index(r, visibleCol));
             grid_->selectRow(r);
             grid_->scrollTo(model_->index(r, visibleCol));
             return true;
         }
     }
+}
+
+int ListWindow::firstVisibleColumn() const
+{
+    int column = 0;
+    while (column < model_->columnCount() - 1 && grid_->isColumnHidden(column)) ++column;
+    return column;
 }
 
 void ListWindow::fitColumns()
@@ -449,6 +458,7 @@ void ListWindow::Zaradit()
 {
     guarded(QString(), [&] {
         if (filterPanel_) filterPanel_->addCriterion();
+        grid_->setFocus();
     });
 }
 
@@ -456,6 +466,7 @@ void ListWindow::removeCriterion()
 {
     guarded(QString(), [&] {
         if (filterPanel_) filterPanel_->removeCriterion();
+        grid_->setFocus();
     });
 }
 
@@ -473,7 +484,9 @@ void ListWindow::clearPanel()
 void ListWindow::Aktivovat()
 {
     guarded(QString(), [&] {
+        // A wrong date keeps the focus it was given to be corrected.
         if (!filterPanel_ || !filterPanel_->checkDates()) return;
+        grid_->setFocus();
         const QList<FilterCondition> chosen = panelConditions();
         if (chosen.isEmpty()) {
             if (!emptyFilterKeepsList_) Deaktivovat();
@@ -488,6 +501,7 @@ void ListWindow::Aktivovat()
 void ListWindow::Deaktivovat()
 {
     guarded(QString(), [&] {
+        grid_->setFocus();
         clearPanel();
         panelFilter_ = false;
         setFilter(standingConditions());

@@ -65,7 +65,7 @@ public:
     void setDateFilter(const QString &field, const QDate &from, const QDate &to);
 
     // Reruns the query with the current filter and order, keeping the
-    // grid's layout. Throws DbError.
+    // grid's layout; the first row is then the current one. Throws DbError.
     void requery();
     // requery() with the failure reported ("" label = the window's name);
     // false when it failed.
@@ -154,7 +154,8 @@ public slots:
     void Upravit();         // "Upraviť"
     void Zmazat();          // "Zmazať"
     void sortPredefined();  // "Zoradiť preddefinovane"
-    // The filter panel's buttons.
+    // The filter panel's buttons. "Zaradiť", "Zmazať", "Aktivovať" and
+    // "Deaktivovať" leave the focus on the grid.
     void Filter();           // "Filter": deactivates, then shows or hides the panel
     void closePanel();       // "X": deactivates and hides the panel
     void Aktivovat();        // "Aktivovať"
@@ -206,6 +207,7 @@ private:
     void changeFont();
     void defineColumns();
     void placeToolbar();
+    int firstVisibleColumn() const;
     void fitColumns();
     struct Layout;
     Layout captureLayout() const;

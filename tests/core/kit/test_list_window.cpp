@@ -64,6 +64,17 @@ public:
     QLabel *auto_;
 };
 
+// Opens the list, shows it as the active window and opens its filter panel.
+bool open_with_panel(FilteredCashList &w)
+{
+    w.requery();
+    w.show();
+    QApplication::setActiveWindow(&w);
+    if (!QTest::qWaitForWindowActive(&w)) return false;
+    w.Filter();
+    return true;
+}
+
 QStringList column_texts(ListWindow &w, const QString &field)
 {
     QStringList out;
@@ -260,6 +271,45 @@ private slots:
         QCOMPARE(w.recordCount(), 4);
     }
 
+    // After each of the panel's actions the user goes on in the list: the
+    // focus is on the grid, not on the button. A wrong date keeps it so it
+    // can be corrected.
+    void panelActionsLeaveTheFocusOnTheGrid()
+    {
+        test::TempClubDb club;
+        test::Script script;
+        add_row(club.db(), QDate(2026, 1, 1), QStringLiteral("12.50"), true, QStringLiteral("a"));
+        add_row(club.db(), QDate(2026, 2, 1), QStringLiteral("7"), false, QStringLiteral("b"));
+        FilteredCashList w(club.db());
+        QVERIFY(open_with_panel(w));
+        ColumnFilterPanel *p = w.filterPanel();
+        emit w.grid()->horizontalHeader()->sectionClicked(column_of(w, QStringLiteral("poznamka")));
+        p->valueBox()->setCurrentIndex(1);
+        const auto press = [&](QPushButton *button) {
+            p->updateButtons();
+            button->setFocus();
+            QVERIFY2(button->isEnabled(), qPrintable(button->text()));
+            button->click();
+        };
+        press(p->addCriterionButton());
+        QCOMPARE(QApplication::focusWidget(), w.grid());
+        press(p->activateButton());
+        QCOMPARE(w.recordCount(), 1);
+        QCOMPARE(QApplication::focusWidget(), w.grid());
+        p->criteriaList()->setCurrentRow(0);
+        press(p->removeCriterionButton());
+        QCOMPARE(p->criteriaList()->count(), 0);
+        QCOMPARE(QApplication::focusWidget(), w.grid());
+        press(p->deactivateButton());
+        QCOMPARE(w.recordCount(), 2);
+        QCOMPARE(QApplication::focusWidget(), w.grid());
+
+        p->dateTo()->setText(QStringLiteral("31.2.2026"));
+        press(p->activateButton());
+        QCOMPARE(QApplication::focusWidget(), p->dateTo());
+        QCOMPARE(script.messages.size(), 1);
+    }
+
     // The panel's date edits refuse letters but edit as any text field: a
     // date clicked in the middle is corrected with End and Backspace, or
     // selected whole and retyped; an emptied edit is no date.
@@ -270,11 +320,7 @@ private slots:
         add_row(club.db(), QDate(2026, 1, 1), QStringLiteral("12.50"), true, QStringLiteral("a"));
         add_row(club.db(), QDate(2026, 4, 1), QStringLiteral("3"), true, QStringLiteral("c"));
         FilteredCashList w(club.db());
-        w.requery();
-        w.show();
-        QApplication::setActiveWindow(&w);
-        QVERIFY(QTest::qWaitForWindowActive(&w));
-        w.Filter();
+        QVERIFY(open_with_panel(w));
         ColumnFilterPanel *p = w.filterPanel();
         QLineEdit *from = p->dateFrom();
         QCOMPARE(QApplication::focusWidget(), from);
