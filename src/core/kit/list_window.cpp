@@ -167,10 +167,20 @@ void ListWindow::setColumnKinds(const QHash<QString, ColumnKind> &kinds)
 void ListWindow::setPredefinedOrder(const QList<SortKey> &order)
 {
     predefined_ = order;
-    query_.order = order;
+    setOrder(order);
 }
 
-void ListWindow::setOrder(const QList<SortKey> &order) { query_.order = order; }
+void ListWindow::setOrder(const QList<SortKey> &order)
+{
+    query_.order = order;
+    steadyOrder_ = false;
+}
+
+void ListWindow::setSteadyOrder(const QList<SortKey> &keys)
+{
+    query_.order = keys;
+    steadyOrder_ = true;
+}
 
 void ListWindow::setFilter(const QList<FilterCondition> &conditions) { query_.filter = conditions; }
 
@@ -363,9 +373,11 @@ void ListWindow::onTitleClick(int column)
     const QString field = grid_field_name(grid_, column);
     const QString caption = grid_caption(grid_, column);
     const QList<SortKey> before = query_.order;
+    const bool steadyBefore = steadyOrder_;
     QList<SortKey> order;
     const SortKey key{field, descendingBox_->isChecked()};
-    if (sortMode_ == SortMode::Append) {
+    // Steady keys are no sort anyone made: the first click starts the order.
+    if (sortMode_ == SortMode::Append && !steadyOrder_) {
         for (const SortKey &k : before) {
             if (k.field.compare(field, Qt::CaseInsensitive) == 0) {
                 show_message_box(kAlreadySorted, QString::fromLatin1("Velmora"), kInformation);
@@ -373,17 +385,15 @@ void ListWindow::onTitleClick(int column)
             }
         }
         order = before;
-        order.append(key);
-    } else {
-        order = {key};
     }
+    order.append(key);
     try {
         query_.column(field);
         setOrder(order);
         requery();
     } catch (const DbError &e) {
         show_message_box(kNotPredefined + e.message(), QString::fromLatin1("Velmora"), kInformation);
-        setOrder(before);
+        steadyBefore ? setSteadyOrder(before) : setOrder(before);
         try {
             requery();
         } catch (const DbError &) {}

@@ -54,6 +54,11 @@ public:
     // The order the window opens with and "Zoradiť preddefinovane" restores.
     void setPredefinedOrder(const QList<SortKey> &order);
     void setOrder(const QList<SortKey> &order);
+    // An order that is no sort: keys that only keep a list with no order of
+    // its own steady (a selection in the order of entry). A title click in
+    // Append mode then starts the order with its column instead of adding
+    // the column after these keys.
+    void setSteadyOrder(const QList<SortKey> &keys);
     const QList<SortKey> &order() const { return query_.order; }
     void setFilter(const QList<FilterCondition> &conditions);
     const QList<FilterCondition> &filter() const { return query_.filter; }
@@ -247,6 +252,7 @@ private:
     bool columnsFitContents_ = false;
     int toolbarLeft_ = 295;
     SortMode sortMode_ = SortMode::Replace;
+    bool steadyOrder_ = false;
     QString xmlName_, csvName_;
 };
 
