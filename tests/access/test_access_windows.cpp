@@ -434,8 +434,10 @@ private slots:
         QCOMPARE(p.nicks(), QStringList{QStringLiteral("Jan")});
         QCOMPARE(test::stored_rights(p.db(), int_of(p.db().scalar(QStringLiteral("SELECT id_pristup FROM pristup")))),
                  QStringLiteral("000000"));
-        // The grid's layout is kept under the dialog's name.
-        QVERIFY(ini().readString(QStringLiteral("fNastavenie"), QStringLiteral("grid_1"), QString()).toInt() > 0);
+        // The grid's layout is kept under the dialog's name: its titles and
+        // visibility, but no width the user did not set.
+        QCOMPARE(ini().readString(QStringLiteral("fNastavenie"), QStringLiteral("grid_visibility_1")), QStringLiteral("1"));
+        QVERIFY(!ini().valueExists(QStringLiteral("fNastavenie"), QStringLiteral("grid_1")));
         QVERIFY(p.script.messages.isEmpty());
     }
 

@@ -7,7 +7,9 @@
 #include "core/base/encoding.h"
 #include "core/kit/grid.h"
 #include "core/kit/modal.h"
+#include "core/settings/ini_file.h"
 #include "core/settings/settings.h"
+#include "support/grid_view.h"
 #include "support/modal_script.h"
 #include "support/test_support.h"
 
@@ -155,6 +157,74 @@ private slots:
         QCOMPARE(column(w, QStringLiteral("imatrikulacia")),
                  (QStringList{QStringLiteral("OM-Č3"), QStringLiteral("OM-D4"), QStringLiteral("om-h2"), QStringLiteral("OM-CH1")}));
         QVERIFY(script.texts().isEmpty());
+    }
+
+    // In a new club each aircraft list first opens empty. Closing it stores
+    // none of the widths the program fitted to the titles, so once rows come
+    // every column shows its longest text whole, in the saved font; a width
+    // the user set stays.
+    void gridsFitTheirTextsUnlessTheUserSetTheWidth_data()
+    {
+        QTest::addColumn<QString>("window");
+        QTest::addColumn<QString>("text");
+        QTest::newRow("z_lietadlo") << QStringLiteral("z_lietadlo") << QStringLiteral("VSO-10 Gradient, jednomiestny vetroň");
+        QTest::newRow("z_Sposobilost") << QStringLiteral("z_Sposobilost")
+                                       << QStringLiteral("ARC-123 Osvedčenie kontroly letovej spôsobilosti");
+    }
+    void gridsFitTheirTextsUnlessTheUserSetTheWidth()
+    {
+        QFETCH(QString, window);
+        QFETCH(QString, text);
+        ini() = IniFile();
+        test::TempClubDb club;
+        test::TempProgramDir dir;
+        test::Script script;
+        const Db &db = club.db();
+        const bool aircraftList = window == QStringLiteral("z_lietadlo");
+        if (!aircraftList) add_plane(db, {10, QStringLiteral("OM-1234"), 0, false, QString()});
+        const auto open = [&] {
+            std::unique_ptr<ListWindow> w;
+            if (aircraftList)
+                w = std::make_unique<Tz_lietadlo>(db);
+            else
+                w = std::make_unique<Tz_Sposobilost>(db, 10);
+            if (w->reopen()) w->show();
+            return w;
+        };
+        const auto cellOf = [](const ListWindow &w, const QString &shown) {
+            for (int r = 0; r < w.model()->rowCount(); ++r)
+                for (int c = 0; c < w.model()->columnCount(); ++c)
+                    if (w.model()->index(r, c).data().toString() == shown) return w.model()->index(r, c);
+            return QModelIndex();
+        };
+
+        open()->reject();
+        QCOMPARE(ini().readString(window, QStringLiteral("grid_visibility_0")), QStringLiteral("1"));
+        // The user has chosen a larger data font meanwhile.
+        ini().writeInteger(window, QStringLiteral("FontData_Size"), 16);
+        if (aircraftList) {
+            db.exec(QStringLiteral("UPDATE typ_lietadla SET text_ = ? WHERE id = 1"), {text});
+            add_plane(db, {10, QStringLiteral("OM-1234"), 0, false, QString()});
+        } else {
+            db.insert(QStringLiteral("sposobilost"),
+                      {{QStringLiteral("id_lietadlo"), 10}, {QStringLiteral("id_typ_cisla"), 1}, {QStringLiteral("text_"), text}});
+        }
+        int column = -1;
+        {
+            const std::unique_ptr<ListWindow> w = open();
+            QVERIFY(QTest::qWaitForWindowExposed(w.get()));
+            const QModelIndex cell = cellOf(*w, text);
+            QVERIFY(cell.isValid());
+            QVERIFY2(test::cell_shows_whole(w->grid(), cell), qPrintable(QString::number(w->grid()->columnWidth(cell.column()))));
+            column = cell.column();
+            test::drag_column_width(w->grid(), column, 60);
+            QCOMPARE(w->grid()->columnWidth(column), 60);
+            w->reject();
+        }
+        const std::unique_ptr<ListWindow> w = open();
+        QCOMPARE(w->grid()->columnWidth(column), 60);
+        QVERIFY(!test::cell_shows_whole(w->grid(), cellOf(*w, text)));
+        QVERIFY(script.errors.isEmpty());
     }
 
     void emptyTableLeavesOnlyAddingAndProposesOne()

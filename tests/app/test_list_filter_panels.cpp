@@ -28,6 +28,21 @@ QStringList shown_captions(const ColumnFilterPanel *panel)
     return out;
 }
 
+// The list window of that name, on the club's database.
+std::unique_ptr<ListWindow> open_list(const QString &window, const Db &db)
+{
+    const QHash<QString, std::function<std::unique_ptr<ListWindow>()>> open{
+        {QStringLiteral("z_pokladna"), [&] { return std::make_unique<Tz_pokladna>(db, 0); }},
+        {QStringLiteral("z_clenstvo"), [&] { return std::make_unique<Tz_clenstvo>(db, 0); }},
+        {QStringLiteral("z_lietadlo"), [&] { return std::make_unique<Tz_lietadlo>(db); }},
+        {QStringLiteral("z_PHM"), [&] { return std::make_unique<Tz_PHM>(db); }},
+        {QStringLiteral("z_tankovania"), [&] { return std::make_unique<Tz_tankovania>(db); }},
+        {QStringLiteral("z_zapisnik"), [&] { return std::make_unique<Tz_zapisnik>(db, 0, 2); }},
+        {QStringLiteral("z_LET"), [&] { return std::make_unique<Tz_LET>(db); }},
+    };
+    return open.value(window)();
+}
+
 }  // namespace
 
 class TestListFilterPanels : public QObject {
@@ -53,17 +68,7 @@ private slots:
         QFETCH(bool, columnFilter);
         test::TempClubDb club;
         test::Script script;
-        const Db &db = club.db();
-        const QHash<QString, std::function<std::unique_ptr<ListWindow>()>> open{
-            {QStringLiteral("z_pokladna"), [&] { return std::make_unique<Tz_pokladna>(db, 0); }},
-            {QStringLiteral("z_clenstvo"), [&] { return std::make_unique<Tz_clenstvo>(db, 0); }},
-            {QStringLiteral("z_lietadlo"), [&] { return std::make_unique<Tz_lietadlo>(db); }},
-            {QStringLiteral("z_PHM"), [&] { return std::make_unique<Tz_PHM>(db); }},
-            {QStringLiteral("z_tankovania"), [&] { return std::make_unique<Tz_tankovania>(db); }},
-            {QStringLiteral("z_zapisnik"), [&] { return std::make_unique<Tz_zapisnik>(db, 0, 2); }},
-            {QStringLiteral("z_LET"), [&] { return std::make_unique<Tz_LET>(db); }},
-        };
-        const std::unique_ptr<ListWindow> w = open.value(window)();
+        const std::unique_ptr<ListWindow> w = open_list(window, club.db());
         QCOMPARE(w->objectName(), window);
         ColumnFilterPanel *panel = w->filterPanel();
         QVERIFY(panel);
@@ -72,6 +77,28 @@ private slots:
         QCOMPARE(panel->captionLabel()->text(), QString());
         QCOMPARE(panel->valueBox()->isVisibleTo(panel), columnFilter);
         QCOMPARE(panel->criteriaList()->isVisibleTo(panel), columnFilter);
+    }
+
+    // "Aktivovať" and "Deaktivovať" of every list's panel hand the focus to
+    // the grid, whether anything was chosen or not.
+    void panelButtonsHandTheFocusToTheGrid_data() { eachListShowsItsOwnCaptions_data(); }
+    void panelButtonsHandTheFocusToTheGrid()
+    {
+        QFETCH(QString, window);
+        test::TempClubDb club;
+        test::Script script;
+        const std::unique_ptr<ListWindow> w = open_list(window, club.db());
+        QVERIFY(w->reopen());
+        w->show();
+        w->Filter();
+        ColumnFilterPanel *panel = w->filterPanel();
+        for (QPushButton *button : {panel->activateButton(), panel->deactivateButton()}) {
+            button->setFocus();
+            QCOMPARE(w->focusWidget(), button);
+            button->click();
+            QCOMPARE(w->focusWidget(), w->grid());
+        }
+        QVERIFY(script.errors.isEmpty() && script.messages.isEmpty());
     }
 };
 

@@ -689,11 +689,11 @@ private slots:
         QCOMPARE(shown[2], QStringLiteral("d_historia_konta: Stavy konta - ") +
                                text(f.db, QStringLiteral("SELECT spojene_pole FROM osoba WHERE ID = 2")));
 
-        // A member without fees: still every fee, on none of them.
+        // A member without fees: still every fee, standing on the first.
         add_member(f.db, 3, QStringLiteral("Nový"), QStringLiteral("0.000"));
         QVERIFY(list.reopenAt(QStringLiteral("ID"), 3));
         list.feesAllButton->click();
-        QCOMPARE(shown.last(), QStringLiteral("z_clenstvo: Prehľad členských poplatkov | 4 rows, on /"));
+        QCOMPARE(shown.last(), QStringLiteral("z_clenstvo: Prehľad členských poplatkov | 4 rows, on 1/2025"));
         QVERIFY(f.script.errors.isEmpty());
     }
 };

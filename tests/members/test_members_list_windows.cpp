@@ -3,6 +3,7 @@
 #include <QUrlQuery>
 
 #include "core/base/encoding.h"
+#include "core/kit/grid.h"
 #include "core/kit/modal.h"
 #include "core/kit/window_registry.h"
 #include "core/settings/settings.h"
@@ -67,6 +68,38 @@ void panel_club(const Db &db)
     db.exec(set, {true, true, false, false, QStringLiteral("eva?cc=x@klub.sk"), 2});
     db.exec(set, {true, false, true, true, QStringLiteral("ivan&x@klub.sk"), 3});
 }
+
+// A club on 1 June 2025 whose members 5 Zeman, 2 Bartoš, 9 Adam and
+// 1 Bartoš were entered in that order, with the type dialog of the voting
+// right answered with type 1 and one year of fees asked for.
+struct SelectionClub {
+    SelectionClub()
+    {
+        script.setNow(QDateTime(QDate(2025, 6, 1), QTime(10, 0)));
+        settings().predosly_rok = false;
+        settings().pocet_phomo = 1;
+        for (const auto &[number, surname] : {std::pair{5, "Zeman"}, {2, "Bartoš"}, {9, "Adam"}, {1, "Bartoš"}})
+            test::add_member(club.db(), number, QString::fromUtf8(surname));
+        runner.handlers[QStringLiteral("d_typ_clenstva")] = [](QDialog &dlg) {
+            auto &d = static_cast<Td_typ_clenstva &>(dlg);
+            d.Edit8->setText(QStringLiteral("1"));
+            d.accept();
+            return d.result();
+        };
+    }
+    // Every member pays type 1 for 2025.
+    void payAll() const
+    {
+        const QString type = test::text(club.db(), QStringLiteral("SELECT text_ FROM typ_clenstva WHERE id = 1"));
+        for (qint64 member : {5, 2, 9, 1})
+            club.db().insert(QStringLiteral("clenstvo"),
+                             {{QStringLiteral("ID"), member}, {QStringLiteral("za_rok"), 2025}, {QStringLiteral("typ_clenstva"), type}});
+    }
+
+    test::TempClubDb club;
+    test::Script script;
+    test::Runner runner;
+};
 
 }  // namespace
 
@@ -384,23 +417,10 @@ private slots:
     // surname and number, the voting right in the order of entry.
     void selectionsReopenInTheirOwnOrder()
     {
-        test::TempClubDb club;
-        test::Script script;
-        script.setNow(QDateTime(QDate(2025, 6, 1), QTime(10, 0)));
-        settings().predosly_rok = false;
-        settings().pocet_phomo = 1;
         settings().auto_zoradovanie = false;
-        const Db &db = club.db();
-        const QString type = test::text(db, QStringLiteral("SELECT text_ FROM typ_clenstva WHERE id = 1"));
-        for (const auto &[number, surname] : {std::pair{5, "Zeman"}, {2, "Bartoš"}, {9, "Adam"}, {1, "Bartoš"}})
-            test::add_member(db, number, QString::fromUtf8(surname));
-        test::Runner runner;
-        runner.handlers[QStringLiteral("d_typ_clenstva")] = [](QDialog &dlg) {
-            auto &d = static_cast<Td_typ_clenstva &>(dlg);
-            d.Edit8->setText(QStringLiteral("1"));
-            d.accept();
-            return d.result();
-        };
+        SelectionClub c;
+        const Db &db = c.club.db();
+        test::Script &script = c.script;
         Tz_clen w(db);
         QVERIFY(w.reopen());
         w.show();
@@ -421,9 +441,7 @@ private slots:
         w.unpaidButton->click();
         QCOMPARE(numbers(), bySurname);
 
-        for (qint64 member : {5, 2, 9, 1})
-            db.insert(QStringLiteral("clenstvo"),
-                      {{QStringLiteral("ID"), member}, {QStringLiteral("za_rok"), 2025}, {QStringLiteral("typ_clenstva"), type}});
+        c.payAll();
         sortByNumberDescending();
         w.typeId->setText(QStringLiteral("1"));
         QTRY_VERIFY(w.paidButton->isEnabled());
@@ -438,6 +456,78 @@ private slots:
         sortByNumberDescending();
         w.votingButton->click();
         QCOMPARE(numbers(), (QList<qint64>{5, 2, 9, 1}));
+        QVERIFY(script.errors.isEmpty());
+    }
+
+    // The voting list has no order of its own: the key that keeps it in the
+    // order of entry is no sort the user made, so the first title click
+    // sorts by that column and a later one adds its column after it.
+    void votingListSortsByTheFirstTitleClick()
+    {
+        settings().auto_zoradovanie = true;
+        SelectionClub c;
+        c.payAll();
+        test::Script &script = c.script;
+        Tz_clen w(c.club.db());
+        QVERIFY(w.reopen());
+        w.show();
+        const auto listed = [&w](const QString &field) {
+            QStringList out;
+            for (int r = 0; r < w.model()->rowCount(); ++r) out << w.model()->record(r).value(field).toString();
+            return out;
+        };
+        const auto clickTitle = [&w](const QString &field) {
+            for (int c = 0; c < w.model()->columnCount(); ++c)
+                if (grid_field_name(w.grid(), c).compare(field, Qt::CaseInsensitive) == 0)
+                    emit w.grid()->horizontalHeader()->sectionClicked(c);
+        };
+        w.votingButton->click();
+        QCOMPARE(listed(QStringLiteral("ID")), (QStringList{"5", "2", "9", "1"}));
+
+        clickTitle(QStringLiteral("priezvisko"));
+        QVERIFY(script.messages.isEmpty());
+        QCOMPARE(listed(QStringLiteral("priezvisko")), (QStringList{"Adam", "Bartoš", "Bartoš", "Zeman"}));
+        clickTitle(QStringLiteral("ID"));
+        QCOMPARE(listed(QStringLiteral("ID")), (QStringList{"9", "1", "2", "5"}));
+        clickTitle(QStringLiteral("priezvisko"));
+        QCOMPARE(script.texts(), QStringList{QStringLiteral("Toto pole ste už zoraďovali.\rAk si prajete zoradit toto pole opäť, "
+                                                            "vypnite zoznam a spustite ho znovu.")});
+        QCOMPARE(listed(QStringLiteral("ID")), (QStringList{"9", "1", "2", "5"}));
+
+        // A fee selection has an order of its own (surname, number): a click
+        // on the surname is the one the message refuses.
+        script.messages.clear();
+        w.typeId->setText(QStringLiteral("1"));
+        QTRY_VERIFY(w.paidButton->isEnabled());
+        w.paidButton->click();
+        clickTitle(QStringLiteral("priezvisko"));
+        QCOMPARE(script.messages.size(), 1);
+        QVERIFY(script.errors.isEmpty());
+    }
+
+    // After a quick search that leaves rows the first one is current: the
+    // row actions work at once, without a click in the grid.
+    void quickSearchStandsOnTheFirstRow()
+    {
+        test::TempClubDb club;
+        test::Script script;
+        settings().auto_zoradovanie = true;
+        panel_club(club.db());
+        Tz_clen w(club.db());
+        QVERIFY(w.reopen());
+        w.show();
+        QTest::keyClicks(w.search, QStringLiteral("nov"));
+        QCOMPARE(w.recordCount(), 2);
+        QCOMPARE(w.currentValue(QStringLiteral("priezvisko")).toString(), QStringLiteral("Novák"));
+        QVERIFY(w.grid()->selectionModel()->isRowSelected(0, {}));
+        QVERIFY(w.mailMemberButton->isEnabled());
+        w.mailMemberButton->click();
+        QCOMPARE(script.urls, QList<QUrl>{QUrl(QStringLiteral("mailto:jan@klub.sk"))});
+        // Horák has no address: on him "Členovi" is off.
+        QTest::keyClick(w.search, Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClicks(w.search, QStringLiteral("hor"));
+        QCOMPARE(w.currentValue(QStringLiteral("ID")).toLongLong(), 4);
+        QVERIFY(!w.mailMemberButton->isEnabled());
         QVERIFY(script.errors.isEmpty());
     }
 

@@ -19,6 +19,7 @@
 #include "core/kit/modal.h"
 #include "core/settings/settings.h"
 #include "support/club_fixtures.h"
+#include "support/grid_view.h"
 #include "support/modal_script.h"
 #include "support/test_support.h"
 
@@ -115,12 +116,11 @@ inline QStringList clipped_cells(QWidget *window)
             if (h->isSectionHidden(c)) continue;
             for (int r = 0; r < view->model()->rowCount(); ++r) {
                 const QModelIndex i = view->model()->index(r, c);
-                const int needs = view->sizeHintForIndex(i).width();
-                if (h->sectionSize(c) < needs)
+                if (!cell_shows_whole(view, i))
                     out << QStringLiteral("%1 cell '%2' %3 < %4")
                                .arg(window->objectName(), i.data().toString())
-                               .arg(h->sectionSize(c))
-                               .arg(needs);
+                               .arg(view->visualRect(i).width())
+                               .arg(view->sizeHintForIndex(i).width());
             }
         }
     }

@@ -3,9 +3,11 @@
 #include <QApplication>
 #include <QFontDialog>
 #include <QHeaderView>
+#include <QMouseEvent>
 #include <QPointer>
 #include <QProgressBar>
 #include <QScopeGuard>
+#include <QSet>
 #include <QSqlQueryModel>
 #include <QSqlRecord>
 #include <QStyledItemDelegate>
@@ -116,6 +118,57 @@ protected:
     }
 };
 
+// Notes the columns whose width the user set. A header changes a width
+// under the mouse only while a button is held on it (a drag of a title's
+// edge) or on a double click of that edge; every other change is the
+// program's: a fit, a layout applied after a requery, a hidden column.
+constexpr const char *kUserWidths = "velmora_user_widths";
+
+class UserWidths : public QObject {
+public:
+    explicit UserWidths(QHeaderView *header) : QObject(header)
+    {
+        setObjectName(QLatin1String(kUserWidths));
+        header->viewport()->installEventFilter(this);
+        connect(header, &QHeaderView::sectionResized, this, [this](int column, int, int size) {
+            if (held_ && size > 0) columns.insert(column);
+        });
+    }
+    QSet<int> columns;
+
+protected:
+    bool eventFilter(QObject *, QEvent *event) override
+    {
+        // Seen before the header acts on it: a title click, sorting the list
+        // and laying its columns out again, comes after the release.
+        switch (event->type()) {
+            case QEvent::MouseButtonPress:
+            case QEvent::MouseButtonDblClick:
+            case QEvent::MouseButtonRelease:
+                held_ = static_cast<QMouseEvent *>(event)->buttons() != Qt::NoButton;
+                break;
+            default:
+                break;
+        }
+        return false;
+    }
+
+private:
+    bool held_ = false;
+};
+
+UserWidths *user_widths(const QTableView *grid)
+{
+    return static_cast<UserWidths *>(
+        grid->horizontalHeader()->findChild<QObject *>(QLatin1String(kUserWidths), Qt::FindDirectChildrenOnly));
+}
+
+UserWidths *track_user_widths(QTableView *grid)
+{
+    UserWidths *tracker = user_widths(grid);
+    return tracker ? tracker : new UserWidths(grid->horizontalHeader());
+}
+
 // The rows of a list window's grid, as its statement gives them.
 struct ListRows {
     Db db;
@@ -173,11 +226,18 @@ int grid_column_width(const QTableView *grid, int column)
     return w;
 }
 
+bool column_width_set_by_user(const QTableView *grid, int column)
+{
+    const UserWidths *tracker = user_widths(grid);
+    return tracker && tracker->columns.contains(column);
+}
+
 void fit_columns_to_titles(QTableView *grid)
 {
     QHeaderView *h = grid->horizontalHeader();
     for (int c = 0; c < h->count(); ++c)
-        if (!h->isSectionHidden(c) && h->sectionSize(c) < h->sectionSizeHint(c)) h->resizeSection(c, h->sectionSizeHint(c));
+        if (!h->isSectionHidden(c) && !column_width_set_by_user(grid, c) && h->sectionSize(c) < h->sectionSizeHint(c))
+            h->resizeSection(c, h->sectionSizeHint(c));
 }
 
 void fit_columns_to_contents(QTableView *grid)
@@ -187,11 +247,15 @@ void fit_columns_to_contents(QTableView *grid)
     QHeaderView *h = grid->horizontalHeader();
     const QAbstractItemModel *m = grid->model();
     if (!m) return;
+    // A cell is drawn inside its column less the grid line; a column only as
+    // wide as the text's own size hint cuts the text's end to "…".
+    const int gridLine = grid->showGrid() ? 1 : 0;
     const int rows = std::min(m->rowCount(), kRowsMeasured);
     for (int c = 0; c < h->count(); ++c) {
-        if (h->isSectionHidden(c)) continue;
+        if (h->isSectionHidden(c) || column_width_set_by_user(grid, c)) continue;
         int needs = h->sectionSizeHint(c);
-        for (int r = 0; r < rows && needs < kWidest; ++r) needs = std::max(needs, grid->sizeHintForIndex(m->index(r, c)).width());
+        for (int r = 0; r < rows && needs < kWidest; ++r)
+            needs = std::max(needs, grid->sizeHintForIndex(m->index(r, c)).width() + gridLine);
         needs = std::min(needs, kWidest);
         if (h->sectionSize(c) < needs) h->resizeSection(c, needs);
     }
@@ -229,6 +293,7 @@ void load_or_save_grid_layout(const QString &section, QTableView *grid, bool sav
 
 void load_column_layout(const QString &section, QTableView *grid)
 {
+    UserWidths *userWidths = track_user_widths(grid);
     if (!grid->model()) return;
     IniFile &f = ini();
     const int n = grid->model()->columnCount();
@@ -237,6 +302,8 @@ void load_column_layout(const QString &section, QTableView *grid)
         const int width = f.readInteger(section, QStringLiteral("grid_") + idx, grid_column_width(grid, i));
         const QString caption = f.readString(section, QStringLiteral("grid_text_") + idx, grid_caption(grid, i));
         const bool visible = f.readBool(section, QStringLiteral("grid_visibility_") + idx, true);
+        // Only the user's widths are stored.
+        if (width > 0 && f.valueExists(section, QStringLiteral("grid_") + idx)) userWidths->columns.insert(i);
         grid->setColumnHidden(i, false);
         if (width > 0) grid->setColumnWidth(i, width);
         if (caption != grid_caption(grid, i)) set_grid_caption(grid, i, caption);
@@ -251,7 +318,7 @@ void save_column_layout(const QString &section, QTableView *grid)
     const int n = grid->model()->columnCount();
     for (int i = 0; i < n; ++i) {
         const QString idx = QString::number(i);
-        f.writeInteger(section, QStringLiteral("grid_") + idx, grid_column_width(grid, i));
+        if (column_width_set_by_user(grid, i)) f.writeInteger(section, QStringLiteral("grid_") + idx, grid_column_width(grid, i));
         f.writeString(section, QStringLiteral("grid_text_") + idx, grid_caption(grid, i));
         f.writeBool(section, QStringLiteral("grid_visibility_") + idx, !grid->isColumnHidden(i));
     }

@@ -4,9 +4,10 @@
 // column dialogs, and the exports of what a grid shows.
 //
 // Settings-file keys, in the section named after the window's objectName,
-// with i the column's index from 0: grid_<i> (width), grid_text_<i> (title),
-// grid_visibility_<i> ("1"/"0"), and FontTitle_/FontData_ followed by Name,
-// CharSet, Color, Size and Style (1 bold, 2 italic, 4 underline, 8 strike-out).
+// with i the column's index from 0: grid_<i> (a width the user set),
+// grid_text_<i> (title), grid_visibility_<i> ("1"/"0"), and
+// FontTitle_/FontData_ followed by Name, CharSet, Color, Size and Style
+// (1 bold, 2 italic, 4 underline, 8 strike-out).
 #include <QColor>
 #include <QFont>
 #include <QString>
@@ -31,14 +32,24 @@ QString grid_caption(const QTableView *grid, int column);
 int grid_column_width(const QTableView *grid, int column);
 // Widens every column narrower than its title; a layout loaded afterwards
 // (the settings file, or widths a window sets itself) still has the last say.
+// A column whose width the user set keeps it.
 void fit_columns_to_titles(QTableView *grid);
-// The same for the texts of the rows the grid holds, up to a width that
-// still leaves room for the other columns: for short lists of labels.
+// The same for the texts of the rows the grid holds, so that each shows
+// whole in its cell, up to a width that still leaves room for the other
+// columns: for short lists of labels.
 void fit_columns_to_contents(QTableView *grid);
+// Whether the user set the column's width: by dragging or double-clicking
+// the edge of its title, or in an earlier session whose layout stored it.
+// Only such widths are saved; every other width is the program's and is
+// worked out anew at each opening.
+bool column_width_set_by_user(const QTableView *grid, int column);
 void set_grid_caption(QTableView *grid, int column, const QString &caption);
 
 // save: write the column layout and both fonts; else read and apply them.
-// Pending events are processed afterwards in both cases.
+// Pending events are processed afterwards in both cases. Loading starts
+// noting which widths the user sets; saving writes those widths only (and
+// every title and visibility), so a width stored earlier stays while the
+// user leaves the column alone.
 void load_or_save_grid_layout(const QString &section, QTableView *grid, bool save);
 void load_column_layout(const QString &section, QTableView *grid);
 void save_column_layout(const QString &section, QTableView *grid);

@@ -167,10 +167,20 @@ void ListWindow::setColumnKinds(const QHash<QString, ColumnKind> &kinds)
 void ListWindow::setPredefinedOrder(const QList<SortKey> &order)
 {
     predefined_ = order;
-    query_.order = order;
+    setOrder(order);
 }
 
-void ListWindow::setOrder(const QList<SortKey> &order) { query_.order = order; }
+void ListWindow::setOrder(const QList<SortKey> &order)
+{
+    query_.order = order;
+    steadyOrder_ = false;
+}
+
+void ListWindow::setSteadyOrder(const QList<SortKey> &keys)
+{
+    query_.order = keys;
+    steadyOrder_ = true;
+}
 
 void ListWindow::setFilter(const QList<FilterCondition> &conditions) { query_.filter = conditions; }
 
@@ -226,12 +236,10 @@ void ListWindow::requery()
     model_->open(query_, db_);
     if (model_->lastError().isValid()) throw DbError(model_->lastQuery(), model_->lastError().text());
     if (keep) applyLayout(layout);
-    // A list opened anew starts with every title readable; the saved layout
-    // loaded on activation still sets its own widths.
-    if (layout.widths.size() != model_->columnCount()) {
-        fit_columns_to_titles(grid_);
-        if (columnsFitContents_) fit_columns_to_contents(grid_);
-    }
+    fitColumns();
+    // The list stands on its first record after every opening, so the row
+    // actions have a row before any click (a reset model has none current).
+    if (model_->rowCount() > 0) grid_->setCurrentIndex(model_->index(0, firstVisibleColumn()));
     count_ = count;
     open_ = true;
     emit reopened();
@@ -261,14 +269,28 @@ bool ListWindow::locate(const QString &keyField, const QVariant &key)
             if (r >= model_->rowCount()) return false;
         }
         if (model_->value(r, col).toString() == wanted) {
-            int visibleCol = 0;
-            while (visibleCol < model_->columnCount() - 1 && grid_->isColumnHidden(visibleCol)) ++visibleCol;
+            const int visibleCol = firstVisibleColumn();
             grid_->setCurrentIndex(model_->index(r, visibleCol));
             grid_->selectRow(r);
             grid_->scrollTo(model_->index(r, visibleCol));
             return true;
         }
     }
+}
+
+int ListWindow::firstVisibleColumn() const
+{
+    int column = 0;
+    while (column < model_->columnCount() - 1 && grid_->isColumnHidden(column)) ++column;
+    return column;
+}
+
+void ListWindow::fitColumns()
+{
+    // Every title readable, and in the short lists every text whole; a width
+    // the user set stays as it is.
+    fit_columns_to_titles(grid_);
+    if (columnsFitContents_) fit_columns_to_contents(grid_);
 }
 
 bool ListWindow::reopenAt(const QString &keyField, const QVariant &key)
@@ -310,6 +332,8 @@ void ListWindow::aktivuj_grid()
     if (!layoutLoaded_ && model_->columnCount() > 0) {
         load_or_save_grid_layout(objectName(), grid_, false);
         layoutLoaded_ = true;
+        // The saved fonts may be larger than the ones the list was fitted with.
+        fitColumns();
     }
     grid_->setFocus();
 }
@@ -349,9 +373,11 @@ void ListWindow::onTitleClick(int column)
     const QString field = grid_field_name(grid_, column);
     const QString caption = grid_caption(grid_, column);
     const QList<SortKey> before = query_.order;
+    const bool steadyBefore = steadyOrder_;
     QList<SortKey> order;
     const SortKey key{field, descendingBox_->isChecked()};
-    if (sortMode_ == SortMode::Append) {
+    // Steady keys are no sort anyone made: the first click starts the order.
+    if (sortMode_ == SortMode::Append && !steadyOrder_) {
         for (const SortKey &k : before) {
             if (k.field.compare(field, Qt::CaseInsensitive) == 0) {
                 show_message_box(kAlreadySorted, QString::fromLatin1("Velmora"), kInformation);
@@ -359,17 +385,15 @@ void ListWindow::onTitleClick(int column)
             }
         }
         order = before;
-        order.append(key);
-    } else {
-        order = {key};
     }
+    order.append(key);
     try {
         query_.column(field);
         setOrder(order);
         requery();
     } catch (const DbError &e) {
         show_message_box(kNotPredefined + e.message(), QString::fromLatin1("Velmora"), kInformation);
-        setOrder(before);
+        steadyBefore ? setSteadyOrder(before) : setOrder(before);
         try {
             requery();
         } catch (const DbError &) {}
@@ -444,6 +468,7 @@ void ListWindow::Zaradit()
 {
     guarded(QString(), [&] {
         if (filterPanel_) filterPanel_->addCriterion();
+        grid_->setFocus();
     });
 }
 
@@ -451,6 +476,7 @@ void ListWindow::removeCriterion()
 {
     guarded(QString(), [&] {
         if (filterPanel_) filterPanel_->removeCriterion();
+        grid_->setFocus();
     });
 }
 
@@ -468,7 +494,9 @@ void ListWindow::clearPanel()
 void ListWindow::Aktivovat()
 {
     guarded(QString(), [&] {
+        // A wrong date keeps the focus it was given to be corrected.
         if (!filterPanel_ || !filterPanel_->checkDates()) return;
+        grid_->setFocus();
         const QList<FilterCondition> chosen = panelConditions();
         if (chosen.isEmpty()) {
             if (!emptyFilterKeepsList_) Deaktivovat();
@@ -483,6 +511,7 @@ void ListWindow::Aktivovat()
 void ListWindow::Deaktivovat()
 {
     guarded(QString(), [&] {
+        grid_->setFocus();
         clearPanel();
         panelFilter_ = false;
         setFilter(standingConditions());

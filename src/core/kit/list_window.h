@@ -54,6 +54,11 @@ public:
     // The order the window opens with and "Zoradiť preddefinovane" restores.
     void setPredefinedOrder(const QList<SortKey> &order);
     void setOrder(const QList<SortKey> &order);
+    // An order that is no sort: keys that only keep a list with no order of
+    // its own steady (a selection in the order of entry). A title click in
+    // Append mode then starts the order with its column instead of adding
+    // the column after these keys.
+    void setSteadyOrder(const QList<SortKey> &keys);
     const QList<SortKey> &order() const { return query_.order; }
     void setFilter(const QList<FilterCondition> &conditions);
     const QList<FilterCondition> &filter() const { return query_.filter; }
@@ -65,7 +70,7 @@ public:
     void setDateFilter(const QString &field, const QDate &from, const QDate &to);
 
     // Reruns the query with the current filter and order, keeping the
-    // grid's layout. Throws DbError.
+    // grid's layout; the first row is then the current one. Throws DbError.
     void requery();
     // requery() with the failure reported ("" label = the window's name);
     // false when it failed.
@@ -154,7 +159,8 @@ public slots:
     void Upravit();         // "Upraviť"
     void Zmazat();          // "Zmazať"
     void sortPredefined();  // "Zoradiť preddefinovane"
-    // The filter panel's buttons.
+    // The filter panel's buttons. "Zaradiť", "Zmazať", "Aktivovať" and
+    // "Deaktivovať" leave the focus on the grid.
     void Filter();           // "Filter": deactivates, then shows or hides the panel
     void closePanel();       // "X": deactivates and hides the panel
     void Aktivovat();        // "Aktivovať"
@@ -206,6 +212,8 @@ private:
     void changeFont();
     void defineColumns();
     void placeToolbar();
+    int firstVisibleColumn() const;
+    void fitColumns();
     struct Layout;
     Layout captureLayout() const;
     void applyLayout(const Layout &layout);
@@ -244,6 +252,7 @@ private:
     bool columnsFitContents_ = false;
     int toolbarLeft_ = 295;
     SortMode sortMode_ = SortMode::Replace;
+    bool steadyOrder_ = false;
     QString xmlName_, csvName_;
 };
 

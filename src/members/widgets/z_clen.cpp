@@ -440,7 +440,12 @@ void Tz_clen::quickSearch(const QString &text)
 
 void Tz_clen::showSelection(MemberSelection selection)
 {
-    setOrder(member_selection_order(selection));
+    // The voting right has no order of its own: its key only keeps the
+    // order of entry, and the user's first title click sorts the list.
+    if (selection == MemberSelection::VotingRight)
+        setSteadyOrder(member_selection_order(selection));
+    else
+        setOrder(member_selection_order(selection));
     setFilter({{QStringLiteral("pravo_hlasovat"), FilterCondition::Equal, true}});
     if (reopen()) aktivuj_grid();
 }

@@ -10,6 +10,7 @@
 #include "core/kit/window_registry.h"
 #include "core/settings/ini_file.h"
 #include "core/settings/settings.h"
+#include "support/grid_view.h"
 #include "support/test_support.h"
 
 using namespace velmora;
@@ -113,11 +114,14 @@ private slots:
             QCOMPARE(e.grid()->columnWidth(kCodeIdColumn), 55);
             QCOMPARE(e.model()->headerData(kCodeTextColumn, Qt::Horizontal, Qt::DisplayRole).toString(), QStringLiteral("Názov"));
             QVERIFY(e.grid()->isColumnHidden(kCodeKeyColumn));  // the key never shows
-            e.grid()->setColumnWidth(kCodeTextColumn, 140);
+            e.show();
+            QVERIFY(QTest::qWaitForWindowExposed(&e));
+            test::drag_column_width(e.grid(), kCodeTextColumn, 140);
             e.reject();
         });
         edit_code_list(0);
         QCOMPARE(ini().readInteger(section, QStringLiteral("grid_2"), 0), 140);
+        QCOMPARE(ini().readInteger(section, QStringLiteral("grid_1"), 0), 55);
         QCOMPARE(ini().readString(section, QStringLiteral("grid_text_1")), QStringLiteral("Por. číslo"));
         ini().eraseSection(section);
     }

@@ -16,6 +16,7 @@
 #include "core/kit/grid.h"
 #include "core/kit/modal.h"
 #include "core/settings/ini_file.h"
+#include "support/grid_view.h"
 #include "support/test_support.h"
 
 using namespace velmora;
@@ -89,7 +90,11 @@ private slots:
         const QString path = tmp.filePath(QStringLiteral("velmora.ini"));
         {
             Grid g;
-            g.view.setColumnWidth(0, 123);
+            load_or_save_grid_layout(kSection, &g.view, false);
+            g.view.show();
+            QVERIFY(QTest::qWaitForWindowExposed(&g.view));
+            test::drag_column_width(&g.view, 0, 123);
+            test::drag_column_width(&g.view, 2, 90);
             set_grid_caption(&g.view, 1, QStringLiteral("Kvalifikácia"));
             g.view.setColumnHidden(2, true);
             set_grid_font(&g.view, false, QFont(QStringLiteral("DejaVu Serif"), 13));
@@ -105,7 +110,7 @@ private slots:
         QVERIFY(f.open(QIODevice::ReadOnly));
         const QByteArray bytes = f.readAll();
         for (const char *line :
-             {"grid_0=123", "grid_text_1=Kvalifikácia", "grid_visibility_1=1", "grid_visibility_2=0", "grid_2=72", "FontData_Size=13",
+             {"grid_0=123", "grid_text_1=Kvalifikácia", "grid_visibility_1=1", "grid_visibility_2=0", "grid_2=90", "FontData_Size=13",
               "FontData_Color=255", "FontTitle_Style=5", "FontTitle_Color=-2147483640", "FontTitle_CharSet=1"})
             QVERIFY2(bytes.contains(line), line);
 
@@ -123,7 +128,36 @@ private slots:
         QCOMPARE(grid_font_color(&g.view, true), kSystemWindowTextColor);
         // The hidden column's width is kept for when it is shown again.
         g.view.setColumnHidden(2, false);
-        QCOMPARE(g.view.columnWidth(2), 72);
+        QCOMPARE(g.view.columnWidth(2), 90);
+    }
+
+    // Only the widths the user set are stored: one stored before stays while
+    // the column is left alone, one the program gave is worked out anew, and
+    // fitting widens the program's columns alone, each to its longest text.
+    void onlyWidthsTheUserSetAreSaved()
+    {
+        ini().writeInteger(kSection, QStringLiteral("grid_1"), 200);
+        Grid g;
+        const QString longest = QStringLiteral("VSO-10 Gradient, jednomiestny vetroň");
+        g.model.item(1, 0)->setText(longest);
+        g.model.item(0, 2)->setText(longest);
+        load_or_save_grid_layout(kSection, &g.view, false);
+        QCOMPARE(g.view.columnWidth(1), 200);
+        g.view.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&g.view));
+        test::drag_column_width(&g.view, 2, 60);
+        QCOMPARE(g.view.columnWidth(2), 60);
+
+        fit_columns_to_titles(&g.view);
+        fit_columns_to_contents(&g.view);
+        QVERIFY(test::cell_shows_whole(&g.view, g.model.index(1, 0)));
+        QCOMPARE(g.view.columnWidth(1), 200);
+        QCOMPARE(g.view.columnWidth(2), 60);
+
+        load_or_save_grid_layout(kSection, &g.view, true);
+        QVERIFY(!ini().valueExists(kSection, QStringLiteral("grid_0")));
+        QCOMPARE(ini().readInteger(kSection, QStringLiteral("grid_1"), 0), 200);
+        QCOMPARE(ini().readInteger(kSection, QStringLiteral("grid_2"), 0), 60);
     }
 
     void columnDialogNoneHidesEveryColumn()

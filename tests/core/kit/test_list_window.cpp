@@ -9,6 +9,7 @@
 #include "core/settings/date_filter.h"
 #include "core/settings/ini_file.h"
 #include "core/settings/settings.h"
+#include "support/grid_view.h"
 #include "support/test_support.h"
 
 using namespace velmora;
@@ -62,6 +63,17 @@ public:
     using ListWindow::infoPanelClicked;
     QLabel *auto_;
 };
+
+// Opens the list, shows it as the active window and opens its filter panel.
+bool open_with_panel(FilteredCashList &w)
+{
+    w.requery();
+    w.show();
+    QApplication::setActiveWindow(&w);
+    if (!QTest::qWaitForWindowActive(&w)) return false;
+    w.Filter();
+    return true;
+}
 
 QStringList column_texts(ListWindow &w, const QString &field)
 {
@@ -259,6 +271,45 @@ private slots:
         QCOMPARE(w.recordCount(), 4);
     }
 
+    // After each of the panel's actions the user goes on in the list: the
+    // focus is on the grid, not on the button. A wrong date keeps it so it
+    // can be corrected.
+    void panelActionsLeaveTheFocusOnTheGrid()
+    {
+        test::TempClubDb club;
+        test::Script script;
+        add_row(club.db(), QDate(2026, 1, 1), QStringLiteral("12.50"), true, QStringLiteral("a"));
+        add_row(club.db(), QDate(2026, 2, 1), QStringLiteral("7"), false, QStringLiteral("b"));
+        FilteredCashList w(club.db());
+        QVERIFY(open_with_panel(w));
+        ColumnFilterPanel *p = w.filterPanel();
+        emit w.grid()->horizontalHeader()->sectionClicked(column_of(w, QStringLiteral("poznamka")));
+        p->valueBox()->setCurrentIndex(1);
+        const auto press = [&](QPushButton *button) {
+            p->updateButtons();
+            button->setFocus();
+            QVERIFY2(button->isEnabled(), qPrintable(button->text()));
+            button->click();
+        };
+        press(p->addCriterionButton());
+        QCOMPARE(QApplication::focusWidget(), w.grid());
+        press(p->activateButton());
+        QCOMPARE(w.recordCount(), 1);
+        QCOMPARE(QApplication::focusWidget(), w.grid());
+        p->criteriaList()->setCurrentRow(0);
+        press(p->removeCriterionButton());
+        QCOMPARE(p->criteriaList()->count(), 0);
+        QCOMPARE(QApplication::focusWidget(), w.grid());
+        press(p->deactivateButton());
+        QCOMPARE(w.recordCount(), 2);
+        QCOMPARE(QApplication::focusWidget(), w.grid());
+
+        p->dateTo()->setText(QStringLiteral("31.2.2026"));
+        press(p->activateButton());
+        QCOMPARE(QApplication::focusWidget(), p->dateTo());
+        QCOMPARE(script.messages.size(), 1);
+    }
+
     // The panel's date edits refuse letters but edit as any text field: a
     // date clicked in the middle is corrected with End and Backspace, or
     // selected whole and retyped; an emptied edit is no date.
@@ -269,11 +320,7 @@ private slots:
         add_row(club.db(), QDate(2026, 1, 1), QStringLiteral("12.50"), true, QStringLiteral("a"));
         add_row(club.db(), QDate(2026, 4, 1), QStringLiteral("3"), true, QStringLiteral("c"));
         FilteredCashList w(club.db());
-        w.requery();
-        w.show();
-        QApplication::setActiveWindow(&w);
-        QVERIFY(QTest::qWaitForWindowActive(&w));
-        w.Filter();
+        QVERIFY(open_with_panel(w));
         ColumnFilterPanel *p = w.filterPanel();
         QLineEdit *from = p->dateFrom();
         QCOMPARE(QApplication::focusWidget(), from);
@@ -347,7 +394,9 @@ private slots:
             QVERIFY(w.xmlButton()->isEnabled());
 
             // A requery (a sort, a write) keeps what the user changed.
-            w.grid()->setColumnWidth(2, 155);
+            QVERIFY(QTest::qWaitForWindowExposed(&w));
+            test::drag_column_width(w.grid(), 2, 155);
+            QCOMPARE(w.grid()->columnWidth(2), 155);
             w.setOrder({{QStringLiteral("id_pokladna"), true}});
             QVERIFY(w.reopenAt(QStringLiteral("id_pokladna"), 3));
             QCOMPARE(w.currentValue(QStringLiteral("poznamka")).toString(), QStringLiteral("r2"));
@@ -362,7 +411,12 @@ private slots:
             // Closing saves the layout.
             w.reject();
         }
+        // The widths the user set, now or before, are stored; those the
+        // program fitted are not.
         QCOMPARE(ini().readInteger(QStringLiteral("z_pokladna_test"), QStringLiteral("grid_2"), 0), 155);
+        QCOMPARE(ini().readInteger(QStringLiteral("z_pokladna_test"), QStringLiteral("grid_4"), 0), 333);
+        QCOMPARE(ini().readInteger(QStringLiteral("z_pokladna_test"), QStringLiteral("grid_0"), 0), 77);
+        QVERIFY(!ini().valueExists(QStringLiteral("z_pokladna_test"), QStringLiteral("grid_1")));
         QCOMPARE(ini().readBool(QStringLiteral("z_pokladna_test"), QStringLiteral("grid_visibility_0"), true), false);
     }
 
