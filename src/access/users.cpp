@@ -70,6 +70,11 @@ bool refused(Rule rule)
     return true;
 }
 
+WriteContext deletion_context()
+{
+    return {QString::fromLatin1(kSettingsDialogName), QString::fromLatin1(kDeleteUserLabel), QString(), false};
+}
+
 }  // namespace
 
 AccessActor current_actor() { return {settings().overovat_totoznost, program_state().may_administer, program_state().user_nick}; }
@@ -115,20 +120,16 @@ qint64 add_user(const Db &programDb, const NewUser &user, const AccessActor &act
     }
     const WriteContext ctx{QString::fromLatin1(kSettingsDialogName), QString::fromLatin1(kAddUserLabel), QString(), false};
     QString heslo;
-    try {
+    const bool fresh = reads_before_write(programDb, ctx, [&] {
         if (nick_exists(programDb, user.nick)) {
             tell(kDuplicate);
-            return 0;
+            return false;
         }
         // Hashing takes a while by design: never under the write lock.
         heslo = hash_password(user.password);
-    } catch (const DbError &e) {
-        report_error(ctx.window, ctx.label, ctx.inputs, e.message());
-        return 0;
-    } catch (const std::exception &e) {
-        report_error(ctx.window, ctx.label, ctx.inputs, QString::fromUtf8(e.what()));
-        return 0;
-    }
+        return true;
+    });
+    if (!fresh) return 0;
     bool duplicate = false;
     qint64 key = 0;
     const bool written = run_write(programDb, ctx, [&] {
@@ -152,32 +153,30 @@ qint64 add_user(const Db &programDb, const NewUser &user, const AccessActor &act
 
 DeletionCheck check_user_deletion(const Db &programDb, qint64 key, const AccessActor &actor)
 {
-    try {
-        TargetRow row;
-        const Rule rule = deletion_rule(programDb, key, actor, row);
-        if (refused(rule)) return DeletionCheck::Refused;
-        return rule == Rule::NeedsPassword ? DeletionCheck::NeedsPassword : DeletionCheck::Ready;
-    } catch (const DbError &e) {
-        report_error(QString::fromLatin1(kSettingsDialogName), QString::fromLatin1(kDeleteUserLabel), QString(), e.message());
-        return DeletionCheck::Refused;
-    }
+    Rule rule = Rule::Gone;
+    TargetRow row;
+    const bool allowed = reads_before_write(programDb, deletion_context(), [&] {
+        rule = deletion_rule(programDb, key, actor, row);
+        return !refused(rule);
+    });
+    if (!allowed) return DeletionCheck::Refused;
+    return rule == Rule::NeedsPassword ? DeletionCheck::NeedsPassword : DeletionCheck::Ready;
 }
 
 bool delete_user(const Db &programDb, const UserDeletion &deletion, const AccessActor &actor)
 {
-    const WriteContext ctx{QString::fromLatin1(kSettingsDialogName), QString::fromLatin1(kDeleteUserLabel), QString(), false};
+    const WriteContext ctx = deletion_context();
     TargetRow row;
-    try {
+    const bool allowed = reads_before_write(programDb, ctx, [&] {
         const Rule rule = deletion_rule(programDb, deletion.key, actor, row);
         if (refused(rule)) return false;
         if (rule == Rule::NeedsPassword && !verify_password(deletion.adminPassword, row.heslo)) {
             tell(kWrongPassword);
             return false;
         }
-    } catch (const DbError &e) {
-        report_error(ctx.window, ctx.label, ctx.inputs, e.message());
-        return false;
-    }
+        return true;
+    });
+    if (!allowed) return false;
     // Asked before the transaction: no question waits under the write lock.
     if (show_message_box(QStringLiteral("Prajete si zrušiť prístupové práva k programu \rpre osobu: ") + row.nick,
                          QStringLiteral("Zmazanie prístupu k programu"), kQuestion) != kYes)

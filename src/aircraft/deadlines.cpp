@@ -165,21 +165,19 @@ DeadlinesOverview build_deadlines_overview(const Db &db, const DeadlineRun &run)
 {
     DeadlinesOverview out;
     out.interval = deadline_interval(run.now, run.days);
-    const QString window = QString::fromLatin1(kMainWindowName);
-    const QString label = QString::fromLatin1(kDeadlinesLabel);
-    const QString inputs = QString::number(run.days) + u'/' + QString::number(run.hoursAhead);
+    const WriteContext ctx{QString::fromLatin1(kMainWindowName), QString::fromLatin1(kDeadlinesLabel),
+                           QString::number(run.days) + u'/' + QString::number(run.hoursAhead), false};
     // Reports its own failure; the overview is worth having without it.
-    if (!run.databasePath.isEmpty()) compact_and_repair_database(run.databasePath, window);
-    try {
+    if (!run.databasePath.isEmpty()) compact_and_repair_database(run.databasePath, ctx.window);
+    const bool collected = reads_before_write(db, ctx, [&] {
         out.items = collect_deadlines(db, run.now, run.days, run.hoursAhead);
-    } catch (const DbError &e) {
-        report_error(window, label, inputs, e.message());
-        return out;
-    } catch (const std::exception &e) {
-        report_error(window, label, inputs, QString::fromUtf8(e.what()));
+        return true;
+    });
+    if (!collected) {
+        out.items.clear();
         return out;
     }
-    if (!run_write(db, {window, label, inputs, false}, [&] { rewrite_deadlines(db, out.items); })) {
+    if (!run_write(db, ctx, [&] { rewrite_deadlines(db, out.items); })) {
         out.items.clear();
         return out;
     }

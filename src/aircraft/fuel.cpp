@@ -70,14 +70,14 @@ QString missing_fuel_type(const Db &db, qint64 fuelTypeId)
 }
 
 // The price the routine stores; told before any transaction begins.
-std::optional<Money> price_to_write(const Db &db, qint64 fuelTypeId, const QString &priceText)
+std::optional<Money> price_to_write(const Db &db, const WriteContext &ctx, qint64 fuelTypeId, const QString &priceText)
 {
     if (!fuel_right_granted()) return std::nullopt;
     const auto price = fuel_price_amount(priceText);
-    const QString refusal = price ? missing_fuel_type(db, fuelTypeId) : QString::fromUtf8(kBadFuelPrice);
-    if (refusal.isEmpty()) return price;
-    show_message_box(refusal, QString::fromUtf8(kFuelPriceDialogCaption), kError);
-    return std::nullopt;
+    if (!check_before_write(db, ctx, QString::fromUtf8(kFuelPriceDialogCaption),
+                            [&] { return price ? missing_fuel_type(db, fuelTypeId) : QString::fromUtf8(kBadFuelPrice); }))
+        return std::nullopt;
+    return price;
 }
 
 // A total as the drawing stores it: empty is 0, else a number from 0 within
@@ -180,10 +180,11 @@ std::optional<Money> fuel_price_amount(const QString &priceText)
 
 qint64 add_fuel_price(const Db &db, qint64 fuelTypeId, const QString &priceText)
 {
-    const auto price = price_to_write(db, fuelTypeId, priceText);
+    const WriteContext ctx = context(kFuelPriceListWindow, "Pridat cenu PHM", fuel_price_inputs(0, fuelTypeId, priceText));
+    const auto price = price_to_write(db, ctx, fuelTypeId, priceText);
     if (!price) return 0;
     qint64 index = 0;
-    const bool ok = run_write(db, context(kFuelPriceListWindow, "Pridat cenu PHM", fuel_price_inputs(0, fuelTypeId, priceText)), [&] {
+    const bool ok = run_write(db, ctx, [&] {
         index = db.nextNumber(QStringLiteral("cena_PHM"), QStringLiteral("id"));
         db.insert(
             QStringLiteral("cena_PHM"),
@@ -194,13 +195,13 @@ qint64 add_fuel_price(const Db &db, qint64 fuelTypeId, const QString &priceText)
 
 bool edit_fuel_price(const Db &db, qint64 index, qint64 fuelTypeId, const QString &priceText)
 {
-    const auto price = price_to_write(db, fuelTypeId, priceText);
+    const WriteContext ctx = context(kFuelPriceListWindow, "Úprava ceny PHM", fuel_price_inputs(index, fuelTypeId, priceText));
+    const auto price = price_to_write(db, ctx, fuelTypeId, priceText);
     if (!price) return false;
-    return run_row_write(db, context(kFuelPriceListWindow, "Úprava ceny PHM", fuel_price_inputs(index, fuelTypeId, priceText)),
-                         QString::fromUtf8(kFuelPriceGone), QString::fromUtf8(kFuelPriceDialogCaption), [&] {
-                             return db.update(QStringLiteral("cena_PHM"), {{QStringLiteral("suma"), fuel_price_text(*price)}},
-                                              QStringLiteral("id = ? AND id_typ_PHM = ?"), {index, fuelTypeId});
-                         });
+    return run_row_write(db, ctx, QString::fromUtf8(kFuelPriceGone), QString::fromUtf8(kFuelPriceDialogCaption), [&] {
+        return db.update(QStringLiteral("cena_PHM"), {{QStringLiteral("suma"), fuel_price_text(*price)}},
+                         QStringLiteral("id = ? AND id_typ_PHM = ?"), {index, fuelTypeId});
+    });
 }
 
 bool delete_fuel_price(const Db &db, qint64 index)
@@ -263,10 +264,8 @@ QString check_refuelling(const Db &db, const RefuellingInput &in)
 qint64 add_refuelling(const Db &db, const RefuellingInput &in)
 {
     if (!fuel_right_granted()) return 0;
-    if (const QString refusal = check_refuelling(db, in); !refusal.isEmpty()) {
-        show_message_box(refusal, QString::fromUtf8(kRefuellingDialogCaption), kError);
-        return 0;
-    }
+    const WriteContext ctx = context(kRefuellingDialog, "pridat PHM", refuelling_inputs(in), true);
+    if (!check_before_write(db, ctx, QString::fromUtf8(kRefuellingDialogCaption), [&] { return check_refuelling(db, in); })) return 0;
     const qint64 type = id_number(in.fuelType);
     // The one figure the row, the stock and a later deletion all take.
     const Money litres = *fuel_litres(in.litres);
@@ -279,7 +278,7 @@ qint64 add_refuelling(const Db &db, const RefuellingInput &in)
     if (!in.elsewhere) fields.append({QStringLiteral("suma"), money_value(*refuelling_total_amount(in.total))});
     qint64 key = 0;
     QString refusal;
-    const bool ok = run_write(db, context(kRefuellingDialog, "pridat PHM", refuelling_inputs(in), true), [&] {
+    const bool ok = run_write(db, ctx, [&] {
         refusal.clear();
         if (!in.elsewhere) {
             // The stock as stored now: another PC may have drawn since the
@@ -326,13 +325,12 @@ bool deliver_fuel(const Db &db, qint64 fuelTypeId, const QString &addedText)
 {
     if (!fuel_right_granted()) return false;
     const auto added = fuel_litres(addedText);
-    if (const QString refusal = added ? missing_fuel_type(db, fuelTypeId) : QString::fromUtf8(kBadLitresAdded); !refusal.isEmpty()) {
-        show_message_box(refusal, QString::fromUtf8(kMainTankDialogCaption), kError);
+    const WriteContext ctx = context(kMainTankDialog, "uprava hlavnej nadrze", QString::number(fuelTypeId) + u'/' + addedText);
+    if (!check_before_write(db, ctx, QString::fromUtf8(kMainTankDialogCaption),
+                            [&] { return added ? missing_fuel_type(db, fuelTypeId) : QString::fromUtf8(kBadLitresAdded); }))
         return false;
-    }
-    const QString inputs = QString::number(fuelTypeId) + u'/' + addedText;
     QString refusal;
-    const bool ok = run_write(db, context(kMainTankDialog, "uprava hlavnej nadrze", inputs), [&] {
+    const bool ok = run_write(db, ctx, [&] {
         refusal.clear();
         const auto stock = stock_for_update(db, fuelTypeId);
         // Within the bound: every stock, sum and report of it stays exact.

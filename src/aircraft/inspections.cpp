@@ -37,13 +37,10 @@ QList<Field> inspection_fields(const InspectionInput &in)
 }
 
 // Told before any transaction begins.
-bool may_write(const Db &db, const InspectionInput &in)
+bool may_write(const Db &db, const WriteContext &ctx, const InspectionInput &in)
 {
     if (!aircraft_right_granted()) return false;
-    const QString refusal = check_inspection(db, in);
-    if (refusal.isEmpty()) return true;
-    show_message_box(refusal, QString::fromUtf8(kInspectionDialogCaption), kError);
-    return false;
+    return check_before_write(db, ctx, QString::fromUtf8(kInspectionDialogCaption), [&] { return check_inspection(db, in); });
 }
 
 }  // namespace
@@ -105,18 +102,18 @@ std::optional<InspectionInput> read_inspection(const Db &db, qint64 key)
 
 qint64 add_inspection(const Db &db, const InspectionInput &in)
 {
-    if (!may_write(db, in)) return 0;
+    const WriteContext ctx = context("Pridat prehliadku", inputs_text(in));
+    if (!may_write(db, ctx, in)) return 0;
     qint64 key = 0;
-    const bool ok = run_write(db, context("Pridat prehliadku", inputs_text(in)),
-                              [&] { key = db.insert(kTable, inspection_fields(in), QStringLiteral("id_dalmady")); });
+    const bool ok = run_write(db, ctx, [&] { key = db.insert(kTable, inspection_fields(in), QStringLiteral("id_dalmady")); });
     return ok ? key : 0;
 }
 
 bool change_inspection(const Db &db, qint64 key, const InspectionInput &in)
 {
-    if (!may_write(db, in)) return false;
-    return run_row_write(db, context("Pridat prehliadku", inputs_text(in)), QString::fromUtf8(kInspectionGone),
-                         QString::fromUtf8(kInspectionDialogCaption),
+    const WriteContext ctx = context("Pridat prehliadku", inputs_text(in));
+    if (!may_write(db, ctx, in)) return false;
+    return run_row_write(db, ctx, QString::fromUtf8(kInspectionGone), QString::fromUtf8(kInspectionDialogCaption),
                          [&] { return db.update(kTable, inspection_fields(in), QStringLiteral("id_dalmady = ?"), {key}); });
 }
 

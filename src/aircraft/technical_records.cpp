@@ -55,13 +55,12 @@ QString check_technical_record(const Db &db, const TechnicalRecordInput &in)
 qint64 add_technical_record(const Db &db, const TechnicalRecordInput &in)
 {
     if (!aircraft_right_granted()) return 0;
-    if (const QString refusal = check_technical_record(db, in); !refusal.isEmpty()) {
-        show_message_box(refusal, QString::fromUtf8(kTechnicalRecordDialogCaption), kError);
+    const WriteContext ctx = context("Pridat sposobilost", inputs_text(in));
+    if (!check_before_write(db, ctx, QString::fromUtf8(kTechnicalRecordDialogCaption), [&] { return check_technical_record(db, in); }))
         return 0;
-    }
     const QString date = in.date.trimmed();
     qint64 key = 0;
-    const bool ok = run_write(db, context("Pridat sposobilost", inputs_text(in)), [&] {
+    const bool ok = run_write(db, ctx, [&] {
         key = db.insert(QStringLiteral("sposobilost"),
                         {{QStringLiteral("id_lietadlo"), in.aircraftNumber},
                          {QStringLiteral("id_typ_cisla"), in.numberTypeId.trimmed().toLongLong()},

@@ -131,22 +131,26 @@ bool generate_test_flights(const Db &db, const TestDataRun &run)
         show_message_box(text, QStringLiteral("Vloženie testovacích dát"), kInformation);
         return false;
     };
-    if (count_of(db, kMembers) == 0) return refuse(QStringLiteral("Nemôžem vykonať, žiadne osoby v databáze."));
-    if (count_of(db, QStringLiteral("SELECT ID FROM lietadlo")) == 0)
-        return refuse(QStringLiteral("Nemôžem vykonať, žiadne lietadlá v databáze."));
-    if (show_message_box(kTestDataQuestion, QStringLiteral("Vloženie testovacích dát"), kQuestion) != kYes) return false;
-    // Motor flights need an aircraft that is not a glider; a tow plane
-    // alone marked as a glider would leave the draw without an end.
-    if (count_of(db, kTowPlanes, {true}) == 0 || count_of(db, kByGliderFlag, {false}) == 0)
-        return refuse(QStringLiteral("Chýba motorové lietadlo."));
-    if (count_of(db, kByGliderFlag, {true}) == 0) return refuse(QStringLiteral("Chýba bezmotorové lietadlo."));
+    WriteContext ctx;
+    ctx.window = QStringLiteral("z_LET");
+    ctx.label = QStringLiteral("testovacie data");
+    const bool wanted = reads_before_write(db, ctx, [&] {
+        if (count_of(db, kMembers) == 0) return refuse(QStringLiteral("Nemôžem vykonať, žiadne osoby v databáze."));
+        if (count_of(db, QStringLiteral("SELECT ID FROM lietadlo")) == 0)
+            return refuse(QStringLiteral("Nemôžem vykonať, žiadne lietadlá v databáze."));
+        if (show_message_box(kTestDataQuestion, QStringLiteral("Vloženie testovacích dát"), kQuestion) != kYes) return false;
+        // Motor flights need an aircraft that is not a glider; a tow plane
+        // alone marked as a glider would leave the draw without an end.
+        if (count_of(db, kTowPlanes, {true}) == 0 || count_of(db, kByGliderFlag, {false}) == 0)
+            return refuse(QStringLiteral("Chýba motorové lietadlo."));
+        if (count_of(db, kByGliderFlag, {true}) == 0) return refuse(QStringLiteral("Chýba bezmotorové lietadlo."));
+        return true;
+    });
+    if (!wanted) return false;
 
     int ratio = run.chooseRatio ? run.chooseRatio() : -1;
     if (ratio < 0 || ratio > 100) ratio = random_below(100);
 
-    WriteContext ctx;
-    ctx.window = QStringLiteral("z_LET");
-    ctx.label = QStringLiteral("testovacie data");
     return run_write(db, ctx, [&] {
         for (int i = 1; i <= kTestFlightCount; ++i) {
             write_one_record(db, ratio);

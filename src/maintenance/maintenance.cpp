@@ -108,16 +108,10 @@ bool run_backup_step(const QString &livePath, const QString &question)
 bool empty_database(const Db &db, const QString &nick, const QString &window)
 {
     if (nick != QLatin1String(kSupervisorNick)) return false;
-    try {
-        Transaction tx(db);
+    return run_write(db, {window, QStringLiteral("Prázdna databáza"), QString(), false}, [&] {
         // References are ON DELETE SET NULL, so no order of the objects blocks.
         for (const TableObject &t : table_objects()) db.exec(QStringLiteral("DELETE FROM %1").arg(QString::fromLatin1(t.table)));
-        tx.commit();
-        return true;
-    } catch (const DbError &e) {
-        report_error(window, QStringLiteral("Prázdna databáza"), QString(), e.message());
-        return false;
-    }
+    });
 }
 
 namespace {

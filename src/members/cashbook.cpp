@@ -83,18 +83,18 @@ qint64 add_cashbook_entry(const Db &db, const CashbookEntryInput &in)
         show_message_box(QStringLiteral("Nemáte oprávnenie na správu kont."), QStringLiteral("Správa kont"), kError);
         return 0;
     }
+    const WriteContext ctx{QStringLiteral("fHlavnyProgram"), QStringLiteral("pridat obrat"), QString(), true};
     // Checked before the transaction: no box waits under the write lock.
-    const EntryRefusals refusals = cashbook_entry_refusals(db, in);
-    if (!refusals.isEmpty()) {
-        show_message_box(refusals.first().text, QStringLiteral("Detail obratu"), kError);
-        return 0;
-    }
+    const bool valid = check_before_write(db, ctx, QStringLiteral("Detail obratu"), [&] {
+        const EntryRefusals refusals = cashbook_entry_refusals(db, in);
+        return refusals.isEmpty() ? QString() : refusals.first().text;
+    });
+    if (!valid) return 0;
     const qint64 payer = number_of(in.memberNumber);
     const qint64 receiver = in.transfer ? number_of(in.receiverNumber) : 0;
     const Money amount = *cashbook_amount(in.amount);
     const QDate date = parse_date_text(in.date.trimmed());
     qint64 payerKey = 0;
-    const WriteContext ctx{QStringLiteral("fHlavnyProgram"), QStringLiteral("pridat obrat"), QString(), true};
     const bool ok = run_write(db, ctx, [&] {
         // Both balances locked up front, in the order of the data layer.
         db.lockRows(QStringLiteral("osoba"), QStringLiteral("ID"), {payer, receiver});

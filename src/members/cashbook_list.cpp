@@ -101,19 +101,17 @@ QString cashbook_export_name(qint64 memberNumber) { return name_for_member("expo
 bool generate_test_cashbook_rows(const Db &db, const std::function<void(int)> &progress)
 {
     if (!ensure_accounts_right()) return false;
-    try {
+    // Reported, not swallowed: a run that wrote nothing must not look like
+    // one that worked.
+    const WriteContext ctx{QString::fromLatin1(kCashbookWindow), QStringLiteral("testovacie data"), QString(), false};
+    const bool wanted = reads_before_write(db, ctx, [&] {
         if (int_of(db.scalar(QStringLiteral("SELECT count(*) FROM osoba"))) == 0) {
             show_message_box(QStringLiteral("Nemôžem vykonať, žiadne osoby v databáze."), kTestCaption, kInformation);
             return false;
         }
-    } catch (const DbError &e) {
-        report_error(QString::fromLatin1(kCashbookWindow), QStringLiteral("testovacie data"), QString(), e.message());
-        return false;
-    }
-    if (show_message_box(kTestQuestion, kTestCaption, kQuestion) != kYes) return false;
-    // Reported, not swallowed: a run that wrote nothing must not look like
-    // one that worked.
-    const WriteContext ctx{QString::fromLatin1(kCashbookWindow), QStringLiteral("testovacie data"), QString(), false};
+        return show_message_box(kTestQuestion, kTestCaption, kQuestion) == kYes;
+    });
+    if (!wanted) return false;
     return run_write(db, ctx, [&] {
         for (int i = 1; i <= kTestCashbookRowCount; ++i) {
             write_test_row(db);

@@ -49,6 +49,11 @@ QString refusal_text(const QString &spojenePole, const MemberRelations &r)
     return member_relations_overview(spojenePole, r) + QString::fromUtf8(kDeleteMemberRefusal);
 }
 
+WriteContext deletion_context(qint64 number)
+{
+    return {QString::fromLatin1(kMembersWindow), QString::fromUtf8(kDeleteMemberLabel), QString::number(number), false};
+}
+
 }  // namespace
 
 MemberRelations read_member_relations(const Db &db, qint64 memberNumber)
@@ -83,7 +88,7 @@ MemberDeletionOutcome delete_member(const Db &db, const MemberDeletionInput &in)
     StoredMember member;
     Money balance;
     MemberRelations now;
-    const WriteContext ctx{QString::fromLatin1(kMembersWindow), QString::fromUtf8(kDeleteMemberLabel), QString::number(number), false};
+    const WriteContext ctx = deletion_context(number);
     const bool committed = run_write(db, ctx, [&] {
         const std::optional<StoredMember> m = read_member(db, number, db.forUpdate());
         if (!m) {
@@ -140,19 +145,18 @@ MemberDeletionOutcome ask_and_delete_member(const Db &db, qint64 memberNumber)
     if (!ensure_members_right()) return MemberDeletionOutcome::Cancelled;
     std::optional<StoredMember> member;
     MemberRelations relations;
-    try {
+    bool cancelled = false;
+    const WriteContext ctx = deletion_context(memberNumber);
+    const bool read = reads_before_write(db, ctx, [&] {
         member = read_member(db, memberNumber);
-        if (!member) return MemberDeletionOutcome::Cancelled;
-        if (show_message_box(
-                QStringLiteral("Chystáte sa vymazať záznam člena \r") + member->spojenePole + QStringLiteral("\rz databázy.\r"), kCaption,
-                kOkCancel) != kOk)
-            return MemberDeletionOutcome::Cancelled;
+        cancelled = !member || show_message_box(QStringLiteral("Chystáte sa vymazať záznam člena \r") + member->spojenePole +
+                                                    QStringLiteral("\rz databázy.\r"),
+                                                kCaption, kOkCancel) != kOk;
+        if (cancelled) return false;
         relations = read_member_relations(db, memberNumber);
-    } catch (const DbError &e) {
-        report_error(QString::fromLatin1(kMembersWindow), QString::fromUtf8(kDeleteMemberLabel), QString::number(memberNumber),
-                     e.message());
-        return MemberDeletionOutcome::Failed;
-    }
+        return true;
+    });
+    if (!read) return cancelled ? MemberDeletionOutcome::Cancelled : MemberDeletionOutcome::Failed;
     if (relations.refused()) {
         show_message_box(refusal_text(member->spojenePole, relations), QLatin1String(kProgramTitle), kInformation);
         return MemberDeletionOutcome::Refused;

@@ -293,15 +293,17 @@ bool add_past_membership(const Db &db, qint64 memberNumber, const QString &year,
     bool ok = false;
     const int y = year.trimmed().toInt(&ok);
     if (!ok || memberNumber <= 0 || typeText.isEmpty() || !members_right_granted()) return false;
-    // A membership for a number nobody holds yet would attach to whoever
-    // is added next.
-    if (int_of(db.scalar(QStringLiteral("SELECT count(*) FROM osoba WHERE ID = ?"), {memberNumber})) == 0) {
+    const WriteContext ctx{QStringLiteral("z_predosle_clenstva"), QStringLiteral("nove clenstvo"),
+                           QString::number(memberNumber) + u' ' + year + u' ' + typeText, false};
+    const bool memberExists = reads_before_write(db, ctx, [&] {
+        // A membership for a number nobody holds yet would attach to whoever
+        // is added next.
+        if (int_of(db.scalar(QStringLiteral("SELECT count(*) FROM osoba WHERE ID = ?"), {memberNumber})) > 0) return true;
         show_message_box(QStringLiteral("Predošlé členstvá môžete pridať až zapísanému členovi."), QStringLiteral("Predošlé členstvá"),
                          kInformation);
         return false;
-    }
-    const WriteContext ctx{QStringLiteral("z_predosle_clenstva"), QStringLiteral("nove clenstvo"),
-                           QString::number(memberNumber) + u' ' + year + u' ' + typeText, false};
+    });
+    if (!memberExists) return false;
     return run_write(db, ctx, [&] {
         db.insert(QStringLiteral("clenstvo"),
                   {{QStringLiteral("ID"), memberNumber},
@@ -312,9 +314,11 @@ bool add_past_membership(const Db &db, qint64 memberNumber, const QString &year,
     });
 }
 
-void delete_membership_row(const Db &db, qint64 membershipKey)
+bool delete_membership_row(const Db &db, qint64 membershipKey)
 {
-    db.exec(QStringLiteral("DELETE FROM clenstvo WHERE id_clenstvo = ?"), {membershipKey});
+    const WriteContext ctx{QStringLiteral("z_predosle_clenstva"), QStringLiteral("zmazanie clenstva"), QString::number(membershipKey),
+                           false};
+    return run_write(db, ctx, [&] { db.exec(QStringLiteral("DELETE FROM clenstvo WHERE id_clenstvo = ?"), {membershipKey}); });
 }
 
 }  // namespace velmora

@@ -80,6 +80,8 @@ QStringList past_membership_years(const QDate &today);
 // Adds a membership for a past year without a fee (no cash-book row, no
 // balance change). False when it was not written (reported).
 bool add_past_membership(const Db &db, qint64 memberNumber, const QString &year, const QString &typeText);
-void delete_membership_row(const Db &db, qint64 membershipKey);
+// Deletes one membership row in its own transaction; false when nothing was
+// deleted (reported).
+bool delete_membership_row(const Db &db, qint64 membershipKey);
 
 }  // namespace velmora

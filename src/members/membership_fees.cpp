@@ -95,19 +95,13 @@ qint64 add_membership_fee(const Db &db, const MembershipFeeInput &in)
     if (!ensure_members_right()) return 0;
     if (in.fromAccount && !ensure_accounts_right()) return 0;
     const WriteContext ctx{QStringLiteral("fHlavnyProgram"), QStringLiteral("Pridat clenstvo"), QString(), true};
-    QString refusal;
     QString typeLabel;
-    try {
-        refusal = check_membership_fee(db, in);
+    const bool valid = check_before_write(db, ctx, QString::fromUtf8(kFeeDialogCaption), [&] {
+        const QString refusal = check_membership_fee(db, in);
         if (refusal.isEmpty()) typeLabel = get_membership_type_text_by_id(db, in.typeId).value_or(QString());
-    } catch (const DbError &e) {
-        report_error(ctx.window, ctx.label, ctx.inputs, e.message());
-        return 0;
-    }
-    if (!refusal.isEmpty()) {
-        show_message_box(refusal, QString::fromUtf8(kFeeDialogCaption), kError);
-        return 0;
-    }
+        return refusal;
+    });
+    if (!valid) return 0;
     const qint64 member = in.memberNumber.trimmed().toLongLong();
     const Money amount = *cashbook_amount(in.amount);
     const QDate date = parse_date_text(in.date.trimmed());

@@ -9,14 +9,16 @@ namespace velmora {
 bool start_new_period(const Db &db, const NewPeriodInput &in, const QString &window)
 {
     if (in.nick != QLatin1String(kSupervisorNick)) return false;
-    QString label = QStringLiteral("Databáza na obdobie - mazanie dát");
-    try {
-        Transaction tx(db);
+    // The report names the step that failed: the body moves the label on.
+    const QString deleting = QStringLiteral("Databáza na obdobie - mazanie dát");
+    WriteContext ctx{window, deleting, QString(), false};
+    return run_write(db, ctx, [&] {
+        ctx.label = deleting;
         for (const char *table : {"pokladna", "let", "zapisnik", "platba_za_let"})
             db.exec(QStringLiteral("DELETE FROM %1").arg(QString::fromLatin1(table)));
         if (in.clearTurnovers) db.exec(QStringLiteral("DELETE FROM obraty"));
 
-        label = QStringLiteral("Databáza na obdobie - inicializácia pokladne");
+        ctx.label = QStringLiteral("Databáza na obdobie - inicializácia pokladne");
         QSqlQuery q = db.exec(QStringLiteral("SELECT ID, konto FROM osoba ORDER BY priezvisko"));
         while (q.next()) {
             const qint64 member = int_of(q.value(0));
@@ -34,12 +36,7 @@ bool start_new_period(const Db &db, const NewPeriodInput &in, const QString &win
                                                      {QStringLiteral("suma"), money_value(balance)}});
         }
         q.finish();
-        tx.commit();
-        return true;
-    } catch (const DbError &e) {
-        report_error(window, label, QString(), e.message());
-        return false;
-    }
+    });
 }
 
 }  // namespace velmora

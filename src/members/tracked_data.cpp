@@ -21,13 +21,10 @@ QList<Field> item_fields(const TrackedItemInput &in)
 
 // The routine is the last gate: a caller without the dialog cannot store
 // what the dialog would refuse. Told before any transaction begins.
-bool may_write(const Db &db, const TrackedItemInput &in)
+bool may_write(const Db &db, const WriteContext &ctx, const TrackedItemInput &in)
 {
     if (!ensure_members_right()) return false;
-    const QString refusal = check_tracked_item(db, in);
-    if (refusal.isEmpty()) return true;
-    show_message_box(refusal, QString::fromUtf8(kTrackedDataDialogCaption), kError);
-    return false;
+    return check_before_write(db, ctx, QString::fromUtf8(kTrackedDataDialogCaption), [&] { return check_tracked_item(db, in); });
 }
 
 }  // namespace
@@ -68,20 +65,22 @@ QString check_tracked_item(const Db &db, const TrackedItemInput &in)
 
 qint64 add_tracked_item(const Db &db, const TrackedItemInput &in)
 {
-    if (!may_write(db, in)) return 0;
+    const WriteContext ctx = context("nova kvalifikacia");
+    if (!may_write(db, ctx, in)) return 0;
     qint64 key = 0;
     // The new row is found by its own key: another PC may add one at once.
-    const bool ok = run_write(db, context("nova kvalifikacia"),
-                              [&] { key = db.insert(QStringLiteral("kvalifikacie"), item_fields(in), QStringLiteral("id_kvalifikacia")); });
+    const bool ok =
+        run_write(db, ctx, [&] { key = db.insert(QStringLiteral("kvalifikacie"), item_fields(in), QStringLiteral("id_kvalifikacia")); });
     return ok ? key : 0;
 }
 
 bool change_tracked_item(const Db &db, qint64 key, const TrackedItemInput &in)
 {
-    if (!may_write(db, in)) return false;
-    return run_row_write(
-        db, context("editacia kvalifikacie"), QString::fromUtf8(kTrackedItemGone), QString::fromUtf8(kTrackedDataDialogCaption),
-        [&] { return db.update(QStringLiteral("kvalifikacie"), item_fields(in), QStringLiteral("id_kvalifikacia = ?"), {key}); });
+    const WriteContext ctx = context("editacia kvalifikacie");
+    if (!may_write(db, ctx, in)) return false;
+    return run_row_write(db, ctx, QString::fromUtf8(kTrackedItemGone), QString::fromUtf8(kTrackedDataDialogCaption), [&] {
+        return db.update(QStringLiteral("kvalifikacie"), item_fields(in), QStringLiteral("id_kvalifikacia = ?"), {key});
+    });
 }
 
 bool delete_tracked_item(const Db &db, qint64 key)

@@ -243,13 +243,20 @@ UnreachableDatabase::UnreachableDatabase(const TempClubDb &club) : server_(club.
 {
     if (!server_) {
         database_ = club.path();
-        break_file_handles(database_);
-        if (!QFile::rename(database_, database_ + QStringLiteral(".away"))) qFatal("cannot move %s away", qPrintable(database_));
+        moveFileAway();
         return;
     }
     database_ = pg_database_name(club);
     pg_admin().exec(QStringLiteral("ALTER DATABASE %1 ALLOW_CONNECTIONS false").arg(database_));
     pg_admin().exec(QStringLiteral("SELECT pg_terminate_backend(pid, 5000) FROM pg_stat_activity WHERE datname = ?"), {database_});
+}
+
+UnreachableDatabase::UnreachableDatabase(const TempProgramDb &program) : server_(false), database_(program.path()) { moveFileAway(); }
+
+void UnreachableDatabase::moveFileAway()
+{
+    break_file_handles(database_);
+    if (!QFile::rename(database_, database_ + QStringLiteral(".away"))) qFatal("cannot move %s away", qPrintable(database_));
 }
 
 UnreachableDatabase::~UnreachableDatabase()

@@ -95,17 +95,23 @@ void remove_injected_failure(const Db &db, const QString &table);
 // on the file stops answering, while the file itself stays where it is.
 void break_connection(const Db &db, const QString &path);
 
+class TempProgramDb;
+
 // While it lives, the database of a TempClubDb cannot be reached and every
 // connection open on it is broken: the server refuses connections to it
 // (PostgreSQL), or the file is away as on a share that went away (SQLite).
+// The program database "access_" likewise, as a file.
 class UnreachableDatabase {
 public:
     explicit UnreachableDatabase(const TempClubDb &club);
+    explicit UnreachableDatabase(const TempProgramDb &program);
     ~UnreachableDatabase();  // reachable again
     UnreachableDatabase(const UnreachableDatabase &) = delete;
     UnreachableDatabase &operator=(const UnreachableDatabase &) = delete;
 
 private:
+    void moveFileAway();
+
     bool server_;
     QString database_;  // PostgreSQL: the database's name; SQLite: the file
 };

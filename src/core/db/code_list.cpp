@@ -69,7 +69,7 @@ const CodeListPage &page_of(int page)
 
 // Runs one write under a savepoint of the running transaction (or of its own
 // transaction when none runs): a failure undoes only this write.
-void in_savepoint(const Db &db, const std::function<void()> &write)
+void savepoint_write(const Db &db, const std::function<void()> &write)
 {
     Transaction tx(db);
     db.exec(QStringLiteral("SAVEPOINT code_list_post"));
@@ -86,6 +86,18 @@ void in_savepoint(const Db &db, const std::function<void()> &write)
     }
     db.exec(QStringLiteral("RELEASE SAVEPOINT code_list_post"));
     tx.commit();
+}
+
+// The editor shows a failed write's text to the user as it is, so a lost
+// connection's carries the data layer's Slovak words, not the driver's.
+void in_savepoint(const Db &db, const std::function<void()> &write)
+{
+    try {
+        savepoint_write(db, write);
+    } catch (const DbError &e) {
+        if (!e.isConnectionLost()) throw;
+        throw DbError(e.operation(), QString::fromUtf8(kNotStoredText), false, false, true);
+    }
 }
 
 }  // namespace

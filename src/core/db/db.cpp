@@ -618,6 +618,15 @@ bool ask_lock_retry()
                QStringLiteral("Tabuľka zamknutá"), kQuestion) == kYes;
 }
 
+namespace {
+
+void tell_connection_lost(const char *text)
+{
+    show_message_box(QString::fromUtf8(text), QString::fromUtf8(kConnectionLostCaption), kError);
+}
+
+}  // namespace
+
 WriteOutcome run_write_outcome(const Db &db, const WriteContext &ctx, const std::function<void()> &body)
 {
     if (db.inTransaction()) {
@@ -643,8 +652,7 @@ WriteOutcome run_write_outcome(const Db &db, const WriteContext &ctx, const std:
                     rerunAfterLoss = true;
                     continue;
                 }
-                show_message_box(QString::fromUtf8(committing ? kCommitUncertainText : kNotStoredText),
-                                 QString::fromUtf8(kConnectionLostCaption), kError);
+                tell_connection_lost(committing ? kCommitUncertainText : kNotStoredText);
                 return committing ? WriteOutcome::Failed : WriteOutcome::NotStored;
             }
             if (e.isDeadlock() && reruns < kDeadlockReruns) {
@@ -670,6 +678,34 @@ WriteOutcome run_write_outcome(const Db &db, const WriteContext &ctx, const std:
 bool run_write(const Db &db, const WriteContext &ctx, const std::function<void()> &body)
 {
     return run_write_outcome(db, ctx, body) == WriteOutcome::Committed;
+}
+
+bool reads_before_write(const Db &db, const WriteContext &ctx, const std::function<bool()> &reads)
+{
+    if (db.inTransaction()) return reads();
+    try {
+        return reads();
+    } catch (const DbError &e) {
+        // The gateway has already tried to open the connection again: the
+        // write that would follow finds it as broken.
+        if (e.isConnectionLost())
+            tell_connection_lost(kNotStoredText);
+        else
+            report_error(ctx.window, ctx.label, ctx.inputs, e.message());
+    } catch (const ReportedFailure &) {
+    } catch (const std::exception &e) {
+        report_error(ctx.window, ctx.label, ctx.inputs, QString::fromUtf8(e.what()));
+    }
+    return false;
+}
+
+bool check_before_write(const Db &db, const WriteContext &ctx, const QString &caption, const std::function<QString()> &check)
+{
+    return reads_before_write(db, ctx, [&] {
+        const QString refusal = check();
+        if (!refusal.isEmpty()) show_message_box(refusal, caption, kError);
+        return refusal.isEmpty();
+    });
 }
 
 bool run_row_write(const Db &db, const WriteContext &ctx, const QString &goneText, const QString &caption, const std::function<int()> &body)

@@ -209,6 +209,12 @@ inline constexpr const char *kCommitUncertainText =
     "Spojenie s databázou sa prerušilo práve pri ukladaní.\rNie je isté, či sa údaje uložili: skontrolujte ich, prosím, skôr než ich "
     "zadáte znova.";
 
+// Told when a statement outside any write could not reach the database (a
+// list, an export, a lookup of a window): nothing was read, and the next
+// action tries the connection again.
+inline constexpr const char *kConnectionLostText =
+    "Spojenie s databázou sa prerušilo a nepodarilo sa ho obnoviť.\rProgram sa pokúsi pripojiť znova pri ďalšej akcii.";
+
 // Runs body in one transaction and commits. A transaction the server aborted
 // as a deadlock or a serialization failure is rolled back and rerun whole,
 // silently, up to kDeadlockReruns times. A transaction whose connection
@@ -226,6 +232,19 @@ inline constexpr int kDeadlockReruns = 5;
 WriteOutcome run_write_outcome(const Db &db, const WriteContext &ctx, const std::function<void()> &body);
 // The same; true when committed.
 bool run_write(const Db &db, const WriteContext &ctx, const std::function<void()> &body);
+
+// Runs what a write routine reads before its transaction begins: the checks
+// and lookups that decide whether and what it writes, and the questions they
+// lead to, which must not wait under the write lock. Their failures are told
+// as run_write_outcome tells its body's: a connection that broke and could
+// not be opened again in kNotStoredText, a ReportedFailure not again, any
+// other failure in the error report. reads returns whether the routine goes
+// on to write; so does the result, which is false also when the reads
+// failed. Inside a caller's transaction a failure goes to the caller's guard.
+bool reads_before_write(const Db &db, const WriteContext &ctx, const std::function<bool()> &reads);
+// reads_before_write for the usual reads, one check: a refusal it returns is
+// shown in an error box under caption, and the result is false.
+bool check_before_write(const Db &db, const WriteContext &ctx, const QString &caption, const std::function<QString()> &check);
 
 // run_write for a change of one row that another PC may have deleted since
 // the list showed it: body returns how many rows it changed or deleted. None

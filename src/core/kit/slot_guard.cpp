@@ -16,7 +16,12 @@ bool guarded(const QString &window, const QString &label, const QString &inputs,
     } catch (const ReportedFailure &) {
         // The user has been told already; a second report would repeat it.
     } catch (const DbError &e) {
-        report_error(window, label.isEmpty() ? e.operation() : label, inputs, e.message());
+        // The driver's own words say nothing the user can act on; the data
+        // layer opens the connection again at the next statement.
+        if (e.isConnectionLost())
+            show_message_box(QString::fromUtf8(kConnectionLostText), QString::fromUtf8(kConnectionLostCaption), kError);
+        else
+            report_error(window, label.isEmpty() ? e.operation() : label, inputs, e.message());
     } catch (const std::exception &e) {
         report_error(window, label, inputs, QString::fromUtf8(e.what()));
     } catch (...) {

@@ -165,6 +165,34 @@ private slots:
         QCOMPARE(rows_with_text(db, QStringLiteral("typ_letu"), QStringLiteral("školský")), 1);
     }
 
+    // A row posted while the database cannot be reached is refused in the
+    // data layer's Slovak words, never the driver's, and stays pending:
+    // posted again once the database is back, it is stored.
+    void postWithoutConnectionKeepsTheRow()
+    {
+        test::TempClubDb club;
+        CodeListStore store(club.db(), CodeListMode::Immediate);
+        CodeListTable t(store);
+        t.open(page_of(QStringLiteral("letisko")));
+        const int r = t.insert(0);
+        for (const auto &[column, value] :
+             {std::pair{kCodeIdColumn, QStringLiteral("3")}, std::pair{kCodeTextColumn, QStringLiteral("LZTT")}})
+            t.setField(r, column, value);
+        {
+            test::UnreachableDatabase away(club);
+            try {
+                t.post();
+                QFAIL("posted to a database out of reach");
+            } catch (const DbError &e) {
+                QVERIFY(e.isConnectionLost());
+                QCOMPARE(e.message(), QString::fromUtf8(kNotStoredText));
+            }
+            QCOMPARE(t.pendingRow(), r);
+        }
+        t.post();
+        QCOMPARE(rows_with_text(club.db(), QStringLiteral("letisko"), QStringLiteral("LZTT")), 1);
+    }
+
     // The number is what the lookups refer to: a row without it is refused
     // in words the user understands, not with the database's constraint
     // message, and stays as entered for the correction.

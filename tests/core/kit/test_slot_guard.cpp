@@ -99,6 +99,28 @@ private slots:
         QCOMPARE(script.errors[0].window, QStringLiteral("z_zoznam"));
         QCOMPARE(script.errors[1].message, QStringLiteral("disk I/O error"));
     }
+
+    // A list or a lookup of a window while the database cannot be reached:
+    // the user reads the Slovak words, neither the statement nor the
+    // driver's text, and the next action finds the connection back.
+    void lostConnectionIsToldInSlovak()
+    {
+        test::TempClubDb club;
+        test::Script script;
+        const auto read = [&] {
+            return guarded(QStringLiteral("z_zoznam"), QStringLiteral("zoznam"), QString(),
+                           [&] { club.db().scalar(QStringLiteral("SELECT count(*) FROM osoba")); });
+        };
+        {
+            test::UnreachableDatabase away(club);
+            QVERIFY(!read());
+        }
+        QVERIFY(script.errors.isEmpty());
+        QCOMPARE(script.texts(), QStringList{QString::fromUtf8(kConnectionLostText)});
+        QCOMPARE(script.messages[0].caption, QString::fromUtf8(kConnectionLostCaption));
+        QVERIFY(read());
+        QCOMPARE(script.messages.size(), 1);
+    }
 };
 
 VELMORA_TEST_MAIN(TestSlotGuard)
