@@ -109,7 +109,8 @@ private slots:
         Script script;
         Td_bkniha d(club.db());
         fill_glider(d, false);
-        set_time(d, d.edit8, "9:05");
+        set_time(d, d.edit8, "905");  // typed as digits, the colon fixed
+        QCOMPARE(d.edit8->text(), QStringLiteral("9:05"));
         QCOMPARE(d.edit19->text(), QStringLiteral("95"));  // to the landing at 10:40
         set_time(d, d.edit18, "10:20");
         QCOMPARE(d.edit19->text(), QStringLiteral("75"));

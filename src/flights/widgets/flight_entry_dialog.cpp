@@ -116,7 +116,12 @@ void FlightEntryDialog::refillPriceList(QComboBox *prices, QLineEdit *priceId, c
 
 bool FlightEntryDialog::checkTime(QLineEdit *time)
 {
-    if (is_blank_time(time->text()) || clock_time_minutes(time->text())) return true;
+    if (is_blank_time(time->text())) return true;
+    if (const auto typed = clock_time_text(time->text())) {
+        // Digits typed without the colon show as the time they read as.
+        time->setText(*typed);
+        return true;
+    }
     message(QStringLiteral("Nesprávne zadaný čas. \rČas má formát h:MM. \rSkúste znovu."));
     refocus(time);
     return false;
