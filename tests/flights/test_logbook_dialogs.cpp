@@ -48,7 +48,7 @@ private slots:
         QCOMPARE(d.ComboBox2->currentText(), QStringLiteral("Kováč Ján"));
     }
 
-    // Leaving the pilot's list makes the pilot payer 1 of both legs; once the
+    // Choosing the pilot makes the pilot payer 1 of both legs; once the
     // price is known the whole of it is the pilot's.
     void pilotPaysBothLegs()
     {
@@ -448,25 +448,60 @@ private slots:
         QCOMPARE(script.messages[0].caption, QStringLiteral("Zmenila sa cena"));
     }
 
-    void motorPriceEmptiesAmounts()
+    // The motor flight's payer line fills itself: the price list follows the
+    // aircraft, the price follows the list and the minutes, payer 1 follows
+    // the pilot, and the amounts follow all of them, however each changed
+    // (typed, chosen in a list, set by the dialog), with no field left.
+    void motorAmountsFollowEveryChange()
     {
         TempClubDb club;
         seed(club.db());
         Script script;
         Td_mkniha d(club.db());
         QCOMPARE(d.objectName(), QStringLiteral("d_mkniha"));
-        fill_motor(d);
+        d.Edit1->setText(QStringLiteral("2.6.2025"));
+        d.Edit6->setText(QStringLiteral("4"));  // the pilot before any price
+        QCOMPARE(d.payers.number[0]->text(), QStringLiteral("4"));
+        QCOMPARE(d.payers.percent[0]->text(), QStringLiteral("100"));
+        QVERIFY(d.payers.amount[0]->text().isEmpty());
+        d.ComboBox1->setCurrentIndex(d.ComboBox1->findText(QStringLiteral("OM-ZZZ")));  // by mouse
+        QCOMPARE(d.Edit2->text(), QStringLiteral("30"));
+        QCOMPARE(d.ComboBox9->count(), 1);
+        d.Edit37->setText(QStringLiteral("2"));
+        d.Edit38->setText(QStringLiteral("1"));
+        set_time(d, d.edit8, "8:00");
+        set_time(d, d.edit18, "9:30");
+        d.Edit20->setText(QStringLiteral("1"));
         QCOMPARE(d.cena->text(), QStringLiteral("180,00"));
         QCOMPARE(d.payers.amount[0]->text(), QStringLiteral("180,00"));
         QCOMPARE(d.Label8->text(), QStringLiteral("01:30"));
+        d.Timer1Timer();
         QVERIFY(d.Button2->isEnabled());
+        // A new landing time: the price and the amount follow.
         set_time(d, d.edit18, "9:00");
         QCOMPARE(d.cena->text(), QStringLiteral("120,00"));
-        QVERIFY(d.payers.amount[0]->text().isEmpty());
-        d.Timer1Timer();
-        QVERIFY(!d.Button2->isEnabled());
-        d.leaveField(d.payers.percent[0]);
         QCOMPARE(d.payers.amount[0]->text(), QStringLiteral("120,00"));
+        // Shares split by the user keep their split at a new price.
+        d.payers.percent[0]->setText(QStringLiteral("75"));
+        d.leaveField(d.payers.percent[0]);
+        d.payers.number[1]->setText(QStringLiteral("1"));
+        set_time(d, d.edit18, "10:00");
+        QCOMPARE(d.cena->text(), QStringLiteral("240,00"));
+        QCOMPARE(d.payers.amount[0]->text(), QStringLiteral("180,00"));
+        QCOMPARE(d.payers.amount[1]->text(), QStringLiteral("60,00"));
+        // Another pilot pays the whole flight.
+        d.ComboBox3->setCurrentIndex(d.ComboBox3->findText(QStringLiteral("Horák Peter")));
+        QCOMPARE(d.payers.number[0]->text(), QStringLiteral("1"));
+        QCOMPARE(d.payers.percent[0]->text() + u'|' + d.payers.percent[1]->text(), QStringLiteral("100|"));
+        QCOMPARE(d.payers.amount[0]->text() + u'|' + d.payers.amount[1]->text(), QStringLiteral("240,00|"));
+        // Another aircraft typed: its own prices, and nothing charged until
+        // one of them is chosen.
+        d.Edit2->setText(QStringLiteral("40"));
+        QCOMPARE(d.ComboBox9->itemText(0), QStringLiteral("aeroklubová (150.00)"));
+        QVERIFY(d.Edit20->text().isEmpty() && d.cena->text().isEmpty() && d.payers.amount[0]->text().isEmpty());
+        d.ComboBox9->setCurrentIndex(0);
+        QCOMPARE(d.payers.amount[0]->text(), QStringLiteral("300,00"));
+        QVERIFY(script.messages.isEmpty());
         // An amount with no payer keeps "Potvrdiť" disabled.
         d.payers.number[0]->clear();
         d.Timer1Timer();
