@@ -14,6 +14,7 @@
 #include "core/kit/ciselniky.h"
 #include "core/kit/id_pick_pair.h"
 #include "core/kit/pick_list.h"
+#include "core/kit/speed_button.h"
 #include "core/settings/settings.h"
 #include "members/flight_fees.h"
 
@@ -247,9 +248,8 @@ QLabel *FlightEntryDialog::makeLabel(const char *name, const QString &text)
 
 QPushButton *FlightEntryDialog::makeSmallButton(const char *name)
 {
-    auto *b = new QPushButton(QStringLiteral("..."), this);
+    auto *b = speed_button<QPushButton>(this, QStringLiteral("..."));
     b->setObjectName(QString::fromLatin1(name));
-    b->setAutoDefault(false);
     b->setFixedWidth(28);
     return b;
 }

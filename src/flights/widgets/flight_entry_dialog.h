@@ -177,6 +177,8 @@ protected:
     QLineEdit *makeEdit(const char *name, Keys keys);
     QCheckBox *makeCheck(const char *name, const QString &text);
     QLabel *makeLabel(const char *name, const QString &text = QString());
+    // A "..." speed button beside a field: by mouse only, passed over by
+    // Enter and Tab.
     QPushButton *makeSmallButton(const char *name);
     PayerSlotsUi makePayerSlots(const std::array<const char *, 4> &numbers, const std::array<const char *, 4> &members,
                                 const std::array<const char *, 4> &percents, const std::array<const char *, 4> &amounts,
