@@ -236,6 +236,8 @@ QCheckBox *FlightEntryDialog::makeCheck(const char *name, const QString &text)
 {
     auto *c = new QCheckBox(text, this);
     c->setObjectName(QString::fromLatin1(name));
+    // Enter moves on from a box as from any field.
+    addField(c);
     return c;
 }
 

@@ -96,6 +96,7 @@ protected:
     // The timer runs from the first showing until the dialog closes.
     void firstShow() override;
     void closing(int result) override;
+    void refreshState() override { Timer1Timer(); }
     // A field's check sends the focus where it belongs itself.
     bool checkField(QWidget *field) override;
     virtual void fieldLeft(QWidget *field) = 0;

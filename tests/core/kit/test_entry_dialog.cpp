@@ -11,6 +11,7 @@
 #include "core/kit/entry_dialog.h"
 #include "core/kit/modal.h"
 #include "core/kit/speed_button.h"
+#include "support/keyboard_walk.h"
 #include "support/test_support.h"
 
 using namespace velmora;
@@ -322,6 +323,36 @@ private slots:
         QCOMPARE(calculator->toolTip(), QStringLiteral("Otvoriť systémovú kalkulačku."));
         QVERIFY(!pick->autoDefault());
         QVERIFY(script.messages.isEmpty());
+    }
+
+    // A box reached by Enter shows its focus as one reached by Tab does, and
+    // Enter moves on from it. A character typed on it was meant for the
+    // field after it (the user typed on without looking): it arrives there.
+    // Space still ticks the box.
+    void aBoxOnTheEnterRoad()
+    {
+        test::Script script;
+        SmallDialog d;
+        auto *after = new QLineEdit(&d);
+        after->setObjectName(QStringLiteral("after"));
+        QWidget::setTabOrder(d.box, after);
+        d.layout()->addWidget(after);
+        show_active(d);
+        d.date->setFocus(Qt::MouseFocusReason);
+        d.setAttribute(Qt::WA_KeyboardFocusChange, false);
+        QTest::keyClick(d.date, Qt::Key_Return);
+        QCOMPARE(QApplication::focusWidget(), d.box);
+        QVERIFY(test::shows_keyboard_focus(d.box));
+        QTest::keyClick(d.box, Qt::Key_Space);
+        QVERIFY(d.box->isChecked());
+        QTest::keyClicks(d.box, QStringLiteral("42"));
+        QCOMPARE(QApplication::focusWidget(), after);
+        QCOMPARE(after->text(), QStringLiteral("42"));
+        QVERIFY(d.box->isChecked());
+        d.box->setFocus();
+        QTest::keyClick(d.box, Qt::Key_Enter);
+        QCOMPARE(QApplication::focusWidget(), after);
+        QCOMPARE(after->text(), QStringLiteral("42"));
     }
 
     void aFailingClosingCheckKeepsTheDialogOpen()
