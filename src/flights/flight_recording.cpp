@@ -55,8 +55,9 @@ qint64 flight_minutes(const QString &text)
 QVariant time_value(const QString &text)
 {
     if (is_blank_time(text)) return QVariant(QMetaType::fromType<QString>());
-    if (!clock_time_minutes(text)) refuse(QStringLiteral("Nesprávne zadaný čas. \rČas má formát h:MM. \rSkúste znovu."));
-    return text.trimmed();
+    const auto time = clock_time_text(text);
+    if (!time) refuse(QStringLiteral("Nesprávne zadaný čas. \rČas má formát h:MM. \rSkúste znovu."));
+    return *time;
 }
 
 Money amount_of(const QString &text, const QString &field)

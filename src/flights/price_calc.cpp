@@ -36,6 +36,7 @@ std::optional<int> clock_time_minutes(const QString &text)
     QString t = text;
     t.remove(u' ');
     t.remove(u'_');
+    if (!t.contains(u':') && (t.size() == 3 || t.size() == 4)) t.insert(t.size() - 2, u':');
     const qsizetype colon = t.indexOf(u':');
     if (colon < 1 || colon > 2) return std::nullopt;
     const QString h = t.left(colon), m = t.mid(colon + 1);
@@ -45,6 +46,13 @@ std::optional<int> clock_time_minutes(const QString &text)
     const int hours = h.toInt(), mins = m.toInt();
     if (hours > 23 || mins > 59) return std::nullopt;
     return hours * 60 + mins;
+}
+
+std::optional<QString> clock_time_text(const QString &text)
+{
+    const auto minutes = clock_time_minutes(text);
+    if (!minutes) return std::nullopt;
+    return QStringLiteral("%1:%2").arg(*minutes / 60).arg(*minutes % 60, 2, 10, QLatin1Char('0'));
 }
 
 std::optional<int> flight_minutes(const QString &takeoff, const QString &landing)

@@ -34,9 +34,14 @@ struct GliderPriceInput {
 // for a winch launch.
 Money glider_leg_price(const GliderPriceInput &in);
 
-// A clock time "h:mm" typed into a time field, as minutes after midnight.
-// nullopt for anything that is not a time of day.
+// A clock time typed into a time field, as minutes after midnight: "h:mm"
+// with its colon, or three or four digits without it, the colon standing
+// fixed before the last two ("930" and "0930" 9:30, "1000" 10:00). nullopt
+// for anything that is not a time of day.
 std::optional<int> clock_time_minutes(const QString &text);
+// The same time as the program writes it, "h:mm" ("1000" gives "10:00");
+// nullopt for anything that is not a time of day.
+std::optional<QString> clock_time_text(const QString &text);
 // True when a time field holds nothing but its mask ("  :  ").
 bool is_blank_time(const QString &text);
 // Minutes from take-off to landing on the same day; nullopt when either is

@@ -1,6 +1,7 @@
 #include <QSqlQuery>
 
 #include "aircraft/aircraft_records.h"
+#include "aircraft/calculator.h"
 #include "aircraft/prices.h"
 #include "aircraft/widgets/aircraft_routines.h"
 #include "aircraft/widgets/d_cena.h"
@@ -9,6 +10,7 @@
 #include "core/kit/modal.h"
 #include "core/settings/settings.h"
 #include "support/club_fixtures.h"
+#include "support/keyboard_walk.h"
 #include "support/modal_script.h"
 #include "support/test_support.h"
 
@@ -320,6 +322,33 @@ private slots:
         d.Edit8->setText(QStringLiteral("9"));  // no such type
         d.Timer1Timer();
         QVERIFY(!d.Button2->isEnabled());
+    }
+
+    // A price entered with the keyboard alone: Enter from "typ ceny" and
+    // from "suma" moves on past the code-list button and the calculator
+    // button, and Enter on "Potvrdiť" confirms; neither side window opens.
+    void priceDialogByKeyboard()
+    {
+        test::TempClubDb club;
+        test::Script script;
+        settings().pomocne_tlacidla = true;
+        const CalculatorLauncher saved = calculator_launcher();
+        int calculators = 0;
+        calculator_launcher().find = [&](const QString &) {
+            ++calculators;
+            return QString();
+        };
+        Td_cena d(club.db());
+        QVERIFY(test::show_for_keyboard(d, d.Edit8));
+        QVERIFY(d.calculatorButton->isVisible() && d.codeListButton->isVisible());
+        const test::KeyboardWalk walk =
+            test::walk_to_confirm(d, d.Button2, {{d.Edit8, QStringLiteral("2")}, {d.Edit2, QStringLiteral("25,5")}});
+        calculator_launcher() = saved;
+        VERIFY_WALKED_TO_CONFIRM(walk, d);
+        QCOMPARE(calculators, 0);
+        QCOMPARE(walk.visited, (QList<QWidget *>{d.Edit8, d.ComboBox4, d.Edit2, d.Button2}));
+        const PriceInput in = d.input(4);
+        QCOMPARE(in.priceTypeText + u'|' + in.amountText, QStringLiteral("komerčná|25,5"));
     }
 
     void priceRoutines()

@@ -12,6 +12,7 @@
 #include "core/kit/window_registry.h"
 #include "core/settings/settings.h"
 #include "support/fuel_club.h"
+#include "support/keyboard_walk.h"
 #include "support/modal_script.h"
 
 using namespace velmora;
@@ -248,6 +249,38 @@ private slots:
         for (QLabel *l : d.findChildren<QLabel *>())
             if (QStringList{"cena paliva/liter ", "stav zásob", "celková suma "}.contains(l->text()))
                 QVERIFY2(!l->isEnabled(), qPrintable(l->text()));
+    }
+
+    // The drawing entered with the keyboard alone: Enter by Enter from the
+    // date to "Potvrdiť", never into the calendar or the code lists; and Tab
+    // follows the form from top to bottom, "Tankovalo sa na inom mieste" last.
+    void drawingDialogByKeyboard()
+    {
+        Club c;
+        settings().pomocne_tlacidla = true;
+        Td_PHM d(c.db(), 0);
+        QVERIFY(test::show_for_keyboard(d, d.Edit1));
+        const test::KeyboardWalk walk = test::walk_to_confirm(d, d.Button2,
+                                                              {{d.Edit2, QStringLiteral("1")},
+                                                               {d.Edit3, QStringLiteral("30")},
+                                                               {d.Edit4, QStringLiteral("1")},
+                                                               {d.Edit5, QStringLiteral("1")},
+                                                               {d.Edit6, QStringLiteral("10")}});
+        VERIFY_WALKED_TO_CONFIRM(walk, d);
+        QCOMPARE(c.script.texts(), QStringList());
+        QCOMPARE(d.Edit7->text(), QStringLiteral("14,59"));
+
+        Td_PHM tabbed(c.db(), 1);
+        QVERIFY(test::show_for_keyboard(tabbed, tabbed.Edit1));
+        tabbed.Timer1Timer();
+        QList<QWidget *> order;
+        while (order.size() < 12 && !order.contains(QApplication::focusWidget())) {
+            order << QApplication::focusWidget();
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        }
+        const QList<QWidget *> form = {tabbed.Edit1,     tabbed.Edit2, tabbed.ComboBox1, tabbed.Edit3, tabbed.ComboBox2, tabbed.Edit4,
+                                       tabbed.ComboBox3, tabbed.Edit5, tabbed.ComboBox4, tabbed.Edit6, tabbed.Edit7,     tabbed.CheckBox1};
+        QCOMPARE(order, form);
     }
 
     // The total follows price and litres: refused litres empty it.

@@ -294,6 +294,28 @@ private slots:
         QCOMPARE(script.errors[0].label, which == 5 ? QStringLiteral("uprav konto") : QStringLiteral("pridat bezmoto kniha"));
     }
 
+    // A time typed as digits is stored as the clock time it reads as, in the
+    // flight rows and the personal logbook alike.
+    void timesTypedAsDigitsAreStoredAsClockTimes()
+    {
+        TempClubDb club;
+        const Db &db = club.db();
+        seed_flying_club(db);
+        Script script;
+        GliderFlightEntry e = aerotow_flight();
+        e.takeoffTime = e.tow->takeoffTime = QStringLiteral("1000");
+        e.landingTime = QStringLiteral("1040");
+        e.tow->landingTime = QStringLiteral("1012");
+        QVERIFY(add_glider_logbook_flight(db, e));
+        QVERIFY(script.errors.isEmpty());
+        for (const char *table : {"let", "zapisnik"}) {
+            QSqlQuery q = db.exec(QStringLiteral("SELECT DISTINCT cas_od, cas_do FROM %1 ORDER BY cas_do").arg(QLatin1String(table)));
+            QStringList times;
+            while (q.next()) times << q.value(0).toString() + u'-' + q.value(1).toString();
+            QCOMPARE(times, QStringList({QStringLiteral("10:00-10:12"), QStringLiteral("10:00-10:40")}));
+        }
+    }
+
     // Every share is rounded to the cent once, half away from zero: the
     // payment row, the cash-book row and the balance take the same amount.
     void sharesAreRoundedOnceToTheCent_data()

@@ -13,6 +13,7 @@
 #include "flights/widgets/d_mkniha.h"
 #include "flights/widgets/flight_entry.h"
 #include "support/club_fixtures.h"
+#include "support/keyboard_walk.h"
 #include "support/modal_script.h"
 #include "support/test_support.h"
 
@@ -48,7 +49,7 @@ private slots:
         QCOMPARE(d.ComboBox2->currentText(), QStringLiteral("Kováč Ján"));
     }
 
-    // Leaving the pilot's list makes the pilot payer 1 of both legs; once the
+    // Choosing the pilot makes the pilot payer 1 of both legs; once the
     // price is known the whole of it is the pilot's.
     void pilotPaysBothLegs()
     {
@@ -109,7 +110,8 @@ private slots:
         Script script;
         Td_bkniha d(club.db());
         fill_glider(d, false);
-        set_time(d, d.edit8, "9:05");
+        set_time(d, d.edit8, "905");  // typed as digits, the colon fixed
+        QCOMPARE(d.edit8->text(), QStringLiteral("9:05"));
         QCOMPARE(d.edit19->text(), QStringLiteral("95"));  // to the landing at 10:40
         set_time(d, d.edit18, "10:20");
         QCOMPARE(d.edit19->text(), QStringLiteral("75"));
@@ -447,25 +449,60 @@ private slots:
         QCOMPARE(script.messages[0].caption, QStringLiteral("Zmenila sa cena"));
     }
 
-    void motorPriceEmptiesAmounts()
+    // The motor flight's payer line fills itself: the price list follows the
+    // aircraft, the price follows the list and the minutes, payer 1 follows
+    // the pilot, and the amounts follow all of them, however each changed
+    // (typed, chosen in a list, set by the dialog), with no field left.
+    void motorAmountsFollowEveryChange()
     {
         TempClubDb club;
         seed(club.db());
         Script script;
         Td_mkniha d(club.db());
         QCOMPARE(d.objectName(), QStringLiteral("d_mkniha"));
-        fill_motor(d);
+        d.Edit1->setText(QStringLiteral("2.6.2025"));
+        d.Edit6->setText(QStringLiteral("4"));  // the pilot before any price
+        QCOMPARE(d.payers.number[0]->text(), QStringLiteral("4"));
+        QCOMPARE(d.payers.percent[0]->text(), QStringLiteral("100"));
+        QVERIFY(d.payers.amount[0]->text().isEmpty());
+        d.ComboBox1->setCurrentIndex(d.ComboBox1->findText(QStringLiteral("OM-ZZZ")));  // by mouse
+        QCOMPARE(d.Edit2->text(), QStringLiteral("30"));
+        QCOMPARE(d.ComboBox9->count(), 1);
+        d.Edit37->setText(QStringLiteral("2"));
+        d.Edit38->setText(QStringLiteral("1"));
+        set_time(d, d.edit8, "8:00");
+        set_time(d, d.edit18, "9:30");
+        d.Edit20->setText(QStringLiteral("1"));
         QCOMPARE(d.cena->text(), QStringLiteral("180,00"));
         QCOMPARE(d.payers.amount[0]->text(), QStringLiteral("180,00"));
         QCOMPARE(d.Label8->text(), QStringLiteral("01:30"));
+        d.Timer1Timer();
         QVERIFY(d.Button2->isEnabled());
+        // A new landing time: the price and the amount follow.
         set_time(d, d.edit18, "9:00");
         QCOMPARE(d.cena->text(), QStringLiteral("120,00"));
-        QVERIFY(d.payers.amount[0]->text().isEmpty());
-        d.Timer1Timer();
-        QVERIFY(!d.Button2->isEnabled());
-        d.leaveField(d.payers.percent[0]);
         QCOMPARE(d.payers.amount[0]->text(), QStringLiteral("120,00"));
+        // Shares split by the user keep their split at a new price.
+        d.payers.percent[0]->setText(QStringLiteral("75"));
+        d.leaveField(d.payers.percent[0]);
+        d.payers.number[1]->setText(QStringLiteral("1"));
+        set_time(d, d.edit18, "10:00");
+        QCOMPARE(d.cena->text(), QStringLiteral("240,00"));
+        QCOMPARE(d.payers.amount[0]->text(), QStringLiteral("180,00"));
+        QCOMPARE(d.payers.amount[1]->text(), QStringLiteral("60,00"));
+        // Another pilot pays the whole flight.
+        d.ComboBox3->setCurrentIndex(d.ComboBox3->findText(QStringLiteral("Horák Peter")));
+        QCOMPARE(d.payers.number[0]->text(), QStringLiteral("1"));
+        QCOMPARE(d.payers.percent[0]->text() + u'|' + d.payers.percent[1]->text(), QStringLiteral("100|"));
+        QCOMPARE(d.payers.amount[0]->text() + u'|' + d.payers.amount[1]->text(), QStringLiteral("240,00|"));
+        // Another aircraft typed: its own prices, and nothing charged until
+        // one of them is chosen.
+        d.Edit2->setText(QStringLiteral("40"));
+        QCOMPARE(d.ComboBox9->itemText(0), QStringLiteral("aeroklubová (150.00)"));
+        QVERIFY(d.Edit20->text().isEmpty() && d.cena->text().isEmpty() && d.payers.amount[0]->text().isEmpty());
+        d.ComboBox9->setCurrentIndex(0);
+        QCOMPARE(d.payers.amount[0]->text(), QStringLiteral("300,00"));
+        QVERIFY(script.messages.isEmpty());
         // An amount with no payer keeps "Potvrdiť" disabled.
         d.payers.number[0]->clear();
         d.Timer1Timer();
@@ -540,6 +577,93 @@ private slots:
         QCOMPARE(d.payers.amount[1]->text(), QStringLiteral("125,0"));
         QTest::keyClicks(d.payers.percent[3], QStringLiteral("50"));
         QVERIFY(d.payers.percent[3]->text().isEmpty());
+        QVERIFY(script.messages.isEmpty());
+    }
+
+    // A flight entered with the keyboard alone: Enter by Enter from the date
+    // to "Potvrdiť", never into the calendar, a code list or a price list,
+    // the times typed as digits, every amount filled by itself.
+    void motorFlightByKeyboardAlone()
+    {
+        TempClubDb club;
+        seed(club.db());
+        Script script;
+        script.setNow(QDateTime(QDate(2025, 6, 20), QTime(12, 0)));
+        settings().pomocne_tlacidla = true;  // every small button shown
+        Td_mkniha d(club.db());
+        QVERIFY(show_for_keyboard(d, d.Edit1));
+        const KeyboardWalk walk = walk_to_confirm(d, d.Button2,
+                                                  {{d.Edit1, QStringLiteral("2.6.2025")},
+                                                   {d.Edit2, QStringLiteral("30")},
+                                                   {d.Edit6, QStringLiteral("4")},
+                                                   {d.Edit37, QStringLiteral("2")},
+                                                   {d.Edit38, QStringLiteral("1")},
+                                                   {d.edit8, QStringLiteral("800")},
+                                                   {d.edit18, QStringLiteral("930")},
+                                                   {d.Edit20, QStringLiteral("1")}});
+        VERIFY_WALKED_TO_CONFIRM(walk, d);
+        QVERIFY(walk.stepsTo(d.CheckBox1) > walk.stepsTo(d.ComboBox2));
+        QCOMPARE(script.texts(), QStringList());
+        QCOMPARE(d.edit8->text() + u'-' + d.edit18->text(), QStringLiteral("8:00-9:30"));
+        QCOMPARE(d.Edit19->text(), QStringLiteral("90"));
+        QCOMPARE(d.payers.amount[0]->text(), QStringLiteral("180,00"));
+    }
+
+    // The glider flight with an aerotow the same way; "1000" reads as 10:00.
+    void gliderFlightByKeyboardAlone()
+    {
+        TempClubDb club;
+        seed(club.db());
+        Script script;
+        script.setNow(QDateTime(QDate(2025, 6, 20), QTime(12, 0)));
+        settings().pomocne_tlacidla = true;
+        Td_bkniha d(club.db());
+        QVERIFY(show_for_keyboard(d, d.Edit1));
+        const KeyboardWalk walk = walk_to_confirm(d, d.Button2,
+                                                  {{d.Edit1, QStringLiteral("14.6.2025")},
+                                                   {d.Edit2, QStringLiteral("10")},
+                                                   {d.Edit6, QStringLiteral("1")},
+                                                   {d.Edit37, QStringLiteral("1")},
+                                                   {d.Edit38, QStringLiteral("1")},
+                                                   {d.Edit36, QStringLiteral("1")},
+                                                   {d.Edit7, QStringLiteral("0")},
+                                                   {d.edit8, QStringLiteral("1000")},
+                                                   {d.edit18, QStringLiteral("1040")},
+                                                   {d.Edit20, QStringLiteral("1")},
+                                                   {d.CheckBox11, QStringLiteral(" ")},
+                                                   {d.Edit21, QStringLiteral("20")},
+                                                   {d.Edit22, QStringLiteral("3")},
+                                                   {d.edit23, QStringLiteral("1000")},
+                                                   {d.edit24, QStringLiteral("1012")},
+                                                   {d.Edit26, QStringLiteral("1")}});
+        VERIFY_WALKED_TO_CONFIRM(walk, d);
+        QCOMPARE(script.texts(), QStringList());
+        QCOMPARE(d.edit8->text() + u'-' + d.edit18->text(), QStringLiteral("10:00-10:40"));
+        QCOMPARE(d.edit23->text() + u'-' + d.edit24->text(), QStringLiteral("10:00-10:12"));
+        QCOMPARE(d.glider.amount[0]->text() + u'|' + d.tow.amount[0]->text(), QStringLiteral("20,00|12,00"));
+    }
+
+    // "inštruktorský let" stands on the Enter road after the second pilot:
+    // it shows its focus, Enter moves on, and digits typed on it (meant for
+    // "typ letu", the next field) arrive there.
+    void instructorBoxOnTheEnterRoad()
+    {
+        TempClubDb club;
+        seed(club.db());
+        Script script;
+        Td_mkniha d(club.db());
+        QVERIFY(show_for_keyboard(d, d.ComboBox2));
+        QTest::keyClick(d.ComboBox2, Qt::Key_Return);
+        QCOMPARE(QApplication::focusWidget(), d.CheckBox1);
+        QVERIFY(test::shows_keyboard_focus(d.CheckBox1));
+        QTest::keyClicks(d.CheckBox1, QStringLiteral("2"));
+        QCOMPARE(QApplication::focusWidget(), d.Edit37);
+        QCOMPARE(d.Edit37->text(), QStringLiteral("2"));
+        QCOMPARE(d.ComboBox18->currentText(), QStringLiteral("navigačný"));
+        QVERIFY(!d.CheckBox1->isChecked());
+        d.CheckBox1->setFocus();
+        QTest::keyClick(d.CheckBox1, Qt::Key_Return);
+        QCOMPARE(QApplication::focusWidget(), d.Edit37);
         QVERIFY(script.messages.isEmpty());
     }
 

@@ -113,6 +113,40 @@ private slots:
         QCOMPARE(r.value_or(-1), minutes);
     }
 
+    // A time is typed as in a field whose colon stands fixed before the last
+    // two digits: digits alone read as h:mm or hh:mm; a typed colon works as
+    // ever. What is still no time of day is refused ("").
+    void clockTimes_data()
+    {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("time");
+        const auto row = [](const char *typed, const char *time) {
+            QTest::newRow(typed) << QString::fromLatin1(typed) << QString::fromLatin1(time);
+        };
+        row("1000", "10:00");
+        row("930", "9:30");
+        row("0930", "9:30");
+        row("0000", "0:00");
+        row("2359", "23:59");
+        row("10:00", "10:00");
+        row("09:30", "9:30");
+        row(" 9:05", "9:05");
+        row("2400", "");
+        row("960", "");
+        row("10", "");
+        row("10000", "");
+        row("1:000", "");
+        row("10:5a", "");
+        row("", "");
+    }
+    void clockTimes()
+    {
+        QFETCH(QString, typed);
+        QFETCH(QString, time);
+        QCOMPARE(clock_time_text(typed).value_or(QString()), time);
+        QCOMPARE(clock_time_minutes(typed).has_value(), !time.isEmpty());
+    }
+
     void blankTimes()
     {
         QVERIFY(is_blank_time(QStringLiteral("  :  ")));

@@ -7,9 +7,12 @@
 #include "core/settings/settings.h"
 #include "members/member_records.h"
 #include "members/widgets/d_clen.h"
+#include "members/widgets/d_clenstvo.h"
 #include "members/widgets/d_konto.h"
+#include "members/widgets/member_dialogs.h"
 #include "members/widgets/member_flows.h"
 #include "support/club_fixtures.h"
+#include "support/keyboard_walk.h"
 #include "support/modal_script.h"
 #include "support/test_support.h"
 
@@ -339,6 +342,39 @@ private slots:
         settings().zobrazit_pomoc = false;
         Td_konto d(club.db());
         QVERIFY(!help_window());
+    }
+
+    // The fee and the tracked data entered with the keyboard alone: Enter by
+    // Enter to "Potvrdiť", past the calendar and code-list buttons without
+    // opening them.
+    void feeAndTrackedDataByKeyboard()
+    {
+        test::TempClubDb club;
+        test::Script script;
+        script.setNow(QDateTime(QDate(2026, 3, 5), QTime(10, 0)));
+        settings().pomocne_tlacidla = true;
+        test::add_member(club.db(), 4, QStringLiteral("Novák"));
+
+        Td_clenstvo fee(club.db());
+        QVERIFY(test::show_for_keyboard(fee, fee.Edit1));
+        test::KeyboardWalk walk = test::walk_to_confirm(fee, fee.Button2,
+                                                        {{fee.Edit2, QStringLiteral("30")},
+                                                         {fee.Edit6, QStringLiteral("4")},
+                                                         {fee.Edit8, QStringLiteral("1")},
+                                                         {fee.Edit4, QStringLiteral("1")}});
+        VERIFY_WALKED_TO_CONFIRM(walk, fee);
+        const MembershipFeeInput in = fee.input();
+        QCOMPARE(QStringList({in.date, in.amount, in.memberNumber, in.typeId, in.year, in.paymentMethodId}),
+                 QStringList({"5.3.2026", "30", "4", "1", "2026", "1"}));
+
+        Td_kvalifikacia tracked(club.db());
+        QVERIFY(test::show_for_keyboard(tracked, tracked.Edit1));
+        walk = test::walk_to_confirm(
+            tracked, tracked.Button2,
+            {{tracked.Edit1, QStringLiteral("4")}, {tracked.Edit2, QStringLiteral("2")}, {tracked.Edit3, QStringLiteral("1.3.2027")}});
+        VERIFY_WALKED_TO_CONFIRM(walk, tracked);
+        QCOMPARE(tracked.ComboBox2->currentText(), QStringLiteral("SEPL"));
+        QCOMPARE(script.texts(), QStringList());
     }
 
     void entryThroughTheDialog()

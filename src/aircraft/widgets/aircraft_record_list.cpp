@@ -8,6 +8,7 @@
 #include "core/base/value_texts.h"
 #include "core/kit/calendar.h"
 #include "core/kit/ciselniky.h"
+#include "core/kit/speed_button.h"
 
 namespace velmora {
 
@@ -66,9 +67,7 @@ AircraftRecordDialog::AircraftRecordDialog(const Db &db, qint64 aircraftNumber, 
 
 QToolButton *AircraftRecordDialog::codeListButton(int page)
 {
-    auto *b = new QToolButton(this);
-    b->setText(QStringLiteral("…"));
-    b->setToolTip(QStringLiteral("Spustí číselníky k programu."));
+    QToolButton *b = code_list_button(this, QStringLiteral("…"));
     connect(b, &QToolButton::clicked, this, [this, page] {
         guarded(QStringLiteral("číselníky"), [this, page] {
             edit_code_list(db_, page, this);
@@ -81,9 +80,7 @@ QToolButton *AircraftRecordDialog::codeListButton(int page)
 QToolButton *AircraftRecordDialog::calendarButton(QLineEdit *dateField)
 {
     dateField_ = dateField;
-    auto *b = new QToolButton(this);
-    b->setText(QStringLiteral("..."));
-    b->setToolTip(QStringLiteral("Zobrazí kalendár."));
+    QToolButton *b = speed_button(this, QStringLiteral("..."), QStringLiteral("Zobrazí kalendár."));
     connect(b, &QToolButton::clicked, this, [this] {
         guarded(QStringLiteral("kalendár"), [this] {
             const QString d = pick_date(this);

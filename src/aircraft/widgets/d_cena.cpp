@@ -12,6 +12,7 @@
 #include "core/db/pick_list.h"
 #include "core/kit/ciselniky.h"
 #include "core/kit/id_pick_pair.h"
+#include "core/kit/speed_button.h"
 #include "core/settings/settings.h"
 
 namespace velmora {
@@ -29,14 +30,10 @@ Td_cena::Td_cena(const Db &db, QWidget *parent) : EntryDialog(parent), db_(db)
     allow_only(Edit8, QStringLiteral("[0-9]*"), 5);
     Edit8->setMaximumWidth(60);
     ComboBox4 = new QComboBox(this);
-    codeListButton = new QToolButton(this);
-    codeListButton->setText(QStringLiteral("…"));
-    codeListButton->setToolTip(QStringLiteral("Spustí číselníky k programu."));
+    codeListButton = code_list_button(this, QStringLiteral("…"));
     Edit2 = new QLineEdit(this);
     allow_only(Edit2, QStringLiteral("[0-9,]*"), 10);
-    calculatorButton = new QToolButton(this);
-    calculatorButton->setText(QStringLiteral("="));
-    calculatorButton->setToolTip(QStringLiteral("Otvoriť systémovú kalkulačku."));
+    calculatorButton = speed_button(this, QStringLiteral("="), QStringLiteral("Otvoriť systémovú kalkulačku."));
     std::tie(Button2, Button3) = makeConfirmButtons();
 
     auto *form = new QGridLayout;

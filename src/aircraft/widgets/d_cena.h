@@ -36,6 +36,7 @@ public:
 protected:
     bool event(QEvent *e) override;
     bool closingChecks() override;
+    void refreshState() override { Timer1Timer(); }
 
 private:
     Db db_;

@@ -13,6 +13,7 @@
 #include "core/db/pick_list.h"
 #include "core/kit/ciselniky.h"
 #include "core/kit/id_pick_pair.h"
+#include "core/kit/speed_button.h"
 
 namespace velmora {
 
@@ -21,14 +22,6 @@ namespace {
 // Pages of the code-list editor.
 constexpr int kAircraftTypePage = 6;
 constexpr int kOwnershipTypePage = 9;
-
-QToolButton *code_list_button(QWidget *parent)
-{
-    auto *b = new QToolButton(parent);
-    b->setText(QStringLiteral("…"));
-    b->setToolTip(QStringLiteral("Spustí číselníky k programu."));
-    return b;
-}
 
 }  // namespace
 
@@ -43,11 +36,11 @@ Td_lietadlo::Td_lietadlo(const Db &db, QWidget *parent) : EntryDialog(parent), d
     Edit2 = new QLineEdit(this);
     allow_only(Edit2, QStringLiteral("[0-9]*"), 5);
     ComboBox1 = new QComboBox(this);
-    SpeedButton1 = code_list_button(this);
+    SpeedButton1 = code_list_button(this, QStringLiteral("…"));
     Edit15 = new QLineEdit(this);
     allow_only(Edit15, QStringLiteral("[0-9]*"), 5);
     ComboBox2 = new QComboBox(this);
-    SpeedButton2 = code_list_button(this);
+    SpeedButton2 = code_list_button(this, QStringLiteral("…"));
     Edit2->setMaximumWidth(60);
     Edit15->setMaximumWidth(60);
 

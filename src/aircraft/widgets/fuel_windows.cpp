@@ -15,6 +15,7 @@
 #include "core/kit/grid.h"
 #include "core/kit/id_pick_pair.h"
 #include "core/kit/modal.h"
+#include "core/kit/speed_button.h"
 #include "core/settings/date_filter.h"
 #include "core/settings/settings.h"
 
@@ -26,14 +27,6 @@ constexpr int kFuelTypePage = 10;
 constexpr const char *kFilterHint = "Zobrazí panel pre výber kritérií.";
 constexpr const char *kReportHint = "Exportuje zoznam do súboru formátu HTML.";
 const QString kKey = QStringLiteral("id_PHM");
-
-QToolButton *code_list_button(QWidget *parent)
-{
-    auto *b = new QToolButton(parent);
-    b->setText(QStringLiteral("…"));
-    b->setToolTip(QStringLiteral("Spustí číselníky k programu."));
-    return b;
-}
 
 QPushButton *side_button(ListWindow *w, const QString &text, const char *name, int at)
 {
@@ -85,22 +78,22 @@ Td_PHM::Td_PHM(const Db &db, qint64 fuelTypeId, QWidget *parent) : EntryDialog(p
         if (!pattern.isEmpty()) allow_only(e, pattern, length);
         return e;
     };
+    // Made in the form's order, from top to bottom, which Tab and Enter follow.
     Edit1 = edit(QStringLiteral("[0-9.]*"), 10);
-    Button6 = new QToolButton(this);
-    Button6->setText(QStringLiteral("..."));
+    Button6 = speed_button(this, QStringLiteral("..."));
     Edit2 = edit(QStringLiteral("[0-9]*"), 9);
-    Edit3 = edit(QStringLiteral("[0-9]*"), 9);
-    Edit4 = edit(QStringLiteral("[0-9]*"), 9);
-    Edit5 = edit(QStringLiteral("[0-9]*"), 9);
-    Edit6 = edit(QStringLiteral("[0-9,]*"), 50);
-    Edit7 = edit(QStringLiteral("[0-9,]*"), 10);
     ComboBox1 = new QComboBox(this);
+    Edit3 = edit(QStringLiteral("[0-9]*"), 9);
     ComboBox2 = new QComboBox(this);
+    Edit4 = edit(QStringLiteral("[0-9]*"), 9);
     ComboBox3 = new QComboBox(this);
+    SpeedButton2 = code_list_button(this, QStringLiteral("…"));
+    Edit5 = edit(QStringLiteral("[0-9]*"), 9);
     ComboBox4 = new QComboBox(this);
-    SpeedButton2 = code_list_button(this);
     stav_PHM = new QLabel(this);
     stav_PHM->setObjectName(QStringLiteral("stav_PHM"));
+    Edit6 = edit(QStringLiteral("[0-9,]*"), 50);
+    Edit7 = edit(QStringLiteral("[0-9,]*"), 10);
     CheckBox1 = new QCheckBox(QStringLiteral("Tankovalo sa na inom mieste"), this);
     std::tie(Button2, Button3) = makeConfirmButtons();
 
@@ -273,7 +266,7 @@ Td_HN::Td_HN(const Db &db, QWidget *parent) : EntryDialog(parent), db_(db)
     Edit1 = new QLineEdit(this);
     allow_only(Edit1, QStringLiteral("[0-9]*"), 9);
     ComboBox1 = new QComboBox(this);
-    SpeedButton2 = code_list_button(this);
+    SpeedButton2 = code_list_button(this, QStringLiteral("…"));
     stav_paliva = new QLabel(this);
     Edit2 = new QLineEdit(this);
     allow_only(Edit2, QStringLiteral("[0-9,]*"), 50);
@@ -546,7 +539,7 @@ Tz_cena_PHM::Tz_cena_PHM(const Db &db, qint64 fuelTypeId, QWidget *parent)
     Edit1->setMaximumWidth(60);
     ComboBox1 = new QComboBox(this);
     ComboBox1->setMinimumWidth(120);
-    SpeedButton2 = code_list_button(this);
+    SpeedButton2 = code_list_button(this, QStringLiteral("…"));
     topLayout()->insertWidget(0, new QLabel(QStringLiteral("palivo"), this));
     topLayout()->insertWidget(1, Edit1);
     topLayout()->insertWidget(2, ComboBox1);

@@ -40,6 +40,7 @@ protected:
     void firstShow() override;
     bool checkField(QWidget *field) override;
     QString closingRefusal() const override;
+    void refreshState() override { Timer1Timer(); }
 
 private:
     void fuelTypeChanged();

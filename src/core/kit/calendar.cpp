@@ -20,6 +20,9 @@ Td_kalendar::Td_kalendar(QWidget *parent) : QDialog(parent)
     calendar_ = new QCalendarWidget(this);
     calendar_->setObjectName(QStringLiteral("MonthCalendar1"));
     calendar_->setGridVisible(true);
+    // Enter in the month grid (or in its typed-date popup) and a double
+    // click on a day take the date, as "OK" does.
+    connect(calendar_, &QCalendarWidget::activated, this, &QDialog::accept);
 
     auto *months = new QGroupBox(QStringLiteral("mesiac"), this);
     auto *monthGrid = new QGridLayout(months);

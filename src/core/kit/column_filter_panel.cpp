@@ -9,6 +9,7 @@
 #include "core/base/interaction.h"
 #include "core/base/value_texts.h"
 #include "core/kit/entry_keys.h"
+#include "core/kit/speed_button.h"
 
 namespace velmora {
 
@@ -133,7 +134,7 @@ void ColumnFilterPanel::addDates(const QString &field)
         e->setObjectName(QString::fromLatin1(name));
         set_entry_keys(e, EntryKeys::Date);
         e->setFixedWidth(90);
-        auto *pick = new QPushButton(QStringLiteral("..."), dates);
+        auto *pick = speed_button<QPushButton>(dates, QStringLiteral("..."));
         pick->setFixedWidth(28);
         datePicks_.append(pick);
         label = new QLabel(text, dates);

@@ -2,6 +2,7 @@
 
 #include <QFocusEvent>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QPushButton>
 #include <QTimer>
 #include <QVBoxLayout>
@@ -60,6 +61,12 @@ QString EntryDialog::leaveLabel(const QWidget *field) const { return field->obje
 
 bool EntryDialog::eventFilter(QObject *watched, QEvent *event)
 {
+    // Seen before the field's own key handling moves the focus on (the
+    // filter installed last runs first).
+    if (event->type() == QEvent::KeyPress && fields_.contains(watched)) {
+        const int key = static_cast<QKeyEvent *>(event)->key();
+        if (key == Qt::Key_Return || key == Qt::Key_Enter) guarded(QStringLiteral("Timer1Timer"), [this] { refreshState(); });
+    }
     if (event->type() == QEvent::FocusOut && fields_.contains(watched)) {
         const auto reason = static_cast<QFocusEvent *>(event)->reason();
         // A message box or a list's popup takes the focus without the field

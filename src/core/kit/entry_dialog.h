@@ -81,6 +81,11 @@ protected:
     virtual bool confirmed() { return true; }
     // The dialog closes (confirmed and checked, or cancelled).
     virtual void closing(int) {}
+    // Brings what a dialog's timer keeps up to date ("Potvrdiť" enabled,
+    // fields enabled by others) up to date now. Enter runs it before moving
+    // on, so Enter pressed right after the last keystroke finds "Potvrdiť"
+    // enabled, never passing over it to "Nepotvrdiť".
+    virtual void refreshState() {}
 
     void showEvent(QShowEvent *event) override;
     bool eventFilter(QObject *watched, QEvent *event) override;

@@ -1,5 +1,6 @@
 #include "core/kit/entry_keys.h"
 
+#include <QCoreApplication>
 #include <QKeyEvent>
 #include <QPushButton>
 #include <QToolButton>
@@ -51,6 +52,18 @@ bool key_dropped(EntryKeys keys, const QKeyEvent *event)
     }
 }
 
+// A check box or a radio button takes Space; a character typed on it was
+// meant for the field after it, which Enter reaches next: the user typed on
+// past the box.
+bool typed_past(const QWidget *field, const QKeyEvent *key)
+{
+    const auto *button = qobject_cast<const QAbstractButton *>(field);
+    if (!button || !button->isCheckable()) return false;
+    if (key->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier)) return false;
+    const QString text = key->text();
+    return !text.isEmpty() && text.at(0).isPrint() && text.at(0) != u' ';
+}
+
 class EntryKeyFilter : public QObject {
 public:
     using QObject::QObject;
@@ -62,6 +75,15 @@ public:
         const auto *key = static_cast<QKeyEvent *>(event);
         if (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) {
             focus_next_control(field);
+            return true;
+        }
+        if (typed_past(field, key)) {
+            focus_next_control(field);
+            QWidget *next = field->window()->focusWidget();
+            if (next && next != field) {
+                QKeyEvent again(key->type(), key->key(), key->modifiers(), key->text(), key->isAutoRepeat(), key->count());
+                QCoreApplication::sendEvent(next, &again);
+            }
             return true;
         }
         return key_dropped(entry_keys(field), key);
@@ -112,6 +134,9 @@ EntryKeys entry_keys(const QWidget *field)
 void focus_next_control(QWidget *from)
 {
     QWidget *window = from->window();
+    // The control reached shows its focus as after Tab: a check box, say,
+    // draws its focus frame only after a focus change by the keyboard.
+    window->setAttribute(Qt::WA_KeyboardFocusChange);
     for (QWidget *w = from->nextInFocusChain(); w && w != from; w = w->nextInFocusChain()) {
         // A widget whose focus goes to another (the edit inside a list) is
         // reached through that one.

@@ -134,16 +134,32 @@ std::optional<QString> widget_ask_password(const QString &caption, const QString
     return box.textValue();
 }
 
-// Every label shows its text as it is, unless its window chose markup
-// itself: a label guessing rich text would turn a surname "<b>Kral</b>"
-// bold. Labels are polished before they are first shown.
+// Qt's own widgets that build labels of their own and choose their text
+// format themselves (the month grid's typed-date popup marks the part being
+// typed in bold).
+bool made_by_qt(const QLabel *label)
+{
+    // Qt's own kinds of label (a tool tip's) are Qt's too.
+    if (label->metaObject() != &QLabel::staticMetaObject && QByteArray(label->metaObject()->className()).startsWith('Q')) return true;
+    static const char *const composites[] = {"QCalendarWidget", "QMessageBox", "QFileDialog", "QInputDialog", "QProgressDialog",
+                                             "QColorDialog",    "QFontDialog", "QWizard",     "QErrorMessage"};
+    for (const QWidget *w = label->parentWidget(); w; w = w->parentWidget())
+        for (const char *composite : composites)
+            if (w->inherits(composite)) return true;
+    return false;
+}
+
+// Every label of the program's own windows shows its text as it is, unless
+// its window chose markup itself: a label guessing rich text would turn a
+// surname "<b>Kral</b>" bold. Labels are polished before they are first
+// shown. Qt's own widgets keep their own format.
 class PlainTextLabels : public QObject {
 public:
     using QObject::QObject;
     bool eventFilter(QObject *watched, QEvent *event) override
     {
         if (event->type() == QEvent::Polish)
-            if (auto *label = qobject_cast<QLabel *>(watched); label && label->textFormat() == Qt::AutoText)
+            if (auto *label = qobject_cast<QLabel *>(watched); label && label->textFormat() == Qt::AutoText && !made_by_qt(label))
                 label->setTextFormat(Qt::PlainText);
         return false;
     }

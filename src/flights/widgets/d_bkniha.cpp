@@ -200,6 +200,12 @@ Td_bkniha::Td_bkniha(const Db &db, QWidget *parent) : FlightEntryDialog(db, pare
     new IdPickPair(Edit26, ComboBox12, price_lookup(db, [this] { return Edit21->text(); }));
     for (const PayerSlotsUi *leg : {&glider, &tow})
         for (int i = 0; i < 4; ++i) new IdPickPair(leg->number[i], leg->member[i], member_lookup(db));
+    followAircraft(Edit21, ComboBox12, Edit26);
+    // Each leg's price, and with it its payers' amounts, follow the chosen
+    // price however it was chosen, not only when its list is left.
+    connect(ComboBox9, &QComboBox::currentTextChanged, this,
+            [this] { guarded(QStringLiteral("ComboBox9Change"), [&] { gliderPrice(); }); });
+    connect(ComboBox12, &QComboBox::currentTextChanged, this, [this] { guarded(QStringLiteral("ComboBox12Change"), [&] { towPrice(); }); });
 
     for (QCheckBox *box : {CheckBox11, CheckBox12, CheckBox14})
         connect(box, &QCheckBox::clicked, this, [this, box] { guarded(box->objectName(), [&] { launchClicked(box); }); });
@@ -348,17 +354,18 @@ void Td_bkniha::launchClicked(QCheckBox *box)
     gliderPrice();
 }
 
-void Td_bkniha::pilotLeft()
+void Td_bkniha::pilotChosen()
 {
     if (!filled(Edit6)) return;
-    makePilotPayerOne(glider, Edit6->text(), ComboBox3->currentText(), cena_za_vetron->text(), edit19->text(), QStringLiteral(" %."));
-    makePilotPayerOne(tow, Edit6->text(), ComboBox3->currentText(), cena_za_vlecnu->text(), Edit25->text(), QStringLiteral(" %"));
+    makePilotPayerOne(glider, Edit6->text(), ComboBox3->currentText(), cena_za_vetron->text());
+    makePilotPayerOne(tow, Edit6->text(), ComboBox3->currentText(), cena_za_vlecnu->text());
 }
 
 void Td_bkniha::gliderPrice()
 {
     if (ComboBox9->currentText().isEmpty()) {
         cena_za_vetron->clear();
+        sharesFollowPrice(glider, QString());
         return;
     }
     if (edit19->text().isEmpty()) return;
@@ -372,24 +379,20 @@ void Td_bkniha::gliderPrice()
     in.winchPrice = parse_decimal_text(cena_za_navijak->text());
     in.starts = Edit5->text().toInt();
     cena_za_vetron->setText(glider_leg_price(in).toDisplay(2));
-    // The payers' amounts follow the new price.
-    PayerShares s = glider.shares();
-    recompute_share_amounts(s, cena_za_vetron->text());
-    glider.setShares(s);
+    sharesFollowPrice(glider, cena_za_vetron->text());
 }
 
 void Td_bkniha::towPrice()
 {
     if (ComboBox12->currentText().isEmpty()) {
         cena_za_vlecnu->clear();
+        sharesFollowPrice(tow, QString());
         return;
     }
     if (Edit25->text().isEmpty()) return;
     const Money hourly = hourly_price_of_item(ComboBox12->currentText()).value_or(Money());
     cena_za_vlecnu->setText(time_price(Edit25->text().toInt(), hourly).toDisplay(2));
-    PayerShares s = tow.shares();
-    recompute_share_amounts(s, cena_za_vlecnu->text());
-    tow.setShares(s);
+    sharesFollowPrice(tow, cena_za_vlecnu->text());
 }
 
 void Td_bkniha::takeoffLeft()
@@ -421,8 +424,6 @@ void Td_bkniha::fieldLeft(QWidget *w)
 {
     if (w == Edit1) {
         checkDate(Edit1);
-    } else if (w == ComboBox3) {
-        pilotLeft();
     } else if (w == ComboBox2) {
         if (filled(Edit3) && Edit3->text().trimmed() == Edit6->text().trimmed()) {
             refocus(Edit3);
@@ -436,13 +437,9 @@ void Td_bkniha::fieldLeft(QWidget *w)
         }
     } else if (w == Edit39) {
         checkGroupId(Edit39);
-    } else if (w == ComboBox1) {
-        if (!ComboBox1->currentText().isEmpty()) refillPriceList(ComboBox9, Edit20, Edit2->text());
-    } else if (w == ComboBox10) {
-        if (!ComboBox10->currentText().isEmpty()) refillPriceList(ComboBox12, Edit26, Edit21->text());
-    } else if (w == ComboBox9 || w == Edit5) {
+    } else if (w == Edit5) {
         gliderPrice();
-    } else if (w == ComboBox12 || w == Edit25) {
+    } else if (w == Edit25) {
         towPrice();
     } else if (w == cena_za_navijak) {
         const Money typed = parse_decimal_text(cena_za_navijak->text());

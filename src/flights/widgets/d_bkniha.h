@@ -72,10 +72,10 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
     QString closingRefusal() const override;
     QList<PayerSlotsUi *> payerLegs() override { return {&glider, &tow}; }
+    void pilotChosen() override;
 
 private:
     void launchClicked(QCheckBox *box);
-    void pilotLeft();
     void landingLeft(QLineEdit *takeoff, QLineEdit *landing, bool towLeg);
     void takeoffLeft();
     void gliderPrice();

@@ -104,8 +104,15 @@ Td_mkniha::Td_mkniha(const Db &db, QWidget *parent) : FlightEntryDialog(db, pare
     new IdPickPair(Edit5, ComboBox10, code_table_lookup(db, CodeTable::FlightKind));
     for (int i = 0; i < 4; ++i) new IdPickPair(payers.number[i], payers.member[i], member_lookup(db));
 
-    connect(Edit19, &QLineEdit::textChanged, this,
-            [this](const QString &m) { guarded(QStringLiteral("Edit19Change"), [&] { Label8->setText(minutes_to_hhmm(m)); }); });
+    connect(Edit19, &QLineEdit::textChanged, this, [this](const QString &m) {
+        guarded(QStringLiteral("Edit19Change"), [&] {
+            Label8->setText(minutes_to_hhmm(m));
+            price();
+        });
+    });
+    // The price, and with it the payers' amounts, follow the chosen price
+    // however it was chosen, not only when its list is left.
+    connect(ComboBox9, &QComboBox::currentTextChanged, this, [this] { guarded(QStringLiteral("ComboBox9Change"), [&] { price(); }); });
     connect(CheckBox1, &QCheckBox::clicked, this, [this] {
         guarded(QStringLiteral("CheckBox1Click"), [&] { checkInstructor(CheckBox1, Edit3, ComboBox2, pick_kinds::kMotorInstructors); });
     });
@@ -188,24 +195,23 @@ MotorFlightEntry Td_mkniha::entry() const
     return e;
 }
 
-void Td_mkniha::pilotLeft()
+void Td_mkniha::pilotChosen()
 {
     if (!filled(Edit6)) return;
-    makePilotPayerOne(payers, Edit6->text(), ComboBox3->currentText(), cena->text(), Edit19->text(), QStringLiteral(" %"));
+    makePilotPayerOne(payers, Edit6->text(), ComboBox3->currentText(), cena->text());
 }
 
 void Td_mkniha::price()
 {
     if (ComboBox9->currentText().isEmpty()) {
         cena->clear();
-        return;
+    } else {
+        if (Edit19->text().isEmpty()) return;
+        const Money hourly = hourly_price_of_item(ComboBox9->currentText()).value_or(Money());
+        cena->setText(time_price(Edit19->text().toInt(), hourly).toDisplay(2));
     }
-    if (Edit19->text().isEmpty()) return;
-    const Money hourly = hourly_price_of_item(ComboBox9->currentText()).value_or(Money());
-    cena->setText(time_price(Edit19->text().toInt(), hourly).toDisplay(2));
-    // A new price leaves no amount of the old one behind; the % fields give
-    // them again.
-    for (QLineEdit *a : payers.amount) a->clear();
+    // No amount of the old price stays behind: each share is taken anew.
+    sharesFollowPrice(payers, cena->text());
 }
 
 void Td_mkniha::rulesLeft()
@@ -235,24 +241,16 @@ void Td_mkniha::fieldLeft(QWidget *w)
 {
     if (w == Edit1) {
         checkDate(Edit1);
-    } else if (w == ComboBox3) {
-        pilotLeft();
     } else if (w == ComboBox2) {
         secondPilotKindEnabled();
     } else if (w == Edit7) {
         checkGroupId(Edit7);
-    } else if (w == ComboBox1) {
-        if (ComboBox1->currentText().isEmpty()) return;
-        refillPriceList(ComboBox9, Edit20, Edit2->text());
-        for (QLineEdit *a : payers.amount) a->clear();
-    } else if (w == ComboBox9) {
-        price();
     } else if (w == edit8) {
+        // The minutes set here move the price (Edit19's change).
         if (is_blank_time(edit8->text()) || !checkTime(edit8)) return;
         followTakeoff(edit8, edit18, [this](const QString &m) { Edit19->setText(m); });
-        price();
     } else if (w == edit18) {
-        if (leaveLanding(edit8, edit18, [this](const QString &m) { Edit19->setText(m); })) price();
+        leaveLanding(edit8, edit18, [this](const QString &m) { Edit19->setText(m); });
     } else if (w == VFR || w == IFR) {
         // Moving between the two buttons does not leave the group.
         const QWidget *next = QApplication::focusWidget();

@@ -43,11 +43,11 @@ protected:
     void fieldLeft(QWidget *field) override;
     QString closingRefusal() const override;
     QList<PayerSlotsUi *> payerLegs() override { return {&payers}; }
+    void pilotChosen() override;
 
 private:
     void price();
     void rulesLeft();
-    void pilotLeft();
     void secondPilotKindEnabled();
 };
 

@@ -14,6 +14,7 @@
 #include "core/kit/ciselniky.h"
 #include "core/kit/id_pick_pair.h"
 #include "core/kit/pick_list.h"
+#include "core/kit/speed_button.h"
 #include "core/settings/settings.h"
 #include "members/flight_fees.h"
 
@@ -116,7 +117,12 @@ void FlightEntryDialog::refillPriceList(QComboBox *prices, QLineEdit *priceId, c
 
 bool FlightEntryDialog::checkTime(QLineEdit *time)
 {
-    if (is_blank_time(time->text()) || clock_time_minutes(time->text())) return true;
+    if (is_blank_time(time->text())) return true;
+    if (const auto typed = clock_time_text(time->text())) {
+        // Digits typed without the colon show as the time they read as.
+        time->setText(*typed);
+        return true;
+    }
     message(QStringLiteral("Nesprávne zadaný čas. \rČas má formát h:MM. \rSkúste znovu."));
     refocus(time);
     return false;
@@ -155,13 +161,21 @@ void FlightEntryDialog::clearPayerOne(PayerSlotsUi &leg)
     leg.percent[0]->clear();
 }
 
-void FlightEntryDialog::makePilotPayerOne(PayerSlotsUi &leg, const QString &number, const QString &display, const QString &price,
-                                          const QString &minutes, const QString &maxSuffix)
+void FlightEntryDialog::makePilotPayerOne(PayerSlotsUi &leg, const QString &number, const QString &display, const QString &price)
 {
     leg.number[0]->setText(number);
     IdPickPair::setComboText(leg.member[0], display);
-    leg.percent[0]->setText(QStringLiteral("100"));
-    leaveShare(leg, 0, price, minutes, maxSuffix);
+    PayerShares whole;
+    whole.percent[0] = QStringLiteral("100");
+    recompute_share_amounts(whole, price);
+    leg.setShares(whole);
+}
+
+void FlightEntryDialog::sharesFollowPrice(PayerSlotsUi &leg, const QString &price)
+{
+    PayerShares s = leg.shares();
+    recompute_share_amounts(s, price);
+    leg.setShares(s);
 }
 
 void FlightEntryDialog::followTakeoff(const QLineEdit *takeoff, const QLineEdit *landing, const MinutesSetter &setMinutes)
@@ -222,6 +236,8 @@ QCheckBox *FlightEntryDialog::makeCheck(const char *name, const QString &text)
 {
     auto *c = new QCheckBox(text, this);
     c->setObjectName(QString::fromLatin1(name));
+    // Enter moves on from a box as from any field.
+    addField(c);
     return c;
 }
 
@@ -234,9 +250,8 @@ QLabel *FlightEntryDialog::makeLabel(const char *name, const QString &text)
 
 QPushButton *FlightEntryDialog::makeSmallButton(const char *name)
 {
-    auto *b = new QPushButton(QStringLiteral("..."), this);
+    auto *b = speed_button<QPushButton>(this, QStringLiteral("..."));
     b->setObjectName(QString::fromLatin1(name));
-    b->setAutoDefault(false);
     b->setFixedWidth(28);
     return b;
 }
@@ -342,6 +357,7 @@ void FlightEntryDialog::pairSharedFields(AircraftKind aircraft)
     new IdPickPair(Edit20, ComboBox9, price_lookup(db(), [this] { return Edit2->text(); }));
     connect(ComboBox3, &QComboBox::currentTextChanged, this,
             [this](const QString &t) { guarded(QStringLiteral("ComboBox3Change"), [&] { pilotTextChanged(t); }); });
+    followAircraft(Edit2, ComboBox9, Edit20);
 }
 
 void FlightEntryDialog::addFormRow(QGridLayout *form, int &row, QWidget *caption, QWidget *a, QWidget *b, QWidget *c)
@@ -367,9 +383,23 @@ void FlightEntryDialog::addFormRow(QGridLayout *form, int &row, const QString &c
 
 void FlightEntryDialog::pilotTextChanged(const QString &text)
 {
-    if (text.isEmpty() || find_member_id_by_display_name(db(), text)) return;
+    if (text.isEmpty()) return;
+    // The pair has put the member's number into Edit6 already.
+    if (find_member_id_by_display_name(db(), text)) {
+        pilotChosen();
+        return;
+    }
     Edit6->clear();
     for (PayerSlotsUi *leg : payerLegs()) clearPayerOne(*leg);
+}
+
+void FlightEntryDialog::followAircraft(QLineEdit *aircraft, QComboBox *prices, QLineEdit *priceId)
+{
+    // The number as it stands: the pair may have emptied it (no such
+    // aircraft of the dialog's kind) while the change was being told.
+    connect(aircraft, &QLineEdit::textChanged, this, [this, aircraft, prices, priceId] {
+        guarded(QStringLiteral("ceny lietadla"), [&] { refillPriceList(prices, priceId, aircraft->text()); });
+    });
 }
 
 void FlightEntryDialog::showPricesAndRefill(const QLineEdit *aircraft, QComboBox *prices, QLineEdit *priceId)

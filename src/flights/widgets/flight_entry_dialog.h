@@ -96,6 +96,7 @@ protected:
     // The timer runs from the first showing until the dialog closes.
     void firstShow() override;
     void closing(int result) override;
+    void refreshState() override { Timer1Timer(); }
     // A field's check sends the focus where it belongs itself.
     bool checkField(QWidget *field) override;
     virtual void fieldLeft(QWidget *field) = 0;
@@ -106,6 +107,9 @@ protected:
     bool confirmed() override;
     // The legs whose payer 1 follows the pilot.
     virtual QList<PayerSlotsUi *> payerLegs() = 0;
+    // A member was chosen as the pilot, however: the pilot becomes payer 1
+    // of every leg (makePilotPayerOne).
+    virtual void pilotChosen() = 0;
 
     static bool filled(const QLineEdit *e) { return !e->text().trimmed().isEmpty(); }
     static bool filled(const QLabel *l) { return !l->text().trimmed().isEmpty(); }
@@ -124,9 +128,13 @@ protected:
     // spans the row; other line edits are narrow id fields.
     void addFormRow(QGridLayout *form, int &row, QWidget *caption, QWidget *a, QWidget *b = nullptr, QWidget *c = nullptr);
     void addFormRow(QGridLayout *form, int &row, const QString &caption, QWidget *a, QWidget *b = nullptr, QWidget *c = nullptr);
-    // The pilot's text names no member: the pilot's number and payer 1 of
-    // every leg are emptied.
+    // The pilot's text changed: one naming no member empties the pilot's
+    // number and payer 1 of every leg; a member is pilotChosen.
     void pilotTextChanged(const QString &text);
+    // The price list follows its aircraft however the aircraft was chosen
+    // (its number typed, its list chosen from by keyboard or mouse, the list
+    // refilled): the list is refilled at every change of the number.
+    void followAircraft(QLineEdit *aircraft, QComboBox *prices, QLineEdit *priceId);
     // The price list's button: the aircraft's prices, then its list anew.
     void showPricesAndRefill(const QLineEdit *aircraft, QComboBox *prices, QLineEdit *priceId);
     // The date field's check; false (with its message, the field keeping the
@@ -147,9 +155,12 @@ protected:
     // Payer 1 of the leg emptied (number, list, %), when the pilot's text
     // names no member.
     static void clearPayerOne(PayerSlotsUi &leg);
-    // The pilot pays the whole leg, the amount following at once.
-    void makePilotPayerOne(PayerSlotsUi &leg, const QString &number, const QString &display, const QString &price, const QString &minutes,
-                           const QString &maxSuffix);
+    // The pilot pays the whole leg: payer 1 at 100 % with its amount at once
+    // when the price is known, the other shares emptied.
+    static void makePilotPayerOne(PayerSlotsUi &leg, const QString &number, const QString &display, const QString &price);
+    // The leg's amounts anew from their percentages after its price changed;
+    // a price emptied empties them.
+    static void sharesFollowPrice(PayerSlotsUi &leg, const QString &price);
     using MinutesSetter = std::function<void(const QString &)>;
     // After the take-off time changed: the leg's minutes anew when the
     // landing is a time, emptied when it is no longer later.
@@ -167,6 +178,8 @@ protected:
     QLineEdit *makeEdit(const char *name, Keys keys);
     QCheckBox *makeCheck(const char *name, const QString &text);
     QLabel *makeLabel(const char *name, const QString &text = QString());
+    // A "..." speed button beside a field: by mouse only, passed over by
+    // Enter and Tab.
     QPushButton *makeSmallButton(const char *name);
     PayerSlotsUi makePayerSlots(const std::array<const char *, 4> &numbers, const std::array<const char *, 4> &members,
                                 const std::array<const char *, 4> &percents, const std::array<const char *, 4> &amounts,

@@ -16,6 +16,7 @@
 #include "core/base/value_texts.h"
 #include "core/kit/calendar.h"
 #include "core/kit/modal.h"
+#include "core/kit/speed_button.h"
 #include "core/settings/settings.h"
 #include "members/member_list.h"
 
@@ -110,8 +111,10 @@ Td_statistika::Td_statistika(QWidget *parent) : EntryDialog(parent)
     Edit2->setObjectName(QStringLiteral("Edit2"));
     addField(Edit1, EntryKeys::Date);
     addField(Edit2, EntryKeys::Date);
-    fromButton = button(this, "Button6", QStringLiteral("..."));
-    toButton = button(this, "Button7", QStringLiteral("..."));
+    fromButton = speed_button<QPushButton>(this, QStringLiteral("..."));
+    fromButton->setObjectName(QStringLiteral("Button6"));
+    toButton = speed_button<QPushButton>(this, QStringLiteral("..."));
+    toButton->setObjectName(QStringLiteral("Button7"));
     allButton = button(this, "Button1", QStringLiteral("Všetky"));
     noneButton = button(this, "Button2", QStringLiteral("Žiadny"));
     okButton = button(this, "Button3", QStringLiteral("OK"));

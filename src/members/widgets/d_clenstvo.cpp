@@ -13,6 +13,7 @@
 #include "core/kit/id_pick_pair.h"
 #include "core/kit/modal.h"
 #include "core/kit/pick_list.h"
+#include "core/kit/speed_button.h"
 #include "core/settings/settings.h"
 #include "members/member_records.h"
 #include "members/widgets/member_flows.h"
@@ -33,9 +34,8 @@ Td_clenstvo::Td_clenstvo(const Db &db, QWidget *parent) : EntryDialog(parent), d
     setWindowTitle(QString::fromUtf8(kFeeDialogCaption));
 
     Edit1 = entry_field(this, "Edit1", 10, "[0-9.]*");
-    Button1 = new QPushButton(QStringLiteral("..."), this);
+    Button1 = speed_button<QPushButton>(this, QStringLiteral("..."));
     Button1->setObjectName(QStringLiteral("Button1"));
-    Button1->setAutoDefault(false);
     Edit2 = entry_field(this, "Edit2", 10, "[0-9,]*");
     Edit6 = entry_field(this, "Edit6", 5, "[0-9]*");
     ComboBox3 = entry_pick(this, "ComboBox3");
@@ -49,12 +49,8 @@ Td_clenstvo::Td_clenstvo(const Db &db, QWidget *parent) : EntryDialog(parent), d
     Edit3 = entry_field(this, "Edit3", 10, "[0-9,]*");
     Edit4 = entry_field(this, "Edit4", 5, "[0-9]*");
     ComboBox1 = entry_pick(this, "ComboBox1");
-    SpeedButton2 = new QToolButton(this);
-    SpeedButton1 = new QToolButton(this);
-    for (QToolButton *b : {SpeedButton2, SpeedButton1}) {
-        b->setText(QStringLiteral("..."));
-        b->setToolTip(QStringLiteral("Spustí číselníky k programu."));
-    }
+    SpeedButton2 = code_list_button(this);
+    SpeedButton1 = code_list_button(this);
     // Paying from the account needs the accounts right: without it the box
     // is off from the start, never a whole fee refused at "Potvrdiť".
     CheckBox1->setEnabled(has_right(kRightAccounts));

@@ -14,6 +14,7 @@
 #include "core/kit/grid.h"
 #include "core/kit/modal.h"
 #include "core/kit/slot_guard.h"
+#include "core/kit/speed_button.h"
 #include "core/settings/ini_file.h"
 #include "core/settings/settings.h"
 #include "members/account_history.h"
@@ -44,7 +45,7 @@ Td_historia_konta::Td_historia_konta(const Db &db, qint64 memberNumber, QWidget 
         e->setMaxLength(10);
         set_entry_keys(e, EntryKeys::Date);
         dates->addWidget(e, row, 1);
-        pick = new QPushButton(QStringLiteral("..."), this);
+        pick = speed_button<QPushButton>(this, QStringLiteral("..."));
         pick->setFixedWidth(25);
         dates->addWidget(pick, row, 2);
         connect(pick, &QPushButton::clicked, this, [this, e] {

@@ -14,6 +14,7 @@
 #include "core/kit/id_pick_pair.h"
 #include "core/kit/pick_list.h"
 #include "core/kit/slot_guard.h"
+#include "core/kit/speed_button.h"
 #include "core/settings/settings.h"
 #include "members/member_records.h"
 #include "members/widgets/member_flows.h"
@@ -26,7 +27,7 @@ Td_konto::Td_konto(const Db &db, QWidget *parent) : EntryDialog(parent), db_(db)
     setWindowTitle(QStringLiteral("Detail obratu"));
 
     Edit1 = entry_field(this, "Edit1", 10, "[0-9.]*");
-    Button6 = new QPushButton(QStringLiteral("..."), this);
+    Button6 = speed_button<QPushButton>(this, QStringLiteral("..."));
     Button6->setObjectName(QStringLiteral("Button6"));
     Button6->setVisible(settings().pomocne_tlacidla);
     Edit2 = entry_field(this, "Edit2", 10, "[0-9,]*");
@@ -49,13 +50,8 @@ Td_konto::Td_konto(const Db &db, QWidget *parent) : EntryDialog(parent), db_(db)
     receiverLabel = new QLabel(QStringLiteral("sumu vložiť osobe "), this);
     Edit9 = entry_field(this, "Edit9", 5, "[0-9]*");
     ComboBox5 = entry_pick(this, "ComboBox5");
-    SpeedButton2 = new QToolButton(this);
-    SpeedButton1 = new QToolButton(this);
-    for (QToolButton *b : {SpeedButton2, SpeedButton1}) {
-        b->setText(QStringLiteral("..."));
-        b->setToolTip(QStringLiteral("Spustí číselníky k programu."));
-    }
-    Button6->setAutoDefault(false);
+    SpeedButton2 = code_list_button(this);
+    SpeedButton1 = code_list_button(this);
     std::tie(Button2, Button3) = makeConfirmButtons();
     Button2->setEnabled(false);
 

@@ -13,6 +13,7 @@
 #include "core/kit/ciselniky.h"
 #include "core/kit/id_pick_pair.h"
 #include "core/kit/pick_list.h"
+#include "core/kit/speed_button.h"
 #include "core/settings/settings.h"
 #include "members/member_records.h"
 #include "members/widgets/member_flows.h"
@@ -80,18 +81,14 @@ Td_kvalifikacia::Td_kvalifikacia(const Db &db, QWidget *parent) : EntryDialog(pa
     ComboBox1 = pick(this, "ComboBox1");
     Edit2 = id_field(this, "Edit2");
     ComboBox2 = pick(this, "ComboBox2");
-    SpeedButton1 = new QToolButton(this);
+    SpeedButton1 = code_list_button(this);
     SpeedButton1->setObjectName(QStringLiteral("SpeedButton1"));
-    SpeedButton1->setText(QStringLiteral("..."));
-    SpeedButton1->setToolTip(QStringLiteral("Spustí číselníky k programu."));
     Edit3 = new QLineEdit(this);
     Edit3->setObjectName(QStringLiteral("Edit3"));
     Edit3->setMaxLength(10);
     Edit3->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9.]*")), Edit3));
-    Button1 = new QPushButton(QStringLiteral("..."), this);
+    Button1 = speed_button<QPushButton>(this, QStringLiteral("..."), QStringLiteral("Zobrazí kalendár."));
     Button1->setObjectName(QStringLiteral("Button1"));
-    Button1->setToolTip(QStringLiteral("Zobrazí kalendár."));
-    Button1->setAutoDefault(false);
     Button1->setVisible(settings().pomocne_tlacidla);
     std::tie(Button2, Button3) = makeConfirmButtons();
 

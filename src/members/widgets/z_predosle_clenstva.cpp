@@ -10,6 +10,7 @@
 #include "core/kit/ciselniky.h"
 #include "core/kit/modal.h"
 #include "core/kit/pick_list.h"
+#include "core/kit/speed_button.h"
 #include "core/settings/settings.h"
 #include "members/member_records.h"
 
@@ -38,9 +39,7 @@ Tz_predosle_clenstva::Tz_predosle_clenstva(const Db &db, qint64 memberNumber, QW
     type_ = new QComboBox(topPanel());
     type_->setObjectName(QStringLiteral("typ_clenstva"));
     type_->setEditable(false);
-    codeList_ = new QToolButton(topPanel());
-    codeList_->setText(QStringLiteral("..."));
-    codeList_->setToolTip(QStringLiteral("Spustí číselníky k programu."));
+    codeList_ = code_list_button(topPanel());
     topLayout()->insertWidget(0, new QLabel(QStringLiteral("Za rok"), topPanel()));
     topLayout()->insertWidget(1, year_);
     topLayout()->insertWidget(2, new QLabel(QStringLiteral("Typ členstva"), topPanel()));

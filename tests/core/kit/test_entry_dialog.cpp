@@ -10,6 +10,8 @@
 #include "core/db/db.h"
 #include "core/kit/entry_dialog.h"
 #include "core/kit/modal.h"
+#include "core/kit/speed_button.h"
+#include "support/keyboard_walk.h"
 #include "support/test_support.h"
 
 using namespace velmora;
@@ -240,7 +242,7 @@ private slots:
     }
 
     // A keyboard user is never stuck: Enter on the focused button presses
-    // it ("Potvrdiť", a "..." beside a field), in an entry dialog and in any
+    // it ("Potvrdiť", a month of the calendar), in an entry dialog and in any
     // dialog run modally, also where another button is the default.
     void enterOnAFocusedButtonPressesIt()
     {
@@ -283,6 +285,74 @@ private slots:
         modal_runner() = saved;
         QCOMPARE(months, 1);
         QCOMPARE(result, int(QDialog::Rejected));
+    }
+
+    // The small buttons beside a field ("..." for the calendar or the
+    // code-list editor, "=" for the calculator) are for the mouse: Enter and
+    // Tab pass them over, so neither ever opens the window they stand for,
+    // while a click still does and the hint stays.
+    void speedButtonsAreForTheMouse()
+    {
+        test::Script script;
+        SmallDialog d;
+        auto *pick = new QPushButton(QStringLiteral("..."), &d);
+        auto *calculator = new QToolButton(&d);
+        calculator->setText(QStringLiteral("="));
+        calculator->setToolTip(QStringLiteral("Otvoriť systémovú kalkulačku."));
+        // Beside the number, where Enter from it would reach them first.
+        QWidget::setTabOrder(d.number, pick);
+        QWidget::setTabOrder(pick, calculator);
+        QWidget::setTabOrder(calculator, d.date);
+        make_speed_button(pick);
+        make_speed_button(calculator);
+        d.layout()->addWidget(pick);
+        d.layout()->addWidget(calculator);
+        int clicks = 0;
+        for (QAbstractButton *b : {static_cast<QAbstractButton *>(pick), static_cast<QAbstractButton *>(calculator)})
+            connect(b, &QAbstractButton::clicked, &d, [&] { ++clicks; });
+        show_active(d);
+        for (Qt::Key key : {Qt::Key_Return, Qt::Key_Tab}) {
+            d.number->setFocus();
+            QTest::keyClick(d.number, key);
+            QCOMPARE(QApplication::focusWidget(), d.date);
+        }
+        QCOMPARE(clicks, 0);
+        QTest::mouseClick(pick, Qt::LeftButton);
+        QTest::mouseClick(calculator, Qt::LeftButton);
+        QCOMPARE(clicks, 2);
+        QCOMPARE(calculator->toolTip(), QStringLiteral("Otvoriť systémovú kalkulačku."));
+        QVERIFY(!pick->autoDefault());
+        QVERIFY(script.messages.isEmpty());
+    }
+
+    // A box reached by Enter shows its focus as one reached by Tab does, and
+    // Enter moves on from it. A character typed on it was meant for the
+    // field after it (the user typed on without looking): it arrives there.
+    // Space still ticks the box.
+    void aBoxOnTheEnterRoad()
+    {
+        test::Script script;
+        SmallDialog d;
+        auto *after = new QLineEdit(&d);
+        after->setObjectName(QStringLiteral("after"));
+        QWidget::setTabOrder(d.box, after);
+        d.layout()->addWidget(after);
+        show_active(d);
+        d.date->setFocus(Qt::MouseFocusReason);
+        d.setAttribute(Qt::WA_KeyboardFocusChange, false);
+        QTest::keyClick(d.date, Qt::Key_Return);
+        QCOMPARE(QApplication::focusWidget(), d.box);
+        QVERIFY(test::shows_keyboard_focus(d.box));
+        QTest::keyClick(d.box, Qt::Key_Space);
+        QVERIFY(d.box->isChecked());
+        QTest::keyClicks(d.box, QStringLiteral("42"));
+        QCOMPARE(QApplication::focusWidget(), after);
+        QCOMPARE(after->text(), QStringLiteral("42"));
+        QVERIFY(d.box->isChecked());
+        d.box->setFocus();
+        QTest::keyClick(d.box, Qt::Key_Enter);
+        QCOMPARE(QApplication::focusWidget(), after);
+        QCOMPARE(after->text(), QStringLiteral("42"));
     }
 
     void aFailingClosingCheckKeepsTheDialogOpen()

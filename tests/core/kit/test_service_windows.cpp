@@ -1,4 +1,6 @@
+#include <QAbstractItemView>
 #include <QCalendarWidget>
+#include <QLabel>
 #include <QPlainTextEdit>
 #include <QProgressBar>
 #include <QPushButton>
@@ -154,6 +156,46 @@ private slots:
         d.setDate(start);
         click(d, button);
         QTEST(d.date(), "expected");
+    }
+
+    // From the keyboard: the arrows move the day and Enter in the month grid
+    // takes it, as does Enter after a day typed into the grid. The
+    // typed-date popup is Qt's own and keeps its markup (the part being
+    // typed in bold), not shown as "<b>3</b>" literally.
+    void calendarByKeyboard()
+    {
+        test::Script script;
+        script.setNow(QDateTime(QDate(2026, 12, 30), QTime(10, 0)));
+        install_widget_interaction();
+        QString picked;
+        Qt::TextFormat popupFormat = Qt::PlainText;
+        QString popupText;
+        ModalScript modal([&](QDialog &d) {
+            d.show();
+            QApplication::setActiveWindow(&d);
+            if (!QTest::qWaitForWindowActive(&d)) return int(QDialog::Rejected);
+            auto *grid = static_cast<Td_kalendar &>(d).calendar()->findChild<QAbstractItemView *>();
+            grid->setFocus();
+            if (picked.isEmpty()) {
+                QTest::keyClick(grid, Qt::Key_Right);
+            } else {
+                QTest::keyClicks(grid, QStringLiteral("3"));
+                for (QLabel *label : d.findChildren<QLabel *>())
+                    if (label->isVisible() && label->text().contains(u'3')) {
+                        popupFormat = label->textFormat();
+                        popupText = label->text();
+                    }
+                QTest::keyClicks(grid, QStringLiteral("1"));
+            }
+            QTest::keyClick(grid, Qt::Key_Return);
+            return d.isVisible() ? int(QDialog::Rejected) : d.result();
+        });
+        picked = pick_date();
+        QCOMPARE(picked, QStringLiteral("31.12.2026"));
+        // The day typed into the grid, then Enter.
+        QCOMPARE(pick_date(), QStringLiteral("31.12.2026"));
+        QVERIFY2(popupText.contains(QStringLiteral("<b>")), qPrintable(popupText));
+        QCOMPARE(popupFormat, Qt::AutoText);
     }
 
     void helpAndProgressWindows()
