@@ -41,7 +41,10 @@ struct Club {
     AircraftInput aircraft;
     qint64 pastMembership = 0, trackedItem = 0, price = 0, inspection = 0, technicalRecord = 0, fuelPrice = 0, drawing = 0, user = 0;
     qint64 gliderFlight = 0, motorFlight = 0, deposit = 0;
-    // A fee paid from member 2's account, as its deletion reads it.
+    // As the questions before each write read them: member 5's relations,
+    // a deposit and a fee paid from member 2's account.
+    MemberRelations newMemberRelations;
+    CashbookRow depositRow;
     FeeRow paidFee;
 
     const Db &db() const { return club.db(); }
@@ -79,15 +82,18 @@ struct Club {
         gliderFlight = count(db(), QStringLiteral("SELECT id_let FROM let WHERE kniha = 0"));
         motorFlight = count(db(), QStringLiteral("SELECT id_let FROM let WHERE id_lietadlo = 30"));
         deposit = add_cashbook_entry(db(), cashbook_entry(2, QStringLiteral("25"), false));
+        QVERIFY(deposit > 0);
         const MembershipFeeInput fee{QStringLiteral("2"), QStringLiteral("3.2.2025"), QStringLiteral("20"), true, QStringLiteral("1"),
                                      QString(),           QStringLiteral("2025"),     QStringLiteral("1")};
         const std::optional<FeeRow> feeRow = read_fee_row(db(), add_membership_fee(db(), fee));
         QVERIFY(feeRow && feeRow->accountKey > 0);
         paidFee = *feeRow;
+        depositRow = *read_cashbook_row(db(), deposit);
+        newMemberRelations = read_member_relations(db(), 5);
         seeding.commit();
         user = add_user(programDb(), {QStringLiteral("jozef"), QStringLiteral("tajné"), QStringLiteral("tajné"), false, {}}, kSupervisor);
         QVERIFY(pastMembership > 0 && trackedItem > 0 && inspection > 0 && technicalRecord > 0 && fuelPrice > 0 && drawing > 0 && user > 0);
-        QVERIFY(gliderFlight > 0 && motorFlight > 0 && deposit > 0);
+        QVERIFY(gliderFlight > 0 && motorFlight > 0);
         QVERIFY(script.errors.isEmpty());
         script.messages.clear();
     }
@@ -151,6 +157,7 @@ inline const QList<Routine> &routines()
         {"delete_cashbook_entry",
          [](Club &c) { return delete_cashbook_entry(c.db(), c.deposit, 0) == CashbookDeletionOutcome::Deleted; },
          {kOk, kYes}},
+        {"zrus_vklad", [](Club &c) { return zrus_vklad(c.db(), c.depositRow) == CashbookDeletionOutcome::Deleted; }},
         {"ask_and_delete_membership_fee",
          [](Club &c) { return ask_and_delete_membership_fee(c.db(), c.paidFee.key) == FeeDeletionOutcome::Deleted; },
          {kYes}},
@@ -159,6 +166,10 @@ inline const QList<Routine> &routines()
         {"select_paid_membership", [](Club &c) { return select_paid_membership(c.db(), QStringLiteral("riadny"), 2020); }},
         {"select_unpaid_membership", [](Club &c) { return select_unpaid_membership(c.db(), 2026); }},
         {"ask_and_delete_member", [](Club &c) { return ask_and_delete_member(c.db(), 5) == MemberDeletionOutcome::Deleted; }, {kOk, kYes}},
+        {"delete_member",
+         [](Club &c) {
+             return delete_member(c.db(), {5, c.newMemberRelations}) == MemberDeletionOutcome::Deleted;
+         }},
         {"start_new_period",
          [](Club &c) {
              return start_new_period(c.db(), {QString::fromLatin1(kSupervisorNick), true, QDate(2026, 6, 15)}, QStringLiteral("d_obdobie"));
