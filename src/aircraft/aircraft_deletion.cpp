@@ -42,11 +42,16 @@ QString aircraft_relations_text(const AircraftRelations &r)
     return text;
 }
 
+WriteContext aircraft_deletion_context(qint64 number)
+{
+    return {QString::fromLatin1(kMainWindowName), QStringLiteral("zmazanie lietadla"), QString::number(number), false};
+}
+
 bool delete_aircraft(qint64 number, const Db &db)
 {
     if (!aircraft_right_granted()) return false;
     QString refusal;
-    const WriteContext ctx{QString::fromLatin1(kMainWindowName), QStringLiteral("zmazanie lietadla"), QString::number(number), false};
+    const WriteContext ctx = aircraft_deletion_context(number);
     const QString table = QString::fromLatin1(kAircraftTable);
     const bool ok = run_row_write(db, ctx, QString::fromUtf8(kAircraftGone), QString::fromUtf8(kDeleteRecordCaption), [&] {
         refusal.clear();

@@ -102,5 +102,7 @@ QString aircraft_relations_text(const AircraftRelations &relations);
 // told) when it has flights or logbook rows, also when another PC recorded
 // one after the question.
 bool delete_aircraft(qint64 number, const Db &db);
+// The deletion's report context, for the reads and questions before it too.
+WriteContext aircraft_deletion_context(qint64 number);
 
 }  // namespace velmora

@@ -126,9 +126,13 @@ bool update_price(qint64 priceKey, const PriceInput &input, const Db &db)
 bool delete_price(qint64 priceKey, const Db &db)
 {
     if (!aircraft_right_granted()) return false;
-    const WriteContext ctx{QString::fromLatin1(kPriceListWindowName), QStringLiteral("Zmazanie ceny"), QString::number(priceKey), false};
-    return run_row_write(db, ctx, QString::fromUtf8(kPriceGone), QString::fromUtf8(kDeleteRecordCaption),
+    return run_row_write(db, price_deletion_context(priceKey), QString::fromUtf8(kPriceGone), QString::fromUtf8(kDeleteRecordCaption),
                          [&] { return db.execAffected(QStringLiteral("DELETE FROM %1 WHERE id_cena = ?").arg(kTable), {priceKey}); });
+}
+
+WriteContext price_deletion_context(qint64 priceKey)
+{
+    return {QString::fromLatin1(kPriceListWindowName), QStringLiteral("Zmazanie ceny"), QString::number(priceKey), false};
 }
 
 QString price_delete_question(const QString &priceTypeText, const QString &storedAmount, const QString &currencySymbol)

@@ -48,6 +48,8 @@ bool add_price(const PriceInput &input, const Db &db);
 // Changes the row with the key id_cena; id_lietadlo stays.
 bool update_price(qint64 priceKey, const PriceInput &input, const Db &db);
 bool delete_price(qint64 priceKey, const Db &db);
+// The deletion's report context, for the reads and questions before it too.
+WriteContext price_deletion_context(qint64 priceKey);
 
 // "Skutočne si prajete vymazať cenu\r" + type + " - " + amount + " " + symbol + "?"
 QString price_delete_question(const QString &priceTypeText, const QString &storedAmount, const QString &currencySymbol);

@@ -178,20 +178,19 @@ DeletionOutcome delete_flight(const Db &db, qint64 flightId, bool glider)
     ctx.label = glider ? QStringLiteral("zmaz bezmoto kniha") : QStringLiteral("zmaz moto");
     // The list may show a flight another PC has deleted since: no question
     // about a flight that is no longer there.
-    try {
-        FlightRow listed;
-        if (!read_flight(db, flightId, listed)) return flight_gone();
-    } catch (const DbError &e) {
-        report_error(ctx.window, ctx.label, ctx.inputs, e.message());
-        return DeletionOutcome::RolledBack;
-    }
+    bool gone = false;
+    if (!reads_before_write(db, ctx, [&] {
+            FlightRow listed;
+            gone = !read_flight(db, flightId, listed);
+            return !gone;
+        }))
+        return gone ? flight_gone() : DeletionOutcome::RolledBack;
     if (show_message_box(kFirstQuestion, QStringLiteral("zmazanie záznamu"), kOkCancel) != kOk) return DeletionOutcome::Cancelled;
     // Its text shows nothing the deletion reads, so it is asked before the
     // transaction begins: no other PC waits on our locks while the box is
     // open, and "Nie" writes nothing at all.
     if (show_message_box(kLastQuestion, QStringLiteral("Potvrdenie vymazania"), kQuestion) != kYes) return DeletionOutcome::RolledBack;
 
-    bool gone = false;
     const bool committed = run_write(db, ctx, [&] {
         // The payments table first, as every writer of payment rows does.
         db.lockTableForWrites(QStringLiteral("platba_za_let"));

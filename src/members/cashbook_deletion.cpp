@@ -184,24 +184,24 @@ CashbookDeletionOutcome delete_cashbook_entry(const Db &db, qint64 key, qint64 w
 {
     if (!ensure_accounts_right()) return CashbookDeletionOutcome::Cancelled;
     std::optional<CashbookRow> row;
-    try {
+    bool refused = false;
+    const WriteContext ctx{QString::fromLatin1(kCashbookWindow), kCaption, QString::number(key), false};
+    const bool read = reads_before_write(db, ctx, [&] {
         row = read_cashbook_row(db, key);
         if (row && cashbook_deletion_rule(*row) == CashbookDeletionRule::TransferReceipt) {
             // Only the payer half is deleted, and only where the window
             // shows it.
             const qint64 payerKey = row->transferKey;
             const std::optional<CashbookRow> payer = payerKey > 0 ? read_cashbook_row(db, payerKey) : std::nullopt;
-            if (!payer || cashbook_deletion_rule(*payer) != CashbookDeletionRule::Transfer ||
-                (windowMember > 0 && payer->memberNumber != windowMember)) {
-                show_message_box(receipt_message(payerKey), kCaption, kInformation);
-                return CashbookDeletionOutcome::Refused;
-            }
+            refused = !payer || cashbook_deletion_rule(*payer) != CashbookDeletionRule::Transfer ||
+                      (windowMember > 0 && payer->memberNumber != windowMember);
+            if (refused) show_message_box(receipt_message(payerKey), kCaption, kInformation);
             row = payer;
         }
-    } catch (const DbError &e) {
-        report_error(QString::fromLatin1(kCashbookWindow), kCaption, QString::number(key), e.message());
-        return CashbookDeletionOutcome::Failed;
-    }
+        return !refused;
+    });
+    if (refused) return CashbookDeletionOutcome::Refused;
+    if (!read) return CashbookDeletionOutcome::Failed;
     // The list may show a row another PC has deleted since.
     if (!row) {
         tell_gone();

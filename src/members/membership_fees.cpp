@@ -19,8 +19,6 @@ namespace velmora {
 
 namespace {
 
-const QString kDeleteLabel = QStringLiteral("zmazanie členstva");
-
 std::optional<FeeRow> read_fee(const Db &db, qint64 key, const QString &lock)
 {
     QSqlQuery q = db.exec(QStringLiteral("SELECT id_clenstvo, ID, ID_konto FROM clenstvo WHERE id_clenstvo = ?") + lock, {key});
@@ -38,6 +36,11 @@ bool may_delete_fee(const Db &db, const FeeRow &row)
 {
     if (!ensure_members_right()) return false;
     return row.accountKey <= 0 || !read_cashbook_row(db, row.accountKey) || ensure_accounts_right();
+}
+
+WriteContext deletion_context(qint64 key)
+{
+    return {QString::fromLatin1(kFeeOverviewWindow), QStringLiteral("zmazanie členstva"), QString::number(key), false};
 }
 
 FeeDeletionOutcome fee_gone()
@@ -193,13 +196,13 @@ std::optional<FeeRow> read_fee_row(const Db &db, qint64 key)
 
 FeeDeletionOutcome delete_membership_fee(const Db &db, const FeeRow &confirmed)
 {
-    const WriteContext ctx{QString::fromLatin1(kFeeOverviewWindow), kDeleteLabel, QString::number(confirmed.key), false};
-    try {
-        if (!may_delete_fee(db, confirmed)) return FeeDeletionOutcome::Cancelled;
-    } catch (const DbError &e) {
-        report_error(ctx.window, ctx.label, ctx.inputs, e.message());
-        return FeeDeletionOutcome::Failed;
-    }
+    const WriteContext ctx = deletion_context(confirmed.key);
+    bool refused = false;
+    const bool allowed = reads_before_write(db, ctx, [&] {
+        refused = !may_delete_fee(db, confirmed);
+        return !refused;
+    });
+    if (!allowed) return refused ? FeeDeletionOutcome::Cancelled : FeeDeletionOutcome::Failed;
     bool changed = false, gone = false;
     const bool committed = run_write(db, ctx, [&] {
         // The member rows before the fee and cash-book rows, in the order
@@ -238,15 +241,16 @@ FeeDeletionOutcome ask_and_delete_membership_fee(const Db &db, qint64 key)
 {
     if (!ensure_members_right()) return FeeDeletionOutcome::Cancelled;
     std::optional<FeeRow> row;
-    try {
+    bool gone = false, refused = false;
+    const bool read = reads_before_write(db, deletion_context(key), [&] {
         row = read_fee_row(db, key);
         // The overview may show a fee another PC has deleted since.
-        if (!row) return fee_gone();
-        if (!may_delete_fee(db, *row)) return FeeDeletionOutcome::Cancelled;
-    } catch (const DbError &e) {
-        report_error(QString::fromLatin1(kFeeOverviewWindow), kDeleteLabel, QString::number(key), e.message());
-        return FeeDeletionOutcome::Failed;
-    }
+        gone = !row;
+        refused = row && !may_delete_fee(db, *row);
+        return !gone && !refused;
+    });
+    if (gone) return fee_gone();
+    if (!read) return refused ? FeeDeletionOutcome::Cancelled : FeeDeletionOutcome::Failed;
     if (show_message_box(QStringLiteral("Skutočne si prajete vymazať zvolený záznam?\r") + row->meno + u' ' + row->priezvisko + u'\r',
                          QString::fromUtf8(kDeletionCaption), kQuestion) != kYes)
         return FeeDeletionOutcome::Cancelled;

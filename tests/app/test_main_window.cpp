@@ -466,6 +466,51 @@ private slots:
         QCOMPARE(inst.setupValue(QStringLiteral("databazovy_subor")).toString(), QStringLiteral("databaza.vlm"));
     }
 
+    // The program database's connection broken when the program closes: the
+    // settings row is written on the connection opened anew; with the file
+    // away it is told once in Slovak, never in the driver's words, and at a
+    // session's end not at all.
+    void closeWithTheProgramDatabaseOutOfReach_data()
+    {
+        QTest::addColumn<bool>("fileAway");
+        QTest::addColumn<bool>("shutdown");
+        QTest::addColumn<QStringList>("texts");
+        QTest::addColumn<bool>("stored");
+        QTest::newRow("connection broken, file there") << false << false << QStringList{kBye} << true;
+        QTest::newRow("file away") << true << false << QStringList{kBye, QString::fromUtf8(kNotStoredText)} << false;
+        QTest::newRow("file away at the session's end") << true << true << QStringList() << false;
+    }
+    void closeWithTheProgramDatabaseOutOfReach()
+    {
+        QFETCH(bool, fileAway);
+        QFETCH(bool, shutdown);
+        QFETCH(QStringList, texts);
+        QFETCH(bool, stored);
+        Installation inst;
+        test::Script script;
+        inst.setup(QStringLiteral("databazovy_subor = 'stary', automaticka_zaloha = 0"));
+        QVERIFY(inst.start());
+        TfHlavnyProgram &w = *inst.window;
+        w.show();
+        w.action(QStringLiteral("Stavovriadok1"))->trigger();
+        const QString access = inst.dir.file(QStringLiteral("access_"));
+        test::break_connection(Db(QString::fromLatin1(kProgramConnection)), access);
+        if (fileAway) QVERIFY(QFile::rename(access, access + QStringLiteral(".away")));
+        if (shutdown) {
+            inst.window->request_shutdown();
+        } else {
+            script.answer(kYes);
+            QVERIFY(w.close());
+        }
+        QVERIFY(!w.isVisible());
+        QCOMPARE(script.texts(), texts);
+        QVERIFY(script.errors.isEmpty());
+        if (fileAway) QVERIFY(QFile::rename(access + QStringLiteral(".away"), access));
+        QCOMPARE(inst.setupValue(QStringLiteral("databazovy_subor")).toString(),
+                 stored ? QStringLiteral("databaza.vlm") : QStringLiteral("stary"));
+        QCOMPARE(int_of(inst.setupValue(QStringLiteral("statusbar"))), stored ? 0 : 1);
+    }
+
     // At the session's end nothing may wait for the user: no question, no
     // report of the backup; the backup is still made.
     void shutdownShowsNoBox()

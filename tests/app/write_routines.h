@@ -9,9 +9,12 @@
 #include "aircraft/inspections.h"
 #include "aircraft/prices.h"
 #include "aircraft/technical_records.h"
+#include "aircraft/widgets/aircraft_routines.h"
 #include "core/settings/settings.h"
+#include "flights/flight_deletion.h"
 #include "flights/flight_test_data.h"
 #include "maintenance/maintenance.h"
+#include "members/cashbook_deletion.h"
 #include "members/cashbook_list.h"
 #include "members/member_deletion.h"
 #include "members/member_records.h"
@@ -37,6 +40,12 @@ struct Club {
     MemberInput member;
     AircraftInput aircraft;
     qint64 pastMembership = 0, trackedItem = 0, price = 0, inspection = 0, technicalRecord = 0, fuelPrice = 0, drawing = 0, user = 0;
+    qint64 gliderFlight = 0, motorFlight = 0, deposit = 0;
+    // As the questions before each write read them: member 5's relations,
+    // a deposit and a fee paid from member 2's account.
+    MemberRelations newMemberRelations;
+    CashbookRow depositRow;
+    FeeRow paidFee;
 
     const Db &db() const { return club.db(); }
     const Db &programDb() const { return program.db(); }
@@ -66,9 +75,25 @@ struct Club {
         fuelPrice = add_fuel_price(db(), 1, QStringLiteral("2,5"));
         QVERIFY(deliver_fuel(db(), 1, QStringLiteral("100")));
         drawing = add_refuelling(db(), refuelling());
+        // An aerotow (glider and tow legs) and a motor flight, both paid
+        // from the account, so their deletions read payers and aircraft.
+        QCOMPARE(record_glider_logbook_flight(db(), aerotow_flight()), WriteOutcome::Committed);
+        QCOMPARE(record_motor_logbook_flight(db(), motor_flight()), WriteOutcome::Committed);
+        gliderFlight = count(db(), QStringLiteral("SELECT id_let FROM let WHERE kniha = 0"));
+        motorFlight = count(db(), QStringLiteral("SELECT id_let FROM let WHERE id_lietadlo = 30"));
+        deposit = add_cashbook_entry(db(), cashbook_entry(2, QStringLiteral("25"), false));
+        QVERIFY(deposit > 0);
+        const MembershipFeeInput fee{QStringLiteral("2"), QStringLiteral("3.2.2025"), QStringLiteral("20"), true, QStringLiteral("1"),
+                                     QString(),           QStringLiteral("2025"),     QStringLiteral("1")};
+        const std::optional<FeeRow> feeRow = read_fee_row(db(), add_membership_fee(db(), fee));
+        QVERIFY(feeRow && feeRow->accountKey > 0);
+        paidFee = *feeRow;
+        depositRow = *read_cashbook_row(db(), deposit);
+        newMemberRelations = read_member_relations(db(), 5);
         seeding.commit();
         user = add_user(programDb(), {QStringLiteral("jozef"), QStringLiteral("tajné"), QStringLiteral("tajné"), false, {}}, kSupervisor);
         QVERIFY(pastMembership > 0 && trackedItem > 0 && inspection > 0 && technicalRecord > 0 && fuelPrice > 0 && drawing > 0 && user > 0);
+        QVERIFY(gliderFlight > 0 && motorFlight > 0);
         QVERIFY(script.errors.isEmpty());
         script.messages.clear();
     }
@@ -89,7 +114,7 @@ struct Club {
 struct Routine {
     const char *name;
     std::function<bool(Club &)> write;
-    QList<int> answers;  // to its questions, once the database is back
+    QList<int> answers = {};  // to its questions, once the database is back
 };
 
 inline const QList<Routine> &routines()
@@ -129,10 +154,22 @@ inline const QList<Routine> &routines()
              return change_tracked_item(c.db(), c.trackedItem, {QStringLiteral("1"), QStringLiteral("2"), QStringLiteral("1.1.2028")});
          }},
         {"delete_tracked_item", [](Club &c) { return delete_tracked_item(c.db(), c.trackedItem); }},
+        {"delete_cashbook_entry",
+         [](Club &c) { return delete_cashbook_entry(c.db(), c.deposit, 0) == CashbookDeletionOutcome::Deleted; },
+         {kOk, kYes}},
+        {"zrus_vklad", [](Club &c) { return zrus_vklad(c.db(), c.depositRow) == CashbookDeletionOutcome::Deleted; }},
+        {"ask_and_delete_membership_fee",
+         [](Club &c) { return ask_and_delete_membership_fee(c.db(), c.paidFee.key) == FeeDeletionOutcome::Deleted; },
+         {kYes}},
+        {"delete_membership_fee", [](Club &c) { return delete_membership_fee(c.db(), c.paidFee) == FeeDeletionOutcome::Deleted; }},
         {"select_voting_right", [](Club &c) { return select_voting_right(c.db(), QStringLiteral("riadny"), 0, 2026); }},
         {"select_paid_membership", [](Club &c) { return select_paid_membership(c.db(), QStringLiteral("riadny"), 2020); }},
         {"select_unpaid_membership", [](Club &c) { return select_unpaid_membership(c.db(), 2026); }},
         {"ask_and_delete_member", [](Club &c) { return ask_and_delete_member(c.db(), 5) == MemberDeletionOutcome::Deleted; }, {kOk, kYes}},
+        {"delete_member",
+         [](Club &c) {
+             return delete_member(c.db(), {5, c.newMemberRelations}) == MemberDeletionOutcome::Deleted;
+         }},
         {"start_new_period",
          [](Club &c) {
              return start_new_period(c.db(), {QString::fromLatin1(kSupervisorNick), true, QDate(2026, 6, 15)}, QStringLiteral("d_obdobie"));
@@ -160,7 +197,9 @@ inline const QList<Routine> &routines()
              return update_price(c.price, {30, 1, QStringLiteral("aeroklubová"), QStringLiteral("130")}, c.db());
          }},
         {"delete_price", [](Club &c) { return delete_price(c.price, c.db()); }},
+        {"delete_price_with_question", [](Club &c) { return delete_price_with_question(c.db(), c.price); }, {kYes}},
         {"delete_aircraft", [](Club &c) { return delete_aircraft(40, c.db()); }},
+        {"delete_aircraft_with_questions", [](Club &c) { return delete_aircraft_with_questions(c.db(), 40); }, {kOk, kYes}},
         {"add_inspection",
          [](Club &c) {
              return add_inspection(c.db(), {30, InspectionKind::Date, QStringLiteral("2"), QString(), QStringLiteral("1.1.2027")}) > 0;
@@ -192,6 +231,12 @@ inline const QList<Routine> &routines()
          [](Club &c) { return record_glider_logbook_flight(c.db(), aerotow_flight()) == WriteOutcome::Committed; }},
         {"record_motor_logbook_flight",
          [](Club &c) { return record_motor_logbook_flight(c.db(), motor_flight()) == WriteOutcome::Committed; }},
+        {"delete_glider_flight",
+         [](Club &c) { return delete_glider_flight(c.db(), c.gliderFlight) == DeletionOutcome::Deleted; },
+         {kOk, kYes}},
+        {"delete_motor_flight",
+         [](Club &c) { return delete_motor_flight(c.db(), c.motorFlight) == DeletionOutcome::Deleted; },
+         {kOk, kYes}},
         {"generate_test_flights",
          [](Club &c) {
              return generate_test_flights(c.db(), {[] { return 50; }, {}});

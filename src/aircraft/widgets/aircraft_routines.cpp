@@ -38,17 +38,19 @@ bool update_aircraft_dialog(const Db &db, qint64 number, QWidget *parent)
 
 bool delete_aircraft_with_questions(const Db &db, qint64 number)
 {
-    const QString registration = get_aircraft_registration_by_id(db, AircraftKind::Any, QString::number(number)).value_or(QString());
-    if (show_message_box(QStringLiteral("Chystáte sa vymazať záznam lietadla z databázy.\r") + registration + u'\r', kDeleteCaption,
-                         kOkCancel) != kOk)
-        return false;
-    const AircraftRelations relations = count_aircraft_relations(db, number);
-    if (relations.blocksDeletion()) {
-        show_message_box(aircraft_relations_text(relations), kDeleteCaption, kInformation);
-        return false;
-    }
-    if (show_message_box(aircraft_relations_text(relations), kDeleteCaption, kQuestion) != kYes) return false;
-    return delete_aircraft(number, db);
+    const bool confirmed = reads_before_write(db, aircraft_deletion_context(number), [&] {
+        const QString registration = get_aircraft_registration_by_id(db, AircraftKind::Any, QString::number(number)).value_or(QString());
+        if (show_message_box(QStringLiteral("Chystáte sa vymazať záznam lietadla z databázy.\r") + registration + u'\r', kDeleteCaption,
+                             kOkCancel) != kOk)
+            return false;
+        const AircraftRelations relations = count_aircraft_relations(db, number);
+        if (relations.blocksDeletion()) {
+            show_message_box(aircraft_relations_text(relations), kDeleteCaption, kInformation);
+            return false;
+        }
+        return show_message_box(aircraft_relations_text(relations), kDeleteCaption, kQuestion) == kYes;
+    });
+    return confirmed && delete_aircraft(number, db);
 }
 
 bool add_price_dialog(const Db &db, qint64 aircraftNumber, QWidget *parent)
@@ -73,16 +75,17 @@ bool update_price_dialog(const Db &db, qint64 priceKey, QWidget *parent)
 
 bool delete_price_with_question(const Db &db, qint64 priceKey)
 {
-    const std::optional<PriceInput> stored = read_price(db, priceKey);
-    // The list may show a price another PC has deleted since.
-    if (!stored) {
-        show_message_box(QString::fromUtf8(kPriceGone), kDeleteCaption, kInformation);
-        return false;
-    }
-    if (show_message_box(price_delete_question(stored->priceTypeText, stored->amountText, settings().symbol_meny), kDeleteCaption,
-                         kQuestion) != kYes)
-        return false;
-    return delete_price(priceKey, db);
+    const bool confirmed = reads_before_write(db, price_deletion_context(priceKey), [&] {
+        const std::optional<PriceInput> stored = read_price(db, priceKey);
+        // The list may show a price another PC has deleted since.
+        if (!stored) {
+            show_message_box(QString::fromUtf8(kPriceGone), kDeleteCaption, kInformation);
+            return false;
+        }
+        return show_message_box(price_delete_question(stored->priceTypeText, stored->amountText, settings().symbol_meny), kDeleteCaption,
+                                kQuestion) == kYes;
+    });
+    return confirmed && delete_price(priceKey, db);
 }
 
 }  // namespace velmora

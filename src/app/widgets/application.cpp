@@ -6,8 +6,8 @@
 #include <fcntl.h>
 #include <unistd.h>
 
-#include "core/base/interaction.h"
 #include "core/kit/grid.h"
+#include "core/kit/slot_guard.h"
 
 namespace velmora {
 namespace {
@@ -66,10 +66,11 @@ bool VelmoraApplication::notify(QObject *receiver, QEvent *event)
 {
     try {
         return QApplication::notify(receiver, event);
-    } catch (const std::exception &e) {
-        show_message_box(QString::fromUtf8(e.what()), QStringLiteral("Velmora"), kError);
     } catch (...) {
-        show_message_box(QStringLiteral("Neznáma chyba."), QStringLiteral("Velmora"), kError);
+        // Told as the slot guard tells what it catches: a lost connection in
+        // Slovak without the statement or the driver's words. The receiver
+        // is not named: it may not outlive what it threw.
+        tell_caught_failure(QString(), QString(), QString());
     }
     return false;
 }

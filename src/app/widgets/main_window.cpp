@@ -52,6 +52,28 @@ const QString kSection = QStringLiteral("fHlavnyProgram");
 const QString kTitle = QStringLiteral("Velmora");
 const char *const kDayNames[] = {"NEDEĽA", "PONDELOK", "UTOROK", "STREDA", "ŠTVRTOK", "PIATOK", "SOBOTA"};
 
+// At a shutdown nothing may wait for the user: while it lives, quiet keeps
+// the boxes and the error report of what runs unshown.
+class QuietWhile {
+public:
+    explicit QuietWhile(bool quiet) : saved_(interaction())
+    {
+        if (!quiet) return;
+        interaction().messageBox = nullptr;
+        interaction().reportError = nullptr;
+    }
+    ~QuietWhile()
+    {
+        interaction().messageBox = saved_.messageBox;
+        interaction().reportError = saved_.reportError;
+    }
+    QuietWhile(const QuietWhile &) = delete;
+    QuietWhile &operator=(const QuietWhile &) = delete;
+
+private:
+    const Interaction saved_;
+};
+
 // Twelve menus share the bar: without the gap the style puts between items
 // (their own padding still parts them) all of them fit the default width of
 // 900 pixels, so none hides behind the overflow arrow.
@@ -787,8 +809,8 @@ void TfHlavnyProgram::closeEvent(QCloseEvent *event)
     bool close = true;
     try {
         close = FormCloseQuery();
-    } catch (const std::exception &e) {
-        if (!shutdown_) show_message_box(QString::fromUtf8(e.what()), kTitle, kError);
+    } catch (...) {
+        if (!shutdown_) tell_caught_failure(objectName(), QStringLiteral("FormCloseQuery"), QString());
     }
     if (close)
         event->accept();
@@ -814,16 +836,20 @@ bool TfHlavnyProgram::FormCloseQuery()
     // 3-4.
     stop_timers();
     if (shell_hooks().closeDeadlinesWindow) guarded(this, QStringLiteral("FormCloseQuery"), shell_hooks().closeDeadlinesWindow);
-    // 5-6. The settings row; a failure is reported and the stop goes on.
+    // 5-6. The settings row; a failure is told and the stop goes on. The
+    // path column is written as every write is, once more on a connection
+    // opened anew; a program database still out of reach is told once, and
+    // the settings, which need it too, are not tried after it.
     const Db program(QString::fromLatin1(kProgramConnection));
     if (program.isOpen()) {
-        try {
-            write_database_file_column(program, settings().data);
-        } catch (const DbError &e) {
-            if (!quiet) report_error(objectName(), QStringLiteral("FormCloseQuery"), QString(), e.message());
+        WriteOutcome stored;
+        {
+            const QuietWhile silence(quiet);
+            stored = run_write_outcome(program, {objectName(), QStringLiteral("FormCloseQuery"), QString(), false},
+                                       [&] { write_database_file_column(program, settings().data); });
         }
         take_visibilities();
-        save_settings(program, settings(), quiet);
+        if (stored != WriteOutcome::NotStored) save_settings(program, settings(), quiet);
     }
     // 7. Both connections.
     Db::close(QString::fromLatin1(kProgramConnection));
@@ -833,11 +859,8 @@ bool TfHlavnyProgram::FormCloseQuery()
     // 9-10.
     if (settings().automaticka_zaloha) make_stop_backup(settings().data, current_date_time(), quiet);
     if (settings().automaticky_opravovat) {
-        // At a shutdown nothing may wait for the user, the error report included.
-        const auto report = interaction().reportError;
-        if (quiet) interaction().reportError = nullptr;
+        const QuietWhile silence(quiet);
         compact_and_repair_database(settings().data, objectName());
-        interaction().reportError = report;
     }
     return true;
 }

@@ -13,6 +13,16 @@ bool guarded(const QString &window, const QString &label, const QString &inputs,
     try {
         body();
         return true;
+    } catch (...) {
+        tell_caught_failure(window, label, inputs);
+    }
+    return false;
+}
+
+void tell_caught_failure(const QString &window, const QString &label, const QString &inputs)
+{
+    try {
+        throw;
     } catch (const ReportedFailure &) {
         // The user has been told already; a second report would repeat it.
     } catch (const DbError &e) {
@@ -27,7 +37,6 @@ bool guarded(const QString &window, const QString &label, const QString &inputs,
     } catch (...) {
         report_error(window, label, inputs, QStringLiteral("Neznáma chyba."));
     }
-    return false;
 }
 
 bool guarded(const QWidget *window, const QString &label, const std::function<void()> &body)

@@ -17,6 +17,10 @@ namespace velmora {
 // not be opened again is told in Slovak (kConnectionLostText), without the
 // driver's text.
 bool guarded(const QString &window, const QString &label, const QString &inputs, const std::function<void()> &body);
+// Tells the exception being handled as guarded() tells a body's failure;
+// only inside a catch block, for a net that has no body to run through
+// guarded() (the application's last net, a window's close).
+void tell_caught_failure(const QString &window, const QString &label, const QString &inputs);
 // Under the window's objectName, without inputs.
 bool guarded(const QWidget *window, const QString &label, const std::function<void()> &body);
 
