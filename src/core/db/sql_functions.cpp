@@ -4,6 +4,7 @@
 #include <QSqlDriver>
 #include <QVarLengthArray>
 #include <cstring>
+#include <limits>
 #include <sqlite3.h>
 
 #include "core/base/value_texts.h"
@@ -66,11 +67,21 @@ void minutes_function(sqlite3_context *ctx, int argc, sqlite3_value **argv)
     }
 }
 
+// Accumulated wider than Money, so that only the total decides: balances
+// beyond the bound that cancel out still give their figure, as PostgreSQL's
+// exact SUM does. Kept as bytes: the engine's aggregate context is aligned
+// for 64-bit values only.
 struct ExactSum {
-    qint64 raw;
+    unsigned char raw[sizeof(__int128)];
     bool any;
-    bool overflow;
 };
+
+__int128 sum_of(const ExactSum &acc)
+{
+    __int128 v;
+    std::memcpy(&v, acc.raw, sizeof v);
+    return v;
+}
 
 void sum_step(sqlite3_context *ctx, int argc, sqlite3_value **argv)
 {
@@ -80,7 +91,9 @@ void sum_step(sqlite3_context *ctx, int argc, sqlite3_value **argv)
     // engine per row.
     const auto *text = reinterpret_cast<const char *>(sqlite3_value_text(argv[0]));
     const Utf16 value(text, sqlite3_value_bytes(argv[0]));
-    if (__builtin_add_overflow(acc->raw, Money::parse(value.view()).raw(), &acc->raw)) acc->overflow = true;
+    // Fewer than 2^63 rows of at most 2^63 each: the wide sum cannot wrap.
+    const __int128 v = sum_of(*acc) + Money::parse(value.view()).raw();
+    std::memcpy(acc->raw, &v, sizeof v);
     acc->any = true;
 }
 
@@ -92,11 +105,12 @@ void sum_final(sqlite3_context *ctx)
         return;
     }
     // A sum beyond what Money holds fails the statement instead of wrapping.
-    if (acc->overflow) {
+    const __int128 total = sum_of(*acc);
+    if (total > std::numeric_limits<qint64>::max() || total < std::numeric_limits<qint64>::min()) {
         sqlite3_result_error(ctx, AmountOutOfRange().what(), -1);
         return;
     }
-    const QByteArray text = Money::fromRaw(acc->raw).toText(4).toLatin1();
+    const QByteArray text = Money::fromRaw(qint64(total)).toText(4).toLatin1();
     sqlite3_result_text(ctx, text.constData(), int(text.size()), SQLITE_TRANSIENT);
 }
 
@@ -122,16 +136,49 @@ const QCollator &slovak_collator()
     return collator;
 }
 
+// PostgreSQL reads each text as Money::parse does, in the server's regular
+// expressions, so that both engines give the same figure for the same
+// stored texts, also for those no program of ours wrote (an outside edit,
+// an imported club). Every blank Money skips (QChar::isSpace and the
+// no-break spaces) is removed and a comma becomes the point.
+QString postgres_decimal_text(const QString &column)
+{
+    return QStringLiteral(
+               R"(REPLACE(REGEXP_REPLACE(%1, '[\t\n\v\f\r \u0085\u00a0\u1680\u2000-\u200a\u2028\u2029\u202f\u205f\u3000]', '', 'g'), ',', '.'))")
+        .arg(column);
+}
+
+// The text as ten-thousandths, rounded half away from zero from its fifth
+// decimal; what lies beyond is cut before the cast, which would refuse
+// thousands of digits.
+QString postgres_rounded(const QString &text)
+{
+    return QStringLiteral(R"(ROUND(CAST(SUBSTRING(%1 FROM '^[+-]?[0-9]*\.?[0-9]{0,5}') AS NUMERIC), 4))").arg(text);
+}
+
+// The range of Money, as numbers of the server.
+const QString kMoneyRange = QStringLiteral("BETWEEN -922337203685477.5808 AND 922337203685477.5807");
+
 }  // namespace
 
 QString exact_sum_sql(const Db &db, const QString &column)
 {
     if (db.dialect() == Dialect::SQLite) return QStringLiteral("velmora_sum(") + column + u')';
-    // Each value rounded to ten-thousandths before it is added, as Money
-    // reads it; the sum as text: the driver would read NUMERIC back as a
-    // double.
-    return QStringLiteral("CAST(SUM(ROUND(CAST(NULLIF(REPLACE(TRIM(") + column +
-           QStringLiteral("), ',', '.'), '') AS NUMERIC), 4)) AS TEXT)");
+    // Valid: one optional sign, digits with at most one point, at least one
+    // digit; whole digits past fifteen (leading zeros aside) are beyond
+    // Money. Anything else, and a value beyond Money's range, counts 0;
+    // NULL stays out of the sum.
+    const QString text = postgres_decimal_text(column);
+    const QString rounded = postgres_rounded(text);
+    const QString value =
+        QStringLiteral(
+            R"(CASE WHEN %1 IS NULL THEN NULL WHEN %2 !~ '^[+-]?0*([0-9]{1,15}(\.[0-9]*)?|\.[0-9]+)$' THEN 0.0000 WHEN %3 %4 THEN %3 ELSE 0.0000 END)")
+            .arg(column, text, rounded, kMoneyRange);
+    // The sum as text, since the driver would read NUMERIC back as a double.
+    // A sum beyond what Money holds fails the statement, as velmora_sum's
+    // does, through the cast that cannot hold it.
+    const QString sum = QStringLiteral("SUM(") + value + u')';
+    return QStringLiteral("CAST(CASE WHEN %1 %2 THEN %1 ELSE CAST(%1 * 10000 AS BIGINT) END AS TEXT)").arg(sum, kMoneyRange);
 }
 
 sqlite3 *sqlite_engine_handle(const Db &db)
