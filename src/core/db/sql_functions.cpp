@@ -1,11 +1,11 @@
 #include "core/db/sql_functions.h"
 
-#include <QCollator>
 #include <QSqlDriver>
 #include <QVarLengthArray>
 #include <cstring>
 #include <limits>
 #include <sqlite3.h>
+#include <unicode/ucol.h>
 
 #include "core/base/value_texts.h"
 
@@ -116,24 +116,60 @@ void sum_final(sqlite3_context *ctx)
 
 // The Slovak alphabet as a Slovak reader sorts: case only breaks a tie
 // ("novák" before "Novák", both before "novotný"), "ch" after "h", "č"
-// after "c". Texts the collator finds equal fall back to their bytes, so
-// that the order is total, as PostgreSQL's deterministic collations make it.
+// after "c". ICU compares the stored UTF-8 as it is: a sort makes hundreds
+// of thousands of comparisons, none of which should convert its texts.
+// Texts the collator finds equal fall back to their bytes, so that the
+// order is total, as PostgreSQL's deterministic collations make it.
 int slovak_compare(void *collator, int size1, const void *text1, int size2, const void *text2)
 {
     // A sort meets the same text again and again (a registration, a name).
     if (size1 == size2 && (size1 == 0 || std::memcmp(text1, text2, size_t(size1)) == 0)) return 0;
-    const Utf16 a(static_cast<const char *>(text1), size1);
-    const Utf16 b(static_cast<const char *>(text2), size2);
-    const int order = static_cast<const QCollator *>(collator)->compare(a.view(), b.view());
-    if (order != 0) return order;
+    if (collator) {
+        UErrorCode status = U_ZERO_ERROR;
+        const UCollationResult order = ucol_strcollUTF8(static_cast<const UCollator *>(collator), static_cast<const char *>(text1), size1,
+                                                        static_cast<const char *>(text2), size2, &status);
+        if (U_SUCCESS(status) && order != UCOL_EQUAL) return order == UCOL_LESS ? -1 : 1;
+    }
     const int common = std::min(size1, size2) > 0 ? std::memcmp(text1, text2, size_t(std::min(size1, size2))) : 0;
     return common != 0 ? common : size1 - size2;
 }
 
-const QCollator &slovak_collator()
+// The Slovak tailoring with the settings the order has always had: case and
+// accents tell texts apart (tertiary strength), punctuation counts, digits
+// compare one by one, canonically equivalent spellings compare equal. One
+// per connection: a collator is not to be used by two threads at once, and a
+// connection is used by one. Without ICU's data the order is by bytes.
+UCollator *open_slovak_collator()
 {
-    static const QCollator collator(QLocale(QLocale::Slovak, QLocale::Slovakia));
+    UErrorCode status = U_ZERO_ERROR;
+    UCollator *collator = ucol_open("sk", &status);
+    if (U_FAILURE(status)) return nullptr;
+    ucol_setAttribute(collator, UCOL_NORMALIZATION_MODE, UCOL_ON, &status);
+    ucol_setAttribute(collator, UCOL_STRENGTH, UCOL_TERTIARY, &status);
+    ucol_setAttribute(collator, UCOL_NUMERIC_COLLATION, UCOL_OFF, &status);
+    ucol_setAttribute(collator, UCOL_ALTERNATE_HANDLING, UCOL_NON_IGNORABLE, &status);
+    if (U_FAILURE(status)) {
+        ucol_close(collator);
+        return nullptr;
+    }
     return collator;
+}
+
+void close_slovak_collator(void *collator)
+{
+    if (collator) ucol_close(static_cast<UCollator *>(collator));
+}
+
+// True when the connection already knows our functions and collation: a
+// statement naming them prepares. Registering again would be refused while
+// any statement of the connection runs (an open list streams its rows).
+bool has_sql_functions(sqlite3 *h)
+{
+    sqlite3_stmt *s = nullptr;
+    const int rc =
+        sqlite3_prepare_v2(h, "SELECT velmora_fold(''), velmora_sum(''), velmora_minutes(''), '' < '' COLLATE velmora_sk", -1, &s, nullptr);
+    sqlite3_finalize(s);
+    return rc == SQLITE_OK;
 }
 
 // PostgreSQL reads each text as Money::parse does, in the server's regular
@@ -204,14 +240,20 @@ bool register_fold_function(const Db &db)
 
 bool register_sql_functions(sqlite3 *h)
 {
-    return sqlite3_create_function_v2(h, "velmora_fold", 1, SQLITE_UTF16 | SQLITE_DETERMINISTIC, nullptr, fold_function, nullptr, nullptr,
-                                      nullptr) == SQLITE_OK &&
-           sqlite3_create_function_v2(h, "velmora_sum", 1, SQLITE_UTF8 | SQLITE_DETERMINISTIC, nullptr, nullptr, sum_step, sum_final,
-                                      nullptr) == SQLITE_OK &&
-           sqlite3_create_function_v2(h, "velmora_minutes", 1, SQLITE_UTF8 | SQLITE_DETERMINISTIC, nullptr, minutes_function, nullptr,
-                                      nullptr, nullptr) == SQLITE_OK &&
-           sqlite3_create_collation_v2(h, "velmora_sk", SQLITE_UTF8, const_cast<QCollator *>(&slovak_collator()), slovak_compare,
-                                       nullptr) == SQLITE_OK;
+    if (has_sql_functions(h)) return true;
+    const bool functions = sqlite3_create_function_v2(h, "velmora_fold", 1, SQLITE_UTF16 | SQLITE_DETERMINISTIC, nullptr, fold_function,
+                                                      nullptr, nullptr, nullptr) == SQLITE_OK &&
+                           sqlite3_create_function_v2(h, "velmora_sum", 1, SQLITE_UTF8 | SQLITE_DETERMINISTIC, nullptr, nullptr, sum_step,
+                                                      sum_final, nullptr) == SQLITE_OK &&
+                           sqlite3_create_function_v2(h, "velmora_minutes", 1, SQLITE_UTF8 | SQLITE_DETERMINISTIC, nullptr,
+                                                      minutes_function, nullptr, nullptr, nullptr) == SQLITE_OK;
+    if (!functions) return false;
+    UCollator *collator = open_slovak_collator();
+    if (sqlite3_create_collation_v2(h, "velmora_sk", SQLITE_UTF8, collator, slovak_compare, close_slovak_collator) == SQLITE_OK)
+        return true;
+    // The engine takes the collator over only when it accepts it.
+    close_slovak_collator(collator);
+    return false;
 }
 
 }  // namespace velmora

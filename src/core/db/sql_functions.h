@@ -22,8 +22,10 @@ sqlite3 *sqlite_engine_handle(const Db &db);
 // velmora_minutes(text): an "h:mm" time (engine hours) as its minutes, read
 // as hhmm_to_minutes reads it, NULL for a text that is no time.
 //
-// And the collation velmora_sk: the Slovak alphabetical order (QCollator
-// for Slovak, which is ICU's), the order of PostgreSQL's "sk-x-icu".
+// And the collation velmora_sk: the Slovak alphabetical order of ICU's
+// collator, the order of PostgreSQL's "sk-x-icu".
+//
+// A connection that has them already keeps them as they are.
 bool register_fold_function(const Db &db);
 // The same on a connection of the engine's own.
 bool register_sql_functions(sqlite3 *handle);

@@ -1,5 +1,6 @@
 // The SQL both engines share: the exact sum of decimal texts reads every
-// stored text as Money does, on SQLite and on PostgreSQL alike.
+// stored text as Money does, on SQLite and on PostgreSQL alike, and the
+// Slovak order breaks the collator's ties by bytes on both.
 #include <QSqlQuery>
 #include <limits>
 
@@ -157,6 +158,35 @@ private slots:
         QVERIFY_THROWS_EXCEPTION(DbError, engine_sum(db, {big, big}));
         QVERIFY_THROWS_EXCEPTION(DbError, engine_sum(db, {QStringLiteral("-922337203685477.5808"), QStringLiteral("-0.0001")}));
         QVERIFY_THROWS_EXCEPTION(DbError, engine_sum(db, {QStringLiteral("922337203685477.5807"), QStringLiteral("0.0001")}));
+    }
+
+    // Texts the collator finds equal are told apart by their bytes, so the
+    // order is total and the same on both engines: "é" written as one
+    // character or as "e" with a combining accent, and on SQLite bytes that
+    // are no UTF-8, which the collator reads alike.
+    void collatorTiesFallBackToBytes()
+    {
+        test::TempClubDb club;
+        const Db &db = club.db();
+        const QString composed = QStringLiteral("\u00E9"), decomposed = QStringLiteral("e\u0301");
+        const QVariantList texts{QStringLiteral("ch"), composed,           QStringLiteral("E"),
+                                 QStringLiteral("h"),  decomposed,         QStringLiteral("i"),
+                                 QStringLiteral("e"),  QStringLiteral("f")};
+        QStringList sorted;
+        QSqlQuery q = db.exec(
+            over_values(QStringLiteral("v"), texts.size()) + QStringLiteral(" ORDER BY ") + slovak_order(db, QStringLiteral("v")), texts);
+        while (q.next()) sorted << q.value(0).toString();
+        // "e\xCC\x81" before "\xC3\xA9".
+        QCOMPARE(sorted, (QStringList{QStringLiteral("e"), QStringLiteral("E"), decomposed, composed, QStringLiteral("f"),
+                                      QStringLiteral("h"), QStringLiteral("ch"), QStringLiteral("i")}));
+
+        if (db.dialect() != Dialect::SQLite) return;
+        QStringList bytes;
+        QSqlQuery b = db.exec(QStringLiteral("SELECT hex(v) FROM (SELECT CAST(X'FF' AS TEXT) AS v UNION ALL SELECT 'z' "
+                                             "UNION ALL SELECT CAST(X'FE' AS TEXT) UNION ALL SELECT 'a') t ORDER BY ") +
+                              slovak_order(db, QStringLiteral("v")));
+        while (b.next()) bytes << b.value(0).toString();
+        QCOMPARE(bytes, (QStringList{QStringLiteral("61"), QStringLiteral("7A"), QStringLiteral("FE"), QStringLiteral("FF")}));
     }
 };
 
