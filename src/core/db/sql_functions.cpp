@@ -176,11 +176,13 @@ bool has_sql_functions(sqlite3 *h)
 // expressions, so that both engines give the same figure for the same
 // stored texts, also for those no program of ours wrote (an outside edit,
 // an imported club). Every blank Money skips (QChar::isSpace and the
-// no-break spaces) is removed and a comma becomes the point.
+// no-break spaces) is removed and a comma becomes the point. No backslash
+// is left to the server's reading of plain literals, which an old setting
+// (standard_conforming_strings off) would change.
 QString postgres_decimal_text(const QString &column)
 {
     return QStringLiteral(
-               R"(REPLACE(REGEXP_REPLACE(%1, '[\t\n\v\f\r \u0085\u00a0\u1680\u2000-\u200a\u2028\u2029\u202f\u205f\u3000]', '', 'g'), ',', '.'))")
+               R"(REPLACE(REGEXP_REPLACE(%1, E'[\\t\\n\\v\\f\\r \\u0085\\u00a0\\u1680\\u2000-\\u200a\\u2028\\u2029\\u202f\\u205f\\u3000]', '', 'g'), ',', '.'))")
         .arg(column);
 }
 
@@ -189,7 +191,7 @@ QString postgres_decimal_text(const QString &column)
 // thousands of digits.
 QString postgres_rounded(const QString &text)
 {
-    return QStringLiteral(R"(ROUND(CAST(SUBSTRING(%1 FROM '^[+-]?[0-9]*\.?[0-9]{0,5}') AS NUMERIC), 4))").arg(text);
+    return QStringLiteral(R"(ROUND(CAST(SUBSTRING(%1 FROM '^[+-]?[0-9]*[.]?[0-9]{0,5}') AS NUMERIC), 4))").arg(text);
 }
 
 // The range of Money, as numbers of the server.
@@ -208,7 +210,7 @@ QString exact_sum_sql(const Db &db, const QString &column)
     const QString rounded = postgres_rounded(text);
     const QString value =
         QStringLiteral(
-            R"(CASE WHEN %1 IS NULL THEN NULL WHEN %2 !~ '^[+-]?0*([0-9]{1,15}(\.[0-9]*)?|\.[0-9]+)$' THEN 0.0000 WHEN %3 %4 THEN %3 ELSE 0.0000 END)")
+            R"(CASE WHEN %1 IS NULL THEN NULL WHEN %2 !~ '^[+-]?0*([0-9]{1,15}([.][0-9]*)?|[.][0-9]+)$' THEN 0.0000 WHEN %3 %4 THEN %3 ELSE 0.0000 END)")
             .arg(column, text, rounded, kMoneyRange);
     // The sum as text, since the driver would read NUMERIC back as a double.
     // A sum beyond what Money holds fails the statement, as velmora_sum's
