@@ -13,6 +13,7 @@ PACKAGES=(
   qt6-translations-l10n
   libgl-dev libxkbcommon-dev
   sqlite3 libsqlite3-dev
+  libicu-dev
   libcrypt-dev
   libcurl4-openssl-dev
   python3-pyftpdlib python3-openssl openssl

@@ -31,6 +31,8 @@
 #include "core/settings/ini_file.h"
 #include "core/settings/settings.h"
 #include "core/settings/shell_hooks.h"
+#include "members/balances.h"
+#include "support/club_fixtures.h"
 #include "support/modal_script.h"
 #include "support/test_support.h"
 
@@ -397,6 +399,38 @@ private slots:
         QVERIFY(script.messages[0].text.contains(QStringLiteral("limit_overenia")));
         QVERIFY(script.messages[0].text.endsWith(QStringLiteral("Program bude teraz ukončený.")));
         QVERIFY(!inst.module->connected());
+    }
+
+    // Balances no program of ours wrote (an outside edit, an imported club)
+    // never stop the start, on either database: the total counts each as
+    // Money reads it, and a total Money cannot hold leaves the text as it
+    // was.
+    void oddBalancesNeverStopTheStart_data()
+    {
+        QTest::addColumn<QStringList>("balances");
+        QTest::addColumn<QString>("total");
+        QTest::newRow("texts that are no number")
+            << QStringList{QStringLiteral("1 000,00"), QStringLiteral("1\u00A0000,5"), QStringLiteral("abc"),
+                           QStringLiteral("1e3"),      QStringLiteral("NaN"),          QStringLiteral("12.50")}
+            << QStringLiteral("2013,00");
+        QTest::newRow("a total beyond Money") << QStringList{QStringLiteral("900000000000000"), QStringLiteral("900000000000000")}
+                                              << QStringLiteral("0,00");
+    }
+    void oddBalancesNeverStopTheStart()
+    {
+        QFETCH(QStringList, balances);
+        QFETCH(QString, total);
+        test::TempClubDb club(QStringLiteral("club_fixture"));
+        for (int i = 0; i < balances.size(); ++i) test::add_member(club.db(), i + 1, QStringLiteral("Člen"), balances[i]);
+        Installation inst;
+        test::Script script;
+        inst.setup(QStringLiteral("data = ?"), {club.path()});
+        // The balances' step as the program installs it.
+        inst.prepare = [] { shell_hooks().refreshClubTotal = [](const Db &db) { refresh_club_total_text(db); }; };
+        QVERIFY(inst.start());
+        QVERIFY(script.messages.isEmpty());
+        QVERIFY(inst.module->connected());
+        QCOMPARE(program_state().club_total_text, total);
     }
 
     // A settings row naming a file that is not a club database: the question,

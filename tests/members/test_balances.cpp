@@ -179,6 +179,12 @@ private slots:
             << QStringLiteral("0,01");
         QTest::newRow("negative total") << QVariantList{QStringLiteral("-7.500"), QStringLiteral("2.495"), QStringLiteral(" 0.000 ")}
                                         << qint64(-50050) << QStringLiteral("-5,01");
+        // Texts no program of ours writes, from an outside edit or an
+        // imported club: read as Money reads them on either engine.
+        QTest::newRow("odd texts") << QVariantList{QStringLiteral("1 000,00"), QStringLiteral("1\u00A0000,5"), QStringLiteral("abc"),
+                                                   QStringLiteral("1e3"),      QStringLiteral("NaN"),          QStringLiteral("Infinity"),
+                                                   QStringLiteral("+3"),       QStringLiteral(".5"),           QStringLiteral("5.")}
+                                   << qint64(20090000) << QStringLiteral("2009,00");
         QTest::newRow("only empty balances") << QVariantList{QStringLiteral(""), QVariant()} << qint64(0) << QStringLiteral("0,00");
         QTest::newRow("no members") << QVariantList{} << qint64(0) << QStringLiteral("0,00");
     }

@@ -574,8 +574,17 @@ bool TfHlavnyProgram::FormCreate()
         const bool missing = !Db::isPostgresAddress(settings().data) && !QFileInfo(settings().data).isFile();
         if (!dm_.connect_database_or_ask(missing)) return false;
         refresh_database_labels();
-        // 16. Club total.
-        if (shell_hooks().refreshClubTotal) shell_hooks().refreshClubTotal(dm_.db());
+        // 16. Club total: a figure shown in the members' windows, which
+        // compute it again whenever they come to the front, and nothing
+        // later in the start needs it. Balances no program of ours wrote (an
+        // outside edit, an imported club) whose total Money cannot hold, or
+        // a read that fails, leave the text as it is rather than stop the
+        // start.
+        if (shell_hooks().refreshClubTotal) {
+            try {
+                shell_hooks().refreshClubTotal(dm_.db());
+            } catch (const std::exception &) {}
+        }
         // 17.
         rebuild_global_date_filter();
         // 18.

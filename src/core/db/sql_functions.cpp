@@ -1,10 +1,11 @@
 #include "core/db/sql_functions.h"
 
-#include <QCollator>
 #include <QSqlDriver>
 #include <QVarLengthArray>
 #include <cstring>
+#include <limits>
 #include <sqlite3.h>
+#include <unicode/ucol.h>
 
 #include "core/base/value_texts.h"
 
@@ -66,11 +67,21 @@ void minutes_function(sqlite3_context *ctx, int argc, sqlite3_value **argv)
     }
 }
 
+// Accumulated wider than Money, so that only the total decides: balances
+// beyond the bound that cancel out still give their figure, as PostgreSQL's
+// exact SUM does. Kept as bytes: the engine's aggregate context is aligned
+// for 64-bit values only.
 struct ExactSum {
-    qint64 raw;
+    unsigned char raw[sizeof(__int128)];
     bool any;
-    bool overflow;
 };
+
+__int128 sum_of(const ExactSum &acc)
+{
+    __int128 v;
+    std::memcpy(&v, acc.raw, sizeof v);
+    return v;
+}
 
 void sum_step(sqlite3_context *ctx, int argc, sqlite3_value **argv)
 {
@@ -80,7 +91,9 @@ void sum_step(sqlite3_context *ctx, int argc, sqlite3_value **argv)
     // engine per row.
     const auto *text = reinterpret_cast<const char *>(sqlite3_value_text(argv[0]));
     const Utf16 value(text, sqlite3_value_bytes(argv[0]));
-    if (__builtin_add_overflow(acc->raw, Money::parse(value.view()).raw(), &acc->raw)) acc->overflow = true;
+    // Fewer than 2^63 rows of at most 2^63 each: the wide sum cannot wrap.
+    const __int128 v = sum_of(*acc) + Money::parse(value.view()).raw();
+    std::memcpy(acc->raw, &v, sizeof v);
     acc->any = true;
 }
 
@@ -92,46 +105,118 @@ void sum_final(sqlite3_context *ctx)
         return;
     }
     // A sum beyond what Money holds fails the statement instead of wrapping.
-    if (acc->overflow) {
+    const __int128 total = sum_of(*acc);
+    if (total > std::numeric_limits<qint64>::max() || total < std::numeric_limits<qint64>::min()) {
         sqlite3_result_error(ctx, AmountOutOfRange().what(), -1);
         return;
     }
-    const QByteArray text = Money::fromRaw(acc->raw).toText(4).toLatin1();
+    const QByteArray text = Money::fromRaw(qint64(total)).toText(4).toLatin1();
     sqlite3_result_text(ctx, text.constData(), int(text.size()), SQLITE_TRANSIENT);
 }
 
 // The Slovak alphabet as a Slovak reader sorts: case only breaks a tie
 // ("novák" before "Novák", both before "novotný"), "ch" after "h", "č"
-// after "c". Texts the collator finds equal fall back to their bytes, so
-// that the order is total, as PostgreSQL's deterministic collations make it.
+// after "c". ICU compares the stored UTF-8 as it is: a sort makes hundreds
+// of thousands of comparisons, none of which should convert its texts.
+// Texts the collator finds equal fall back to their bytes, so that the
+// order is total, as PostgreSQL's deterministic collations make it.
 int slovak_compare(void *collator, int size1, const void *text1, int size2, const void *text2)
 {
     // A sort meets the same text again and again (a registration, a name).
     if (size1 == size2 && (size1 == 0 || std::memcmp(text1, text2, size_t(size1)) == 0)) return 0;
-    const Utf16 a(static_cast<const char *>(text1), size1);
-    const Utf16 b(static_cast<const char *>(text2), size2);
-    const int order = static_cast<const QCollator *>(collator)->compare(a.view(), b.view());
-    if (order != 0) return order;
+    if (collator) {
+        UErrorCode status = U_ZERO_ERROR;
+        const UCollationResult order = ucol_strcollUTF8(static_cast<const UCollator *>(collator), static_cast<const char *>(text1), size1,
+                                                        static_cast<const char *>(text2), size2, &status);
+        if (U_SUCCESS(status) && order != UCOL_EQUAL) return order == UCOL_LESS ? -1 : 1;
+    }
     const int common = std::min(size1, size2) > 0 ? std::memcmp(text1, text2, size_t(std::min(size1, size2))) : 0;
     return common != 0 ? common : size1 - size2;
 }
 
-const QCollator &slovak_collator()
+// The Slovak tailoring with the settings the order has always had: case and
+// accents tell texts apart (tertiary strength), punctuation counts, digits
+// compare one by one, canonically equivalent spellings compare equal. One
+// per connection: a collator is not to be used by two threads at once, and a
+// connection is used by one. Without ICU's data the order is by bytes.
+UCollator *open_slovak_collator()
 {
-    static const QCollator collator(QLocale(QLocale::Slovak, QLocale::Slovakia));
+    UErrorCode status = U_ZERO_ERROR;
+    UCollator *collator = ucol_open("sk", &status);
+    if (U_FAILURE(status)) return nullptr;
+    ucol_setAttribute(collator, UCOL_NORMALIZATION_MODE, UCOL_ON, &status);
+    ucol_setAttribute(collator, UCOL_STRENGTH, UCOL_TERTIARY, &status);
+    ucol_setAttribute(collator, UCOL_NUMERIC_COLLATION, UCOL_OFF, &status);
+    ucol_setAttribute(collator, UCOL_ALTERNATE_HANDLING, UCOL_NON_IGNORABLE, &status);
+    if (U_FAILURE(status)) {
+        ucol_close(collator);
+        return nullptr;
+    }
     return collator;
 }
+
+void close_slovak_collator(void *collator)
+{
+    if (collator) ucol_close(static_cast<UCollator *>(collator));
+}
+
+// True when the connection already knows our functions and collation: a
+// statement naming them prepares. Registering again would be refused while
+// any statement of the connection runs (an open list streams its rows).
+bool has_sql_functions(sqlite3 *h)
+{
+    sqlite3_stmt *s = nullptr;
+    const int rc =
+        sqlite3_prepare_v2(h, "SELECT velmora_fold(''), velmora_sum(''), velmora_minutes(''), '' < '' COLLATE velmora_sk", -1, &s, nullptr);
+    sqlite3_finalize(s);
+    return rc == SQLITE_OK;
+}
+
+// PostgreSQL reads each text as Money::parse does, in the server's regular
+// expressions, so that both engines give the same figure for the same
+// stored texts, also for those no program of ours wrote (an outside edit,
+// an imported club). Every blank Money skips (QChar::isSpace and the
+// no-break spaces) is removed and a comma becomes the point. No backslash
+// is left to the server's reading of plain literals, which an old setting
+// (standard_conforming_strings off) would change.
+QString postgres_decimal_text(const QString &column)
+{
+    return QStringLiteral(
+               R"(REPLACE(REGEXP_REPLACE(%1, E'[\\t\\n\\v\\f\\r \\u0085\\u00a0\\u1680\\u2000-\\u200a\\u2028\\u2029\\u202f\\u205f\\u3000]', '', 'g'), ',', '.'))")
+        .arg(column);
+}
+
+// The text as ten-thousandths, rounded half away from zero from its fifth
+// decimal; what lies beyond is cut before the cast, which would refuse
+// thousands of digits.
+QString postgres_rounded(const QString &text)
+{
+    return QStringLiteral(R"(ROUND(CAST(SUBSTRING(%1 FROM '^[+-]?[0-9]*[.]?[0-9]{0,5}') AS NUMERIC), 4))").arg(text);
+}
+
+// The range of Money, as numbers of the server.
+const QString kMoneyRange = QStringLiteral("BETWEEN -922337203685477.5808 AND 922337203685477.5807");
 
 }  // namespace
 
 QString exact_sum_sql(const Db &db, const QString &column)
 {
     if (db.dialect() == Dialect::SQLite) return QStringLiteral("velmora_sum(") + column + u')';
-    // Each value rounded to ten-thousandths before it is added, as Money
-    // reads it; the sum as text: the driver would read NUMERIC back as a
-    // double.
-    return QStringLiteral("CAST(SUM(ROUND(CAST(NULLIF(REPLACE(TRIM(") + column +
-           QStringLiteral("), ',', '.'), '') AS NUMERIC), 4)) AS TEXT)");
+    // Valid: one optional sign, digits with at most one point, at least one
+    // digit; whole digits past fifteen (leading zeros aside) are beyond
+    // Money. Anything else, and a value beyond Money's range, counts 0;
+    // NULL stays out of the sum.
+    const QString text = postgres_decimal_text(column);
+    const QString rounded = postgres_rounded(text);
+    const QString value =
+        QStringLiteral(
+            R"(CASE WHEN %1 IS NULL THEN NULL WHEN %2 !~ '^[+-]?0*([0-9]{1,15}([.][0-9]*)?|[.][0-9]+)$' THEN 0.0000 WHEN %3 %4 THEN %3 ELSE 0.0000 END)")
+            .arg(column, text, rounded, kMoneyRange);
+    // The sum as text, since the driver would read NUMERIC back as a double.
+    // A sum beyond what Money holds fails the statement, as velmora_sum's
+    // does, through the cast that cannot hold it.
+    const QString sum = QStringLiteral("SUM(") + value + u')';
+    return QStringLiteral("CAST(CASE WHEN %1 %2 THEN %1 ELSE CAST(%1 * 10000 AS BIGINT) END AS TEXT)").arg(sum, kMoneyRange);
 }
 
 sqlite3 *sqlite_engine_handle(const Db &db)
@@ -157,14 +242,20 @@ bool register_fold_function(const Db &db)
 
 bool register_sql_functions(sqlite3 *h)
 {
-    return sqlite3_create_function_v2(h, "velmora_fold", 1, SQLITE_UTF16 | SQLITE_DETERMINISTIC, nullptr, fold_function, nullptr, nullptr,
-                                      nullptr) == SQLITE_OK &&
-           sqlite3_create_function_v2(h, "velmora_sum", 1, SQLITE_UTF8 | SQLITE_DETERMINISTIC, nullptr, nullptr, sum_step, sum_final,
-                                      nullptr) == SQLITE_OK &&
-           sqlite3_create_function_v2(h, "velmora_minutes", 1, SQLITE_UTF8 | SQLITE_DETERMINISTIC, nullptr, minutes_function, nullptr,
-                                      nullptr, nullptr) == SQLITE_OK &&
-           sqlite3_create_collation_v2(h, "velmora_sk", SQLITE_UTF8, const_cast<QCollator *>(&slovak_collator()), slovak_compare,
-                                       nullptr) == SQLITE_OK;
+    if (has_sql_functions(h)) return true;
+    const bool functions = sqlite3_create_function_v2(h, "velmora_fold", 1, SQLITE_UTF16 | SQLITE_DETERMINISTIC, nullptr, fold_function,
+                                                      nullptr, nullptr, nullptr) == SQLITE_OK &&
+                           sqlite3_create_function_v2(h, "velmora_sum", 1, SQLITE_UTF8 | SQLITE_DETERMINISTIC, nullptr, nullptr, sum_step,
+                                                      sum_final, nullptr) == SQLITE_OK &&
+                           sqlite3_create_function_v2(h, "velmora_minutes", 1, SQLITE_UTF8 | SQLITE_DETERMINISTIC, nullptr,
+                                                      minutes_function, nullptr, nullptr, nullptr) == SQLITE_OK;
+    if (!functions) return false;
+    UCollator *collator = open_slovak_collator();
+    if (sqlite3_create_collation_v2(h, "velmora_sk", SQLITE_UTF8, collator, slovak_compare, close_slovak_collator) == SQLITE_OK)
+        return true;
+    // The engine takes the collator over only when it accepts it.
+    close_slovak_collator(collator);
+    return false;
 }
 
 }  // namespace velmora

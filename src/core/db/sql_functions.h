@@ -15,22 +15,25 @@ sqlite3 *sqlite_engine_handle(const Db &db);
 //
 // velmora_sum(text) beside it: the exact sum of decimal texts ("30.50") as
 // ten-thousandths, returned as "123.4500" (NULL over no value), so litres and
-// amounts never pass through a floating SUM. Texts that do not read as a
-// number count as 0, as parse_decimal_text reads them. A sum beyond what
-// Money holds fails the statement.
+// amounts never pass through a floating SUM. Each text counts as
+// parse_decimal_text reads it (one that is no number as 0). A sum beyond
+// what Money holds fails the statement.
 //
 // velmora_minutes(text): an "h:mm" time (engine hours) as its minutes, read
 // as hhmm_to_minutes reads it, NULL for a text that is no time.
 //
-// And the collation velmora_sk: the Slovak alphabetical order (QCollator
-// for Slovak, which is ICU's), the order of PostgreSQL's "sk-x-icu".
+// And the collation velmora_sk: the Slovak alphabetical order of ICU's
+// collator, the order of PostgreSQL's "sk-x-icu".
+//
+// A connection that has them already keeps them as they are.
 bool register_fold_function(const Db &db);
 // The same on a connection of the engine's own.
 bool register_sql_functions(sqlite3 *handle);
 
 // An exact SUM over a decimal text column for the connection's dialect:
-// velmora_sum on SQLite, SUM over NUMERIC on PostgreSQL. Read the result
-// with money_of.
+// velmora_sum on SQLite, on PostgreSQL SUM over NUMERIC of each text read by
+// the same rules, so both give the same figure for the same stored texts.
+// Read the result with money_of.
 QString exact_sum_sql(const Db &db, const QString &column);
 
 // A text expression of an ORDER BY in the Slovak alphabetical order:

@@ -262,6 +262,30 @@ private slots:
         QCOMPARE(w.recordCount(), matches);
         QCOMPARE(w.rows.size(), matches);
     }
+
+    // A list opened while another list on the same connection still streams
+    // its rows sorts and matches Slovak text as the first one does.
+    void aListOpenedBesideAStreamingOneKeepsTheSlovakRules()
+    {
+        test::TempClubDb club;
+        for (const QString &n : {QStringLiteral("Žiak"), QStringLiteral("čížik"), QStringLiteral("Cibuľa"), QStringLiteral("Hudák"),
+                                 QStringLiteral("Chmeľ"), QStringLiteral("Čierny")})
+            add_row(club.db(), QDate(2026, 1, 1), QStringLiteral("1.00"), false, n);
+        CashList open(club.db());
+        open.q.attach(club.db());
+        QSqlQuery streaming = open.q.run(club.db());
+        QVERIFY(streaming.next());
+        CashList w(club.db());
+        w.setOrder({{QStringLiteral("poznamka")}});
+        w.requery();
+        QCOMPARE(column_texts(w, QStringLiteral("poznamka")),
+                 (QStringList{QStringLiteral("Cibuľa"), QStringLiteral("Čierny"), QStringLiteral("čížik"), QStringLiteral("Hudák"),
+                              QStringLiteral("Chmeľ"), QStringLiteral("Žiak")}));
+        w.setFilter({{QStringLiteral("poznamka"), FilterCondition::StartsWithNoCase, QStringLiteral("Č")}});
+        w.requery();
+        QCOMPARE(w.recordCount(), 2);
+        QVERIFY(streaming.next());
+    }
 };
 
 VELMORA_TEST_MAIN(TestListQuery)
