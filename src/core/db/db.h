@@ -160,6 +160,31 @@ private:
     QString name_;
 };
 
+// The door of every statement, also of one whose rows are read outside the
+// gateway as they come (RowStream): attempt prepares and runs it, throwing
+// what statement_failed throws. Before it the connection is checked and a
+// broken one opened again; a read outside a transaction that found the
+// connection broken runs once more on the connection opened anew.
+void run_on_connection(const Db &db, const QString &sql, const std::function<void()> &attempt);
+// A failed statement judged as the gateway judges its own: a broken
+// connection is marked to be opened again and told as lost (in Slovak, the
+// driver's text left out), a lock as a lock.
+[[noreturn]] void statement_failed(const Db &db, const QString &sql, const QSqlError &error);
+
+// Work the user did not ask for just now: a timer's tick, a window's
+// activation. Once opening a broken connection again has failed, such work
+// does not try it again, since each try may hold the window for the whole
+// connect timeout: its statements fail at once as lost, and it shows no
+// message. The user's own next action tries again and, failing, is told.
+class UnpromptedWork {
+public:
+    UnpromptedWork();
+    ~UnpromptedWork();
+    UnpromptedWork(const UnpromptedWork &) = delete;
+    UnpromptedWork &operator=(const UnpromptedWork &) = delete;
+    static bool running();
+};
+
 // Begins a write transaction (BEGIN IMMEDIATE in SQLite) or joins the one
 // already open on the connection. Rolls back on destruction unless the
 // outermost guard committed.
@@ -205,6 +230,9 @@ enum class WriteOutcome {
 inline constexpr const char *kConnectionLostCaption = "Spojenie s databázou";
 inline constexpr const char *kNotStoredText =
     "Spojenie s databázou sa prerušilo a nepodarilo sa ho obnoviť.\rÚdaje neboli uložené. Skúste ich uložiť znova o chvíľu, prosím.";
+// Told when a read could not reach the database (a list, an export, a report).
+inline constexpr const char *kReadLostText =
+    "Spojenie s databázou sa prerušilo.\rÚdaje sa nepodarilo načítať: skúste to znova o chvíľu, prosím.";
 inline constexpr const char *kCommitUncertainText =
     "Spojenie s databázou sa prerušilo práve pri ukladaní.\rNie je isté, či sa údaje uložili: skontrolujte ich, prosím, skôr než ich "
     "zadáte znova.";
