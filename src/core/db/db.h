@@ -97,11 +97,18 @@ qint64 int_of(const QVariant &v);  // NULL, "" and non-numbers give 0
 // and the program database's (kProgramConnection), come back by themselves:
 // one found broken (the server restarted or cannot be reached, the file's
 // share went away) is opened again in place before the next statement
-// outside a transaction, the statements kept prepared on it dropped first.
-// A read outside a transaction that found it broken runs again once on the
-// connection opened anew. A transaction open on it is lost with it, and
-// run_write reruns it. Other connections live for one operation, which
-// fails as a whole.
+// outside a transaction, the statements kept prepared on it dropped first;
+// every statement passes that check, the streams of the lists and exports
+// too (run_on_connection). A read outside a transaction that found it
+// broken runs again once on the connection opened anew. A transaction open
+// on it is lost with it, and run_write reruns it. Once opening it again
+// failed, work the user did not ask for leaves it to the user's next action
+// (UnpromptedWork). Other connections live for one operation, which fails
+// as a whole.
+//
+// A PostgreSQL address gets a connect timeout (10 s), and TCP keepalives and
+// a user timeout that notice a dead peer within about 30 s, unless it names
+// its own: a server PC that is off answers nothing, not even a refusal.
 class Db {
 public:
     Db() = default;
