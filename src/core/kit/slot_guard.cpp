@@ -16,7 +16,15 @@ bool guarded(const QString &window, const QString &label, const QString &inputs,
     } catch (const ReportedFailure &) {
         // The user has been told already; a second report would repeat it.
     } catch (const DbError &e) {
-        report_error(window, label.isEmpty() ? e.operation() : label, inputs, e.message());
+        // A lost connection is no fault to report to the maker: the user is
+        // told in Slovak, as of a write. Unprompted work (a timer, an
+        // activation) tells nothing; the user's next action does.
+        if (e.isConnectionLost()) {
+            if (!UnpromptedWork::running())
+                show_message_box(QString::fromUtf8(kReadLostText), QString::fromUtf8(kConnectionLostCaption), kError);
+        } else {
+            report_error(window, label.isEmpty() ? e.operation() : label, inputs, e.message());
+        }
     } catch (const std::exception &e) {
         report_error(window, label, inputs, QString::fromUtf8(e.what()));
     } catch (...) {

@@ -10,7 +10,9 @@ class QWidget;
 namespace velmora {
 
 // Runs body. A failure the user has been told of already (ReportedFailure)
-// passes silently; any other (a database error, any exception, one of unknown
+// passes silently; a lost database connection is told in Slovak
+// (kReadLostText), except to unprompted work (UnpromptedWork), which tells
+// nothing; any other failure (a database error, any exception, one of unknown
 // type too) opens the error report once, under the window's name and the
 // label, an empty label naming the database operation that failed. True when
 // the body ran to its end.

@@ -6,6 +6,7 @@
 // connection that could not be opened again to the user's next action.
 #include "core/db/list_query.h"
 #include "core/db/row_stream.h"
+#include "support/club_fixtures.h"
 #include "support/test_support.h"
 
 using namespace velmora;
@@ -13,15 +14,6 @@ using namespace velmora;
 namespace {
 
 constexpr int kRows = 300;
-
-void fill(const Db &db)
-{
-    Transaction tx(db);
-    for (int i = 1; i <= kRows; ++i)
-        db.insert(QStringLiteral("pokladna"),
-                  {{QStringLiteral("ID"), i}, {QStringLiteral("poznamka"), QStringLiteral("riadok %1").arg(i)}});
-    tx.commit();
-}
 
 ListQuery cash_list()
 {
@@ -42,13 +34,6 @@ QList<qint64> ids(QSqlQuery q)
 {
     QList<qint64> out;
     while (q.next()) out.append(int_of(q.value(0)));
-    return out;
-}
-
-QList<qint64> one_to(int n)
-{
-    QList<qint64> out;
-    for (int i = 1; i <= n; ++i) out.append(i);
     return out;
 }
 
@@ -85,7 +70,7 @@ private slots:
         QFETCH(bool, stream);
         test::TempClubDb club;
         const Db &db = club.db();
-        fill(db);
+        test::add_numbered_cash_rows(db, kRows);
         ListQuery q = cash_list();
         q.attach(db);
         test::Script script;
@@ -95,9 +80,9 @@ private slots:
                 QVariantList params;
                 const QString sql = q.selectSql(&params);
                 RowStream rows(db, sql, params);
-                QCOMPARE(ids(rows), one_to(kRows));
+                QCOMPARE(ids(rows), test::numbers_to(kRows));
             } else {
-                QCOMPARE(ids(q.run(db)), one_to(kRows));
+                QCOMPARE(ids(q.run(db)), test::numbers_to(kRows));
             }
         }
         QVERIFY(script.messages.isEmpty());
@@ -110,7 +95,7 @@ private slots:
         VELMORA_SQLITE_ONLY("a PostgreSQL stream holds its connection until its last row");
         test::TempClubDb club;
         const Db &db = club.db();
-        fill(db);
+        test::add_numbered_cash_rows(db, kRows);
         RowStream rows(db, QStringLiteral("SELECT ID FROM pokladna ORDER BY ID"));
         QVERIFY(rows.next());
         test::break_connection(db, club.path());
@@ -125,14 +110,14 @@ private slots:
     {
         test::TempClubDb club;
         const Db &db = club.db();
-        fill(db);
+        test::add_numbered_cash_rows(db, kRows);
         {
             test::UnreachableDatabase away(club);
             const QString told = lost_message([&] { RowStream(db, QStringLiteral("SELECT ID FROM pokladna")); });
             QCOMPARE(told, club.isPostgres() ? kNotRestored : kNotRestored + QStringLiteral("\rSúbor neexistuje: ") + club.path());
         }
         RowStream rows(db, QStringLiteral("SELECT ID FROM pokladna ORDER BY ID"));
-        QCOMPARE(ids(rows), one_to(kRows));
+        QCOMPARE(ids(rows), test::numbers_to(kRows));
     }
 
     // A timer or an activation heals a restarted server as any statement
@@ -143,7 +128,7 @@ private slots:
     {
         test::TempClubDb club;
         const Db &db = club.db();
-        fill(db);
+        test::add_numbered_cash_rows(db, kRows);
         const QString count = QStringLiteral("SELECT count(*) FROM pokladna");
         test::break_connection(db, club.path());
         {
