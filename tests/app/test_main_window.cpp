@@ -709,7 +709,7 @@ private slots:
         }
         QCOMPARE(reads, 6);
         QVERIFY(!club.isOpen());
-        QCOMPARE(script.texts(), QStringList{QString::fromUtf8(kReadLostText)});
+        QCOMPARE(script.texts(), QStringList{QString::fromUtf8(kConnectionLostText)});
         QVERIFY(script.errors.isEmpty());
 
         QVERIFY(guarded(&w, QStringLiteral("klik"), [&] { club.scalar(count); }));

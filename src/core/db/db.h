@@ -237,12 +237,15 @@ enum class WriteOutcome {
 inline constexpr const char *kConnectionLostCaption = "Spojenie s databázou";
 inline constexpr const char *kNotStoredText =
     "Spojenie s databázou sa prerušilo a nepodarilo sa ho obnoviť.\rÚdaje neboli uložené. Skúste ich uložiť znova o chvíľu, prosím.";
-// Told when a read could not reach the database (a list, an export, a report).
-inline constexpr const char *kReadLostText =
-    "Spojenie s databázou sa prerušilo.\rÚdaje sa nepodarilo načítať: skúste to znova o chvíľu, prosím.";
 inline constexpr const char *kCommitUncertainText =
     "Spojenie s databázou sa prerušilo práve pri ukladaní.\rNie je isté, či sa údaje uložili: skontrolujte ich, prosím, skôr než ich "
     "zadáte znova.";
+
+// Told when a statement outside any write could not reach the database (a
+// list, an export, a lookup of a window): nothing was read, and the next
+// action tries the connection again.
+inline constexpr const char *kConnectionLostText =
+    "Spojenie s databázou sa prerušilo a nepodarilo sa ho obnoviť.\rProgram sa pokúsi pripojiť znova pri ďalšej akcii.";
 
 // Runs body in one transaction and commits. A transaction the server aborted
 // as a deadlock or a serialization failure is rolled back and rerun whole,

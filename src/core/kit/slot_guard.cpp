@@ -16,12 +16,13 @@ bool guarded(const QString &window, const QString &label, const QString &inputs,
     } catch (const ReportedFailure &) {
         // The user has been told already; a second report would repeat it.
     } catch (const DbError &e) {
-        // A lost connection is no fault to report to the maker: the user is
-        // told in Slovak, as of a write. Unprompted work (a timer, an
-        // activation) tells nothing; the user's next action does.
+        // The driver's own words say nothing the user can act on; the data
+        // layer opens the connection again at the next statement.
         if (e.isConnectionLost()) {
+            // Unprompted work (a timer, an activation) tells nothing: the
+            // user's next action does, and tries the connection again.
             if (!UnpromptedWork::running())
-                show_message_box(QString::fromUtf8(kReadLostText), QString::fromUtf8(kConnectionLostCaption), kError);
+                show_message_box(QString::fromUtf8(kConnectionLostText), QString::fromUtf8(kConnectionLostCaption), kError);
         } else {
             report_error(window, label.isEmpty() ? e.operation() : label, inputs, e.message());
         }

@@ -10,12 +10,12 @@ class QWidget;
 namespace velmora {
 
 // Runs body. A failure the user has been told of already (ReportedFailure)
-// passes silently; a lost database connection is told in Slovak
-// (kReadLostText), except to unprompted work (UnpromptedWork), which tells
-// nothing; any other failure (a database error, any exception, one of unknown
+// passes silently; any other (a database error, any exception, one of unknown
 // type too) opens the error report once, under the window's name and the
 // label, an empty label naming the database operation that failed. True when
-// the body ran to its end.
+// the body ran to its end. A connection to the database that broke and could
+// not be opened again is told in Slovak (kConnectionLostText), without the
+// driver's text.
 bool guarded(const QString &window, const QString &label, const QString &inputs, const std::function<void()> &body);
 // Under the window's objectName, without inputs.
 bool guarded(const QWidget *window, const QString &label, const std::function<void()> &body);

@@ -193,7 +193,7 @@ private slots:
                             {}};
         list.window.csvButton()->click();
         progress_hooks() = saved;
-        QCOMPARE(list.script.texts(), QStringList{QString::fromUtf8(kReadLostText)});
+        QCOMPARE(list.script.texts(), QStringList{QString::fromUtf8(kConnectionLostText)});
         QCOMPARE(list.script.messages[0].caption, QString::fromUtf8(kConnectionLostCaption));
         QVERIFY(list.script.errors.isEmpty());
         QVERIFY(!QFile::exists(list.dir.file(QStringLiteral("exports/csv/pokladna_csv.csv"))));
