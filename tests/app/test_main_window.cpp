@@ -27,6 +27,7 @@
 #include "core/base/value_texts.h"
 #include "core/db/tdm.h"
 #include "core/kit/modal.h"
+#include "core/kit/slot_guard.h"
 #include "core/kit/window_registry.h"
 #include "core/settings/ini_file.h"
 #include "core/settings/settings.h"
@@ -750,6 +751,51 @@ private slots:
         w.FormActivate();
         QCOMPARE(QApplication::focusWidget(), static_cast<QWidget *>(&w));
         QVERIFY(script.messages.isEmpty() && script.errors.isEmpty());
+    }
+
+    // The club database went away and the user was told. The window's
+    // activation and its timers, which read it, then neither open it again
+    // (each try could hold the window for a whole connect timeout) nor tell
+    // it again, even once it is back; the user's next action opens it.
+    void timersAndActivationLeaveALostConnectionToTheUser()
+    {
+        Installation inst;
+        test::Script script;
+        inst.prepare = [] { shell_hooks().onlineTest = [] { return true; }; };
+        QVERIFY(inst.start());
+        TfHlavnyProgram &w = *inst.window;
+        const Db club(QString::fromLatin1(kClubConnection));
+        const QString count = QStringLiteral("SELECT count(*) FROM osoba");
+        int reads = 0;
+        shell_hooks().normaliseBalances = [&](const Db &db) {
+            ++reads;
+            db.scalar(count);
+        };
+        shell_hooks().loadNews = [&] {
+            ++reads;
+            club.scalar(count);
+        };
+        const QString file = inst.dir.file(QStringLiteral("databaza.vlm"));
+        test::break_connection(club, file);
+        QVERIFY(QFile::rename(file, file + QStringLiteral(".away")));
+        QVERIFY(!guarded(&w, QStringLiteral("klik"), [&] { club.scalar(count); }));
+        QVERIFY(QFile::rename(file + QStringLiteral(".away"), file));
+
+        for (int round = 0; round < 3; ++round) {
+            w.FormActivate();
+            fire(w.newsTimer());
+            fire(w.statusTimer());
+        }
+        QCOMPARE(reads, 6);
+        QVERIFY(!club.isOpen());
+        QCOMPARE(script.texts(), QStringList{QString::fromUtf8(kConnectionLostText)});
+        QVERIFY(script.errors.isEmpty());
+
+        QVERIFY(guarded(&w, QStringLiteral("klik"), [&] { club.scalar(count); }));
+        QVERIFY(club.isOpen());
+        w.FormActivate();
+        QCOMPARE(reads, 8);
+        QCOMPARE(script.messages.size(), 1);
     }
 
     // A login that fails at the start ends the start: nothing of the stop

@@ -2,9 +2,11 @@
 // club's network: between two flights, and while a flight's dialog is open.
 // It runs alone, since every other test shares the server, and only where
 // scripts/test.sh hands the server's control over.
+#include "core/kit/list_window.h"
 #include "core/kit/modal.h"
 #include "flights/logbook_dialog_fill.h"
 #include "flights/widgets/flight_entry.h"
+#include "support/club_fixtures.h"
 #include "support/flight_entries.h"
 #include "support/modal_script.h"
 #include "support/test_support.h"
@@ -77,6 +79,29 @@ private slots:
         ModalScript modal(confirm_while_away(stopped, kept));
         QVERIFY(open_glider_book_entry(db));
         verify_kept_then_recorded(db, script, kept);
+    }
+
+    // A list open across the restart reads on, and its export reads every
+    // row from the connection opened anew; nothing is told.
+    void listAndItsExportAfterARestart()
+    {
+        TempClubDb club;
+        TempProgramDir dir;
+        const Db &db = club.db();
+        add_numbered_cash_rows(db, 700);
+        Script script;
+        ListWindow list(QStringLiteral("z_pokladna_restart"), db);
+        list.setBaseQuery(QStringLiteral("SELECT ID, poznamka FROM pokladna"));
+        list.setOrder({{QStringLiteral("ID")}});
+        list.setExportNames(QStringLiteral("pokladna_xml"), QStringLiteral("pokladna_csv"));
+        list.requery();
+        QVERIFY(control_postgres(QStringLiteral("restart")));
+        list.csvButton()->click();
+        while (list.model()->canFetchMore()) list.model()->fetchMore();
+        QCOMPARE(list.model()->rowCount(), 700);
+        QCOMPARE(dir.bytes(QStringLiteral("exports/csv/pokladna_csv.csv")).count('\n'), 1 + 700);
+        QVERIFY(script.messages.isEmpty());
+        QVERIFY(script.errors.isEmpty());
     }
 };
 

@@ -198,4 +198,21 @@ void verify_refused(const Db &db, Script &script, const std::function<bool()> &w
     QVERIFY(script.errors.isEmpty());
 }
 
+void add_numbered_cash_rows(const Db &db, int count)
+{
+    Transaction tx(db);
+    for (int i = 1; i <= count; ++i)
+        db.insert(QStringLiteral("pokladna"),
+                  {{QStringLiteral("ID"), i}, {QStringLiteral("poznamka"), QStringLiteral("riadok %1").arg(i)}});
+    tx.commit();
+}
+
+QList<qint64> numbers_to(int n, const QList<qint64> &without)
+{
+    QList<qint64> out;
+    for (int i = 1; i <= n; ++i)
+        if (!without.contains(i)) out.append(i);
+    return out;
+}
+
 }  // namespace velmora::test

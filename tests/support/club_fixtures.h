@@ -65,4 +65,10 @@ class Script;
 // (and no error report), every club table as it was.
 void verify_refused(const Db &db, Script &script, const std::function<bool()> &write, const QString &message);
 
+// Cash-book rows numbered 1 to count, each with the note "riadok N": a long
+// list whose order and gaps a test reads back by number.
+void add_numbered_cash_rows(const Db &db, int count);
+// The numbers 1 to n, without the given ones.
+QList<qint64> numbers_to(int n, const QList<qint64> &without = {});
+
 }  // namespace velmora::test

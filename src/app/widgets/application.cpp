@@ -4,8 +4,10 @@
 #include <QSocketNotifier>
 #include <csignal>
 #include <fcntl.h>
+#include <optional>
 #include <unistd.h>
 
+#include "core/db/db.h"
 #include "core/kit/grid.h"
 #include "core/kit/slot_guard.h"
 
@@ -64,6 +66,13 @@ void VelmoraApplication::signalled()
 
 bool VelmoraApplication::notify(QObject *receiver, QEvent *event)
 {
+    // A timer's tick and a window's activation (Qt activates a window after
+    // every message box too) are no actions of the user's: with the
+    // database out of reach they neither try it again, each try holding the
+    // window for the connect timeout, nor tell it again.
+    std::optional<UnpromptedWork> unprompted;
+    const QEvent::Type type = event->type();
+    if (type == QEvent::Timer || type == QEvent::WindowActivate || type == QEvent::ActivationChange) unprompted.emplace();
     try {
         return QApplication::notify(receiver, event);
     } catch (...) {

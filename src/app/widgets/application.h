@@ -1,7 +1,8 @@
 #pragma once
 // The application object: the last net for exceptions that escape an event
-// handler, and the session's end (SIGTERM or the session manager) turned
-// into a quiet close of the main window.
+// handler, timers and activations run as unprompted work (UnpromptedWork),
+// and the session's end (SIGTERM or the session manager) turned into a quiet
+// close of the main window.
 #include <QApplication>
 #include <functional>
 

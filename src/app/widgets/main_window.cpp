@@ -151,13 +151,21 @@ TfHlavnyProgram::TfHlavnyProgram(Tdm &module, QWidget *parent) : QMainWindow(par
     timerNeaktivita->setInterval(5000);
     timerNovinky = new QTimer(this);
     timerNovinky->setObjectName(QStringLiteral("timerNovinky"));
-    connect(timerViditelnost, &QTimer::timeout, this, &TfHlavnyProgram::timerViditelnostTimer);
+    // The timers tick unasked: with the database out of reach they neither
+    // try to open it again (each try may hold the window for the connect
+    // timeout) nor tell it, again and again; the user's next action does.
+    connect(timerViditelnost, &QTimer::timeout, this, [this] {
+        const UnpromptedWork unprompted;
+        timerViditelnostTimer();
+    });
     connect(timerNeaktivita, &QTimer::timeout, this, [this] {
+        const UnpromptedWork unprompted;
         guarded(this, QStringLiteral("timerNeaktivita"), [] {
             if (shell_hooks().inactivityTick) shell_hooks().inactivityTick();
         });
     });
     connect(timerNovinky, &QTimer::timeout, this, [this] {
+        const UnpromptedWork unprompted;
         guarded(this, QStringLiteral("timerNovinky"), [this] {
             if (news_timer_due(!Panel5->isHidden(), program_state().online_flag) && shell_hooks().loadNews) shell_hooks().loadNews();
         });
@@ -794,6 +802,9 @@ void TfHlavnyProgram::changeEvent(QEvent *event)
 
 void TfHlavnyProgram::FormActivate()
 {
+    // Qt activates the window after every message box too: an activation is
+    // no action of the user's (see the timers).
+    const UnpromptedWork unprompted;
     guarded(this, QStringLiteral("FormActivate"), [this] {
         pNadpis->setText(QStringLiteral("NOVINKY PROJEKTU"));
         panPrevziatNovinky->setText(QStringLiteral("Prevziať novinky"));

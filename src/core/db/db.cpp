@@ -56,6 +56,14 @@ QSet<QString> &broken_files()
     return names;
 }
 
+// Connections whose last opening again failed: work the user did not ask
+// for leaves them as they are until the user's next action tries again.
+QSet<QString> &failed_reopenings()
+{
+    static QSet<QString> names;
+    return names;
+}
+
 // Runs after the transaction has ended, also from a destructor during
 // unwinding: nothing may escape.
 void run_pending_actions(const QString &connection)
@@ -180,6 +188,37 @@ bool Db::isPostgresAddress(const QString &pathOrAddress)
            pathOrAddress.startsWith(QStringLiteral("postgres://"), Qt::CaseInsensitive);
 }
 
+namespace {
+
+// The libpq options an address may name, with the program's own defaults.
+// A server PC that is off or cut off answers nothing at all, not even a
+// refusal: without a connect timeout each opening waits about two minutes,
+// and without keepalives and a user timeout a statement on a connection
+// open before waits for the kernel's retransmissions, a quarter of an hour,
+// in the window's thread. With these a dead peer is noticed within about 30
+// seconds, an opening gives up after 10.
+struct ConnectOption {
+    const char *key;
+    const char *byDefault;  // nullptr: libpq's own
+};
+constexpr ConnectOption kConnectOptions[] = {
+    {"sslmode", nullptr},      {"application_name", nullptr}, {"service", nullptr},      {"connect_timeout", "10"},     {"keepalives", "1"},
+    {"keepalives_idle", "10"}, {"keepalives_interval", "5"},  {"keepalives_count", "4"}, {"tcp_user_timeout", "30000"},
+};
+
+// A value as libpq's connection string reads it back whole: quoted, so that
+// a blank in it cannot start another option (such as host=).
+QString conninfo_value(QString value)
+{
+    // The driver turns every ';' of its options into a blank.
+    value.remove(u';');
+    value.replace(u'\\', QLatin1String("\\\\"));
+    value.replace(u'\'', QLatin1String("\\'"));
+    return u'\'' + value + u'\'';
+}
+
+}  // namespace
+
 Db Db::openPostgres(const QString &connectionName, const QString &address)
 {
     close(connectionName);
@@ -188,19 +227,24 @@ Db Db::openPostgres(const QString &connectionName, const QString &address)
     if (!url.password().isEmpty()) throw DbError(QStringLiteral("open"), QStringLiteral("Adresa databázy nesmie obsahovať heslo."));
     const QUrlQuery query(url);
     QString user = url.userName();
-    QStringList options;
-    static const QStringList allowed = {QStringLiteral("sslmode"), QStringLiteral("connect_timeout"), QStringLiteral("application_name"),
-                                        QStringLiteral("service")};
+    QHash<QString, QString> chosen;
     for (const auto &[key, value] : query.queryItems(QUrl::FullyDecoded)) {
         if (key == u"user") {
             user = value;
-        } else if (allowed.contains(key)) {
-            QString v = value;
-            v.remove(u';');
-            options << key + u'=' + v;
-        } else {
-            throw DbError(QStringLiteral("open"), QStringLiteral("Nepovolená voľba adresy databázy: ") + key);
+            continue;
         }
+        const bool allowed = std::any_of(std::begin(kConnectOptions), std::end(kConnectOptions),
+                                         [&](const ConnectOption &o) { return key == QLatin1String(o.key); });
+        if (!allowed) throw DbError(QStringLiteral("open"), QStringLiteral("Nepovolená voľba adresy databázy: ") + key);
+        chosen.insert(key, value);
+    }
+    QStringList options;
+    for (const ConnectOption &o : kConnectOptions) {
+        const QString key = QLatin1String(o.key);
+        if (chosen.contains(key))
+            options << key + u'=' + conninfo_value(chosen.value(key));
+        else if (o.byDefault)
+            options << key + u'=' + QLatin1String(o.byDefault);
     }
     {
         QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QPSQL"), connectionName);
@@ -244,6 +288,7 @@ void Db::close(const QString &connectionName)
     depths().remove(connectionName);
     pending_actions().remove(connectionName);
     broken_files().remove(connectionName);
+    failed_reopenings().remove(connectionName);
 }
 
 QSqlDatabase Db::database() const { return QSqlDatabase::database(name_, false); }
@@ -262,6 +307,12 @@ QSet<QString> &reopening()
 {
     static QSet<QString> names;
     return names;
+}
+
+int &unprompted_depth()
+{
+    static int depth = 0;
+    return depth;
 }
 
 bool comes_back(const Db &db)
@@ -286,13 +337,10 @@ bool found_broken(const Db &db, const QSqlError &e)
     return true;
 }
 
-const QString kLostText = QStringLiteral("Spojenie s databázou sa prerušilo.\r");
-
-[[noreturn]] void fail_statement(const Db &db, const QString &sql, const QSqlError &e)
-{
-    if (found_broken(db, e)) throw DbError(sql, kLostText + e.text(), false, false, true);
-    fail(sql, e, db.dialect());
-}
+// Told in Slovak only: the driver's own text of a lost connection is
+// English and says nothing a user could act on.
+const QString kLostText = QStringLiteral("Spojenie s databázou sa prerušilo.");
+const QString kNotRestoredText = QStringLiteral("Spojenie s databázou sa prerušilo a nepodarilo sa ho obnoviť.");
 
 // Opens a broken connection again in place. The driver stays the one it was,
 // so that a list keeps the rows it has read; the statements kept prepared go
@@ -301,8 +349,9 @@ void reopen(const Db &db, const QString &sql)
 {
     const QString &name = db.connectionName();
     statement_cache::clear(name);
-    // A list still reading straight from the engine stops at the rows it has:
-    // its statement belongs to the session about to close.
+    // A stream still reading straight from the engine ends here: its
+    // statement belongs to the session about to close. Its reader is told
+    // so at its next row, never that the rows ended.
     RowStream::endAll(name);
     QSqlDatabase connection = db.database();
     connection.close();
@@ -314,15 +363,17 @@ void reopen(const Db &db, const QString &sql)
     try {
         // A file whose share is still away is never made anew as an empty one.
         const QString path = connection.databaseName();
-        if (db.dialect() == Dialect::SQLite && !QFileInfo(path).isFile()) throw DbError(sql, QStringLiteral("Súbor neexistuje: ") + path);
-        if (!connection.open()) throw DbError(sql, connection.lastError().text());
+        if (db.dialect() == Dialect::SQLite && !QFileInfo(path).isFile())
+            throw DbError(sql, kNotRestoredText + QStringLiteral("\rSúbor neexistuje: ") + path, false, false, true);
+        if (!connection.open()) throw DbError(sql, kNotRestoredText, false, false, true);
         broken_files().remove(name);
         db.dialect() == Dialect::SQLite ? set_up_sqlite_session(db) : set_up_postgres_session(db);
+        failed_reopenings().remove(name);
     } catch (const DbError &e) {
         // Closed, it is tried again before the next statement.
         connection.close();
-        throw DbError(sql, QStringLiteral("Spojenie s databázou sa prerušilo a nepodarilo sa ho obnoviť.\r") + e.message(), false, false,
-                      true);
+        failed_reopenings().insert(name);
+        throw DbError(sql, e.isConnectionLost() ? e.message() : kNotRestoredText, false, false, true);
     }
 }
 
@@ -331,6 +382,9 @@ void ensure_connection(const Db &db, const QString &sql)
     if (is_broken(db)) {
         // A transaction open on it ended with it; its guard reruns it whole.
         if (db.inTransaction()) throw DbError(sql, kLostText, false, false, true);
+        // Tried again only at the user's own next action.
+        if (UnpromptedWork::running() && failed_reopenings().contains(db.connectionName()))
+            throw DbError(sql, kNotRestoredText, false, false, true);
         reopen(db, sql);
     }
     if (!db.isOpen()) throw DbError(sql, QStringLiteral("Databáza nie je pripojená."));
@@ -358,7 +412,7 @@ void run_statement_once(const Db &db, const QString &sql, const QVariantList &pa
     // values run directly.
     if (d == Dialect::PostgreSQL && params.isEmpty()) {
         ran.own = QSqlQuery(db.database());
-        if (!ran.own.exec(sql)) fail_statement(db, sql, ran.own.lastError());
+        if (!ran.own.exec(sql)) statement_failed(db, sql, ran.own.lastError());
         return;
     }
     const QString &connection = db.connectionName();
@@ -371,7 +425,7 @@ void run_statement_once(const Db &db, const QString &sql, const QVariantList &pa
         if (!q.exec()) {
             const QSqlError e = q.lastError();
             statement_cache::drop(connection, sql);
-            fail_statement(db, sql, e);
+            statement_failed(db, sql, e);
         }
         ran.kept = &q;
         return;
@@ -381,9 +435,9 @@ void run_statement_once(const Db &db, const QString &sql, const QVariantList &pa
     // statement on the connection discards the rest: a loop that writes while
     // it reads would silently stop early. PostgreSQL results come whole.
     q.setForwardOnly(d == Dialect::SQLite);
-    if (!q.prepare(sql)) fail_statement(db, sql, q.lastError());
+    if (!q.prepare(sql)) statement_failed(db, sql, q.lastError());
     bind_values(q, params);
-    if (!q.exec()) fail_statement(db, sql, q.lastError());
+    if (!q.exec()) statement_failed(db, sql, q.lastError());
     // A statement that returned no rows holds nothing once it has run.
     const bool rows = q.isSelect();
     if (reader == ReadBy::Gateway || !rows)
@@ -394,20 +448,37 @@ void run_statement_once(const Db &db, const QString &sql, const QVariantList &pa
 
 void run_statement(const Db &db, const QString &sql, const QVariantList &params, ReadBy reader, Ran &ran)
 {
+    run_on_connection(db, sql, [&] {
+        ran = Ran();
+        run_statement_once(db, sql, params, reader, ran);
+    });
+}
+
+}  // namespace
+
+void statement_failed(const Db &db, const QString &sql, const QSqlError &error)
+{
+    if (found_broken(db, error)) throw DbError(sql, kLostText, false, false, true);
+    fail(sql, error, db.dialect());
+}
+
+void run_on_connection(const Db &db, const QString &sql, const std::function<void()> &attempt)
+{
     ensure_connection(db, sql);
     try {
-        run_statement_once(db, sql, params, reader, ran);
+        attempt();
     } catch (const DbError &e) {
         // A read outside a transaction changed nothing: it runs again on the
         // connection opened anew.
         if (!e.isConnectionLost() || !comes_back(db) || db.inTransaction() || !is_read(sql)) throw;
         ensure_connection(db, sql);
-        ran = Ran();
-        run_statement_once(db, sql, params, reader, ran);
+        attempt();
     }
 }
 
-}  // namespace
+UnpromptedWork::UnpromptedWork() { ++unprompted_depth(); }
+UnpromptedWork::~UnpromptedWork() { --unprompted_depth(); }
+bool UnpromptedWork::running() { return unprompted_depth() > 0; }
 
 QSqlQuery Db::exec(const QString &sql, const QVariantList &params) const
 {
@@ -648,7 +719,9 @@ WriteOutcome run_write_outcome(const Db &db, const WriteContext &ctx, const std:
         } catch (const DbError &e) {
             if (e.isConnectionLost()) {
                 // Before its COMMIT the server or the file kept nothing of it.
-                if (!committing && !rerunAfterLoss) {
+                // Once the connection could not be opened again, a rerun
+                // would only wait for the connect timeout a second time.
+                if (!committing && !rerunAfterLoss && !failed_reopenings().contains(db.connectionName())) {
                     rerunAfterLoss = true;
                     continue;
                 }

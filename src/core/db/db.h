@@ -97,11 +97,18 @@ qint64 int_of(const QVariant &v);  // NULL, "" and non-numbers give 0
 // and the program database's (kProgramConnection), come back by themselves:
 // one found broken (the server restarted or cannot be reached, the file's
 // share went away) is opened again in place before the next statement
-// outside a transaction, the statements kept prepared on it dropped first.
-// A read outside a transaction that found it broken runs again once on the
-// connection opened anew. A transaction open on it is lost with it, and
-// run_write reruns it. Other connections live for one operation, which
-// fails as a whole.
+// outside a transaction, the statements kept prepared on it dropped first;
+// every statement passes that check, the streams of the lists and exports
+// too (run_on_connection). A read outside a transaction that found it
+// broken runs again once on the connection opened anew. A transaction open
+// on it is lost with it, and run_write reruns it. Once opening it again
+// failed, work the user did not ask for leaves it to the user's next action
+// (UnpromptedWork). Other connections live for one operation, which fails
+// as a whole.
+//
+// A PostgreSQL address gets a connect timeout (10 s), and TCP keepalives and
+// a user timeout that notice a dead peer within about 30 s, unless it names
+// its own: a server PC that is off answers nothing, not even a refusal.
 class Db {
 public:
     Db() = default;
@@ -158,6 +165,31 @@ public:
 
 private:
     QString name_;
+};
+
+// The door of every statement, also of one whose rows are read outside the
+// gateway as they come (RowStream): attempt prepares and runs it, throwing
+// what statement_failed throws. Before it the connection is checked and a
+// broken one opened again; a read outside a transaction that found the
+// connection broken runs once more on the connection opened anew.
+void run_on_connection(const Db &db, const QString &sql, const std::function<void()> &attempt);
+// A failed statement judged as the gateway judges its own: a broken
+// connection is marked to be opened again and told as lost (in Slovak, the
+// driver's text left out), a lock as a lock.
+[[noreturn]] void statement_failed(const Db &db, const QString &sql, const QSqlError &error);
+
+// Work the user did not ask for just now: a timer's tick, a window's
+// activation. Once opening a broken connection again has failed, such work
+// does not try it again, since each try may hold the window for the whole
+// connect timeout: its statements fail at once as lost, and it shows no
+// message. The user's own next action tries again and, failing, is told.
+class UnpromptedWork {
+public:
+    UnpromptedWork();
+    ~UnpromptedWork();
+    UnpromptedWork(const UnpromptedWork &) = delete;
+    UnpromptedWork &operator=(const UnpromptedWork &) = delete;
+    static bool running();
 };
 
 // Begins a write transaction (BEGIN IMMEDIATE in SQLite) or joins the one

@@ -3,7 +3,6 @@
 #include <QLocale>
 #include <QRegularExpression>
 #include <QSet>
-#include <QSqlError>
 #include <QSqlField>
 #include <QSqlRecord>
 
@@ -328,15 +327,11 @@ QSqlQuery ListQuery::run(const Db &db) const
 {
     QVariantList params;
     const QString sql = selectSql(&params);
-    QSqlQuery q(db.database());
-    // The rows are read once, front to back. SQLite would otherwise keep a
-    // copy of every row read; PostgreSQL would fetch row by row and lose the
-    // rest of the rows to the next statement on the connection.
-    if (db.dialect() == Dialect::SQLite) q.setForwardOnly(true);
-    if (!q.prepare(sql)) throw DbError(sql, q.lastError().text());
-    bind_values(q, params);
-    if (!q.exec()) throw DbError(sql, q.lastError().text());
-    return q;
+    // The gateway hands the rows to the caller to read once, front to back:
+    // on SQLite forward-only, so that no copy of every row read is kept; on
+    // PostgreSQL whole, so that the next statement on the connection cannot
+    // take the rest.
+    return db.exec(sql, params);
 }
 
 std::unique_ptr<RowStream> ListQuery::stream(const Db &db) const

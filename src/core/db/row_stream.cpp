@@ -12,11 +12,11 @@
 namespace velmora {
 namespace {
 
-[[noreturn]] void fail_sqlite(const QString &sql, sqlite3 *db)
+// An engine's error as the Qt driver would give it, for the gateway to judge.
+QSqlError engine_error(sqlite3 *db)
 {
-    // Busy and locked, as the gateway recognises them.
-    const int code = sqlite3_extended_errcode(db) & 0xFF;
-    throw DbError(sql, QString::fromUtf8(sqlite3_errmsg(db)), code == SQLITE_BUSY || code == SQLITE_LOCKED);
+    return QSqlError(QString(), QString::fromUtf8(sqlite3_errmsg(db)), QSqlError::StatementError,
+                     QString::number(sqlite3_extended_errcode(db)));
 }
 
 // NULL as the Qt driver takes it: also a null text and an invalid date.
@@ -79,33 +79,52 @@ QHash<QString, QList<RowStream *>> &open_streams()
 
 }  // namespace
 
-RowStream::RowStream(const Db &db, const QString &sql, const QVariantList &params) : sql_(sql), connection_(db.connectionName())
+RowStream::RowStream(const Db &db, const QString &sql, const QVariantList &params) : sql_(sql), connection_(db.connectionName()), db_(db)
 {
-    if (!db.isOpen()) throw DbError(sql, QStringLiteral("Databáza nie je pripojená."));
-    if (sqlite3 *h = db.dialect() == Dialect::SQLite ? sqlite_engine_handle(db) : nullptr) {
-        const QByteArray text = sql.toUtf8();
-        if (sqlite3_prepare_v2(h, text.constData(), int(text.size()), &statement_, nullptr) != SQLITE_OK) fail_sqlite(sql, h);
+    // The first row is read here, through the gateway's door: a connection
+    // found broken by it is opened again and the statement run anew, as the
+    // gateway's own reads are.
+    try {
+        run_on_connection(db, sql, [&] { start(params); });
+    } catch (...) {
+        // No destructor runs for a stream that never began.
+        end();
+        throw;
+    }
+}
+
+RowStream::~RowStream() { end(); }
+
+void RowStream::start(const QVariantList &params)
+{
+    end();
+    query_ = QSqlQuery();
+    fields_.clear();
+    done_ = cut_ = false;
+    if (sqlite3 *h = db_.dialect() == Dialect::SQLite ? sqlite_engine_handle(db_) : nullptr) {
+        const QByteArray text = sql_.toUtf8();
+        if (sqlite3_prepare_v2(h, text.constData(), int(text.size()), &statement_, nullptr) != SQLITE_OK)
+            statement_failed(db_, sql_, engine_error(h));
         open_streams()[connection_].append(this);
         for (int i = 0; i < params.size(); ++i)
             if (bind_value(statement_, i + 1, bindable_value(params[i])) != SQLITE_OK) {
                 const QString message = QString::fromUtf8(sqlite3_errmsg(h));
                 end();
-                throw DbError(sql, message);
+                throw DbError(sql_, message);
             }
         for (int i = 0; i < sqlite3_column_count(statement_); ++i)
             fields_.append(QString::fromUtf8(sqlite3_column_name(statement_, i)).remove(u'"'));
-        return;
+    } else {
+        query_ = QSqlQuery(db_.database());
+        query_.setForwardOnly(true);
+        if (!query_.prepare(sql_)) statement_failed(db_, sql_, query_.lastError());
+        bind_values(query_, params);
+        if (!query_.exec()) statement_failed(db_, sql_, query_.lastError());
+        const QSqlRecord r = query_.record();
+        for (int i = 0; i < r.count(); ++i) fields_.append(r.fieldName(i));
     }
-    query_ = QSqlQuery(db.database());
-    query_.setForwardOnly(true);
-    if (!query_.prepare(sql)) throw DbError(sql, query_.lastError().text());
-    bind_values(query_, params);
-    if (!query_.exec()) throw DbError(sql, query_.lastError().text());
-    const QSqlRecord r = query_.record();
-    for (int i = 0; i < r.count(); ++i) fields_.append(r.fieldName(i));
+    ahead_ = step();
 }
-
-RowStream::~RowStream() { end(); }
 
 void RowStream::end()
 {
@@ -126,19 +145,41 @@ void RowStream::endAll(const QString &connection)
         sqlite3_finalize(s->statement_);
         s->statement_ = nullptr;
         s->done_ = true;
+        s->cut_ = true;
     }
+}
+
+bool RowStream::step()
+{
+    // Stepping a finished statement again would run it anew.
+    if (done_) {
+        // Ended by its connection closing, not by its last row: the rows
+        // read so far are not all there are.
+        if (cut_) throw DbError(sql_, QStringLiteral("Spojenie s databázou sa prerušilo."), false, false, true);
+        return false;
+    }
+    if (!statement_) {
+        if (query_.next()) return true;
+        done_ = true;
+        // A connection lost in the middle ends the driver's rows too.
+        if (query_.lastError().isValid()) statement_failed(db_, sql_, query_.lastError());
+        return false;
+    }
+    const int rc = sqlite3_step(statement_);
+    if (rc == SQLITE_ROW) return true;
+    done_ = true;
+    if (rc != SQLITE_DONE) statement_failed(db_, sql_, engine_error(sqlite3_db_handle(statement_)));
+    return false;
 }
 
 bool RowStream::next()
 {
-    // Stepping a finished statement again would run it anew.
-    if (done_) return false;
-    if (!statement_) return query_.next();
-    const int rc = sqlite3_step(statement_);
-    if (rc == SQLITE_ROW) return true;
-    done_ = true;
-    if (rc != SQLITE_DONE) fail_sqlite(sql_, sqlite3_db_handle(statement_));
-    return false;
+    // The first row was read when the stream began.
+    if (ahead_) {
+        ahead_ = false;
+        return true;
+    }
+    return step();
 }
 
 QVariant RowStream::value(int column) const

@@ -13,7 +13,8 @@
 // would discard the rest). On SQLite other statements may run meanwhile (a
 // list window reads its rows block by block as the grid scrolls); a stream
 // still open when its connection closes is ended then, as the driver ends
-// its own statements, so that it never holds the file.
+// its own statements, so that it never holds the file; its reader learns so
+// at its next row (a lost connection), never that the rows ended.
 #include <QSqlQuery>
 #include <QString>
 #include <QStringList>
@@ -27,13 +28,18 @@ namespace velmora {
 
 class RowStream {
 public:
-    // Runs sql with its values bound; throws DbError.
+    // Runs sql with its values bound and reads its first row, through the
+    // gateway's connection check and its handling of a lost connection;
+    // throws DbError.
     RowStream(const Db &db, const QString &sql, const QVariantList &params = {});
     ~RowStream();
     RowStream(const RowStream &) = delete;
     RowStream &operator=(const RowStream &) = delete;
 
-    bool next();  // throws DbError
+    // The next row; false after the last one. Throws DbError, also one
+    // that tells a lost connection when the connection was closed or
+    // opened again under the stream: its rows did not all come.
+    bool next();
     QVariant value(int column) const;
     int columnCount() const { return int(fields_.size()); }
     // The column of a field, compared case-insensitively; -1 when none.
@@ -49,13 +55,18 @@ public:
     static void endAll(const QString &connection);
 
 private:
+    void start(const QVariantList &params);
+    bool step();
     void end();
     QString sql_;
     QString connection_;
+    Db db_;
     QStringList fields_;
     sqlite3_stmt *statement_ = nullptr;
     bool done_ = false;
-    QSqlQuery query_;  // PostgreSQL
+    bool cut_ = false;    // ended by its connection closing
+    bool ahead_ = false;  // the current row is read but not yet handed out
+    QSqlQuery query_;     // PostgreSQL
 };
 
 }  // namespace velmora

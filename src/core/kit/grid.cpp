@@ -530,6 +530,11 @@ void for_each_grid_row(QTableView *grid, bool account, const GridRowSink &row)
     }
 
     while (m->canFetchMore(QModelIndex())) m->fetchMore(QModelIndex());
+    // A list whose rows stopped short is never written as if it were whole.
+    if (const auto *list = qobject_cast<const ListModel *>(m); list && list->incomplete()) {
+        list->tellIncomplete();
+        throw ReportedFailure("list incomplete");
+    }
     auto *sql = qobject_cast<QSqlQueryModel *>(m);
     int vydajColumn = -1;
     if (account && !sql)

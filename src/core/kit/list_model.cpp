@@ -2,6 +2,7 @@
 
 #include <QSqlField>
 
+#include "core/base/interaction.h"
 #include "core/kit/grid.h"
 
 namespace velmora {
@@ -30,8 +31,7 @@ void ListModel::readKinds()
 
 void ListModel::reset(const QString &sql, const QSqlRecord &columns)
 {
-    query_.reset();
-    stream_.reset();
+    reading_ = Reading();
     unpackedRow_ = -1;
     unpacked_.clear();
     lastQuery_ = sql;
@@ -39,21 +39,60 @@ void ListModel::reset(const QString &sql, const QSqlRecord &columns)
     rows_.clear(record_.count());
     shown_ = 0;
     error_ = QSqlError();
+    incompleteText_.clear();
+    incompleteUntold_ = false;
+}
+
+ListModel::Reading ListModel::start(const Source &source)
+{
+    Reading reading;
+    if (source.db.dialect() == Dialect::SQLite)
+        reading.stream = source.query.stream(source.db);
+    else
+        reading.query = source.query.run(source.db);
+    return reading;
+}
+
+bool ListModel::read(Reading &reading, PackedRows &rows, int count)
+{
+    if (reading.stream) {
+        if (rows.fetch(*reading.stream, count)) return true;
+        reading.stream.reset();
+        return false;
+    }
+    if (!reading.query) return false;
+    if (rows.fetch(*reading.query, count)) return true;
+    const QSqlError e = reading.query->lastError();
+    const QString sql = reading.query->lastQuery();
+    // Every row is read: the statement, and with it the read lock of the
+    // database, goes now rather than with the window.
+    reading.query.reset();
+    // The driver ends the statements of a connection it closes.
+    if (e.isValid()) throw DbError(sql, e.text(), false, false, e.type() == QSqlError::ConnectionError);
+    return false;
 }
 
 void ListModel::open(const ListQuery &query, const Db &db)
 {
-    if (db.dialect() != Dialect::SQLite) {
-        setQuery(query.run(db));
-        return;
-    }
-    std::unique_ptr<RowStream> stream = query.stream(db);
+    Source source{query, db};
+    Reading reading = start(source);
     QSqlRecord columns;
-    for (const QString &name : stream->fields()) columns.append(QSqlField(name));
+    if (reading.stream) {
+        for (const QString &name : reading.stream->fields()) columns.append(QSqlField(name));
+    } else {
+        columns = reading.query->record();
+    }
     beginResetModel();
-    reset(stream->sql(), columns);
-    stream_ = std::move(stream);
-    readBlock();
+    reset(reading.stream ? reading.stream->sql() : reading.query->lastQuery(), columns);
+    source_ = std::move(source);
+    reading_ = std::move(reading);
+    try {
+        if (!read(reading_, rows_, kBlockRows)) reading_ = Reading();
+    } catch (const DbError &e) {
+        // The opening failed as a whole: the caller reports lastError().
+        error_ = QSqlError(QString(), e.message(), QSqlError::StatementError);
+        reading_ = Reading();
+    }
     shown_ = rows_.rowCount();
     readKinds();
     endResetModel();
@@ -63,9 +102,14 @@ void ListModel::setQuery(QSqlQuery &&query)
 {
     beginResetModel();
     reset(query.lastQuery(), query.record());
+    source_.reset();
     if (query.isActive() && query.isSelect()) {
-        query_ = std::move(query);
-        readBlock();
+        reading_.query = std::move(query);
+        try {
+            if (!read(reading_, rows_, kBlockRows)) reading_ = Reading();
+        } catch (const DbError &e) {
+            error_ = QSqlError(QString(), e.message(), QSqlError::StatementError);
+        }
         shown_ = rows_.rowCount();
     } else {
         error_ = query.lastError();
@@ -77,49 +121,114 @@ void ListModel::setQuery(QSqlQuery &&query)
 void ListModel::clear()
 {
     beginResetModel();
-    query_.reset();
-    stream_.reset();
+    reset(QString(), QSqlRecord());
+    source_.reset();
     lastQuery_.clear();
-    record_ = QSqlRecord();
-    rows_.clear();
-    shown_ = 0;
-    error_ = QSqlError();
     headers_.clear();
     kinds_.clear();
-    unpackedRow_ = -1;
-    unpacked_.clear();
     endResetModel();
 }
 
-bool ListModel::readBlock()
+void ListModel::readBlock()
 {
-    const int before = rows_.rowCount();
-    if (stream_) {
+    if (!reading_) return;
+    try {
+        if (!read(reading_, rows_, kBlockRows)) reading_ = Reading();
+    } catch (const DbError &e) {
+        // The grid asks for rows from Qt's own calls: nothing may escape.
+        reading_ = Reading();
+        if (!e.isConnectionLost() || !source_) return cutShort(e);
         try {
-            if (!rows_.fetch(*stream_, kBlockRows)) stream_.reset();
-        } catch (const DbError &e) {
-            // The grid asks for rows from Qt's own calls: the failure is
-            // kept, as a query's would be, and the rows read so far stay.
-            error_ = QSqlError(QString(), e.message(), QSqlError::StatementError);
-            stream_.reset();
+            readAgain();
+        } catch (const DbError &again) {
+            cutShort(again);
         }
-        return rows_.rowCount() > before;
     }
-    if (!query_) return false;
-    if (!rows_.fetch(*query_, kBlockRows)) {
-        if (query_->lastError().isValid()) error_ = query_->lastError();
-        // Every row is read: the statement, and with it the read lock of
-        // the database, goes now rather than with the window.
-        query_.reset();
-    }
-    return rows_.rowCount() > before;
 }
 
-bool ListModel::canFetchMore(const QModelIndex &parent) const { return !parent.isValid() && (query_.has_value() || stream_); }
+void ListModel::readAgain()
+{
+    Reading reading = start(*source_);
+    const int columns = reading.stream ? reading.stream->columnCount() : reading.query->record().count();
+    if (columns != record_.count()) throw DbError(lastQuery_, QStringLiteral("Stĺpce zoznamu sa zmenili."));
+    PackedRows fresh;
+    fresh.clear(columns);
+    // The rows the grid shows and the block it asked for.
+    const bool more = read(reading, fresh, shown_ + kBlockRows);
+    const QModelIndexList held = persistentIndexList();
+    QModelIndexList moved;
+    moved.reserve(held.size());
+    QHash<int, int> places;
+    for (const QModelIndex &i : held) {
+        auto place = places.constFind(i.row());
+        if (place == places.cend()) place = places.insert(i.row(), placeOf(i.row(), fresh));
+        moved.append(*place < 0 ? QModelIndex() : createIndex(*place, i.column()));
+    }
+    emit layoutAboutToBeChanged();
+    rows_ = std::move(fresh);
+    unpackedRow_ = -1;
+    unpacked_.clear();
+    if (more) reading_ = std::move(reading);
+    error_ = QSqlError();
+    changePersistentIndexList(held, moved);
+    emit layoutChanged();
+    // Fewer rows than the grid showed: the rest go (value() gives nothing
+    // for them meanwhile).
+    if (rows_.rowCount() < shown_) {
+        beginRemoveRows(QModelIndex(), rows_.rowCount(), shown_ - 1);
+        shown_ = rows_.rowCount();
+        endRemoveRows();
+    }
+}
+
+int ListModel::placeOf(int row, const PackedRows &fresh) const
+{
+    const int n = fresh.rowCount();
+    if (n == 0) return -1;
+    const QVariantList values = rows_.row(row);
+    for (int d = 0; row - d >= 0 || row + d < n; ++d) {
+        if (row - d >= 0 && row - d < n && fresh.row(row - d) == values) return row - d;
+        if (d > 0 && row + d < n && fresh.row(row + d) == values) return row + d;
+    }
+    return std::min(row, n - 1);
+}
+
+void ListModel::cutShort(const DbError &e)
+{
+    error_ = QSqlError(QString(), e.message(), QSqlError::StatementError);
+    if (e.isConnectionLost()) {
+        incompleteText_ = QStringLiteral(
+            "Zoznam nie je úplný: spojenie s databázou sa prerušilo skôr, než sa načítali všetky jeho riadky.\r"
+            "Otvorte ho znova o chvíľu, prosím.");
+        incompleteCaption_ = QString::fromUtf8(kConnectionLostCaption);
+    } else {
+        incompleteText_ = QStringLiteral("Zoznam nie je úplný: nepodarilo sa načítať všetky jeho riadky.\r") + e.message();
+        incompleteCaption_ = QStringLiteral("Velmora");
+    }
+    // Told once the grid's own call has returned: a box within it would let
+    // the grid paint while it is still asking the model.
+    incompleteUntold_ = true;
+    QMetaObject::invokeMethod(
+        this,
+        [this] {
+            if (incompleteUntold_) tellIncomplete();
+        },
+        Qt::QueuedConnection);
+}
+
+void ListModel::tellIncomplete() const
+{
+    incompleteUntold_ = false;
+    if (incomplete()) show_message_box(incompleteText_, incompleteCaption_, kError);
+}
+
+bool ListModel::canFetchMore(const QModelIndex &parent) const { return !parent.isValid() && reading_; }
 
 void ListModel::fetchMore(const QModelIndex &parent)
 {
-    if (parent.isValid() || !readBlock()) return;
+    if (parent.isValid()) return;
+    readBlock();
+    if (rows_.rowCount() <= shown_) return;
     beginInsertRows(QModelIndex(), shown_, rows_.rowCount() - 1);
     shown_ = rows_.rowCount();
     endInsertRows();
@@ -140,14 +249,14 @@ const QVariantList &ListModel::rowValues(int row) const
 
 QVariant ListModel::value(int row, int column) const
 {
-    if (row < 0 || row >= shown_ || column < 0 || column >= record_.count()) return QVariant();
+    if (row < 0 || row >= shown_ || row >= rows_.rowCount() || column < 0 || column >= record_.count()) return QVariant();
     return rowValues(row).at(column);
 }
 
 QSqlRecord ListModel::record(int row) const
 {
     QSqlRecord r = record_;
-    if (row < 0 || row >= shown_) return r;
+    if (row < 0 || row >= shown_ || row >= rows_.rowCount()) return r;
     const QVariantList &values = rowValues(row);
     for (int c = 0; c < values.size(); ++c) r.setValue(c, values[c]);
     return r;

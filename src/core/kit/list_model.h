@@ -5,6 +5,14 @@
 // column kind only when the grid asks for it. On SQLite the rows come
 // straight from the engine (RowStream); the values, and so every display
 // text, are those the driver's query would give.
+//
+// A list is never silently short. Should its statement end before its last
+// row because the connection broke or was opened again meanwhile, a list
+// opened from its query runs the query again, reads as many rows as the grid
+// shows, and goes on from there, each row the grid holds on to (its current
+// row, the selection) moved to where the same row stands now. When the
+// rows cannot be read again, or the statement failed for any other reason,
+// the user is told that the list is incomplete.
 #include <QAbstractTableModel>
 #include <QHash>
 #include <QList>
@@ -33,7 +41,14 @@ public:
     // results come whole. Throws DbError when the statement fails.
     void open(const ListQuery &query, const Db &db);
     // Takes over an executed query: its columns and its first block of rows.
+    // Such a list cannot run its statement again: one cut short is told.
     void setQuery(QSqlQuery &&query);
+    // The rows stopped before the statement's last one and could not be read
+    // again; the user is told once the grid's call that found it returns.
+    bool incomplete() const { return !incompleteText_.isEmpty(); }
+    // Tells it now (for a reader of every row, such as an export), and not
+    // again later.
+    void tellIncomplete() const;
     // No query, no rows, no columns.
     void clear();
     QSqlError lastError() const { return error_; }
@@ -56,14 +71,40 @@ public:
     static QString displayText(const QVariant &value, ColumnKind kind);
 
 private:
+    struct Source {
+        ListQuery query;
+        Db db;
+    };
+    // The list's statement running, its rows not yet read.
+    struct Reading {
+        std::optional<QSqlQuery> query;
+        std::unique_ptr<RowStream> stream;  // the same, read from the engine
+        explicit operator bool() const { return query.has_value() || stream; }
+    };
+
     void readKinds();
     void reset(const QString &sql, const QSqlRecord &columns);
-    // Reads the next block; true when rows came.
-    bool readBlock();
+    static Reading start(const Source &source);
+    // Reads up to count further rows of reading into rows; false once the
+    // statement has no more (reading is then over). Throws DbError.
+    static bool read(Reading &reading, PackedRows &rows, int count);
+    // Reads the next block into rows_; a failure is handled (readAgain or
+    // the user told), never thrown.
+    void readBlock();
+    // The statement ended early because the connection was lost: runs it
+    // again. False when it cannot.
+    void readAgain();
+    // Where the fetched row stands among fresh: the same values, nearest
+    // first; else the same place; -1 when fresh is empty.
+    int placeOf(int row, const PackedRows &fresh) const;
+    void cutShort(const DbError &e);
     const QVariantList &rowValues(int row) const;
 
-    std::optional<QSqlQuery> query_;     // while rows are left to read
-    std::unique_ptr<RowStream> stream_;  // the same, read from the engine
+    std::optional<Source> source_;  // what open() ran, to run it again
+    Reading reading_;               // while rows are left to read
+    QString incompleteText_;        // why the rows stopped short
+    QString incompleteCaption_;
+    mutable bool incompleteUntold_ = false;
     QString lastQuery_;
     QSqlRecord record_;
     PackedRows rows_;

@@ -248,13 +248,7 @@ void ListWindow::requery()
 
 bool ListWindow::reopen()
 {
-    try {
-        requery();
-        return true;
-    } catch (const DbError &e) {
-        report_error(objectName(), objectName(), QString(), e.message());
-        return false;
-    }
+    return velmora::guarded(objectName(), objectName(), QString(), [&] { requery(); });
 }
 
 bool ListWindow::locate(const QString &keyField, const QVariant &key)

@@ -28,10 +28,14 @@ void tell_caught_failure(const QString &window, const QString &label, const QStr
     } catch (const DbError &e) {
         // The driver's own words say nothing the user can act on; the data
         // layer opens the connection again at the next statement.
-        if (e.isConnectionLost())
-            show_message_box(QString::fromUtf8(kConnectionLostText), QString::fromUtf8(kConnectionLostCaption), kError);
-        else
+        if (e.isConnectionLost()) {
+            // Unprompted work (a timer, an activation) tells nothing: the
+            // user's next action does, and tries the connection again.
+            if (!UnpromptedWork::running())
+                show_message_box(QString::fromUtf8(kConnectionLostText), QString::fromUtf8(kConnectionLostCaption), kError);
+        } else {
             report_error(window, label.isEmpty() ? e.operation() : label, inputs, e.message());
+        }
     } catch (const std::exception &e) {
         report_error(window, label, inputs, QString::fromUtf8(e.what()));
     } catch (...) {

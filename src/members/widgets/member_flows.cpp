@@ -154,8 +154,12 @@ public:
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override
     {
-        if (watched == &window_ && event->type() == QEvent::ActivationChange && window_.isActiveWindow())
+        if (watched == &window_ && event->type() == QEvent::ActivationChange && window_.isActiveWindow()) {
+            // Not the user's own action: a connection out of reach is not
+            // tried again at every activation.
+            const UnpromptedWork unprompted;
             guarded(&window_, QString(), [&] { show_club_total(window_.db(), panel_); });
+        }
         return false;
     }
 

@@ -78,6 +78,26 @@ private slots:
         QVERIFY(script.messages.isEmpty());
     }
 
+    // A lost connection is told each time the user acts; a timer or an
+    // activation tells nothing.
+    void lostConnectionIsToldToTheUserOnly()
+    {
+        test::Script script;
+        const auto lost = [] {
+            throw DbError(QStringLiteral("SELECT 1"), QStringLiteral("server closed the connection"), false, false, true);
+        };
+        QVERIFY(!guarded(QStringLiteral("z_zoznam"), QStringLiteral("klik"), QString(), lost));
+        {
+            const UnpromptedWork unprompted;
+            QVERIFY(!guarded(QStringLiteral("z_zoznam"), QStringLiteral("klik"), QString(), lost));
+        }
+        QVERIFY(!guarded(QStringLiteral("z_zoznam"), QStringLiteral("klik"), QString(), lost));
+        QCOMPARE(script.texts(), QStringList(2, QString::fromUtf8(kConnectionLostText)));
+        QCOMPARE(script.messages[0].caption, QStringLiteral("Spojenie s databázou"));
+        QCOMPARE(script.messages[0].kind, int(kError));
+        QVERIFY(script.errors.isEmpty());
+    }
+
     // Through a real slot: the failure stops at the guard, the event loop and
     // the window go on, and the next click is handled again.
     void nothingLeavesASlot()
