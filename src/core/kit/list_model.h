@@ -92,7 +92,8 @@ private:
     // the user told), never thrown.
     void readBlock();
     // The statement ended early because the connection was lost: runs it
-    // again. False when it cannot.
+    // again and puts its rows in place of those read. Throws DbError when it
+    // cannot.
     void readAgain();
     // Where the fetched row stands among fresh: the same values, nearest
     // first; else the same place; -1 when fresh is empty.
