@@ -1,5 +1,7 @@
 #include "flights/price_calc.h"
 
+#include <algorithm>
+
 #include "core/base/value_texts.h"
 
 namespace velmora {
@@ -78,65 +80,124 @@ QString maximum_message(int maximum, const QString &suffix)
     return QStringLiteral("Omylom ste zadali nesprávny údaj. \rMôžete zadať maximálne ") + QString::number(maximum) + suffix;
 }
 
+bool typed_over(const PayerShares &s, int i) { return s.amount[i] != s.computed[i]; }
+
+void set_amount(PayerShares &s, int i, const QString &text) { s.amount[i] = s.computed[i] = text; }
+
+// An amount as the flight's recording reads it: rounded to the cent.
+Money amount_value(const QString &text) { return parse_decimal_text(text).rounded(2); }
+
+// The last slot holding a percentage above zero of a split summing to 100,
+// or -1 when the percentages do not add up to 100.
+int completing_slot(const PayerShares &s)
+{
+    int sum = 0, last = -1;
+    for (int i = 0; i < 4; ++i) {
+        if (s.percent[i].trimmed().isEmpty()) continue;
+        bool ok = false;
+        const int p = percent_of(s.percent[i], &ok);
+        if (!ok) return -1;
+        sum += p;
+        if (p > 0) last = i;
+    }
+    return sum == 100 ? last : -1;
+}
+
+// Every amount not typed over from its percentage (emptied without one);
+// then the completing slot, unless typed over, takes the price less every
+// other slot's amount. Rounding each share on its own may leave less than
+// nothing for it (a price of a few cents split four ways): it takes 0 and the
+// cent comes off the computed shares before it, never off a typed amount.
+void fill_amounts(PayerShares &s, const QString &price)
+{
+    for (int i = 0; i < 4; ++i) {
+        if (typed_over(s, i)) continue;
+        set_amount(s, i, s.percent[i].isEmpty() ? QString() : compute_percent_share_text(s.percent[i], price));
+    }
+    const int last = completing_slot(s);
+    if (last < 0 || typed_over(s, last)) return;
+    Money rest = amount_value(price);
+    bool anyTyped = false;
+    for (int i = 0; i < 4; ++i) {
+        if (i == last) continue;
+        rest -= amount_value(s.amount[i]);
+        anyTyped = anyTyped || typed_over(s, i);
+    }
+    set_amount(s, last, amount_text(std::max(rest, Money())));
+    if (!rest.isNegative() || anyTyped) return;
+    for (int i = 3; i >= 0 && rest.isNegative(); --i) {
+        const Money a = amount_value(s.amount[i]);
+        if (i == last || !a.isPositive()) continue;
+        const Money back = std::min(a, -rest);
+        set_amount(s, i, amount_text(a - back));
+        rest += back;
+    }
+}
+
 }  // namespace
 
 QString leave_share_percent(PayerShares &s, int slot, const QString &price, const QString &minutes, const QString &maxSuffix)
 {
     if (slot < 0 || slot > 3 || s.percent[slot].isEmpty() || price.isEmpty() || minutes.isEmpty()) return {};
-    auto share = [&](int i) { s.amount[i] = compute_percent_share_text(s.percent[i], price); };
+    // Slots 2 and 3 take their share of what the slots before them left.
+    if ((slot == 1 || slot == 2) && s.percent[0].isEmpty()) return {};
+    if (slot == 2 && s.percent[1].isEmpty()) return {};
+    // Passing a split again (Enter or Tab through its fields) is no change.
+    if (s.percent[slot] == s.stepRanOn[slot]) return {};
+    // The slot and those after it start afresh; the ones before it keep
+    // their amounts, typed over or not.
+    for (int j = slot; j < 4; ++j) {
+        s.amount[j].clear();
+        s.computed[j].clear();
+        s.stepRanOn[j].clear();
+    }
     // The slot after the one that takes the remainder gets nothing more.
     auto give_rest = [&](int i, int rest) {
-        for (int j = i; j < 4; ++j) {
-            s.percent[j].clear();
-            s.amount[j].clear();
-        }
+        for (int j = i; j < 4; ++j) s.percent[j].clear();
         if (rest > 0) {
             s.percent[i] = QString::number(rest);
-            share(i);
+            s.stepRanOn[i] = s.percent[i];
         }
     };
     bool ok = false;
     const int p = percent_of(s.percent[slot], &ok);
     switch (slot) {
         case 0:
-            for (QString &a : s.amount) a.clear();
             if (!ok || p > 100) return QStringLiteral("Omylom ste zadali nesprávny údaj. \rSkúste zadať údaj znovu.");
             give_rest(1, 100 - p);
-            share(0);
             break;
         case 1: {
-            if (s.percent[0].isEmpty()) return {};
-            for (int j = 1; j < 4; ++j) s.amount[j].clear();
             const int maximum = 100 - percent_of(s.percent[0]);
             if (!ok || p > maximum) return maximum_message(maximum, maxSuffix);
             give_rest(2, maximum - p);
-            share(1);
             break;
         }
         case 2: {
-            if (s.percent[0].isEmpty() || s.percent[1].isEmpty()) return {};
-            for (int j = 2; j < 4; ++j) s.amount[j].clear();
             const int maximum = 100 - percent_of(s.percent[0]) - percent_of(s.percent[1]);
             if (!ok || p > maximum) return maximum_message(maximum, maxSuffix);
             give_rest(3, maximum - p);
-            share(2);
             break;
         }
         default:
-            share(3);
             break;
     }
+    s.stepRanOn[slot] = s.percent[slot];
+    fill_amounts(s, price);
     return {};
 }
 
 void recompute_share_amounts(PayerShares &s, const QString &price)
 {
-    for (int i = 0; i < 4; ++i) {
-        if (s.percent[i].isEmpty() || price.isEmpty())
-            s.amount[i].clear();
-        else
-            s.amount[i] = compute_percent_share_text(s.percent[i], price);
+    if (price.isEmpty()) {
+        for (int i = 0; i < 4; ++i)
+            if (!typed_over(s, i)) set_amount(s, i, QString());
+        return;
     }
+    // A split that adds up, typed before its price was known or set by the
+    // program, is passed again without being rewritten.
+    if (completing_slot(s) >= 0)
+        for (int i = 0; i < 4; ++i) s.stepRanOn[i] = s.percent[i];
+    fill_amounts(s, price);
 }
 
 }  // namespace velmora

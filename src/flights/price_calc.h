@@ -49,21 +49,37 @@ bool is_blank_time(const QString &text);
 std::optional<int> flight_minutes(const QString &takeoff, const QString &landing);
 
 // The percentages and amounts of a leg's four payer slots, as the dialog
-// shows them (amounts "0,00").
+// shows them (amounts "0,00"), with what the share steps last worked from.
+//
+// The shares of one price add up to that price: each slot's amount is its
+// own share rounded to the cent, except the slot that completes 100 % (the
+// last slot holding a percentage above zero of a split summing to 100),
+// which takes the price less every other slot's amount. An amount the user
+// typed over (one that is not what the program last put there) stays as
+// typed and counts as it stands.
 struct PayerShares {
     std::array<QString, 4> percent;
     std::array<QString, 4> amount;
+    // The percentage each slot's step last ran on, so that passing a split
+    // again leaves it as it is ("" when it has not run since the slot was
+    // last emptied).
+    std::array<QString, 4> stepRanOn;
+    // The amount the program last put into each slot.
+    std::array<QString, 4> computed;
 };
 
 // Leaving slot's percentage field (0-based) with the leg's price and minutes.
-// The remainder goes to the next slot together with its amount at once, so
-// no part of the price is left without its amount. Returns the refusal
+// The step runs only when the percentage changed since the slot's step last
+// ran. The remainder goes to the next slot together with its amount at once,
+// so no part of the price is left without its amount. Returns the refusal
 // message (the field keeps the focus) or an empty text. maxSuffix ends the
 // "maximálne" message (" %." on the glider leg, " %" on the tow and motor).
 QString leave_share_percent(PayerShares &shares, int slot, const QString &price, const QString &minutes, const QString &maxSuffix);
 
-// Every slot's amount anew from its percentage (a slot without one is
-// emptied); used when the leg's price changes.
+// Every amount the program computed anew from its percentage at a new price
+// (a slot without one is emptied; without a price every computed amount
+// is); amounts typed over stay. A split summing to 100 counts as the one
+// its steps ran on.
 void recompute_share_amounts(PayerShares &shares, const QString &price);
 
 }  // namespace velmora

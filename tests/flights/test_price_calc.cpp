@@ -1,4 +1,5 @@
 // Prices, minutes and payer shares of the logbook dialogs.
+#include "core/base/value_texts.h"
 #include "flights/price_calc.h"
 #include "support/test_support.h"
 
@@ -6,6 +7,48 @@ using namespace velmora;
 
 namespace {
 Money m(const char *t) { return Money::parse(QString::fromLatin1(t)); }
+
+const QString kMinutes = QStringLiteral("60");
+const QString kSuffix = QStringLiteral(" %");
+
+// Percentages and amounts as one text: "60|40|| 12,00|8,00||".
+QString shown(const PayerShares &s)
+{
+    return QStringList(s.percent.begin(), s.percent.end()).join(u'|') + u' ' + QStringList(s.amount.begin(), s.amount.end()).join(u'|');
+}
+
+// A split entered as a user enters it: each percentage typed where the
+// step before did not already put it, each field left in turn, slot 4 too.
+void enter_split(PayerShares &s, const QString &price, const QStringList &percents)
+{
+    for (int i = 0; i < 4; ++i) {
+        if (i < percents.size()) s.percent[i] = percents[i];
+        QCOMPARE(leave_share_percent(s, i, price, kMinutes, kSuffix), QString());
+    }
+}
+
+// The amounts add up to the price; each slot with a percentage has one, its
+// own rounded share but for the last, which takes up to the two cents the
+// others' rounding left; no other slot has one.
+void verify_adds_up(const PayerShares &s, const QString &price)
+{
+    int last = -1;
+    for (int i = 0; i < 4; ++i)
+        if (s.percent[i].toInt() > 0) last = i;
+    Money total;
+    for (int i = 0; i < 4; ++i) {
+        QCOMPARE(s.amount[i].isEmpty(), s.percent[i].isEmpty());
+        const Money amount = Money::parse(s.amount[i]);
+        const Money own = Money::parse(compute_percent_share_text(s.percent[i], price));
+        QVERIFY2(!amount.isNegative(), qPrintable(s.amount[i]));
+        // Only a last share that would fall below zero takes a cent back.
+        if (i != last && !s.percent[i].isEmpty() && !Money::parse(s.amount[last]).isZero())
+            QCOMPARE(s.amount[i], compute_percent_share_text(s.percent[i], price));
+        QVERIFY2(amount - own <= m("0.02") && own - amount <= m("0.02"), qPrintable(s.amount[i] + u'/' + own.toDisplay(2)));
+        total += amount;
+    }
+    QCOMPARE(total.toDisplay(2), Money::parse(price).toDisplay(2));
+}
 }  // namespace
 
 class TestPriceCalc : public QObject {
@@ -215,19 +258,151 @@ private slots:
         QVERIFY(s.amount[0].isEmpty());
     }
 
-    // Each share is rounded on its own; nothing reconciles the cent.
-    void sharesRoundEachSlot()
+    // Prices × splits, each split entered as a user enters it and then
+    // passed again: the shares add up to the price, each within a cent of
+    // its own rounded share; passing changes nothing; at a new price they
+    // add up to that one.
+    void sharesAddUpToThePrice_data()
+    {
+        QTest::addColumn<QString>("price");
+        QTest::addColumn<QString>("split");
+        QTest::addColumn<QString>("newPrice");
+        const char *prices[] = {"0,01", "0,02", "0,05", "0,10", "1,50", "10,00", "10,01", "33,33", "116,67", "1234,57"};
+        const char *splits[] = {"100",      "50/50",       "60/40",      "99/1",     "33/33/34",    "34/33/33",
+                                "50/25/25", "25/25/25/25", "33/33/33/1", "1/1/1/97", "10/20/30/40", "40/30/20/10"};
+        for (const char *price : prices)
+            for (const char *split : splits)
+                QTest::addRow("%s at %s", split, price) << QString::fromLatin1(price) << QString::fromLatin1(split)
+                                                        << amount_text(Money::parse(QString::fromLatin1(price)) + m("0.07"));
+    }
+    void sharesAddUpToThePrice()
+    {
+        QFETCH(QString, price);
+        QFETCH(QString, split);
+        QFETCH(QString, newPrice);
+        const QStringList percents = split.split(u'/');
+        PayerShares s;
+        enter_split(s, price, percents);
+        for (int i = 0; i < 4; ++i) QCOMPARE(s.percent[i], percents.value(i));
+        verify_adds_up(s, price);
+
+        const PayerShares entered = s;
+        for (int i = 0; i < 4; ++i) QCOMPARE(leave_share_percent(s, i, price, kMinutes, kSuffix), QString());
+        QCOMPARE(shown(s), shown(entered));
+
+        recompute_share_amounts(s, newPrice);
+        for (int i = 0; i < 4; ++i) QCOMPARE(s.percent[i], percents.value(i));
+        verify_adds_up(s, newPrice);
+        const PayerShares repriced = s;
+        for (int i = 0; i < 4; ++i) leave_share_percent(s, i, newPrice, kMinutes, kSuffix);
+        QCOMPARE(shown(s), shown(repriced));
+    }
+
+    // The cases the club met: each share rounded on its own charged a cent
+    // more or less than the flight cost.
+    void sharesOfTheQuotedFlights_data()
+    {
+        QTest::addColumn<QString>("price");
+        QTest::addColumn<QString>("split");
+        QTest::addColumn<QString>("amounts");
+        QTest::newRow("70 min at 100/h, 50/50") << amount_text(time_price(70, m("100"))) << "50/50"
+                                                << "58,34|58,33||";
+        QTest::newRow("10,01 at 25×4") << "10,01"
+                                       << "25/25/25/25"
+                                       << "2,50|2,50|2,50|2,51";
+        QTest::newRow("0,10 at 25×4") << "0,10"
+                                      << "25/25/25/25"
+                                      << "0,03|0,03|0,03|0,01";
+        // Every share rounded up leaves less than nothing for the last one:
+        // it pays nothing and the cent comes off the share before it.
+        QTest::newRow("0,05 at 33/33/33/1") << "0,05"
+                                            << "33/33/33/1"
+                                            << "0,02|0,02|0,01|0,00";
+    }
+    void sharesOfTheQuotedFlights()
+    {
+        QFETCH(QString, price);
+        QFETCH(QString, split);
+        QFETCH(QString, amounts);
+        QCOMPARE(time_price(70, m("100")), m("116.67"));
+        PayerShares s;
+        enter_split(s, price, split.split(u'/'));
+        QCOMPARE(QStringList(s.amount.begin(), s.amount.end()).join(u'|'), amounts);
+    }
+
+    // A step runs when its percentage changed since it last ran, not on
+    // every leaving: 50/25/25 passed again stayed 50/50 with payer 3 named
+    // and nothing to pay, and the sum still matched the price.
+    void onlyAChangedPercentageRunsItsStep()
+    {
+        const QString price = QStringLiteral("12,00");
+        PayerShares s;
+        enter_split(s, price, {QStringLiteral("50"), QStringLiteral("25"), QStringLiteral("25")});
+        QCOMPARE(shown(s), QStringLiteral("50|25|25| 6,00|3,00|3,00|"));
+        leave_share_percent(s, 0, price, kMinutes, kSuffix);
+        leave_share_percent(s, 1, price, kMinutes, kSuffix);
+        QCOMPARE(shown(s), QStringLiteral("50|25|25| 6,00|3,00|3,00|"));
+
+        // A changed percentage runs its step as before.
+        s.percent[1] = QStringLiteral("30");
+        leave_share_percent(s, 1, price, kMinutes, kSuffix);
+        QCOMPARE(shown(s), QStringLiteral("50|30|20| 6,00|3,60|2,40|"));
+
+        // A refused percentage typed back as it was runs the step again,
+        // so its amount comes back.
+        s.percent[1] = QStringLiteral("60");
+        QVERIFY(!leave_share_percent(s, 1, price, kMinutes, kSuffix).isEmpty());
+        QCOMPARE(shown(s), QStringLiteral("50|60|20| 6,00|||"));
+        s.percent[1] = QStringLiteral("30");
+        leave_share_percent(s, 1, price, kMinutes, kSuffix);
+        QCOMPARE(shown(s), QStringLiteral("50|30|20| 6,00|3,60|2,40|"));
+
+        // A split typed before its price was known keeps its shares when
+        // the price comes and it is passed again.
+        PayerShares early;
+        early.percent = {QStringLiteral("50"), QStringLiteral("25"), QStringLiteral("25"), QString()};
+        for (int i = 0; i < 4; ++i) leave_share_percent(early, i, QString(), kMinutes, kSuffix);
+        recompute_share_amounts(early, price);
+        for (int i = 0; i < 4; ++i) leave_share_percent(early, i, price, kMinutes, kSuffix);
+        QCOMPARE(shown(early), QStringLiteral("50|25|25| 6,00|3,00|3,00|"));
+    }
+
+    // An amount typed over stays as typed, at a new price and through later
+    // steps; the slot completing 100 % takes the price less the others, and
+    // never less than nothing.
+    void typedAmountsStay()
     {
         PayerShares s;
-        s.percent = {QStringLiteral("33"), QStringLiteral("33"), QStringLiteral("34"), QString()};
-        recompute_share_amounts(s, QStringLiteral("10,00"));
-        QCOMPARE(s.amount[0], QStringLiteral("3,30"));
-        QCOMPARE(s.amount[1], QStringLiteral("3,30"));
-        QCOMPARE(s.amount[2], QStringLiteral("3,40"));
-        QVERIFY(s.amount[3].isEmpty());
-        s.percent = {QStringLiteral("50"), QStringLiteral("50"), QString(), QString()};
-        recompute_share_amounts(s, QStringLiteral("10,01"));
-        QCOMPARE(s.amount[0], QStringLiteral("5,01"));  // 5.005, half away from zero
+        enter_split(s, QStringLiteral("20,00"), {QStringLiteral("60"), QStringLiteral("40")});
+        s.amount[0] = QStringLiteral("10,00");
+        for (int i = 0; i < 4; ++i) leave_share_percent(s, i, QStringLiteral("20,00"), kMinutes, kSuffix);
+        QCOMPARE(shown(s), QStringLiteral("60|40|| 10,00|8,00||"));
+        recompute_share_amounts(s, QStringLiteral("30,00"));
+        QCOMPARE(shown(s), QStringLiteral("60|40|| 10,00|20,00||"));
+
+        // The completing slot typed over stays too; the sum is then the user's.
+        PayerShares last;
+        enter_split(last, QStringLiteral("20,00"), {QStringLiteral("60"), QStringLiteral("40")});
+        last.amount[1] = QStringLiteral("5,00");
+        recompute_share_amounts(last, QStringLiteral("30,00"));
+        QCOMPARE(shown(last), QStringLiteral("60|40|| 18,00|5,00||"));
+
+        // A later step keeps the typed amount before it.
+        PayerShares later;
+        enter_split(later, QStringLiteral("20,00"), {QStringLiteral("50"), QStringLiteral("50")});
+        later.amount[0] = QStringLiteral("12,00");
+        later.percent[1] = QStringLiteral("30");
+        leave_share_percent(later, 1, QStringLiteral("20,00"), kMinutes, kSuffix);
+        QCOMPARE(shown(later), QStringLiteral("50|30|20| 12,00|6,00|2,00|"));
+        // A typed amount above the price leaves the completing slot nothing.
+        later.amount[0] = QStringLiteral("25,00");
+        recompute_share_amounts(later, QStringLiteral("21,00"));
+        QCOMPARE(shown(later), QStringLiteral("50|30|20| 25,00|6,30|0,00|"));
+        // Payer 1's percentage changed: its step empties every amount and
+        // shares the price anew.
+        later.percent[0] = QStringLiteral("70");
+        leave_share_percent(later, 0, QStringLiteral("20,00"), kMinutes, kSuffix);
+        QCOMPARE(shown(later), QStringLiteral("70|30|| 14,00|6,00||"));
     }
 };
 

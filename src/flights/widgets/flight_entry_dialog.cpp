@@ -22,7 +22,7 @@ namespace velmora {
 
 PayerShares PayerSlotsUi::shares() const
 {
-    PayerShares s;
+    PayerShares s = steps_;
     for (int i = 0; i < 4; ++i) {
         s.percent[i] = percent[i]->text();
         s.amount[i] = amount[i]->text();
@@ -36,6 +36,7 @@ void PayerSlotsUi::setShares(const PayerShares &s)
         percent[i]->setText(s.percent[i]);
         amount[i]->setText(s.amount[i]);
     }
+    steps_ = s;
 }
 
 FlightPayers PayerSlotsUi::payers() const
@@ -158,7 +159,10 @@ void FlightEntryDialog::clearPayerOne(PayerSlotsUi &leg)
 {
     leg.number[0]->clear();
     leg.member[0]->setCurrentIndex(-1);
-    leg.percent[0]->clear();
+    PayerShares s = leg.shares();
+    s.percent[0].clear();
+    s.stepRanOn[0].clear();
+    leg.setShares(s);
 }
 
 void FlightEntryDialog::makePilotPayerOne(PayerSlotsUi &leg, const QString &number, const QString &display, const QString &price)

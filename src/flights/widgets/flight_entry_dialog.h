@@ -29,6 +29,7 @@ struct PayerSlotsUi {
     std::array<QLineEdit *, 4> amount{};
     std::array<QCheckBox *, 4> zKonta{};
 
+    // The fields as they stand, with what the share steps last worked from.
     PayerShares shares() const;
     void setShares(const PayerShares &s);
     FlightPayers payers() const;
@@ -37,6 +38,9 @@ struct PayerSlotsUi {
     // An amount above zero that nobody would pay.
     bool hasAmountWithoutPayer() const;
     void setZKonta(bool on);
+
+private:
+    PayerShares steps_;  // what the share steps last worked from
 };
 
 class FlightEntryDialog : public EntryDialog {
