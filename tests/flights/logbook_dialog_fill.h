@@ -1,10 +1,13 @@
 #pragma once
 // The logbook dialogs filled in as a user fills them, in the club of
 // seed_flying_club. Header only, for the tests of the flights' windows.
+#include <QApplication>
 #include <QLineEdit>
+#include <QTest>
 #include <functional>
 #include <memory>
 
+#include "core/base/value_texts.h"
 #include "core/kit/modal.h"
 #include "core/settings/settings.h"
 #include "flights/widgets/d_bkniha.h"
@@ -83,6 +86,48 @@ inline void fill_motor(Td_mkniha &d)
     d.leaveField(d.ComboBox9);
     d.leaveField(d.payers.percent[0]);
     d.Timer1Timer();
+}
+
+// One leg's payer fields as they stand: member number, member, %, amount.
+inline QStringList payer_texts(const PayerSlotsUi &leg)
+{
+    QStringList t;
+    for (int i = 0; i < 4; ++i)
+        t << leg.number[i]->text() + u'/' + leg.member[i]->currentText() + u'/' + leg.percent[i]->text() + u'/' + leg.amount[i]->text();
+    return t;
+}
+
+// The sum of a leg's amounts, as the recording reads each: to the cent.
+inline Money payer_total(const PayerSlotsUi &leg)
+{
+    Money total;
+    for (const QLineEdit *a : leg.amount) total += parse_decimal_text(a->text()).rounded(2);
+    return total;
+}
+
+// From payer 1's number, key (Enter or Tab) by key through the leg's payer
+// fields in a shown dialog, as far as the focus stays in them; on reaching a
+// field that typed gives a text for, its text is replaced by typing that.
+// Returns the fields reached, in order.
+inline QList<QWidget *> pass_payer_fields(const PayerSlotsUi &leg, Qt::Key key, const QHash<QWidget *, QString> &typed = {})
+{
+    QList<QWidget *> fields;
+    for (int i = 0; i < 4; ++i) fields << leg.number[i] << leg.member[i] << leg.percent[i] << leg.amount[i] << leg.zKonta[i];
+    leg.number[0]->setFocus(Qt::TabFocusReason);
+    QList<QWidget *> reached;
+    for (int step = 0; step < 40; ++step) {
+        QCoreApplication::processEvents();
+        QWidget *w = QApplication::focusWidget();
+        if (!fields.contains(w) || reached.contains(w)) break;
+        reached << w;
+        if (auto *edit = qobject_cast<QLineEdit *>(w); edit && typed.contains(w)) {
+            edit->selectAll();
+            QTest::keyClicks(edit, typed.value(w));
+        }
+        QTest::keyClick(w, key);
+    }
+    QCoreApplication::processEvents();
+    return reached;
 }
 
 // What a glider dialog held after a "Potvrdiť" the club database could not take.

@@ -4,6 +4,9 @@
 #include <QFile>
 #include <QImage>
 #include <QSqlQuery>
+#include <QTime>
+#include <functional>
+#include <memory>
 
 #include "core/kit/modal.h"
 #include "core/settings/ini_file.h"
@@ -19,6 +22,66 @@
 
 using namespace velmora;
 using namespace velmora::test;
+
+namespace {
+
+// A flight filled in up to its payers, one leg's aircraft charging the hourly
+// price given: leg 0 the glider, 1 the tow plane of an aerotow, 2 the motor
+// aircraft.
+struct LegUnderTest {
+    std::unique_ptr<FlightEntryDialog> dialog;
+    PayerSlotsUi *payers = nullptr;
+    QLabel *price = nullptr;
+    std::function<void(int)> fly;  // lands the leg this many minutes after its take-off
+};
+
+LegUnderTest leg_under_test(const Db &db, int leg, const QString &hourly)
+{
+    const int aircraft[] = {10, 20, 30};
+    db.exec(QStringLiteral("UPDATE cena SET cena_ = ? WHERE id_lietadlo = ?"), {hourly, aircraft[leg]});
+    LegUnderTest t;
+    const auto lands = [](FlightEntryDialog *d, QLineEdit *landing, QTime takeoff) {
+        return [d, landing, takeoff](int minutes) {
+            const QByteArray time = takeoff.addSecs(minutes * 60).toString(QStringLiteral("H:mm")).toLatin1();
+            set_time(*d, landing, time.constData());
+        };
+    };
+    if (leg == 2) {
+        auto *d = new Td_mkniha(db);
+        t.dialog.reset(d);
+        fill_motor(*d);
+        t.payers = &d->payers;
+        t.price = d->cena;
+        t.fly = lands(d, d->edit18, QTime(8, 0));
+    } else {
+        auto *d = new Td_bkniha(db);
+        t.dialog.reset(d);
+        fill_glider(*d, true);
+        t.payers = leg == 1 ? &d->tow : &d->glider;
+        t.price = leg == 1 ? d->cena_za_vlecnu : d->cena_za_vetron;
+        t.fly = lands(d, leg == 1 ? d->edit24 : d->edit18, QTime(10, 0));
+    }
+    return t;
+}
+
+// The amounts of the payment rows with the given note, as stored.
+QStringList recorded_amounts(const Db &db, const QString &note)
+{
+    QStringList amounts;
+    for (const QVariantList &row :
+         db.rows(QStringLiteral("SELECT suma FROM platba_za_let WHERE poznamka = ? ORDER BY id_platba_za_let"), {note}))
+        amounts << row.value(0).toString();
+    return amounts;
+}
+
+Money sum_of(const QStringList &amounts)
+{
+    Money total;
+    for (const QString &a : amounts) total += Money::parse(a);
+    return total;
+}
+
+}  // namespace
 
 class TestLogbookDialogs : public QObject {
     Q_OBJECT
@@ -510,6 +573,161 @@ private slots:
         d.payers.amount[0]->setText(QStringLiteral("0,00"));
         d.Timer1Timer();
         QVERIFY(d.Button2->isEnabled());
+    }
+
+    // Prices × splits on every leg, the split entered with the keyboard in
+    // the shown dialog: the shares add up to the leg's price; passing the
+    // payer fields again with Enter or Tab changes nothing (50/25/25 became
+    // 50/50 with payer 3 named and charged nothing); a new price keeps the
+    // split and the sum.
+    void sharesAddUpOnEveryLeg_data()
+    {
+        QTest::addColumn<int>("leg");
+        QTest::addColumn<QString>("hourly");
+        QTest::addColumn<int>("minutes");
+        QTest::addColumn<QString>("split");
+        QTest::addColumn<QString>("price");
+        struct Row {
+            const char *hourly;
+            int minutes;
+            const char *split, *price;
+        };
+        const Row rows[] = {{"100.00", 70, "50/50", "116,67"},     {"100.00", 70, "50/25/25", "116,67"},
+                            {"100.00", 70, "33/33/34", "116,67"},  {"100.00", 70, "25/25/25/25", "116,67"},
+                            {"10.01", 60, "25/25/25/25", "10,01"}, {"10.01", 60, "60/40", "10,01"},
+                            {"0.10", 60, "25/25/25/25", "0,10"}};
+        const char *legs[] = {"glider", "tow", "motor"};
+        for (int leg = 0; leg < 3; ++leg)
+            for (const Row &r : rows)
+                QTest::addRow("%s %s at %s", legs[leg], r.split, r.price)
+                    << leg << QString::fromLatin1(r.hourly) << r.minutes << QString::fromLatin1(r.split) << QString::fromLatin1(r.price);
+    }
+    void sharesAddUpOnEveryLeg()
+    {
+        QFETCH(int, leg);
+        QFETCH(QString, hourly);
+        QFETCH(int, minutes);
+        QFETCH(QString, split);
+        QFETCH(QString, price);
+        TempClubDb club;
+        seed(club.db());
+        Script script;
+        LegUnderTest t = leg_under_test(club.db(), leg, hourly);
+        const PayerSlotsUi &payers = *t.payers;
+        t.fly(minutes);
+        QCOMPARE(t.price->text(), price);
+
+        QVERIFY(show_for_keyboard(*t.dialog, payers.number[0]));
+        const QStringList percents = split.split(u'/');
+        QHash<QWidget *, QString> typed;
+        for (int i = 0; i < percents.size(); ++i) {
+            typed[payers.number[i]] = QString::number(i + 1);
+            typed[payers.percent[i]] = percents[i];
+        }
+        const QList<QWidget *> entered = pass_payer_fields(payers, Qt::Key_Return, typed);
+        for (int i = 0; i < 3; ++i) QVERIFY(entered.contains(payers.percent[i]));
+        for (int i = 0; i < 4; ++i) {
+            QCOMPARE(payers.percent[i]->text(), percents.value(i));
+            QCOMPARE(payers.amount[i]->text().isEmpty(), i >= percents.size());
+        }
+        QCOMPARE(amount_text(payer_total(payers)), price);
+
+        const QStringList asEntered = payer_texts(payers);
+        for (Qt::Key key : {Qt::Key_Return, Qt::Key_Tab}) {
+            QVERIFY(pass_payer_fields(payers, key).contains(payers.percent[2]));
+            QCOMPARE(payer_texts(payers), asEntered);
+        }
+
+        t.fly(minutes + 10);
+        QVERIFY(t.price->text() != price);
+        for (int i = 0; i < 4; ++i) QCOMPARE(payers.percent[i]->text(), percents.value(i));
+        QCOMPARE(amount_text(payer_total(payers)), t.price->text());
+        const QStringList repriced = payer_texts(payers);
+        pass_payer_fields(payers, Qt::Key_Return);
+        QCOMPARE(payer_texts(payers), repriced);
+        QCOMPARE(script.texts(), QStringList());
+    }
+
+    // An amount the user typed over stays as typed when the payer fields are
+    // passed again and at a new price; the payer completing 100 % takes the
+    // new price less it.
+    void typedAmountStays()
+    {
+        TempClubDb club;
+        seed(club.db());
+        Script script;
+        LegUnderTest t = leg_under_test(club.db(), 2, QStringLiteral("120.00"));
+        const PayerSlotsUi &payers = *t.payers;
+        QVERIFY(show_for_keyboard(*t.dialog, payers.number[0]));
+        pass_payer_fields(payers, Qt::Key_Return, {{payers.percent[0], QStringLiteral("60")}, {payers.number[1], QStringLiteral("1")}});
+        QCOMPARE(payers.amount[0]->text() + u'|' + payers.amount[1]->text(), QStringLiteral("108,00|72,00"));
+        pass_payer_fields(payers, Qt::Key_Return, {{payers.amount[0], QStringLiteral("100,00")}});
+        pass_payer_fields(payers, Qt::Key_Tab);
+        QCOMPARE(payers.amount[0]->text() + u'|' + payers.amount[1]->text(), QStringLiteral("100,00|72,00"));
+        t.fly(120);
+        QCOMPARE(t.price->text(), QStringLiteral("240,00"));
+        QCOMPARE(payers.percent[0]->text() + u'|' + payers.percent[1]->text(), QStringLiteral("60|40"));
+        QCOMPARE(payers.amount[0]->text() + u'|' + payers.amount[1]->text(), QStringLiteral("100,00|140,00"));
+        QCOMPARE(script.texts(), QStringList());
+    }
+
+    // What is recorded adds up to each leg's let.cena: the payment rows are
+    // the amounts the dialog showed, the completing payer taking the cent.
+    void recordedSharesAddUpToThePrice()
+    {
+        TempClubDb club;
+        const Db &db = club.db();
+        seed(db);
+        db.exec(QStringLiteral("UPDATE cena SET cena_ = ? WHERE id_lietadlo IN (10, 30)"), {QStringLiteral("100.00")});
+        db.exec(QStringLiteral("UPDATE cena SET cena_ = ? WHERE id_lietadlo = 20"), {QStringLiteral("10.01")});
+        Script script;
+        const auto split = [](FlightEntryDialog &d, const PayerSlotsUi &leg, const QStringList &percents) {
+            for (int i = 0; i < percents.size(); ++i) {
+                leg.number[i]->setText(QString::number(i + 1));
+                leg.percent[i]->setText(percents[i]);
+                d.leaveField(leg.percent[i]);
+            }
+        };
+        const QStringList quarters = {QStringLiteral("25"), QStringLiteral("25"), QStringLiteral("25")};
+        ModalScript glider([&](QDialog &dialog) {
+            auto &d = static_cast<Td_bkniha &>(dialog);
+            fill_glider(d, true);
+            set_time(d, d.edit18, "11:10");  // 70 minutes at 100,00
+            set_time(d, d.edit24, "11:00");  // 60 minutes at 10,01
+            split(d, d.glider, {QStringLiteral("50")});
+            d.glider.number[1]->setText(QStringLiteral("2"));
+            split(d, d.tow, quarters);
+            d.tow.number[3]->setText(QStringLiteral("4"));
+            d.Button2->click();
+            return d.result();
+        });
+        QVERIFY(open_glider_book_entry(db));
+        ModalScript motor([&](QDialog &dialog) {
+            auto &d = static_cast<Td_mkniha &>(dialog);
+            fill_motor(d);
+            set_time(d, d.edit18, "9:10");  // 70 minutes at 100,00
+            split(d, d.payers, {QStringLiteral("50")});
+            d.payers.number[1]->setText(QStringLiteral("2"));
+            d.Button2->click();
+            return d.result();
+        });
+        QVERIFY(open_motor_book_entry(db));
+        QVERIFY(script.errors.isEmpty());
+        QCOMPARE(script.texts(), QStringList());
+
+        const auto price = [&](const char *where) {
+            return Money::parse(db.scalar(QStringLiteral("SELECT cena FROM let WHERE ") + QString::fromLatin1(where)).toString());
+        };
+        const QStringList gliderRows = recorded_amounts(db, QStringLiteral("poplatok za let OM-1234"));
+        const QStringList towRows = recorded_amounts(db, QStringLiteral("aerovlek OM-MAA"));
+        const QStringList motorRows = recorded_amounts(db, QStringLiteral("poplatok za let OM-ZZZ"));
+        QCOMPARE(gliderRows, QStringList({QStringLiteral("58.34"), QStringLiteral("58.33")}));
+        QCOMPARE(towRows, QStringList({QStringLiteral("2.50"), QStringLiteral("2.50"), QStringLiteral("2.50"), QStringLiteral("2.51")}));
+        QCOMPARE(motorRows, QStringList({QStringLiteral("58.34"), QStringLiteral("58.33")}));
+        QCOMPARE(sum_of(gliderRows), price("id_lietadlo = 10"));
+        QCOMPARE(sum_of(towRows), price("id_lietadlo = 20"));
+        QCOMPARE(sum_of(motorRows), price("id_lietadlo = 30"));
+        QCOMPARE(price("id_lietadlo = 10"), Money::parse(QStringLiteral("116.67")));
     }
 
     void motorRules_data()
