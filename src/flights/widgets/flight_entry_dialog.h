@@ -162,8 +162,8 @@ protected:
     // The pilot pays the whole leg: payer 1 at 100 % with its amount at once
     // when the price is known, the other shares emptied.
     static void makePilotPayerOne(PayerSlotsUi &leg, const QString &number, const QString &display, const QString &price);
-    // The leg's amounts anew from their percentages after its price changed;
-    // a price emptied empties them.
+    // The leg's amounts anew from their percentages after its price changed,
+    // adding up to it; a price emptied empties them. Amounts typed over stay.
     static void sharesFollowPrice(PayerSlotsUi &leg, const QString &price);
     using MinutesSetter = std::function<void(const QString &)>;
     // After the take-off time changed: the leg's minutes anew when the
