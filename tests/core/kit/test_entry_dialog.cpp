@@ -127,7 +127,8 @@ private slots:
         row("digits", EntryKeys::Digits, "", 0, "1a,2", 0, "12");
         row("date", EntryKeys::Date, "", 0, "1.x6:", 0, "1.6");
         row("time", EntryKeys::Time, "", 0, "8:3x.", 0, "8:3");
-        row("amount", EntryKeys::Amount, "", 0, "12,5.a", 0, "12,5");
+        row("amount", EntryKeys::Amount, "", 0, "12,5a-", 0, "12,5");
+        row("signed amount", EntryKeys::SignedAmount, "", 0, "-12,5a", 0, "-12,5");
         row("none", EntryKeys::None, "", 0, "ab1", 0, "");
         row("date: Delete passes", EntryKeys::Date, "12", 0, "", Qt::Key_Delete, "2");
         row("choose only: typing dropped", EntryKeys::ChooseOnly, "12", 2, "3", 0, "12");
@@ -150,6 +151,52 @@ private slots:
             QTest::keyClick(&field, Qt::Key(key));
         else
             QTest::keyClicks(&field, typed);
+        QCOMPARE(field.text(), result);
+    }
+
+    // The decimal point typed into a field that takes the decimal comma is
+    // that comma, from the main keyboard and from the keypad, whether the
+    // keypad sends "." or ","; the comma goes where the cursor is. Fields
+    // without a comma keep their keys.
+    void theDecimalPointIsTheComma_data()
+    {
+        QTest::addColumn<int>("keys");
+        QTest::addColumn<int>("key");
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<int>("modifiers");
+        QTest::addColumn<QString>("result");  // typed into "75" between the digits
+        const auto row = [](const char *name, EntryKeys keys, Qt::Key key, const char *text, Qt::KeyboardModifiers modifiers,
+                            const char *result) {
+            QTest::newRow(name) << int(keys) << int(key) << QString::fromLatin1(text) << int(modifiers) << QString::fromLatin1(result);
+        };
+        const auto keypad = Qt::KeyboardModifiers(Qt::KeypadModifier);
+        const auto none = Qt::KeyboardModifiers();
+        row("amount: point", EntryKeys::Amount, Qt::Key_Period, ".", none, "7,5");
+        row("amount: keypad point", EntryKeys::Amount, Qt::Key_Period, ".", keypad, "7,5");
+        row("amount: keypad comma", EntryKeys::Amount, Qt::Key_Comma, ",", keypad, "7,5");
+        row("amount: comma", EntryKeys::Amount, Qt::Key_Comma, ",", none, "7,5");
+        row("signed amount: point", EntryKeys::SignedAmount, Qt::Key_Period, ".", none, "7,5");
+        row("signed amount: keypad point", EntryKeys::SignedAmount, Qt::Key_Period, ".", keypad, "7,5");
+        row("amount: Ctrl+point types nothing", EntryKeys::Amount, Qt::Key_Period, ".", Qt::ControlModifier, "75");
+        row("digits: point dropped", EntryKeys::Digits, Qt::Key_Period, ".", none, "75");
+        row("digits: keypad point dropped", EntryKeys::Digits, Qt::Key_Period, ".", keypad, "75");
+        row("digits: keypad comma dropped", EntryKeys::Digits, Qt::Key_Comma, ",", keypad, "75");
+        row("date: point stays", EntryKeys::Date, Qt::Key_Period, ".", none, "7.5");
+        row("date: keypad point stays", EntryKeys::Date, Qt::Key_Period, ".", keypad, "7.5");
+        row("any: point stays", EntryKeys::Any, Qt::Key_Period, ".", none, "7.5");
+    }
+    void theDecimalPointIsTheComma()
+    {
+        QFETCH(int, keys);
+        QFETCH(int, key);
+        QFETCH(QString, text);
+        QFETCH(int, modifiers);
+        QFETCH(QString, result);
+        QLineEdit field;
+        set_entry_keys(&field, EntryKeys(keys));
+        field.setText(QStringLiteral("75"));
+        field.setCursorPosition(1);
+        QTest::sendKeyEvent(QTest::Click, &field, Qt::Key(key), text, Qt::KeyboardModifiers(modifiers));
         QCOMPARE(field.text(), result);
     }
 
