@@ -573,8 +573,8 @@ private slots:
         QTest::keyClick(d.edit18, Qt::Key_Return);
         QVERIFY(d.focusWidget() != d.edit18);
         QCOMPARE(d.Edit19->text(), QStringLiteral("90"));
-        QTest::keyClicks(d.payers.amount[1], QStringLiteral("12.5,0a"));
-        QCOMPARE(d.payers.amount[1]->text(), QStringLiteral("125,0"));
+        QTest::keyClicks(d.payers.amount[1], QStringLiteral("12.5a"));
+        QCOMPARE(d.payers.amount[1]->text(), QStringLiteral("12,5"));
         QTest::keyClicks(d.payers.percent[3], QStringLiteral("50"));
         QVERIFY(d.payers.percent[3]->text().isEmpty());
         QVERIFY(script.messages.isEmpty());
