@@ -1,5 +1,7 @@
 #include <QCheckBox>
 #include <QFocusEvent>
+#include <QGridLayout>
+#include <QGroupBox>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QToolButton>
@@ -12,6 +14,7 @@
 #include "core/kit/modal.h"
 #include "core/kit/speed_button.h"
 #include "support/keyboard_walk.h"
+#include "support/tab_chain.h"
 #include "support/test_support.h"
 
 using namespace velmora;
@@ -400,6 +403,65 @@ private slots:
         QTest::keyClick(d.box, Qt::Key_Enter);
         QCOMPARE(QApplication::focusWidget(), after);
         QCOMPARE(after->text(), QStringLiteral("42"));
+    }
+
+    // The chain check reads a dialog as a user does: a form column first,
+    // row by row and each row left to right, then the group beside it whole.
+    // A control made out of its place is found, for Tab and for Enter.
+    void theChainCheckReadsTheScreen()
+    {
+        test::Script script;
+        struct TwoColumns : EntryDialog {
+            explicit TwoColumns(bool wrongOrder)
+            {
+                setObjectName(QStringLiteral("d_stlpce"));
+                const auto make = [this](const char *name) {
+                    auto *e = new QLineEdit(this);
+                    e->setObjectName(QString::fromLatin1(name));
+                    addField(e);
+                    return e;
+                };
+                // In screen order: the id and list of one row, the time
+                // under them; then the group on the right.
+                QLineEdit *id = make("id");
+                QLineEdit *list = make("list");
+                QLineEdit *time = wrongOrder ? nullptr : make("time");
+                auto *group = new QGroupBox(QStringLiteral("vlečné"), this);
+                auto *box = new QCheckBox(QStringLiteral("nočný let"), group);
+                box->setObjectName(QStringLiteral("box"));
+                addField(box);
+                QLineEdit *note = make("note");
+                note->setParent(group);
+                if (wrongOrder) time = make("time");
+                std::tie(confirm, cancel) = makeConfirmButtons();
+                auto *form = new QGridLayout;
+                form->addWidget(id, 0, 0);
+                form->addWidget(list, 0, 1);
+                form->addWidget(time, 1, 0);
+                auto *groupLayout = new QVBoxLayout(group);
+                groupLayout->addWidget(box);
+                groupLayout->addWidget(note);
+                auto *columns = new QHBoxLayout;
+                columns->addLayout(form);
+                columns->addWidget(group);
+                layOutWithButtons(columns);
+            }
+            QPushButton *confirm, *cancel;
+        };
+        TwoColumns right(false);
+        show_active(right);
+        QList<QWidget *> controls = right.findChildren<QWidget *>();
+        controls.removeIf([](const QWidget *w) { return !(w->focusPolicy() & Qt::TabFocus); });
+        QCOMPARE(test::control_names(test::screen_order(right, controls)),
+                 QStringList({"id", "list", "time", "box", "note", "Button2", "Button3"}));
+        QCOMPARE(test::chain_out_of_screen_order(right), QStringList());
+
+        TwoColumns wrong(true);
+        show_active(wrong);
+        const QStringList out = test::chain_out_of_screen_order(wrong);
+        QCOMPARE(out.size(), 2);
+        QVERIFY2(out[0].startsWith(QStringLiteral("d_stlpce Tab goes box note time")), qPrintable(out[0]));
+        QVERIFY2(out[1].startsWith(QStringLiteral("d_stlpce Enter goes box note time")), qPrintable(out[1]));
     }
 
     void aFailingClosingCheckKeepsTheDialogOpen()
