@@ -42,9 +42,9 @@ inline bool pressed_by_enter(const QWidget *w)
 }
 
 // The controls the key reaches from the first, pressed again and again
-// until the focus comes round, stays, leaves the dialog, or (stopAtButtons)
-// reaches a button, which Enter would press.
-inline QList<QWidget *> key_chain(QDialog &dialog, QWidget *first, Qt::Key key, bool stopAtButtons)
+// until the focus comes round, stays or leaves the dialog. A button, which
+// Enter would press, is left with Tab, as a user goes past it.
+inline QList<QWidget *> key_chain(QDialog &dialog, QWidget *first, Qt::Key key)
 {
     QList<QWidget *> chain;
     first->setFocus(Qt::OtherFocusReason);
@@ -54,8 +54,7 @@ inline QList<QWidget *> key_chain(QDialog &dialog, QWidget *first, Qt::Key key, 
         QWidget *w = focused_control(focused);
         if (!w || w->window() != &dialog || chain.contains(w)) break;
         chain << w;
-        if (stopAtButtons && pressed_by_enter(w)) break;
-        QTest::keyClick(focused, key);
+        QTest::keyClick(focused, pressed_by_enter(w) ? Qt::Key_Tab : key);
     }
     return chain;
 }
@@ -173,8 +172,8 @@ inline QStringList control_names(const QList<QWidget *> &controls)
 
 // The shown, active dialog's chains against the places of their controls,
 // from the first control on screen: Tab visits every control in screen
-// order and comes round; Enter visits them in the same order up to the
-// first button ("Potvrdiť", or "Nepotvrdiť" while it is disabled).
+// order and comes round; Enter visits them in the same order (Tab going
+// past a button, which Enter would press).
 // Empty when they agree, else what differs.
 inline QStringList chain_out_of_screen_order(QDialog &dialog)
 {
@@ -188,9 +187,9 @@ inline QStringList chain_out_of_screen_order(QDialog &dialog)
             }
     if (!start || start->window() != &dialog) return {name + QStringLiteral(": no control takes the focus")};
     // Round once to know every control, then start from the first on screen.
-    const QList<QWidget *> round = key_chain(dialog, start, Qt::Key_Tab, false);
+    const QList<QWidget *> round = key_chain(dialog, start, Qt::Key_Tab);
     const QList<QWidget *> screen = screen_order(dialog, round);
-    const QList<QWidget *> tab = key_chain(dialog, screen.first(), Qt::Key_Tab, false);
+    const QList<QWidget *> tab = key_chain(dialog, screen.first(), Qt::Key_Tab);
     QStringList out;
     // Tab comes round to the first: no control keeps the focus or sends it
     // back out of turn.
@@ -204,13 +203,13 @@ inline QStringList chain_out_of_screen_order(QDialog &dialog)
                         at ? control_name(walked[at - 1]) : QStringLiteral("the start"));
     };
     if (tab != screen) differs(QStringLiteral("Tab"), tab, screen);
-    // Enter goes from field to field: from the first one below the page
-    // tabs, which Enter does not leave.
+    // Enter goes from field to field as Tab does, from the first one below
+    // the page tabs (Enter does not leave them), round to them.
     qsizetype first = 0;
     while (first < screen.size() - 1 && qobject_cast<QTabBar *>(screen[first])) ++first;
-    const QList<QWidget *> enter = key_chain(dialog, screen[first], Qt::Key_Return, true);
-    const QList<QWidget *> expected = screen.mid(first, enter.size());
-    if (enter != expected || !pressed_by_enter(enter.last())) differs(QStringLiteral("Enter"), enter, screen.mid(first));
+    const QList<QWidget *> enter = key_chain(dialog, screen[first], Qt::Key_Return);
+    const QList<QWidget *> expected = screen.mid(first) + screen.mid(0, first);
+    if (enter != expected) differs(QStringLiteral("Enter"), enter, expected);
     return out;
 }
 

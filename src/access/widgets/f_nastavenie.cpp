@@ -115,6 +115,8 @@ TfNastavenie::TfNastavenie(const Db &programDb, const Db &clubDb, QWidget *paren
                  e && !qobject_cast<QSpinBox *>(e->parentWidget()) && !qobject_cast<QComboBox *>(e->parentWidget()))
             addField(e);
     }
+    // The users' grid is only looked at and chosen in: Enter moves on.
+    addField(DBGrid1);
     addField(LabeledEdit8, EntryKeys::Amount);
     for (QLineEdit *year : {Edit1, Edit2}) {
         year->setMaxLength(4);
