@@ -391,7 +391,7 @@ private slots:
         QCOMPARE(QApplication::focusWidget(), d.CheckBox4);
         d.LabeledEdit8->clear();
         d.LabeledEdit8->setFocus();
-        QTest::keyClicks(d.LabeledEdit8, QStringLiteral("1a2.,5"));
+        QTest::keyClicks(d.LabeledEdit8, QStringLiteral("1a2.5"));
         QCOMPARE(d.LabeledEdit8->text(), QStringLiteral("12,5"));
         QVERIFY(d.isVisible());
     }

@@ -791,8 +791,8 @@ private slots:
         QTest::keyClick(d.edit18, Qt::Key_Return);
         QVERIFY(d.focusWidget() != d.edit18);
         QCOMPARE(d.Edit19->text(), QStringLiteral("90"));
-        QTest::keyClicks(d.payers.amount[1], QStringLiteral("12.5,0a"));
-        QCOMPARE(d.payers.amount[1]->text(), QStringLiteral("125,0"));
+        QTest::keyClicks(d.payers.amount[1], QStringLiteral("12.5a"));
+        QCOMPARE(d.payers.amount[1]->text(), QStringLiteral("12,5"));
         QTest::keyClicks(d.payers.percent[3], QStringLiteral("50"));
         QVERIFY(d.payers.percent[3]->text().isEmpty());
         QVERIFY(script.messages.isEmpty());
@@ -859,6 +859,32 @@ private slots:
         QCOMPARE(d.edit8->text() + u'-' + d.edit18->text(), QStringLiteral("10:00-10:40"));
         QCOMPARE(d.edit23->text() + u'-' + d.edit24->text(), QStringLiteral("10:00-10:12"));
         QCOMPARE(d.glider.amount[0]->text() + u'|' + d.tow.amount[0]->text(), QStringLiteral("20,00|12,00"));
+    }
+
+    // The tow panel typed in screen order, each text followed by Enter (a
+    // list passed with Enter alone): the take-off "1200" lands in the
+    // take-off time, never in the minutes; the minutes and the price follow
+    // from the times.
+    void towPanelTypedInScreenOrder()
+    {
+        TempClubDb club;
+        seed(club.db());
+        Script script;
+        Td_bkniha d(club.db());
+        QVERIFY(show_for_keyboard(d, d.Edit1));
+        d.CheckBox11->click();
+        d.Edit21->setFocus();
+        for (const char *typed : {"20", "", "3", "", "1200", "", "1230", "", "", "1"}) {
+            QWidget *field = QApplication::focusWidget();
+            QTest::keyClicks(field, QString::fromLatin1(typed));
+            QTest::keyClick(field, Qt::Key_Return);
+            QCoreApplication::processEvents();
+        }
+        QCOMPARE(d.edit23->text() + u'-' + d.edit24->text(), QStringLiteral("12:00-12:30"));
+        QCOMPARE(d.Edit25->text(), QStringLiteral("30"));
+        QCOMPARE(d.cena_za_vlecnu->text(), QStringLiteral("30,00"));
+        QCOMPARE(QApplication::focusWidget(), d.ComboBox12);
+        QCOMPARE(script.texts(), QStringList());
     }
 
     // "inštruktorský let" stands on the Enter road after the second pilot:

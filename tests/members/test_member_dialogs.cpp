@@ -377,6 +377,33 @@ private slots:
         QCOMPARE(script.texts(), QStringList());
     }
 
+    // "7.5" typed into the amount is seven and a half: the point is the
+    // decimal comma, never dropped to make 75.
+    void aDecimalPointInTheAmount()
+    {
+        test::TempClubDb club;
+        test::Script script;
+        const Db &db = club.db();
+        test::add_member(db, 3, QStringLiteral("A"), QStringLiteral("0"), QStringLiteral("Anna"));
+        QString typed;
+        test::KeyboardWalk walk;
+        Runner runner([&](QDialog &dlg) {
+            auto &d = static_cast<Td_konto &>(dlg);
+            if (!test::show_for_keyboard(d, d.Edit2)) return int(QDialog::Rejected);
+            walk = test::walk_to_confirm(
+                d, d.Button2, {{d.Edit2, QStringLiteral("7.5")}, {d.Edit4, QStringLiteral("1")}, {d.Edit7, QStringLiteral("2")}});
+            typed = d.Edit2->text();
+            return d.result();
+        });
+        const qint64 key = open_cashbook_entry(db, QStringLiteral("3"), nullptr);
+        QCOMPARE(typed, QStringLiteral("7,5"));
+        QVERIFY(walk.confirmed);
+        QVERIFY(key > 0);
+        QCOMPARE(db.scalar(QStringLiteral("SELECT suma FROM pokladna WHERE id_pokladna = ?"), {key}).toString(), QStringLiteral("7.50"));
+        QCOMPARE(db.scalar(QStringLiteral("SELECT konto FROM osoba WHERE ID = 3")).toString(), QStringLiteral("7.500"));
+        QCOMPARE(script.texts(), QStringList());
+    }
+
     void entryThroughTheDialog()
     {
         test::TempClubDb club;

@@ -57,6 +57,7 @@ Td_pristup::Td_pristup(QWidget *parent) : EntryDialog(parent)
         connect(e, &QLineEdit::textChanged, this, &Td_pristup::updateConfirm);
     }
     addField(CheckBox1);
+    addField(CheckListBox1);
     connect(bVsetky, &QPushButton::clicked, this, [this] { checkAll(true); });
     connect(bZiadne, &QPushButton::clicked, this, [this] { checkAll(false); });
     updateConfirm();

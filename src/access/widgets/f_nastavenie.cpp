@@ -115,6 +115,8 @@ TfNastavenie::TfNastavenie(const Db &programDb, const Db &clubDb, QWidget *paren
                  e && !qobject_cast<QSpinBox *>(e->parentWidget()) && !qobject_cast<QComboBox *>(e->parentWidget()))
             addField(e);
     }
+    // The users' grid is only looked at and chosen in: Enter moves on.
+    addField(DBGrid1);
     addField(LabeledEdit8, EntryKeys::Amount);
     for (QLineEdit *year : {Edit1, Edit2}) {
         year->setMaxLength(4);
@@ -164,7 +166,6 @@ QWidget *TfNastavenie::buildSystemTab()
     SpinEdit2 = spin(tab, "SpinEdit2", 0, 10);
     CheckBox19 = check(tab, "CheckBox19", "Iba aktívny členovia (lety, zobrazovanie, platby)");
     SpinEdit6 = spin(tab, "SpinEdit6", 1, 100);
-    CheckBox20 = check(tab, "CheckBox20", "automaticky zoraďovať tabuľky");
 
     auto *filter = named(new QGroupBox(QStringLiteral(" filtrovať dáta "), tab), "RadioGroup1");
     auto *filterLayout = new QVBoxLayout(filter);
@@ -176,6 +177,8 @@ QWidget *TfNastavenie::buildSystemTab()
         RadioGroup1->addButton(radio, i);
         filterLayout->addWidget(radio);
     }
+    // Under the filter, and after it in the chain.
+    CheckBox20 = check(tab, "CheckBox20", "automaticky zoraďovať tabuľky");
     auto *years = new QHBoxLayout;
     years->addWidget(label(tab, "VYBRAŤ DÁTA V ROZSAHU ROKOV "));
     years->addWidget(label(tab, "od"));
@@ -248,16 +251,6 @@ QWidget *TfNastavenie::buildContactTab()
 QWidget *TfNastavenie::buildAccessTab()
 {
     auto *tab = named(new QWidget, "TabSheet3");
-    DBGrid1 = named(new QTableView(tab), "DBGrid1");
-    DBGrid1->setSelectionBehavior(QAbstractItemView::SelectRows);
-    DBGrid1->setSelectionMode(QAbstractItemView::SingleSelection);
-    DBGrid1->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    users_ = new ListModel(this);
-    users_->setKinds({{QStringLiteral("moze_pridavat"), ColumnKind::Bool}});
-    DBGrid1->setModel(users_);
-    connect(DBGrid1->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
-            [this] { guarded(QStringLiteral("ds_ADOQ_PristupDataChange"), [this] { usersDataChange(); }); });
-
     auto *navigator = new QHBoxLayout;
     const struct {
         QToolButton **button;
@@ -275,6 +268,16 @@ QWidget *TfNastavenie::buildAccessTab()
         navigator->addWidget(*m.button);
     }
     navigator->addStretch();
+    // The grid under its navigator, and after it in the chain.
+    DBGrid1 = named(new QTableView(tab), "DBGrid1");
+    DBGrid1->setSelectionBehavior(QAbstractItemView::SelectRows);
+    DBGrid1->setSelectionMode(QAbstractItemView::SingleSelection);
+    DBGrid1->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    users_ = new ListModel(this);
+    users_->setKinds({{QStringLiteral("moze_pridavat"), ColumnKind::Bool}});
+    DBGrid1->setModel(users_);
+    connect(DBGrid1->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
+            [this] { guarded(QStringLiteral("ds_ADOQ_PristupDataChange"), [this] { usersDataChange(); }); });
     connect(navFirst, &QToolButton::clicked, this, [this] { moveTo(0); });
     connect(navPrior, &QToolButton::clicked, this, [this] { moveTo(DBGrid1->currentIndex().row() - 1); });
     connect(navNext, &QToolButton::clicked, this, [this] { moveTo(DBGrid1->currentIndex().row() + 1); });

@@ -33,6 +33,7 @@ Td_cena::Td_cena(const Db &db, QWidget *parent) : EntryDialog(parent), db_(db)
     codeListButton = code_list_button(this, QStringLiteral("…"));
     Edit2 = new QLineEdit(this);
     allow_only(Edit2, QStringLiteral("[0-9,]*"), 10);
+    set_entry_keys(Edit2, EntryKeys::Amount);
     calculatorButton = speed_button(this, QStringLiteral("="), QStringLiteral("Otvoriť systémovú kalkulačku."));
     std::tie(Button2, Button3) = makeConfirmButtons();
 

@@ -64,6 +64,7 @@ Td_prehliadka::Td_prehliadka(const Db &db, qint64 aircraftNumber, QWidget *paren
     form->addWidget(dateButton, 3, 3);
     layOutWithButtons(form);
 
+    for (QAbstractButton *kind : RadioGroup1->buttons()) addField(kind);
     addField(Edit2, EntryKeys::Digits);
     addField(ComboBox1, EntryKeys::None);
     addField(Edit6, EntryKeys::Digits);

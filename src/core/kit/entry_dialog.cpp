@@ -13,9 +13,9 @@ namespace velmora {
 
 EntryDialog::EntryDialog(QWidget *parent) : QDialog(parent) { set_enter_presses_buttons(this); }
 
-void EntryDialog::addField(QWidget *field, EntryKeys keys)
+void EntryDialog::addField(QWidget *field, std::optional<EntryKeys> keys)
 {
-    set_entry_keys(field, keys);
+    set_entry_keys(field, keys.value_or(entry_keys(field)));
     if (!fields_.contains(field)) {
         fields_.insert(field);
         field->installEventFilter(this);

@@ -18,6 +18,7 @@
 #include <QDialog>
 #include <QSet>
 #include <functional>
+#include <optional>
 #include <utility>
 
 #include "core/kit/entry_keys.h"
@@ -44,9 +45,10 @@ public slots:
 
 protected:
     // --- what a dialog builds with ---------------------------------------
-    // A field of the form: Enter moves on from it, it takes the given keys,
-    // and leaving it runs checkField.
-    void addField(QWidget *field, EntryKeys keys = EntryKeys::Any);
+    // A field of the form: Enter moves on from it, it takes the given keys
+    // (without them, the keys it was given before, or any), and leaving it
+    // runs checkField.
+    void addField(QWidget *field, std::optional<EntryKeys> keys = std::nullopt);
     // "Potvrdiť" (accept through the closing check; objectName "Button2") and
     // "Nepotvrdiť" (reject, as Esc does; "Button3"), made where they stand in
     // the tab order. Neither is a default: Enter in a field moves on, Enter

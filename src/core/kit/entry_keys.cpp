@@ -29,6 +29,8 @@ bool character_allowed(EntryKeys keys, QChar c)
             return is_digit(c) || c == u':';
         case EntryKeys::Amount:
             return is_digit(c) || c == u',';
+        case EntryKeys::SignedAmount:
+            return is_digit(c) || c == u',' || c == u'-';
         case EntryKeys::None:
         case EntryKeys::ChooseOnly:
             return false;
@@ -50,6 +52,19 @@ bool key_dropped(EntryKeys keys, const QKeyEvent *event)
             if (event->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier)) return false;
             return !text.isEmpty() && text.at(0).isPrint() && !character_allowed(keys, text.at(0));
     }
+}
+
+// The decimal point typed into a field that takes the decimal comma: the
+// key "." and the keypad's decimal key, which sends "." or "," by the
+// keyboard layout. The comma is what the field stores and shows, and a
+// point dropped silently would make "7.5" into 75.
+bool decimal_point(EntryKeys keys, const QKeyEvent *event)
+{
+    if (keys != EntryKeys::Amount && keys != EntryKeys::SignedAmount) return false;
+    if (event->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier)) return false;
+    const int key = event->key();
+    if ((event->modifiers() & Qt::KeypadModifier) && (key == Qt::Key_Period || key == Qt::Key_Comma)) return event->text() != u",";
+    return event->text() == u".";
 }
 
 // A check box or a radio button takes Space; a character typed on it was
@@ -86,7 +101,13 @@ public:
             }
             return true;
         }
-        return key_dropped(entry_keys(field), key);
+        const EntryKeys keys = entry_keys(field);
+        if (decimal_point(keys, key)) {
+            QKeyEvent comma(key->type(), Qt::Key_Comma, key->modifiers(), QStringLiteral(","), key->isAutoRepeat(), key->count());
+            QCoreApplication::sendEvent(field, &comma);
+            return true;
+        }
+        return key_dropped(keys, key);
     }
 };
 

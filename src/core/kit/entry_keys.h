@@ -8,12 +8,13 @@ namespace velmora {
 
 // What a field takes from the keyboard besides Enter.
 enum class EntryKeys {
-    Any,     // every key
-    Digits,  // of the typed characters only 0-9
-    Date,    // digits and "." (editing keys, selection and shortcuts as in any field)
-    Time,    // digits and ":"
-    Amount,  // digits and ","
-    None,    // no typed character: a pick list is chosen from, never typed into
+    Any,           // every key
+    Digits,        // of the typed characters only 0-9
+    Date,          // digits and "." (editing keys, selection and shortcuts as in any field)
+    Time,          // digits and ":"
+    Amount,        // digits and ","; "." and the keypad's decimal key type the comma
+    SignedAmount,  // as Amount, and "-"
+    None,          // no typed character: a pick list is chosen from, never typed into
     // The stricter form, where every other key is dropped as well (editing
     // and shortcut keys, Esc among them):
     ChooseOnly,  // Tab and the arrows up and down: a list chosen from with the keyboard

@@ -26,7 +26,11 @@ int run_modal(QDialog &dialog)
 {
     fit_caption(dialog);
     set_enter_presses_buttons(&dialog);
-    return modal_runner()(dialog);
+    // Run a copy: a runner that installs another while it runs (a test's
+    // script walking a dialog that opens side windows) would otherwise
+    // destroy itself mid-call.
+    const ModalRunner runner = modal_runner();
+    return runner(dialog);
 }
 
 int caption_width(const QWidget &window)

@@ -45,11 +45,12 @@ Td_bkniha::Td_bkniha(const Db &db, QWidget *parent) : FlightEntryDialog(db, pare
     edit19->hide();
     Label23 = makeLabel("Label23", QStringLiteral("0:00"));
     cena_za_vetron = makeLabel("cena_za_vetron");
+    // The flags row by row, as they stand in their two columns.
     CheckBox2 = makeCheck("CheckBox2", QStringLiteral("prelet"));
-    CheckBox13 = makeCheck("CheckBox13", QStringLiteral("periodické preskúšanie"));
-    CheckBox15 = makeCheck("CheckBox15", QStringLiteral("nočný let"));
     CheckBox11 = makeCheck("CheckBox11", QStringLiteral("štart aerovlekom"));
+    CheckBox13 = makeCheck("CheckBox13", QStringLiteral("periodické preskúšanie"));
     CheckBox12 = makeCheck("CheckBox12", QStringLiteral("štart navijákom"));
+    CheckBox15 = makeCheck("CheckBox15", QStringLiteral("nočný let"));
     CheckBox14 = makeCheck("CheckBox14", QStringLiteral("štart vlastnou silou"));
     cena_za_navijak = makeEdit("cena_za_navijak", Keys::Amount);
     CheckBox18 = makeCheck("CheckBox18", QStringLiteral("bezmotorového lietadla"));
@@ -59,9 +60,6 @@ Td_bkniha::Td_bkniha(const Db &db, QWidget *parent) : FlightEntryDialog(db, pare
     Label53 = makeLabel("Label53");
     Image1 = makeLabel("Image1");
     Image1->installEventFilter(this);
-    glider = makePayerSlots({"Edit10", "Edit9", "Edit12", "Edit11"}, {"ComboBox6", "ComboBox5", "ComboBox8", "ComboBox7"},
-                            {"Edit14", "Edit13", "Edit16", "Edit15"}, {"cena_1_1", "cena_1_2", "cena_1_3", "cena_1_4"},
-                            {"CheckBox3", "CheckBox4", "CheckBox5", "CheckBox6"});
 
     Panel1 = new QGroupBox(QStringLiteral("VLEČNÉ LIETADLO "), this);
     Panel1->setObjectName(QStringLiteral("Panel1"));
@@ -69,11 +67,12 @@ Td_bkniha::Td_bkniha(const Db &db, QWidget *parent) : FlightEntryDialog(db, pare
     ComboBox10 = makeCombo("ComboBox10");
     Edit22 = makeEdit("Edit22", Keys::Digits);
     ComboBox11 = makeCombo("ComboBox11");
-    Edit25 = makeEdit("Edit25", Keys::Digits);
     edit23 = makeEdit("edit23", Keys::Time);
     ComboBox24 = makeCombo("ComboBox24");
     edit24 = makeEdit("edit24", Keys::Time);
     ComboBox25 = makeCombo("ComboBox25");
+    // The tow minutes under the times they are worked out from.
+    Edit25 = makeEdit("Edit25", Keys::Digits);
     Edit26 = makeEdit("Edit26", Keys::Digits);
     ComboBox12 = makeCombo("ComboBox12");
     cena_za_vlecnu = makeLabel("cena_za_vlecnu");
@@ -83,6 +82,10 @@ Td_bkniha::Td_bkniha(const Db &db, QWidget *parent) : FlightEntryDialog(db, pare
     tow = makePayerSlots({"Edit29", "Edit28", "Edit31", "Edit30"}, {"ComboBox14", "ComboBox13", "ComboBox16", "ComboBox15"},
                          {"Edit33", "Edit32", "Edit35", "Edit34"}, {"cena_2_1", "cena_2_2", "cena_2_3", "cena_2_4"},
                          {"CheckBox7", "CheckBox8", "CheckBox9", "CheckBox10"});
+    // The glider's payers stand under the tow panel: they follow it.
+    glider = makePayerSlots({"Edit10", "Edit9", "Edit12", "Edit11"}, {"ComboBox6", "ComboBox5", "ComboBox8", "ComboBox7"},
+                            {"Edit14", "Edit13", "Edit16", "Edit15"}, {"cena_1_1", "cena_1_2", "cena_1_3", "cena_1_4"},
+                            {"CheckBox3", "CheckBox4", "CheckBox5", "CheckBox6"});
 
     makeConfirmButtons();
     gliderPricesButton = makeSmallButton("gliderPricesButton");

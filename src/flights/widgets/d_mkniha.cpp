@@ -27,6 +27,9 @@ Td_mkniha::Td_mkniha(const Db &db, QWidget *parent) : FlightEntryDialog(db, pare
     Edit4 = makeEdit("Edit4", Keys::Digits);
     ComboBox4 = makeCombo("ComboBox4");
     makeTailFields();
+    // The form's last rows, before the flags and the payers beside it.
+    Edit21 = makeEdit("Edit21", Keys::Digits);
+    Edit7 = makeEdit("Edit7", Keys::Digits);
     Edit19 = makeEdit("Edit19", Keys::Digits);
     Edit19->hide();
     Label8 = makeLabel("Label8");
@@ -46,8 +49,6 @@ Td_mkniha::Td_mkniha(const Db &db, QWidget *parent) : FlightEntryDialog(db, pare
     auto *rules = new QHBoxLayout(RadioGroup1);
     rules->addWidget(VFR);
     rules->addWidget(IFR);
-    Edit7 = makeEdit("Edit7", Keys::Digits);
-    Edit21 = makeEdit("Edit21", Keys::Digits);
     payers = makePayerSlots({"Edit10", "Edit9", "Edit12", "Edit11"}, {"ComboBox6", "ComboBox5", "ComboBox8", "ComboBox7"},
                             {"Edit14", "Edit13", "Edit16", "Edit15"}, {"cena_1_1", "cena_1_2", "cena_1_3", "cena_1_4"},
                             {"CheckBox3", "CheckBox4", "CheckBox5", "CheckBox6"});

@@ -105,6 +105,11 @@ Td_statistika::Td_statistika(QWidget *parent) : EntryDialog(parent)
     const int frame = 2 * CheckListBox1->frameWidth();
     CheckListBox1->setMinimumSize(CheckListBox1->sizeHintForColumn(0) + frame,
                                   CheckListBox1->sizeHintForRow(0) * CheckListBox1->count() + frame);
+    // Made in the order they stand, which Tab and Enter follow: the list,
+    // its two buttons under it, the period, then OK and cancel.
+    addField(CheckListBox1);
+    allButton = button(this, "Button1", QStringLiteral("Všetky"));
+    noneButton = button(this, "Button2", QStringLiteral("Žiadny"));
     Edit1 = new QLineEdit(this);
     Edit1->setObjectName(QStringLiteral("Edit1"));
     Edit2 = new QLineEdit(this);
@@ -115,11 +120,9 @@ Td_statistika::Td_statistika(QWidget *parent) : EntryDialog(parent)
     fromButton->setObjectName(QStringLiteral("Button6"));
     toButton = speed_button<QPushButton>(this, QStringLiteral("..."));
     toButton->setObjectName(QStringLiteral("Button7"));
-    allButton = button(this, "Button1", QStringLiteral("Všetky"));
-    noneButton = button(this, "Button2", QStringLiteral("Žiadny"));
+    wholeButton = button(this, "Button5", QStringLiteral("štatistika celkovo"));
     okButton = button(this, "Button3", QStringLiteral("OK"));
     cancelButton = button(this, "Button4", QStringLiteral("Zrušiť"));
-    wholeButton = button(this, "Button5", QStringLiteral("štatistika celkovo"));
 
     auto *layout = new QVBoxLayout(this);
     layout->addWidget(new QLabel(QStringLiteral("Najviac = zoradenie od najvyššieho po najnižší."), this));

@@ -65,6 +65,7 @@ Td_clen::Td_clen(QWidget *parent) : EntryDialog(parent)
     inyEdit = text_field(this, "inyEdit", 35);
     amountEdit = text_field(this, "amountEdit", 10);
     only(amountEdit, "[0-9,-]*");
+    set_entry_keys(amountEdit, EntryKeys::SignedAmount);
     amountEdit->setText(QStringLiteral("0"));
     amountLabel = new QLabel(QStringLiteral("počiat. stav konta "), this);
     currencyLabel = new QLabel(settings().symbol_meny, this);

@@ -37,6 +37,7 @@ Td_clenstvo::Td_clenstvo(const Db &db, QWidget *parent) : EntryDialog(parent), d
     Button1 = speed_button<QPushButton>(this, QStringLiteral("..."));
     Button1->setObjectName(QStringLiteral("Button1"));
     Edit2 = entry_field(this, "Edit2", 10, "[0-9,]*");
+    set_entry_keys(Edit2, EntryKeys::Amount);
     Edit6 = entry_field(this, "Edit6", 5, "[0-9]*");
     ComboBox3 = entry_pick(this, "ComboBox3");
     suma_ = new QLabel(this);
@@ -47,6 +48,7 @@ Td_clenstvo::Td_clenstvo(const Db &db, QWidget *parent) : EntryDialog(parent), d
     ComboBox4 = entry_pick(this, "ComboBox4");
     Edit5 = entry_field(this, "Edit5", 50);
     Edit3 = entry_field(this, "Edit3", 10, "[0-9,]*");
+    set_entry_keys(Edit3, EntryKeys::Amount);
     Edit4 = entry_field(this, "Edit4", 5, "[0-9]*");
     ComboBox1 = entry_pick(this, "ComboBox1");
     SpeedButton2 = code_list_button(this);
@@ -89,7 +91,7 @@ Td_clenstvo::Td_clenstvo(const Db &db, QWidget *parent) : EntryDialog(parent), d
     connect(SpeedButton2, &QToolButton::clicked, this, [this] { editCodeList(kTypesPage); });
     connect(SpeedButton1, &QToolButton::clicked, this, [this] { editCodeList(kMethodsPage); });
 
-    // The validators above say what each field takes.
+    // The validators and keys above say what each field takes.
     for (QObject *o : children())
         if (qobject_cast<QLineEdit *>(o) || qobject_cast<QComboBox *>(o) || qobject_cast<QCheckBox *>(o))
             addField(static_cast<QWidget *>(o));

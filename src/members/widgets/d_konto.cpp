@@ -31,6 +31,7 @@ Td_konto::Td_konto(const Db &db, QWidget *parent) : EntryDialog(parent), db_(db)
     Button6->setObjectName(QStringLiteral("Button6"));
     Button6->setVisible(settings().pomocne_tlacidla);
     Edit2 = entry_field(this, "Edit2", 10, "[0-9,]*");
+    set_entry_keys(Edit2, EntryKeys::Amount);
     Edit3 = entry_field(this, "Edit3", 50);
     Edit4 = entry_field(this, "Edit4", 5, "[0-9]*");
     ComboBox1 = entry_pick(this, "ComboBox1");
@@ -96,7 +97,7 @@ Td_konto::Td_konto(const Db &db, QWidget *parent) : EntryDialog(parent), db_(db)
     connect(SpeedButton2, &QToolButton::clicked, this, [this] { editCodeList(0); });
     connect(SpeedButton1, &QToolButton::clicked, this, [this] { editCodeList(1); });
 
-    // The validators above say what each field takes.
+    // The validators and keys above say what each field takes.
     for (QObject *o : children())
         if (qobject_cast<QLineEdit *>(o) || qobject_cast<QComboBox *>(o) || qobject_cast<QCheckBox *>(o))
             addField(static_cast<QWidget *>(o));

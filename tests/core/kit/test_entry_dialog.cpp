@@ -1,5 +1,7 @@
 #include <QCheckBox>
 #include <QFocusEvent>
+#include <QGridLayout>
+#include <QGroupBox>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QToolButton>
@@ -12,6 +14,7 @@
 #include "core/kit/modal.h"
 #include "core/kit/speed_button.h"
 #include "support/keyboard_walk.h"
+#include "support/tab_chain.h"
 #include "support/test_support.h"
 
 using namespace velmora;
@@ -127,7 +130,8 @@ private slots:
         row("digits", EntryKeys::Digits, "", 0, "1a,2", 0, "12");
         row("date", EntryKeys::Date, "", 0, "1.x6:", 0, "1.6");
         row("time", EntryKeys::Time, "", 0, "8:3x.", 0, "8:3");
-        row("amount", EntryKeys::Amount, "", 0, "12,5.a", 0, "12,5");
+        row("amount", EntryKeys::Amount, "", 0, "12,5a-", 0, "12,5");
+        row("signed amount", EntryKeys::SignedAmount, "", 0, "-12,5a", 0, "-12,5");
         row("none", EntryKeys::None, "", 0, "ab1", 0, "");
         row("date: Delete passes", EntryKeys::Date, "12", 0, "", Qt::Key_Delete, "2");
         row("choose only: typing dropped", EntryKeys::ChooseOnly, "12", 2, "3", 0, "12");
@@ -150,6 +154,52 @@ private slots:
             QTest::keyClick(&field, Qt::Key(key));
         else
             QTest::keyClicks(&field, typed);
+        QCOMPARE(field.text(), result);
+    }
+
+    // The decimal point typed into a field that takes the decimal comma is
+    // that comma, from the main keyboard and from the keypad, whether the
+    // keypad sends "." or ","; the comma goes where the cursor is. Fields
+    // without a comma keep their keys.
+    void theDecimalPointIsTheComma_data()
+    {
+        QTest::addColumn<int>("keys");
+        QTest::addColumn<int>("key");
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<int>("modifiers");
+        QTest::addColumn<QString>("result");  // typed into "75" between the digits
+        const auto row = [](const char *name, EntryKeys keys, Qt::Key key, const char *text, Qt::KeyboardModifiers modifiers,
+                            const char *result) {
+            QTest::newRow(name) << int(keys) << int(key) << QString::fromLatin1(text) << int(modifiers) << QString::fromLatin1(result);
+        };
+        const auto keypad = Qt::KeyboardModifiers(Qt::KeypadModifier);
+        const auto none = Qt::KeyboardModifiers();
+        row("amount: point", EntryKeys::Amount, Qt::Key_Period, ".", none, "7,5");
+        row("amount: keypad point", EntryKeys::Amount, Qt::Key_Period, ".", keypad, "7,5");
+        row("amount: keypad comma", EntryKeys::Amount, Qt::Key_Comma, ",", keypad, "7,5");
+        row("amount: comma", EntryKeys::Amount, Qt::Key_Comma, ",", none, "7,5");
+        row("signed amount: point", EntryKeys::SignedAmount, Qt::Key_Period, ".", none, "7,5");
+        row("signed amount: keypad point", EntryKeys::SignedAmount, Qt::Key_Period, ".", keypad, "7,5");
+        row("amount: Ctrl+point types nothing", EntryKeys::Amount, Qt::Key_Period, ".", Qt::ControlModifier, "75");
+        row("digits: point dropped", EntryKeys::Digits, Qt::Key_Period, ".", none, "75");
+        row("digits: keypad point dropped", EntryKeys::Digits, Qt::Key_Period, ".", keypad, "75");
+        row("digits: keypad comma dropped", EntryKeys::Digits, Qt::Key_Comma, ",", keypad, "75");
+        row("date: point stays", EntryKeys::Date, Qt::Key_Period, ".", none, "7.5");
+        row("date: keypad point stays", EntryKeys::Date, Qt::Key_Period, ".", keypad, "7.5");
+        row("any: point stays", EntryKeys::Any, Qt::Key_Period, ".", none, "7.5");
+    }
+    void theDecimalPointIsTheComma()
+    {
+        QFETCH(int, keys);
+        QFETCH(int, key);
+        QFETCH(QString, text);
+        QFETCH(int, modifiers);
+        QFETCH(QString, result);
+        QLineEdit field;
+        set_entry_keys(&field, EntryKeys(keys));
+        field.setText(QStringLiteral("75"));
+        field.setCursorPosition(1);
+        QTest::sendKeyEvent(QTest::Click, &field, Qt::Key(key), text, Qt::KeyboardModifiers(modifiers));
         QCOMPARE(field.text(), result);
     }
 
@@ -353,6 +403,65 @@ private slots:
         QTest::keyClick(d.box, Qt::Key_Enter);
         QCOMPARE(QApplication::focusWidget(), after);
         QCOMPARE(after->text(), QStringLiteral("42"));
+    }
+
+    // The chain check reads a dialog as a user does: a form column first,
+    // row by row and each row left to right, then the group beside it whole.
+    // A control made out of its place is found, for Tab and for Enter.
+    void theChainCheckReadsTheScreen()
+    {
+        test::Script script;
+        struct TwoColumns : EntryDialog {
+            explicit TwoColumns(bool wrongOrder)
+            {
+                setObjectName(QStringLiteral("d_stlpce"));
+                const auto make = [this](const char *name) {
+                    auto *e = new QLineEdit(this);
+                    e->setObjectName(QString::fromLatin1(name));
+                    addField(e);
+                    return e;
+                };
+                // In screen order: the id and list of one row, the time
+                // under them; then the group on the right.
+                QLineEdit *id = make("id");
+                QLineEdit *list = make("list");
+                QLineEdit *time = wrongOrder ? nullptr : make("time");
+                auto *group = new QGroupBox(QStringLiteral("vlečné"), this);
+                auto *box = new QCheckBox(QStringLiteral("nočný let"), group);
+                box->setObjectName(QStringLiteral("box"));
+                addField(box);
+                QLineEdit *note = make("note");
+                note->setParent(group);
+                if (wrongOrder) time = make("time");
+                std::tie(confirm, cancel) = makeConfirmButtons();
+                auto *form = new QGridLayout;
+                form->addWidget(id, 0, 0);
+                form->addWidget(list, 0, 1);
+                form->addWidget(time, 1, 0);
+                auto *groupLayout = new QVBoxLayout(group);
+                groupLayout->addWidget(box);
+                groupLayout->addWidget(note);
+                auto *columns = new QHBoxLayout;
+                columns->addLayout(form);
+                columns->addWidget(group);
+                layOutWithButtons(columns);
+            }
+            QPushButton *confirm, *cancel;
+        };
+        TwoColumns right(false);
+        show_active(right);
+        QList<QWidget *> controls = right.findChildren<QWidget *>();
+        controls.removeIf([](const QWidget *w) { return !(w->focusPolicy() & Qt::TabFocus); });
+        QCOMPARE(test::control_names(test::screen_order(right, controls)),
+                 QStringList({"id", "list", "time", "box", "note", "Button2", "Button3"}));
+        QCOMPARE(test::chain_out_of_screen_order(right), QStringList());
+
+        TwoColumns wrong(true);
+        show_active(wrong);
+        const QStringList out = test::chain_out_of_screen_order(wrong);
+        QCOMPARE(out.size(), 2);
+        QVERIFY2(out[0].startsWith(QStringLiteral("d_stlpce Tab goes box note time")), qPrintable(out[0]));
+        QVERIFY2(out[1].startsWith(QStringLiteral("d_stlpce Enter goes box note time")), qPrintable(out[1]));
     }
 
     void aFailingClosingCheckKeepsTheDialogOpen()
