@@ -55,6 +55,7 @@ Tz_cena::Tz_cena(const Db &db, QWidget *parent) : ListWindow(QString::fromLatin1
                                           {QStringLiteral("Upraviť"), editButton()},
                                           {QStringLiteral("Zmazať"), deleteButton()},
                                           {QStringLiteral("Zavrieť"), closeButton()}});
+    addNavigator();
     aircraftChanged();
 }
 

@@ -140,6 +140,7 @@ Tz_lietadlo::Tz_lietadlo(const Db &db, QWidget *parent) : ListWindow(QString::fr
     // "Tohto" follows the current aircraft at once, not only on the timer.
     connect(grid()->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
             [this] { guarded(QString(), [this] { updateControls(recordCount() > 0); }); });
+    addNavigator();
 }
 
 qint64 Tz_lietadlo::currentNumber() const { return int_of(currentValue(kNumber)); }

@@ -279,6 +279,7 @@ Tz_clen::Tz_clen(const Db &db, QWidget *parent) : ListWindow(QStringLiteral("z_c
     setColumnKinds(member_column_kinds());
     setBaseQuery(QStringLiteral("SELECT * from osoba "));
     if (settings().auto_zoradovanie) setPredefinedOrder({{QStringLiteral("priezvisko"), false}});
+    addNavigator();
     updateControls(false);
 }
 
