@@ -178,7 +178,10 @@ void Tz_lietadlo::editRecord()
 {
     if (!currentValue(kNumber).isValid()) return;
     const qint64 number = currentNumber();
-    if (update_aircraft_dialog(db(), number, this)) reopenAt(kNumber, number);
+    // Read again whatever came of it: an aircraft another PC has deleted
+    // meanwhile is told, and must leave the list then.
+    update_aircraft_dialog(db(), number, this);
+    reopenAt(kNumber, number);
     ensure_current_row(grid());
     aktivuj_grid();
 }
