@@ -5,8 +5,10 @@
 #include "aircraft/aircraft_records.h"
 #include "aircraft/deadlines.h"
 #include "aircraft/inspections.h"
+#include "aircraft/prices.h"
 #include "aircraft/technical_records.h"
 #include "aircraft/widgets/z_cena.h"
+#include "aircraft/widgets/z_lietadlo.h"
 #include "aircraft/widgets/z_prehliadky.h"
 #include "aircraft/widgets/z_sposobilost.h"
 #include "aircraft/widgets/z_sprava.h"
@@ -286,6 +288,59 @@ private slots:
         open_inspections(c.db(), 1, nullptr);
         QVERIFY(opened.isEmpty());
         QCOMPARE(c.script.texts(), QStringList(2, QString::fromUtf8(kNoAircraftRight)));
+    }
+
+    // A row another PC has deleted meanwhile is told when the user acts on
+    // it, and the list is read again: it no longer shows the row.
+    void listsDropARowTheyWereToldIsGone()
+    {
+        Club c;
+        const Db &db = c.db();
+        test::add_aircraft(db, 2, QStringLiteral("OM-DEF"), false, false);
+        for (int type : {1, 2})
+            db.insert(QStringLiteral("cena"), {{QStringLiteral("id_lietadlo"), 1},
+                                               {QStringLiteral("ID"), type},
+                                               {QStringLiteral("typ_ceny"), QStringLiteral("typ %1").arg(type)},
+                                               {QStringLiteral("cena_"), QStringLiteral("10.00")}});
+        const auto price = [&](int type) { return test::count(db, QStringLiteral("SELECT id_cena FROM cena WHERE ID = ?"), {type}); };
+        const qint64 first = price(1), second = price(2);
+        test::ModalScript never([](QDialog &d) {
+            qFatal("%s opened for a row that is gone", qPrintable(d.objectName()));
+            return int(QDialog::Rejected);
+        });
+
+        Tz_cena prices(db);
+        prices.showAircraft(1);
+        prices.show();
+        QCOMPARE(prices.recordCount(), 2);
+        const QString gone = QString::fromUtf8(kPriceGone);
+        // Deleting a price gone meanwhile.
+        db.exec(QStringLiteral("DELETE FROM cena WHERE id_cena = ?"), {first});
+        QVERIFY(prices.locate(QStringLiteral("id_cena"), first));
+        prices.deleteButton()->click();
+        QCOMPARE(c.script.texts(), QStringList{gone});
+        QCOMPARE(prices.recordCount(), 1);
+        QCOMPARE(prices.model()->rowCount(), 1);
+        QCOMPARE(int_of(prices.currentValue(QStringLiteral("id_cena"))), second);
+        // Changing one.
+        db.exec(QStringLiteral("DELETE FROM cena WHERE id_cena = ?"), {second});
+        prices.editButton()->click();
+        QCOMPARE(c.script.texts(), QStringList(2, gone));
+        QCOMPARE(prices.recordCount(), 0);
+        QCOMPARE(prices.model()->rowCount(), 0);
+
+        // Changing an aircraft gone meanwhile.
+        Tz_lietadlo aircraft(db);
+        QVERIFY(aircraft.reopen());
+        aircraft.show();
+        const int listed = aircraft.model()->rowCount();
+        db.exec(QStringLiteral("DELETE FROM lietadlo WHERE ID = 2"));
+        QVERIFY(aircraft.locate(QStringLiteral("ID"), 2));
+        aircraft.editButton()->click();
+        QCOMPARE(c.script.texts().last(), QString::fromUtf8(kAircraftGone));
+        QCOMPARE(aircraft.model()->rowCount(), listed - 1);
+        QVERIFY(!aircraft.locate(QStringLiteral("ID"), 2));
+        QVERIFY(c.script.errors.isEmpty());
     }
 };
 

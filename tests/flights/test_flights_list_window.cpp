@@ -327,6 +327,39 @@ private slots:
         ini().deleteKey(QStringLiteral("z_LET"), QStringLiteral("lety"));
     }
 
+    // A book chosen whose rows cannot be read: the failure is reported, and
+    // the choice goes back to the book whose rows the list still shows.
+    void failedRereadKeepsTheBookShown()
+    {
+        TempClubDb club;
+        Script script;
+        const Db &db = club.db();
+        fill(db);
+        Tz_LET w(db);
+        w.setLogbookChoice(Tz_LET::kGliderBook);
+        w.show();
+        QCOMPARE(w.recordCount(), 2);
+        const auto choose = [&w](const char *book) {
+            for (QRadioButton *r : w.findChildren<QRadioButton *>())
+                if (r->text() == QString::fromUtf8(book)) r->click();
+        };
+        db.exec(QStringLiteral("ALTER TABLE let RENAME TO let_stranou"));
+        choose("Motorové lety");
+        QCOMPARE(script.errors.size(), 1);
+        QCOMPARE(w.logbookChoice(), int(Tz_LET::kGliderBook));
+        QCOMPARE(w.model()->rowCount(), 2);
+        // Its filter too: the next reading lists the glider book.
+        QCOMPARE(w.filter().size(), 1);
+        QCOMPARE(w.filter().first().value.toInt(), 0);
+        QCOMPARE(w.xmlExportName(), QStringLiteral("export_bezmotorove_lety"));
+
+        db.exec(QStringLiteral("ALTER TABLE let_stranou RENAME TO let"));
+        choose("Motorové lety");
+        QCOMPARE(script.errors.size(), 1);
+        QCOMPARE(w.logbookChoice(), int(Tz_LET::kMotorBook));
+        QCOMPARE(w.recordCount(), 3);
+    }
+
     // Not a timed test: the figures of opening, sorting, filtering and summing
     // twenty years of flights, for the record.
     void benchmarkTwoHundredThousandFlights()

@@ -1,5 +1,6 @@
 #include <QDir>
 #include <QSqlQuery>
+#include <QToolButton>
 
 #include "core/kit/modal.h"
 #include "core/kit/window_registry.h"
@@ -258,11 +259,12 @@ private slots:
         QCOMPARE(w.recordCount(), 2);
         QCOMPARE(w.yearBox()->currentText(), QString());
         QCOMPARE(int_of(w.currentValue(QStringLiteral("za_rok"))), 2023);  // newest first
-        // Delete asks first.
-        w.deleteButton()->click();
+        // The navigator's delete asks first.
+        QToolButton *remove = w.navigator()->button(QStringLiteral("Zmazať záznam"));
+        remove->click();
         QCOMPARE(w.recordCount(), 2);
         script.answer(kOk);
-        w.deleteButton()->click();
+        remove->click();
         QCOMPARE(w.recordCount(), 1);
         QCOMPARE(int_of(db.scalar(QStringLiteral("SELECT za_rok FROM clenstvo WHERE ID = 1"))), 2019);
         QCOMPARE(test::count_rows(db, QStringLiteral("clenstvo")), 2);

@@ -459,6 +459,33 @@ private slots:
         QVERIFY(script.errors.isEmpty());
     }
 
+    // A selection or the panel's reset replaces the quick search's filter:
+    // the search field is emptied with it, never showing a search the list
+    // no longer applies.
+    void selectionsEmptyTheQuickSearch()
+    {
+        SelectionClub c;
+        c.payAll();
+        Tz_clen w(c.club.db());
+        QVERIFY(w.reopen());
+        w.show();
+        const QList<std::pair<const char *, QPushButton *>> buttons{
+            {"Právo hlasovať", w.votingButton}, {"Nezaplatené", w.unpaidButton}, {"Deaktivovať", w.deactivateButton}};
+        const QList<qint64> listed{4, 0, 4};
+        for (int i = 0; i < buttons.size(); ++i) {
+            w.search->setFocus();
+            QTest::keyClicks(w.search, QStringLiteral("bart"));
+            QCOMPARE(w.recordCount(), 2);
+            buttons[i].second->click();
+            QVERIFY2(w.search->text().isEmpty(), buttons[i].first);
+            QCOMPARE(w.recordCount(), listed[i]);
+        }
+        // Typing again searches again.
+        QTest::keyClicks(w.search, QStringLiteral("z"));
+        QCOMPARE(surnames(w), QStringList{QStringLiteral("Zeman")});
+        QVERIFY(c.script.errors.isEmpty());
+    }
+
     // The voting list has no order of its own: the key that keeps it in the
     // order of entry is no sort the user made, so the first title click
     // sorts by that column and a later one adds its column after it.

@@ -43,6 +43,7 @@ AircraftRecordList::AircraftRecordList(const Db &db, qint64 aircraftNumber, cons
                   {QStringLiteral("Tlačiť .html"), Button4},
                   {QStringLiteral("Zavrieť"), closeButton()}});
     PopupMenu1 = grid_popup_menu(grid(), items);
+    addNavigator();
 }
 
 QString AircraftRecordList::printReport()

@@ -329,6 +329,7 @@ Tz_PHM::Tz_PHM(const Db &db, QWidget *parent) : ListWindow(QString::fromLatin1(k
     setMinimumSize(1000, 600);
     editButton()->hide();
     predefinedButton()->setVisible(true);
+    addNavigator();
     predefinedButton()->setToolTip(QStringLiteral("Zoradí zoznam podľa dátum zostupne a imatrikulácie vzostupne."));
     addButton()->setToolTip(QStringLiteral("Pridá nový záznam tankovania."));
     deleteButton()->setToolTip(QStringLiteral("Zmaže záznam tankovania."));

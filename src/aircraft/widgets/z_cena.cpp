@@ -55,6 +55,7 @@ Tz_cena::Tz_cena(const Db &db, QWidget *parent) : ListWindow(QString::fromLatin1
                                           {QStringLiteral("Upraviť"), editButton()},
                                           {QStringLiteral("Zmazať"), deleteButton()},
                                           {QStringLiteral("Zavrieť"), closeButton()}});
+    addNavigator();
     aircraftChanged();
 }
 
@@ -89,7 +90,10 @@ void Tz_cena::editRecord()
 {
     const QVariant key = currentValue(kKey);
     if (!key.isValid()) return;
-    if (update_price_dialog(db(), key.toLongLong(), this)) reopenAt(kKey, key);
+    // The list is read again whatever came of it: a price another PC has
+    // deleted meanwhile is told, and must leave the list then.
+    update_price_dialog(db(), key.toLongLong(), this);
+    reopenAt(kKey, key);
     hideKey();
     ensure_current_row(grid());
     grid()->setFocus();
@@ -99,7 +103,10 @@ void Tz_cena::deleteRecord()
 {
     const QVariant key = currentValue(kKey);
     if (!key.isValid()) return;
-    if (delete_price_with_question(db(), key.toLongLong())) reopen();
+    // Read again after a refusal too (a price gone meanwhile); a price kept
+    // stays the current row.
+    delete_price_with_question(db(), key.toLongLong());
+    reopenAt(kKey, key);
     hideKey();
     ensure_current_row(grid());
     grid()->setFocus();

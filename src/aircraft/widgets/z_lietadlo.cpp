@@ -140,6 +140,7 @@ Tz_lietadlo::Tz_lietadlo(const Db &db, QWidget *parent) : ListWindow(QString::fr
     // "Tohto" follows the current aircraft at once, not only on the timer.
     connect(grid()->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
             [this] { guarded(QString(), [this] { updateControls(recordCount() > 0); }); });
+    addNavigator();
 }
 
 qint64 Tz_lietadlo::currentNumber() const { return int_of(currentValue(kNumber)); }
@@ -177,7 +178,10 @@ void Tz_lietadlo::editRecord()
 {
     if (!currentValue(kNumber).isValid()) return;
     const qint64 number = currentNumber();
-    if (update_aircraft_dialog(db(), number, this)) reopenAt(kNumber, number);
+    // Read again whatever came of it: an aircraft another PC has deleted
+    // meanwhile is told, and must leave the list then.
+    update_aircraft_dialog(db(), number, this);
+    reopenAt(kNumber, number);
     ensure_current_row(grid());
     aktivuj_grid();
 }

@@ -54,6 +54,7 @@ Tz_sprava::Tz_sprava(const Db &db, const DeadlineInterval &interval, int days, Q
     Button4->setObjectName(QStringLiteral("Button4"));
     sideLayout()->insertWidget(sideLayout()->indexOf(deleteButton()) + 1, Button4);
     connect(Button4, &QPushButton::clicked, this, [this] { guarded(QStringLiteral("Tlačiť .html"), [this] { printReport(); }); });
+    addNavigator();
 }
 
 QString Tz_sprava::printReport()

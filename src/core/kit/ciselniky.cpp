@@ -12,7 +12,6 @@
 #include <QStatusBar>
 #include <QTableView>
 #include <QTimer>
-#include <QToolBar>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -146,28 +145,18 @@ Td_ciselniky::Td_ciselniky(CodeListStore &store, QWidget *parent) : QDialog(pare
     layout->addWidget(new QLabel(QStringLiteral(" KLIKNUTÍM NA POLOŽKU ZOZNAMU VYBERIETE PRÍSLUŠNÝ ČÍSELNÍK"), this));
     layout->addWidget(new QLabel(QStringLiteral("KLIKNUTÍM NA STĹPEC ZORADÍTE TABUĽKU ABECEDNE"), this));
 
-    auto *navigator = new QToolBar(this);
-    const struct {
-        const char *text, *hint;
-        std::function<void()> act;
-    } actions[] = {
-        {"|<", "Prvý záznam", [this] { moveTo(0); }},
-        {"<", "Predošlý záznam", [this] { moveTo(grid_->currentIndex().row() - 1); }},
-        {">", "Nasledujúci záznam", [this] { moveTo(grid_->currentIndex().row() + 1); }},
-        {">|", "Posledný záznam", [this] { moveTo(table_.rowCount() - 1); }},
-        {"+", "Vložiť záznam", [this] { insertRow(); }},
-        {"-", "Zmazať záznam", [this] { deleteRow(); }},
-        {"✓", "Zapísať záznam", [this] { postRow(); }},
-        {"✗", "Zrušiť zápis záznamu", [this] { cancelRow(); }},
+    navigator_ = new Navigator({Navigator::First, Navigator::Prior, Navigator::Next, Navigator::Last, Navigator::Insert, Navigator::Delete,
+                                Navigator::Post, Navigator::Cancel},
+                               this);
+    const std::pair<Navigator::Button, std::function<void()>> acts[] = {
+        {Navigator::Insert, [this] { insertRow(); }},
+        {Navigator::Delete, [this] { deleteRow(); }},
+        {Navigator::Post, [this] { postRow(); }},
+        {Navigator::Cancel, [this] { cancelRow(); }},
     };
-    for (const auto &a : actions) {
-        QAction *action = navigator->addAction(QString::fromUtf8(a.text));
-        action->setToolTip(QString::fromUtf8(a.hint));
-        const auto act = a.act;
-        connect(action, &QAction::triggered, this, [this, act] { showingRefusals(act); });
-        navigator_.append(action);
-    }
-    layout->addWidget(navigator);
+    for (const auto &[button, act] : acts)
+        connect(navigator_->action(button), &QAction::triggered, this, [this, act] { showingRefusals(act); });
+    layout->addWidget(navigator_);
 
     model_ = new CodeListModel(table_, this);
     connect(model_, &CodeListModel::failed, this, &Td_ciselniky::showError);
@@ -184,6 +173,7 @@ Td_ciselniky::Td_ciselniky(CodeListStore &store, QWidget *parent) : QDialog(pare
         });
     });
     connect(grid_->selectionModel(), &QItemSelectionModel::currentRowChanged, this, &Td_ciselniky::onCurrentRowChanged);
+    navigator_->bind(grid_);
     layout->addWidget(grid_, 1);
 
     auto *buttons = new QHBoxLayout;
@@ -313,12 +303,7 @@ void Td_ciselniky::done(int result)
     QDialog::done(result);
 }
 
-QAction *Td_ciselniky::navigatorAction(const QString &hint) const
-{
-    for (QAction *a : navigator_)
-        if (a->toolTip() == hint) return a;
-    return nullptr;
-}
+QAction *Td_ciselniky::navigatorAction(const QString &hint) const { return navigator_->action(hint); }
 
 QString Td_ciselniky::recordCountText() const { return count_->text(); }
 

@@ -7,6 +7,7 @@
 #include <QDialog>
 
 #include "core/db/code_list.h"
+#include "core/kit/navigator.h"
 
 class QButtonGroup;
 class QLabel;
@@ -90,7 +91,7 @@ private:
     QLabel *count_ = nullptr;
     QToolButton *fontButton_ = nullptr;
     QTimer *timer_ = nullptr;
-    QList<QAction *> navigator_;
+    Navigator *navigator_ = nullptr;
     bool restoring_ = false;
     bool closed_ = false;
 };

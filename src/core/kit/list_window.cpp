@@ -428,6 +428,15 @@ ColumnFilterPanel *ListWindow::addFilterPanel(const QString &dateField)
     return filterPanel_;
 }
 
+Navigator *ListWindow::addNavigator(const QList<Navigator::Button> &buttons)
+{
+    navigator_ = new Navigator(buttons, topPanel_);
+    topLayout_->addWidget(navigator_);
+    navigator_->bind(grid_);
+    if (QAction *remove = navigator_->action(Navigator::Delete)) connect(remove, &QAction::triggered, this, &ListWindow::Zmazat);
+    return navigator_;
+}
+
 QLabel *ListWindow::addAutoFilterPanel()
 {
     autoFilter_ = addStatusPanel(QString(), 100);
@@ -536,6 +545,7 @@ void ListWindow::onTimer()
     for (const QPointer<QAction> &a : recordActions_)
         if (a) a->setEnabled(hasRecords);
     if (filterPanel_) filterPanel_->updateButtons();
+    if (navigator_) navigator_->updateButtons();
     if (autoFilter_)
         autoFilter_->setText(settings().filtrovat_rok || settings().filtrovat_vyber ? QStringLiteral("AUTO-FILTER") : QString());
     updateControls(hasRecords);

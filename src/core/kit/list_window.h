@@ -31,6 +31,7 @@
 #include "core/db/sql_functions.h"
 #include "core/kit/column_filter_panel.h"
 #include "core/kit/list_model.h"
+#include "core/kit/navigator.h"
 #include "core/kit/slot_guard.h"
 
 class QHBoxLayout;
@@ -112,6 +113,12 @@ public:
     QToolButton *fontButton() const { return fontButton_; }
     QToolButton *columnsButton() const { return columnsButton_; }
     QTimer *timer() const { return timer_; }
+
+    // The grid's navigator, above the grid's right end, with the buttons
+    // given; its delete runs the window's own deletion ("Zmazať"), with the
+    // window's question. A list window has none until it adds one.
+    Navigator *addNavigator(const QList<Navigator::Button> &buttons = Navigator::moves());
+    Navigator *navigator() const { return navigator_; }
 
     // Controls the timer enables only while the list has records (a report
     // button, "Filter", popup items), besides edit, delete and the exports.
@@ -239,6 +246,7 @@ private:
     QList<QPointer<QWidget>> recordControls_;
     QList<QPointer<QAction>> recordActions_;
     ColumnFilterPanel *filterPanel_ = nullptr;
+    Navigator *navigator_ = nullptr;
     QLabel *autoFilter_ = nullptr;
     bool panelFilter_ = false;
     bool emptyFilterKeepsList_ = false;

@@ -105,6 +105,8 @@ Tz_LET::Tz_LET(const Db &db, QWidget *parent) : ListWindow(QStringLiteral("z_LET
     books_ = new QButtonGroup(this);
     for (int i = 0; i < 3; ++i) radio(books_, bookBox, bookLayout, i, QString::fromUtf8(kBookTexts[i]), 3);
     books_->button(kAllBooks)->setChecked(true);
+    shownBook_ = kAllBooks;
+    connect(this, &ListWindow::reopened, this, [this] { shownBook_ = logbookChoice(); });
     topLayout()->insertWidget(0, bookBox);
     connect(books_, &QButtonGroup::idClicked, this, [this] { guarded(QString(), [&] { applyLogbookChoice(); }); });
 
@@ -181,7 +183,17 @@ void Tz_LET::applyLogbookChoice()
 {
     if (panelFilterActive()) closePanel();
     setFilter(logbookCondition());
-    requery();
+    try {
+        requery();
+    } catch (...) {
+        // The list still shows the rows of the book it read last: the choice
+        // goes back to that book, so what it says and what it lists agree.
+        if (isOpen()) {
+            books_->button(shownBook_)->setChecked(true);
+            setFilter(logbookCondition());
+        }
+        throw;
+    }
     AktivujGrid();
 }
 

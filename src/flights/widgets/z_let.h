@@ -78,6 +78,7 @@ private:
 
     QHash<QString, ColumnKind> columnKinds_;  // lower-case field names
     QButtonGroup *books_;
+    int shownBook_;  // the book whose rows the list last read
     QButtonGroup *kinds_, *rules_;
     QPushButton *payments_, *filter_, *sums_, *minutes_, *report_, *test_;
     QString dateField_;

@@ -48,6 +48,7 @@ Tz_platby::Tz_platby(const Db &db, qint64 paymentGroup, QWidget *parent) : ListW
     connect(cashOnly_, &QCheckBox::clicked, this, [this] { guarded(QString(), [&] { narrow(cashOnly_, accountOnly_, false); }); });
     connect(accountOnly_, &QCheckBox::clicked, this, [this] { guarded(QString(), [&] { narrow(accountOnly_, cashOnly_, true); }); });
 
+    addNavigator();
     install_row_highlight(grid(), [this](int row) { return highlightsRow(row); });
     requery();
     hideKeyColumns();

@@ -74,6 +74,10 @@ Td_historia_konta::Td_historia_konta(const Db &db, qint64 memberNumber, QWidget 
     grid_->setEditTriggers(QAbstractItemView::NoEditTriggers);
     grid_->verticalHeader()->hide();
     main->addWidget(grid_, 1);
+    // The navigator stands above the grid's right end, as in the list windows.
+    navigator_ = new Navigator(Navigator::moves(), this);
+    navigator_->bind(grid_);
+    dates->addWidget(navigator_, 1, 5);
 
     auto *buttons = new QHBoxLayout;
     report_ = new QPushButton(QStringLiteral("Tlačiť .html"), this);
@@ -121,6 +125,8 @@ bool Td_historia_konta::reopen()
         count_ = query_.count(db_);
         model_->setQuery(query_.run(db_));
         if (model_->lastError().isValid()) throw DbError(model_->lastQuery(), model_->lastError().text());
+        // The list stands on its first row, as every list does when opened.
+        if (model_->rowCount() > 0) grid_->setCurrentIndex(model_->index(0, 0));
         updateControls();
         return true;
     } catch (const DbError &e) {

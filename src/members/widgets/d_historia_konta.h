@@ -11,6 +11,7 @@
 #include "core/db/db.h"
 #include "core/db/list_query.h"
 #include "core/kit/list_model.h"
+#include "core/kit/navigator.h"
 
 namespace velmora {
 
@@ -28,6 +29,7 @@ public:
     QPushButton *reportButton() const { return report_; }
     QTableView *grid() const { return grid_; }
     ListModel *model() const { return model_; }
+    Navigator *navigator() const { return navigator_; }
     int recordCount() const { return count_; }
 
     // Reruns the query; false (reported) when it failed.
@@ -54,6 +56,7 @@ private:
     QPushButton *odPick_, *doPick_, *activate_, *deactivate_, *report_, *close_;
     QTableView *grid_;
     ListModel *model_;
+    Navigator *navigator_;
     QTimer *timer_;
     QString told_;  // the wrong text last told, so leaving the field does not tell it again
     int count_ = 0;

@@ -224,7 +224,7 @@ Tz_clen::Tz_clen(const Db &db, QWidget *parent) : ListWindow(QStringLiteral("z_c
     connect(deactivateButton, &QPushButton::clicked, this, [this] { guarded(QStringLiteral("Deaktivovať"), [this] { Deaktivovat(); }); });
     connect(closePanelButton, &QPushButton::clicked, this, [this] {
         guarded(QStringLiteral("X"), [this] {
-            clearFilter();
+            replaceFilter({});
             reopen();
             filterPanel->hide();
             grid()->setFocus();
@@ -279,6 +279,7 @@ Tz_clen::Tz_clen(const Db &db, QWidget *parent) : ListWindow(QStringLiteral("z_c
     setColumnKinds(member_column_kinds());
     setBaseQuery(QStringLiteral("SELECT * from osoba "));
     if (settings().auto_zoradovanie) setPredefinedOrder({{QStringLiteral("priezvisko"), false}});
+    addNavigator();
     updateControls(false);
 }
 
@@ -307,7 +308,7 @@ void Tz_clen::reopenOn(qint64 memberNumber) { reopenAt(kNumber, memberNumber); }
 
 void Tz_clen::addRecord()
 {
-    setFilter({});
+    replaceFilter({});
     qint64 proposed = 0;
     const qint64 number = run_add_member(db(), this, &proposed);
     if (proposed <= 0) {
@@ -417,7 +418,7 @@ void Tz_clen::Aktivovat()
         if (conditions.isEmpty()) {
             Deaktivovat();
         } else {
-            setFilter(conditions);
+            replaceFilter(conditions);
             if (reopen()) aktivuj_grid();
         }
     }
@@ -426,7 +427,7 @@ void Tz_clen::Aktivovat()
 
 void Tz_clen::Deaktivovat()
 {
-    clearFilter();
+    replaceFilter({});
     setPanelChoices({});
     descendingBox()->setChecked(false);
     if (reopen()) aktivuj_grid();
@@ -446,8 +447,14 @@ void Tz_clen::showSelection(MemberSelection selection)
         setSteadyOrder(member_selection_order(selection));
     else
         setOrder(member_selection_order(selection));
-    setFilter({{QStringLiteral("pravo_hlasovat"), FilterCondition::Equal, true}});
+    replaceFilter({{QStringLiteral("pravo_hlasovat"), FilterCondition::Equal, true}});
     if (reopen()) aktivuj_grid();
+}
+
+void Tz_clen::replaceFilter(const QList<FilterCondition> &conditions)
+{
+    search->clear();
+    setFilter(conditions);
 }
 
 void Tz_clen::votingRight()

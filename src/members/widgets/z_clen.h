@@ -77,6 +77,9 @@ private:
     QPushButton *sideButton(const QString &text, const char *name, const std::function<void()> &action);
     qint64 currentNumber() const;
     void showSelection(MemberSelection selection);
+    // Any filter but the quick search's own replaces the search: its field
+    // is emptied, so it never shows a search the list no longer applies.
+    void replaceFilter(const QList<FilterCondition> &conditions);
     void votingRight();
     void paidMembership();
     void unpaidMembership();

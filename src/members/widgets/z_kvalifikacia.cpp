@@ -63,6 +63,7 @@ Tz_kvalifikacia::Tz_kvalifikacia(const Db &db, qint64 memberNumber, QWidget *par
     setColumnKinds(q.kinds);
     setBaseQuery(q.baseSql, q.baseParams);
     setPredefinedOrder(q.order);
+    addNavigator();
 }
 
 qint64 Tz_kvalifikacia::currentKey() const { return int_of(currentValue(kKey)); }

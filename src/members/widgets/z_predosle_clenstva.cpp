@@ -30,6 +30,9 @@ Tz_predosle_clenstva::Tz_predosle_clenstva(const Db &db, qint64 memberNumber, QW
     disconnect(csvButton(), &QToolButton::clicked, nullptr, nullptr);
     editButton()->hide();
     descendingBox()->hide();
+    // Its rows are deleted through the navigator, with the window's question.
+    deleteButton()->hide();
+    addNavigator({Navigator::First, Navigator::Prior, Navigator::Next, Navigator::Last, Navigator::Delete});
     addButton()->setToolTip(QStringLiteral("Pridá nový záznam o členstve za predchádzajúce obdobie."));
 
     year_ = new QComboBox(topPanel());
