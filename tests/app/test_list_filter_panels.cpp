@@ -46,6 +46,17 @@ std::unique_ptr<ListWindow> open_list(const QString &window, const Db &db)
     return open.value(window)();
 }
 
+// The list window of that name opened and shown with its filter panel; null
+// when its list does not open.
+std::unique_ptr<ListWindow> shown_with_panel(const QString &window, const Db &db)
+{
+    std::unique_ptr<ListWindow> w = open_list(window, db);
+    if (!w->reopen()) return nullptr;
+    w->show();
+    w->Filter();
+    return w;
+}
+
 }  // namespace
 
 class TestListFilterPanels : public QObject {
@@ -90,10 +101,8 @@ private slots:
         QFETCH(QString, window);
         test::TempClubDb club;
         test::Script script;
-        const std::unique_ptr<ListWindow> w = open_list(window, club.db());
-        QVERIFY(w->reopen());
-        w->show();
-        w->Filter();
+        const std::unique_ptr<ListWindow> w = shown_with_panel(window, club.db());
+        QVERIFY(w);
         ColumnFilterPanel *panel = w->filterPanel();
         for (QPushButton *button : {panel->activateButton(), panel->deactivateButton()}) {
             button->setFocus();
@@ -117,10 +126,8 @@ private slots:
         QFETCH(QString, window);
         test::TempClubDb club;
         test::Script script;
-        const std::unique_ptr<ListWindow> w = open_list(window, club.db());
-        QVERIFY(w->reopen());
-        w->show();
-        w->Filter();
+        const std::unique_ptr<ListWindow> w = shown_with_panel(window, club.db());
+        QVERIFY(w);
         ColumnFilterPanel *panel = w->filterPanel();
         QPushButton *zmazat = panel->removeCriterionButton();
         QListWidget *criteria = panel->criteriaList();
