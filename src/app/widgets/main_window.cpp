@@ -79,6 +79,7 @@ private:
 // Twelve menus share the bar: without the gap the style puts between items
 // (their own padding still parts them) all of them fit the default width of
 // 900 pixels, so none hides behind the overflow arrow.
+//
 // The bar also answers the keyboard as desktop users expect, whatever the
 // style in use says: Alt pressed and released alone highlights its first
 // menu, the arrows and Enter go on from there.
