@@ -283,6 +283,40 @@ private slots:
         QCOMPARE(order, form);
     }
 
+    // The id fields of the drawing and of the main tank take five digits at
+    // most: a sixth typed is refused, and the five-digit id shows its row.
+    void idFieldsTakeFiveDigits()
+    {
+        Club c;
+        test::add_member(c.db(), 12345, QStringLiteral("Dlhý"));
+        test::add_aircraft(c.db(), 12345, QStringLiteral("OM-MAX"), false, false);
+        c.db().exec(QStringLiteral("UPDATE lietadlo SET id_typ_lietadla = 1, aktivny_zaznam = ? WHERE ID = 12345"), {true});
+        c.db().insert(QStringLiteral("typ_PHM"), {{QStringLiteral("id"), 12345}, {QStringLiteral("text_"), QStringLiteral("Jet A-1")}});
+        const qint64 price = add_fuel_price(c.db(), 12345, QStringLiteral("2,5"));
+        c.db().exec(QStringLiteral("UPDATE cena_PHM SET id = 12345 WHERE id = ?"), {price});
+        const auto typeIn = [](const char *name, QLineEdit *edit, QComboBox *pick) {
+            edit->setFocus();
+            QTest::keyClicks(edit, QStringLiteral("123456"));
+            QVERIFY2(edit->text() == u"12345" && !pick->currentText().isEmpty(), name);
+        };
+
+        Td_PHM d(c.db(), 0);
+        QVERIFY(test::show_for_keyboard(d, d.Edit1));
+        typeIn("d.Edit2", d.Edit2, d.ComboBox1);
+        QCOMPARE(d.ComboBox1->currentText(), QStringLiteral("Dlhý Ján"));
+        typeIn("d.Edit3", d.Edit3, d.ComboBox2);
+        QCOMPARE(d.ComboBox2->currentText(), QStringLiteral("OM-MAX"));
+        typeIn("d.Edit4", d.Edit4, d.ComboBox3);
+        QCOMPARE(d.ComboBox3->currentText(), QStringLiteral("Jet A-1"));
+        d.Timer1Timer();  // the price index opens to the chosen fuel type
+        typeIn("d.Edit5", d.Edit5, d.ComboBox4);
+
+        Td_HN tank(c.db());
+        QVERIFY(test::show_for_keyboard(tank, tank.Edit1));
+        typeIn("tank.Edit1", tank.Edit1, tank.ComboBox1);
+        QCOMPARE(tank.ComboBox1->currentText(), QStringLiteral("Jet A-1"));
+    }
+
     // The total follows price and litres: refused litres empty it.
     void refusedLitresEmptyTheTotal()
     {

@@ -3,6 +3,9 @@
 // column's title only once a title was clicked.
 #include <QComboBox>
 #include <QLabel>
+#include <QListWidget>
+#include <QPushButton>
+#include <QTimer>
 #include <functional>
 #include <memory>
 
@@ -41,6 +44,17 @@ std::unique_ptr<ListWindow> open_list(const QString &window, const Db &db)
         {QStringLiteral("z_LET"), [&] { return std::make_unique<Tz_LET>(db); }},
     };
     return open.value(window)();
+}
+
+// The list window of that name opened and shown with its filter panel; null
+// when its list does not open.
+std::unique_ptr<ListWindow> shown_with_panel(const QString &window, const Db &db)
+{
+    std::unique_ptr<ListWindow> w = open_list(window, db);
+    if (!w->reopen()) return nullptr;
+    w->show();
+    w->Filter();
+    return w;
 }
 
 }  // namespace
@@ -87,10 +101,8 @@ private slots:
         QFETCH(QString, window);
         test::TempClubDb club;
         test::Script script;
-        const std::unique_ptr<ListWindow> w = open_list(window, club.db());
-        QVERIFY(w->reopen());
-        w->show();
-        w->Filter();
+        const std::unique_ptr<ListWindow> w = shown_with_panel(window, club.db());
+        QVERIFY(w);
         ColumnFilterPanel *panel = w->filterPanel();
         for (QPushButton *button : {panel->activateButton(), panel->deactivateButton()}) {
             button->setFocus();
@@ -98,6 +110,62 @@ private slots:
             button->click();
             QCOMPARE(w->focusWidget(), w->grid());
         }
+        QVERIFY(script.errors.isEmpty() && script.messages.isEmpty());
+    }
+
+    // The criteria's "Zmazať" is enabled while the list holds a criterion: one
+    // just added is the selected one, so the button takes it back; after a
+    // removal its neighbour is selected and goes next.
+    void criteriaZmazatRemovesTheCriterionJustAdded_data()
+    {
+        QTest::addColumn<QString>("window");
+        for (const char *w : {"z_pokladna", "z_clenstvo", "z_lietadlo", "z_PHM", "z_zapisnik", "z_LET"}) QTest::newRow(w) << w;
+    }
+    void criteriaZmazatRemovesTheCriterionJustAdded()
+    {
+        QFETCH(QString, window);
+        test::TempClubDb club;
+        test::Script script;
+        const std::unique_ptr<ListWindow> w = shown_with_panel(window, club.db());
+        QVERIFY(w);
+        ColumnFilterPanel *panel = w->filterPanel();
+        QPushButton *zmazat = panel->removeCriterionButton();
+        QListWidget *criteria = panel->criteriaList();
+        // The window's timer keeps the buttons.
+        const auto tick = [&] {
+            QTimerEvent event(w->timer()->timerId());
+            QCoreApplication::sendEvent(w->timer(), &event);
+        };
+        const auto add = [&](const QString &value) {
+            panel->valueBox()->setCurrentIndex(panel->valueBox()->findText(value));
+            tick();
+            panel->addCriterionButton()->click();
+            tick();
+        };
+        QVERIFY(w->timer()->isActive());
+        panel->setColumn(QStringLiteral("pole"), QStringLiteral("Pole"), ColumnKind::Text,
+                         {{QStringLiteral("A"), QStringLiteral("A")}, {QStringLiteral("B"), QStringLiteral("B")}});
+        tick();
+        QVERIFY(!zmazat->isEnabled());
+        add(QStringLiteral("A"));
+        QVERIFY(zmazat->isEnabled());
+        zmazat->click();
+        QCOMPARE(criteria->count(), 0);
+        tick();
+        QVERIFY(!zmazat->isEnabled());
+
+        add(QStringLiteral("A"));
+        add(QStringLiteral("B"));
+        QVERIFY(zmazat->isEnabled());
+        zmazat->click();
+        QCOMPARE(criteria->count(), 1);
+        QCOMPARE(criteria->item(0)->text(), QStringLiteral("pole = 'A'"));
+        tick();
+        QVERIFY(zmazat->isEnabled());
+        zmazat->click();
+        QCOMPARE(criteria->count(), 0);
+        tick();
+        QVERIFY(!zmazat->isEnabled());
         QVERIFY(script.errors.isEmpty() && script.messages.isEmpty());
     }
 };

@@ -753,6 +753,105 @@ private slots:
         QVERIFY(script.messages.isEmpty() && script.errors.isEmpty());
     }
 
+    // The menus and the side panel without the mouse. Alt pressed and
+    // released alone, or F10, highlights the bar's first menu (no menu opens
+    // yet); the arrows and Enter go on to an item; Esc, Alt or F10 again
+    // leave the bar, the focus back where it was. Alt with another key is a
+    // shortcut, not the bar. Enter and the keypad's Enter press a focused
+    // side-panel button.
+    void menusAndSidePanelByKeyboard()
+    {
+        Installation inst;
+        test::Script script;
+        QVERIFY(inst.start());
+        TfHlavnyProgram &w = *inst.window;
+        QStringList opened;
+        // Every module item enabled, so the arrows pass each.
+        for (const char *id : {window_ids::kMembers, window_ids::kAircraft, window_ids::kAccounts, window_ids::kFlights,
+                               window_ids::kRefuelling, window_ids::kMainTank})
+            register_window(QString::fromLatin1(id), [&opened, id](QWidget *) { opened << QString::fromLatin1(id); });
+        w.apply_rights();
+        w.show();
+        w.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&w));
+        QMenuBar *bar = w.menuBar();
+        QPushButton *members = side_button(w, QStringLiteral("Členov"));
+        QVERIFY(members->isEnabled());
+        const auto start = [&] {
+            members->setFocus();
+            QCOMPARE(QApplication::focusWidget(), members);
+        };
+        const auto onFirstMenu = [&] {
+            return bar->hasFocus() && bar->activeAction() == bar->actions().first() && !QApplication::activePopupWidget();
+        };
+        const auto backOnTheButton = [&] { return !bar->hasFocus() && !bar->activeAction() && QApplication::focusWidget() == members; };
+        const auto alt = [](Qt::KeyboardModifiers pressModifiers) {
+            QTest::keyPress(QApplication::focusWidget(), Qt::Key_Alt, pressModifiers);
+            QTest::keyRelease(QApplication::focusWidget(), Qt::Key_Alt);
+        };
+        const auto keys = [](const QList<Qt::Key> &list) {
+            for (Qt::Key k : list)
+                QTest::keyClick(QApplication::activePopupWidget() ? QApplication::activePopupWidget() : QApplication::focusWidget(), k);
+        };
+
+        // Alt alone, whether its press carries the Alt modifier or not, on
+        // and off again; Esc leaves too.
+        for (Qt::KeyboardModifiers pressed : {Qt::KeyboardModifiers(Qt::NoModifier), Qt::KeyboardModifiers(Qt::AltModifier)}) {
+            start();
+            alt(pressed);
+            QVERIFY(onFirstMenu());
+            QCOMPARE(bar->activeAction()->text(), QStringLiteral("Databáza"));
+            alt(pressed);
+            QVERIFY(backOnTheButton());
+        }
+        start();
+        alt(Qt::NoModifier);
+        keys({Qt::Key_Escape});
+        QVERIFY(backOnTheButton());
+        // Alt+X is no Alt alone.
+        start();
+        QTest::keyPress(members, Qt::Key_Alt);
+        QTest::keyClick(members, Qt::Key_X, Qt::AltModifier);
+        QTest::keyRelease(members, Qt::Key_Alt);
+        QVERIFY(backOnTheButton());
+        // F10 on and off.
+        start();
+        keys({Qt::Key_F10});
+        QVERIFY(onFirstMenu());
+        keys({Qt::Key_F10});
+        QVERIFY(backOnTheButton());
+
+        // "Správa PHM" > "Tankovania" and > "Hlavná nádrž", "Správa členov"
+        // straight on the bar.
+        start();
+        alt(Qt::NoModifier);
+        keys({Qt::Key_Right, Qt::Key_Right, Qt::Key_Right, Qt::Key_Right, Qt::Key_Right});
+        QCOMPARE(bar->activeAction()->text(), QStringLiteral("Správa PHM"));
+        keys({Qt::Key_Down});
+        QCOMPARE(QApplication::activePopupWidget(), bar->activeAction()->menu());
+        QCOMPARE(bar->activeAction()->menu()->activeAction()->text(), QStringLiteral("Tankovania"));
+        keys({Qt::Key_Return});
+        QCOMPARE(opened, QStringList{QString::fromLatin1(window_ids::kRefuelling)});
+        QVERIFY(!QApplication::activePopupWidget());
+        start();
+        keys({Qt::Key_F10, Qt::Key_Right, Qt::Key_Right, Qt::Key_Right, Qt::Key_Right, Qt::Key_Right, Qt::Key_Right, Qt::Key_Left});
+        QCOMPARE(bar->activeAction()->text(), QStringLiteral("Správa PHM"));
+        keys({Qt::Key_Return, Qt::Key_Down, Qt::Key_Return});
+        start();
+        keys({Qt::Key_F10, Qt::Key_Right, Qt::Key_Return});
+        QCOMPARE(opened, (QStringList{QString::fromLatin1(window_ids::kRefuelling), QString::fromLatin1(window_ids::kMainTank),
+                                      QString::fromLatin1(window_ids::kMembers)}));
+
+        // The side panel's button by Enter and by the keypad's Enter.
+        opened.clear();
+        start();
+        QTest::keyClick(members, Qt::Key_Return);
+        start();
+        QTest::keyClick(members, Qt::Key_Enter, Qt::KeypadModifier);
+        QCOMPARE(opened, (QStringList{QString::fromLatin1(window_ids::kMembers), QString::fromLatin1(window_ids::kMembers)}));
+        QVERIFY(script.messages.isEmpty() && script.errors.isEmpty());
+    }
+
     // The club database went away and the user was told. The window's
     // activation and its timers, which read it, then neither open it again
     // (each try could hold the window for a whole connect timeout) nor tell

@@ -3,6 +3,7 @@
 #include <QListWidget>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QTableWidget>
 
 #include "core/settings/settings.h"
@@ -114,7 +115,8 @@ private slots:
         club.db().exec(QStringLiteral("ALTER TABLE osoba DROP COLUMN i_moto"));
         // A folder in the way of the report's file.
         QVERIFY(QDir(dir.file(QStringLiteral("exports/html"))).mkdir(QStringLiteral("statistika_2.html")));
-        QStringList protocol;
+        QStringList protocol, cut;
+        bool exposed = false;
         ModalScript modal([&](QDialog &d) {
             if (auto *choice = qobject_cast<Td_statistika *>(&d)) {
                 d.show();
@@ -123,12 +125,24 @@ private slots:
                 choice->okButton->click();
                 return d.result();
             }
-            if (auto *p = qobject_cast<Td_protokol *>(&d))
+            if (auto *p = qobject_cast<Td_protokol *>(&d)) {
                 protocol << p->Memo1->toPlainText().split(u'\n') << p->Memo2->toPlainText().split(u'\n');
+                // Each line shows whole, none needs the list scrolled sideways.
+                d.show();
+                exposed = QTest::qWaitForWindowExposed(&d);
+                for (QPlainTextEdit *memo : {p->Memo1, p->Memo2}) {
+                    const QFontMetrics metrics(memo->font());
+                    for (const QString &line : memo->toPlainText().split(u'\n'))
+                        if (metrics.horizontalAdvance(line) > memo->viewport()->width() || memo->horizontalScrollBar()->maximum() > 0)
+                            cut << line;
+                }
+            }
             return int(QDialog::Rejected);
         });
         open_general_statistics(club.db(), nullptr);
         const QStringList titles = statistic_titles();
+        QVERIFY(exposed);
+        QCOMPARE(cut, QStringList());
         QCOMPARE(protocol, QStringList({titles[0], titles[2], titles[13], " - OK (súbor statistika_0.html)",
                                         " - CHYBA (súbor statistika_2.html sa nepodarilo vytvoriť)",
                                         " - CHYBA (štatistiku sa nepodarilo spracovať)"}));

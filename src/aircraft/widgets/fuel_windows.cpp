@@ -60,6 +60,9 @@ LookupPair fuel_price_lookup(const Db &db, std::function<qint64()> type)
             }};
 }
 
+// The member, aircraft, fuel type and price numbers the fuel dialogs take.
+constexpr int kIdDigits = 5;
+
 bool ask_delete(const char *caption)
 {
     return show_message_box(QStringLiteral("Skutočne si prajete vymazať zvolený záznam?\r"), QString::fromUtf8(caption), kQuestion) == kYes;
@@ -81,14 +84,14 @@ Td_PHM::Td_PHM(const Db &db, qint64 fuelTypeId, QWidget *parent) : EntryDialog(p
     // Made in the form's order, from top to bottom, which Tab and Enter follow.
     Edit1 = edit(QStringLiteral("[0-9.]*"), 10);
     Button6 = speed_button(this, QStringLiteral("..."));
-    Edit2 = edit(QStringLiteral("[0-9]*"), 9);
+    Edit2 = edit(QStringLiteral("[0-9]*"), kIdDigits);
     ComboBox1 = new QComboBox(this);
-    Edit3 = edit(QStringLiteral("[0-9]*"), 9);
+    Edit3 = edit(QStringLiteral("[0-9]*"), kIdDigits);
     ComboBox2 = new QComboBox(this);
-    Edit4 = edit(QStringLiteral("[0-9]*"), 9);
+    Edit4 = edit(QStringLiteral("[0-9]*"), kIdDigits);
     ComboBox3 = new QComboBox(this);
     SpeedButton2 = code_list_button(this, QStringLiteral("…"));
-    Edit5 = edit(QStringLiteral("[0-9]*"), 9);
+    Edit5 = edit(QStringLiteral("[0-9]*"), kIdDigits);
     ComboBox4 = new QComboBox(this);
     stav_PHM = new QLabel(this);
     stav_PHM->setObjectName(QStringLiteral("stav_PHM"));
@@ -264,7 +267,7 @@ Td_HN::Td_HN(const Db &db, QWidget *parent) : EntryDialog(parent), db_(db)
     setObjectName(QString::fromLatin1(kMainTankDialog));
     setWindowTitle(QString::fromUtf8(kMainTankDialogCaption));
     Edit1 = new QLineEdit(this);
-    allow_only(Edit1, QStringLiteral("[0-9]*"), 9);
+    allow_only(Edit1, QStringLiteral("[0-9]*"), kIdDigits);
     ComboBox1 = new QComboBox(this);
     SpeedButton2 = code_list_button(this, QStringLiteral("…"));
     stav_paliva = new QLabel(this);

@@ -8,6 +8,7 @@
 #include <QFileInfo>
 #include <QGridLayout>
 #include <QGroupBox>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QMenuBar>
 #include <QPlainTextEdit>
@@ -28,6 +29,7 @@
 #include "core/base/value_texts.h"
 #include "core/db/backup.h"
 #include "core/db/tdm.h"
+#include "core/kit/entry_keys.h"
 #include "core/kit/error_report.h"
 #include "core/kit/modal.h"
 #include "core/kit/slot_guard.h"
@@ -77,12 +79,42 @@ private:
 // Twelve menus share the bar: without the gap the style puts between items
 // (their own padding still parts them) all of them fit the default width of
 // 900 pixels, so none hides behind the overflow arrow.
+//
+// The bar also answers the keyboard as desktop users expect, whatever the
+// style in use says: Alt pressed and released alone highlights its first
+// menu, the arrows and Enter go on from there.
 class MenuBarStyle : public QProxyStyle {
 public:
     int pixelMetric(PixelMetric metric, const QStyleOption *option, const QWidget *widget) const override
     {
         if (metric == PM_MenuBarItemSpacing) return 0;
         return QProxyStyle::pixelMetric(metric, option, widget);
+    }
+    int styleHint(StyleHint hint, const QStyleOption *option, const QWidget *widget, QStyleHintReturn *returned) const override
+    {
+        if (hint == SH_MenuBar_AltKeyNavigation) return 1;
+        return QProxyStyle::styleHint(hint, option, widget, returned);
+    }
+};
+
+// F10 puts the menu bar into its keyboard navigation (and takes it out
+// again) as Alt alone does: it hands the window the press and release of
+// Alt alone, which the bar watches for.
+class F10ToMenuBar : public QObject {
+public:
+    explicit F10ToMenuBar(QWidget *window) : QObject(window) { window->installEventFilter(this); }
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() != QEvent::KeyPress) return false;
+        const auto *key = static_cast<QKeyEvent *>(event);
+        if (key->key() != Qt::Key_F10 || (key->modifiers() & ~Qt::KeypadModifier) != Qt::NoModifier) return false;
+        QKeyEvent altDown(QEvent::KeyPress, Qt::Key_Alt, Qt::AltModifier);
+        QCoreApplication::sendEvent(watched, &altDown);
+        QKeyEvent altUp(QEvent::KeyRelease, Qt::Key_Alt, Qt::NoModifier);
+        QCoreApplication::sendEvent(watched, &altUp);
+        return true;
     }
 };
 
@@ -173,6 +205,10 @@ TfHlavnyProgram::TfHlavnyProgram(Tdm &module, QWidget *parent) : QMainWindow(par
     build_menus();
     build_panels();
     build_status_bar();
+    new F10ToMenuBar(this);
+    // Enter on a focused button of the side panel (and the window's other
+    // buttons) presses it, as Space does.
+    set_enter_presses_buttons(this);
     shell_hooks().rightsChanged = [this] { apply_rights(); };
     shell_hooks().sidePanelVisible = [this] { return !panCoUrobit->isHidden(); };
     // After a confirmed settings dialog: the side panel, the inactivity

@@ -84,6 +84,9 @@ void ColumnFilterPanel::addCriterion()
     // A date comes back from the database as ISO text; compare it as a date.
     if (kind_ == ColumnKind::Date) stored = date_of(stored);
     item->setData(Qt::UserRole + 1, stored);
+    // The criterion just added is the selected one, so "Zmazať" takes it
+    // back.
+    criteria_->setCurrentItem(item);
     values_->setCurrentIndex(-1);
     values_->setEditText(QString());
 }
@@ -252,7 +255,7 @@ void ColumnFilterPanel::clear()
 void ColumnFilterPanel::updateButtons()
 {
     addCriterion_->setEnabled(!values_->currentText().isEmpty());
-    removeCriterion_->setEnabled(criteria_->currentItem() && criteria_->currentItem()->isSelected());
+    removeCriterion_->setEnabled(criteria_->count() > 0);
 }
 
 }  // namespace velmora

@@ -44,10 +44,11 @@ public:
     // (display text and stored value); no value is chosen.
     void setColumn(const QString &field, const QString &caption, ColumnKind kind, const QList<std::pair<QString, QVariant>> &values);
     // "Zaradiť": the chosen value becomes the criterion field = 'value'
-    // (inner quotes doubled) and the value box is emptied. Nothing without a
-    // value.
+    // (inner quotes doubled), the selected one of the list, and the value
+    // box is emptied. Nothing without a value.
     void addCriterion();
-    // The panel's "Zmazať": the selected criterion goes.
+    // The panel's "Zmazať": the selected criterion goes; its neighbour is
+    // the selected one then.
     void removeCriterion();
     // The caption over the value box, as the window's own panel reads
     // ("filtrované pole"); none at first.
@@ -91,7 +92,8 @@ public:
     bool checkDates();
     // Empties the dates, unticks the flags and clears the criteria.
     void clear();
-    // "Zaradiť" while a value is chosen, "Zmazať" while a criterion is selected.
+    // "Zaradiť" while a value is chosen, "Zmazať" while the list holds a
+    // criterion.
     void updateButtons();
 
 private:

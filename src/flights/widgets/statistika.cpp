@@ -8,8 +8,12 @@
 #include <QListWidget>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QStyle>
 #include <QTableWidget>
+#include <QTextDocument>
 #include <QVBoxLayout>
+#include <algorithm>
+#include <cmath>
 
 #include "aircraft/aircraft_list.h"
 #include "core/base/interaction.h"
@@ -31,6 +35,20 @@ QPushButton *button(QWidget *parent, const char *name, const QString &text)
     b->setObjectName(QLatin1String(name));
     b->setAutoDefault(false);
     return b;
+}
+
+// A list of the protocol is at least as wide as its widest line, with room
+// for the vertical scroll bar when the lines outgrow the height: unwrapped,
+// a status such as " - CHYBA (štatistiku sa nepodarilo spracovať)" would
+// otherwise be cut at the list's edge.
+void fit_widest_line(QPlainTextEdit *memo)
+{
+    const QFontMetrics metrics(memo->font());
+    int widest = 0;
+    for (const QString &line : memo->toPlainText().split(u'\n')) widest = std::max(widest, metrics.horizontalAdvance(line));
+    const int margin = int(std::ceil(memo->document()->documentMargin()));
+    const int scrollBar = memo->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, memo);
+    memo->setMinimumWidth(widest + 2 * margin + memo->cursorWidth() + 2 * memo->frameWidth() + scrollBar);
 }
 
 // A read-only grid with its first row and column as titles and the
@@ -225,6 +243,7 @@ Td_protokol::Td_protokol(const StatisticsProtocol &protocol, QWidget *parent) : 
     for (QPlainTextEdit *m : {Memo1, Memo2}) {
         m->setReadOnly(true);
         m->setLineWrapMode(QPlainTextEdit::NoWrap);
+        fit_widest_line(m);
     }
     auto *close = button(this, "Button1", QStringLiteral("Zavrieť"));
     connect(close, &QPushButton::clicked, this, &QDialog::reject);
