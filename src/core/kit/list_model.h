@@ -12,9 +12,8 @@
 // shows, and goes on from there, each row the grid holds on to (its current
 // row, the selection) moved to where the same row stands now: the row with
 // the same key where the list has a key field, else the row with the same
-// values. When the
-// rows cannot be read again, or the statement failed for any other reason,
-// the user is told that the list is incomplete.
+// values. When the rows cannot be read again, or the statement failed for
+// any other reason, the user is told that the list is incomplete.
 #include <QAbstractTableModel>
 #include <QHash>
 #include <QList>
