@@ -88,6 +88,11 @@ LoginOutcome check_login(const Db &programDb, const std::optional<Credentials> &
 
 LoginOutcome run_login(const Db &programDb, const LoginPrompt &prompt, const ProgramSettings &s, ProgramState &state)
 {
+    // The login is the user's to answer, whoever opened it (the inactivity
+    // check too): the reads for its window and the check of what he typed
+    // try the program database again after an earlier failed reopening,
+    // rather than fail at once and end the program though it is back.
+    const UsersOwnWork own;
     LoginOutcome outcome;
     try {
         read_version(programDb, state);

@@ -54,7 +54,8 @@ using LoginPrompt = std::function<std::optional<Credentials>()>;
 // The login up to the rights: verzia read again for the window, the prompt,
 // check_login. A read error is shown ("Prístupové práva nemožno overiť." with
 // the driver's text) and fails the login before the prompt opens; the caller
-// ends the program on any failure.
+// ends the program on any failure. All of it is the user's own work
+// (UsersOwnWork), also when the inactivity check opened it.
 LoginOutcome run_login(const Db &programDb, const LoginPrompt &prompt, const ProgramSettings &s = settings(),
                        ProgramState &state = program_state());
 

@@ -1052,6 +1052,58 @@ private slots:
         QCOMPARE(now, 3300000);
     }
 
+    // The program database went away and opening it again failed, at an
+    // action of the user's, who was told; then it is back. The login the
+    // inactivity check opens is the user's to answer: the right password
+    // logs him in again and the program goes on; a wrong one ends it, as
+    // ever without a message.
+    void idleLoginAfterAFailedReopeningOfTheProgramDatabase_data()
+    {
+        QTest::addColumn<QString>("nick");
+        QTest::newRow("right password") << QStringLiteral("A");
+        QTest::newRow("wrong password") << QStringLiteral("Fero");
+    }
+    void idleLoginAfterAFailedReopeningOfTheProgramDatabase()
+    {
+        QFETCH(QString, nick);
+        const bool right = nick == u"A";
+        Installation inst;
+        test::Script script;
+        inst.loginOn(QStringLiteral("limit_overenia = 10"));
+        inst.addUser(QStringLiteral("A"), false, test::all_rights());
+        qint64 now = 0;
+        inst.prepare = [&] {
+            idle_sources().tickMs = [&] { return now; };
+            idle_sources().cursorPos = [] { return QPoint(100, 100); };
+        };
+        Logins logins;
+        logins.queue = {QStringLiteral("A"), nick};
+        test::ModalScript runner([&](QDialog &d) { return logins.answer(d, inst.window.get()); });
+        QVERIFY(inst.start());
+        TfHlavnyProgram &w = *inst.window;
+
+        const Db program(QString::fromLatin1(kProgramConnection));
+        const QString file = inst.dir.file(QStringLiteral("access_"));
+        const QString users = QStringLiteral("SELECT count(*) FROM pristup");
+        test::break_connection(program, file);
+        QVERIFY(QFile::rename(file, file + QStringLiteral(".away")));
+        QVERIFY(!guarded(&w, QStringLiteral("klik"), [&] { program.scalar(users); }));
+        QVERIFY(QFile::rename(file + QStringLiteral(".away"), file));
+        QVERIFY(!program.isOpen());
+
+        while (logins.shown == 1 && w.inactivityTimer()->isActive() && now < 700000) {
+            now += 5000;
+            fire(w.inactivityTimer());
+        }
+        QCOMPARE(logins.shown, 2);
+        QCOMPARE(w.programEnded(), !right);
+        QCOMPARE(program_state().rights[0], right);
+        QCOMPARE(program.isOpen(), right);
+        QCOMPARE(w.inactivityTimer()->isActive(), right);
+        QCOMPARE(script.texts(), QStringList{QString::fromUtf8(kConnectionLostText)});
+        QVERIFY(script.errors.isEmpty());
+    }
+
     // "Zamknúť" with the login off says how to switch it on (the menu item
     // stays enabled for it); with it on the lock button rests while the
     // login window shows.

@@ -321,6 +321,7 @@ Tz_PHM::Tz_PHM(const Db &db, QWidget *parent) : ListWindow(QString::fromLatin1(k
     setWindowTitle(QString::fromUtf8(kRefuellingListCaption));
     const ListQuery q = refuelling_list_query(settings().auto_zoradovanie, DateFilter{});
     setColumnKinds(q.kinds);
+    model()->setKeyField(kKey);
     setBaseQuery(q.baseSql, q.baseParams);
     apply_global_dates(this);
     setPredefinedOrder(refuelling_predefined_order());
@@ -566,6 +567,7 @@ Tz_cena_PHM::Tz_cena_PHM(const Db &db, qint64 fuelTypeId, QWidget *parent)
     // The prices sort as amounts and show as stored.
     setColumnKinds(q.kinds);
     model()->setKinds(fuel_price_display_kinds());
+    model()->setKeyField(QStringLiteral("id_cena_PHM"));
     setBaseQuery(q.baseSql, {fuelTypeId});
     setOrder(q.order);
     Edit1->setText(QString::number(fuelTypeId));

@@ -24,6 +24,7 @@ const QString kKey = QStringLiteral("id_cena");
 Tz_cena::Tz_cena(const Db &db, QWidget *parent) : ListWindow(QString::fromLatin1(kPriceListWindowName), db, parent)
 {
     setWindowTitle(QStringLiteral("Zoznam cien"));
+    model()->setKeyField(kKey);
     setBaseQuery(QStringLiteral("SELECT ID, id_lietadlo, typ_ceny, cena_, id_cena FROM cena"));
     setColumnKinds({{QStringLiteral("cena_"), ColumnKind::Money},
                     {QStringLiteral("ID"), ColumnKind::Number},

@@ -31,6 +31,7 @@ Tz_lietadlo::Tz_lietadlo(const Db &db, QWidget *parent) : ListWindow(QString::fr
 {
     setWindowTitle(QString::fromUtf8(kAircraftListCaption));
     const ListQuery list = aircraft_list_query(settings().auto_zoradovanie);
+    model()->setKeyField(kNumber);
     setBaseQuery(list.baseSql);
     setColumnKinds(list.kinds);
     setPredefinedOrder(aircraft_predefined_order());

@@ -133,7 +133,9 @@ Tz_prehliadky::Tz_prehliadky(const Db &db, qint64 aircraftNumber, QWidget *paren
                          {QString::fromLatin1(kInspectionsWindow), QString::fromUtf8(kInspectionsCaption), inspections_list(aircraftNumber),
                           QString::fromLatin1(kInspectionsExport), inspections_report_name(aircraftNumber), true},
                          parent)
-{}
+{
+    model()->setKeyField(kKey);
+}
 
 void Tz_prehliadky::addRecord()
 {

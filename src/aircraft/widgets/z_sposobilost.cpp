@@ -101,7 +101,9 @@ Tz_Sposobilost::Tz_Sposobilost(const Db &db, qint64 aircraftNumber, QWidget *par
                           technical_records_list(aircraftNumber), QString::fromLatin1(kTechnicalRecordsExport),
                           technical_records_report_name(aircraftNumber)},
                          parent)
-{}
+{
+    model()->setKeyField(kKey);
+}
 
 void Tz_Sposobilost::reopenOnFirstRow()
 {

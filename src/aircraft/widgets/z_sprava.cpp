@@ -37,6 +37,7 @@ Tz_sprava::Tz_sprava(const Db &db, const DeadlineInterval &interval, int days, Q
 {
     setWindowTitle(deadlines_caption(interval));
     const ListQuery list = deadlines_list();
+    model()->setKeyField(kKey);
     setBaseQuery(list.baseSql, list.baseParams);
     setColumnKinds(list.kinds);
     setPredefinedOrder(list.order);

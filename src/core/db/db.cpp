@@ -10,6 +10,7 @@
 #include <QUrl>
 #include <QUrlQuery>
 #include <algorithm>
+#include <utility>
 
 #include "core/base/encoding.h"
 #include "core/base/interaction.h"
@@ -479,6 +480,8 @@ void run_on_connection(const Db &db, const QString &sql, const std::function<voi
 UnpromptedWork::UnpromptedWork() { ++unprompted_depth(); }
 UnpromptedWork::~UnpromptedWork() { --unprompted_depth(); }
 bool UnpromptedWork::running() { return unprompted_depth() > 0; }
+UsersOwnWork::UsersOwnWork() : suspended_(std::exchange(unprompted_depth(), 0)) {}
+UsersOwnWork::~UsersOwnWork() { unprompted_depth() = suspended_; }
 
 QSqlQuery Db::exec(const QString &sql, const QVariantList &params) const
 {

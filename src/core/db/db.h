@@ -192,6 +192,22 @@ public:
     static bool running();
 };
 
+// The user's own work within unprompted work: what he does in a window that
+// unprompted work opened for him to answer (the inactivity check's login),
+// and what his answer leads to. He has acted: a connection whose opening
+// failed before is tried again, and a failure is told. Unprompted work is
+// suspended while it lives; a timer's tick meanwhile is unprompted again.
+class UsersOwnWork {
+public:
+    UsersOwnWork();
+    ~UsersOwnWork();
+    UsersOwnWork(const UsersOwnWork &) = delete;
+    UsersOwnWork &operator=(const UsersOwnWork &) = delete;
+
+private:
+    int suspended_;
+};
+
 // Begins a write transaction (BEGIN IMMEDIATE in SQLite) or joins the one
 // already open on the connection. Rolls back on destruction unless the
 // outermost guard committed.

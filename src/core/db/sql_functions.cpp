@@ -1,6 +1,7 @@
 #include "core/db/sql_functions.h"
 
 #include <QSqlDriver>
+#include <QStringDecoder>
 #include <QVarLengthArray>
 #include <cstring>
 #include <limits>
@@ -24,9 +25,12 @@ void fold_function(sqlite3_context *ctx, int argc, sqlite3_value **argv)
     sqlite3_result_text16(ctx, folded.utf16(), int(folded.size() * 2), SQLITE_TRANSIENT);
 }
 
-// UTF-8 as UTF-16, for Qt's readers of text. The texts the program stores
-// are mostly ASCII, widened here without a heap block; the rest goes through
-// QString.
+// UTF-8 as UTF-16, for Qt's readers of text, character for character as
+// the program reads the stored text through the driver: a leading U+FEFF
+// stays a character, which QString::fromUtf8 would drop as a byte order
+// mark (and a "\uFEFF5" would count 5 here and 0 in the program). The texts
+// the program stores are mostly ASCII, widened here without a heap block;
+// the rest goes through QString.
 class Utf16 {
 public:
     Utf16(const char *text, int size)
@@ -34,7 +38,8 @@ public:
         const auto *p = reinterpret_cast<const unsigned char *>(text);
         for (int i = 0; i < size; ++i) {
             if (p[i] >= 0x80) {
-                other_ = QString::fromUtf8(text, size);
+                QStringDecoder decoder(QStringConverter::Utf8, QStringConverter::Flag::ConvertInitialBom);
+                other_ = decoder(QByteArrayView(text, size));
                 view_ = other_;
                 return;
             }
@@ -61,7 +66,7 @@ void minutes_function(sqlite3_context *ctx, int argc, sqlite3_value **argv)
     }
     const auto *text = reinterpret_cast<const char *>(sqlite3_value_text(argv[0]));
     try {
-        sqlite3_result_int64(ctx, hhmm_to_minutes(QString::fromUtf8(text, sqlite3_value_bytes(argv[0]))));
+        sqlite3_result_int64(ctx, hhmm_to_minutes(Utf16(text, sqlite3_value_bytes(argv[0])).view().toString()));
     } catch (const std::exception &) {
         sqlite3_result_null(ctx);
     }
@@ -134,25 +139,19 @@ int slovak_compare(void *collator, int size1, const void *text1, int size2, cons
     return common != 0 ? common : size1 - size2;
 }
 
-// The Slovak tailoring with the settings the order has always had: case and
+// The Slovak tailoring with ICU's own settings for it, as PostgreSQL opens
+// "sk-x-icu", so that both engines order the same texts alike: case and
 // accents tell texts apart (tertiary strength), punctuation counts, digits
-// compare one by one, canonically equivalent spellings compare equal. One
-// per connection: a collator is not to be used by two threads at once, and a
-// connection is used by one. Without ICU's data the order is by bytes.
+// compare one by one, and no normalisation, which would cost every
+// comparison and order a text whose combining marks stand out of their
+// canonical order otherwise than PostgreSQL does. One per connection: a
+// collator is not to be used by two threads at once, and a connection is
+// used by one. Without ICU's data the order is by bytes.
 UCollator *open_slovak_collator()
 {
     UErrorCode status = U_ZERO_ERROR;
     UCollator *collator = ucol_open("sk", &status);
-    if (U_FAILURE(status)) return nullptr;
-    ucol_setAttribute(collator, UCOL_NORMALIZATION_MODE, UCOL_ON, &status);
-    ucol_setAttribute(collator, UCOL_STRENGTH, UCOL_TERTIARY, &status);
-    ucol_setAttribute(collator, UCOL_NUMERIC_COLLATION, UCOL_OFF, &status);
-    ucol_setAttribute(collator, UCOL_ALTERNATE_HANDLING, UCOL_NON_IGNORABLE, &status);
-    if (U_FAILURE(status)) {
-        ucol_close(collator);
-        return nullptr;
-    }
-    return collator;
+    return U_SUCCESS(status) ? collator : nullptr;
 }
 
 void close_slovak_collator(void *collator)

@@ -16,14 +16,17 @@ sqlite3 *sqlite_engine_handle(const Db &db);
 // velmora_sum(text) beside it: the exact sum of decimal texts ("30.50") as
 // ten-thousandths, returned as "123.4500" (NULL over no value), so litres and
 // amounts never pass through a floating SUM. Each text counts as
-// parse_decimal_text reads it (one that is no number as 0). A sum beyond
-// what Money holds fails the statement.
+// parse_decimal_text reads it (one that is no number as 0), every character
+// as the program reads it from the driver: a leading U+FEFF too, which makes
+// it no number. A sum beyond what Money holds fails the statement.
 //
 // velmora_minutes(text): an "h:mm" time (engine hours) as its minutes, read
-// as hhmm_to_minutes reads it, NULL for a text that is no time.
+// as hhmm_to_minutes reads it, every character as the program reads it; NULL
+// for a text that is no time.
 //
 // And the collation velmora_sk: the Slovak alphabetical order of ICU's
-// collator, the order of PostgreSQL's "sk-x-icu".
+// collator with its own settings for Slovak, the order of PostgreSQL's
+// "sk-x-icu".
 //
 // A connection that has them already keeps them as they are.
 bool register_fold_function(const Db &db);

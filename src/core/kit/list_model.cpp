@@ -185,10 +185,16 @@ int ListModel::placeOf(int row, const PackedRows &fresh) const
 {
     const int n = fresh.rowCount();
     if (n == 0) return -1;
-    const QVariantList values = rows_.row(row);
+    // A row edited meanwhile keeps only its key.
+    const int key = keyField_.isEmpty() ? -1 : record_.indexOf(keyField_);
+    const QVariantList values = key < 0 ? rows_.row(row) : QVariantList{rows_.value(row, key)};
+    const auto same = [&](int r) {
+        if (r < 0 || r >= n) return false;
+        return key < 0 ? fresh.row(r) == values : fresh.value(r, key) == values.first();
+    };
     for (int d = 0; row - d >= 0 || row + d < n; ++d) {
-        if (row - d >= 0 && row - d < n && fresh.row(row - d) == values) return row - d;
-        if (d > 0 && row + d < n && fresh.row(row + d) == values) return row + d;
+        if (same(row - d)) return row - d;
+        if (d > 0 && same(row + d)) return row + d;
     }
     return std::min(row, n - 1);
 }

@@ -10,9 +10,10 @@
 // row because the connection broke or was opened again meanwhile, a list
 // opened from its query runs the query again, reads as many rows as the grid
 // shows, and goes on from there, each row the grid holds on to (its current
-// row, the selection) moved to where the same row stands now. When the
-// rows cannot be read again, or the statement failed for any other reason,
-// the user is told that the list is incomplete.
+// row, the selection) moved to where the same row stands now: the row with
+// the same key where the list has a key field, else the row with the same
+// values. When the rows cannot be read again, or the statement failed for
+// any other reason, the user is told that the list is incomplete.
 #include <QAbstractTableModel>
 #include <QHash>
 #include <QList>
@@ -35,6 +36,10 @@ public:
     using QAbstractTableModel::QAbstractTableModel;
     void setKinds(const QHash<QString, ColumnKind> &kindsByField);  // field names compared case-insensitively
     ColumnKind kind(int column) const;
+    // The field that tells the list's rows apart (its table's key, compared
+    // case-insensitively), "" for none. A row the grid holds on to is found
+    // again by it when the rows are read again, also after it was edited.
+    void setKeyField(const QString &field) { keyField_ = field; }
 
     // Runs the list's statement and reads its first block of rows: on
     // SQLite through the engine, on PostgreSQL through the driver, whose
@@ -95,8 +100,9 @@ private:
     // again and puts its rows in place of those read. Throws DbError when it
     // cannot.
     void readAgain();
-    // Where the fetched row stands among fresh: the same values, nearest
-    // first; else the same place; -1 when fresh is empty.
+    // Where the fetched row stands among fresh: the same key (the same
+    // values in a list without a key field), nearest first; else the same
+    // place; -1 when fresh is empty.
     int placeOf(int row, const PackedRows &fresh) const;
     void cutShort(const DbError &e);
     const QVariantList &rowValues(int row) const;
@@ -111,6 +117,7 @@ private:
     PackedRows rows_;
     int shown_ = 0;  // the rows the grid has been told of
     QSqlError error_;
+    QString keyField_;
     QHash<QString, ColumnKind> kindsByField_;
     QList<ColumnKind> kinds_;
     QList<QHash<int, QVariant>> headers_;  // captions set per column and role

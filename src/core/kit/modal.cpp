@@ -12,6 +12,7 @@
 #include <QTranslator>
 
 #include "core/base/interaction.h"
+#include "core/db/db.h"
 #include "core/kit/entry_keys.h"
 
 namespace velmora {
@@ -26,6 +27,9 @@ int run_modal(QDialog &dialog)
 {
     fit_caption(dialog);
     set_enter_presses_buttons(&dialog);
+    // A window shown for the user to answer: what he does in it is his own
+    // work, also when a timer or an activation opened it.
+    const UsersOwnWork own;
     // Run a copy: a runner that installs another while it runs (a test's
     // script walking a dialog that opens side windows) would otherwise
     // destroy itself mid-call.

@@ -83,6 +83,7 @@ Tz_LET::Tz_LET(const Db &db, QWidget *parent) : ListWindow(QStringLiteral("z_LET
                           "id_skupina", "pocet_startov", "id_platba"})
         columnKinds_.insert(QString::fromLatin1(f), ColumnKind::Number);
     setColumnKinds(columnKinds_);
+    model()->setKeyField(QStringLiteral("id_let"));
     setBaseQuery(flights_list_sql());
     const DateFilter &auto_filter = global_date_filter();
     if (auto_filter.active) {

@@ -23,6 +23,7 @@ void add_grid_table(HtmlReport &report, QTableView *grid)
 Tz_platby::Tz_platby(const Db &db, qint64 paymentGroup, QWidget *parent) : ListWindow(QStringLiteral("z_platby"), db, parent)
 {
     setWindowTitle(QStringLiteral("Prehľad platieb za let"));
+    model()->setKeyField(QStringLiteral("id_platba_za_let"));
     setBaseQuery(flight_payments_sql(), {paymentGroup});
     setColumnKinds({{QStringLiteral("z_konta"), ColumnKind::Bool}, {QStringLiteral("suma"), ColumnKind::Money}});
     setExportNames(QStringLiteral("prehlad_platieb"), QStringLiteral("prehlad_platieb"));

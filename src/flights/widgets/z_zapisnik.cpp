@@ -51,6 +51,7 @@ Tz_zapisnik::Tz_zapisnik(const Db &db, qint64 member, int kniha, QWidget *parent
         kinds.insert(QString::fromLatin1(f), ColumnKind::Number);
     setColumnKinds(kinds);
     base_ = logbook_statement(member, kniha);
+    model()->setKeyField(QStringLiteral("id_zapisnik"));
     setBaseQuery(base_.sql, base_.params);
     setPredefinedOrder({{QStringLiteral("datum"), true}, {QStringLiteral("cas_od"), true}});
     setOrder({});

@@ -277,6 +277,7 @@ Tz_clen::Tz_clen(const Db &db, QWidget *parent) : ListWindow(QStringLiteral("z_c
                                        {QStringLiteral("Zavrieť"), closeButton()}});
 
     setColumnKinds(member_column_kinds());
+    model()->setKeyField(kNumber);
     setBaseQuery(QStringLiteral("SELECT * from osoba "));
     if (settings().auto_zoradovanie) setPredefinedOrder({{QStringLiteral("priezvisko"), false}});
     addNavigator();

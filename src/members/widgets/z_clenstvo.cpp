@@ -25,6 +25,7 @@ Tz_clenstvo::Tz_clenstvo(const Db &db, qint64 memberNumber, QWidget *parent)
     editButton()->hide();
     predefinedButton()->setVisible(true);
 
+    model()->setKeyField(QStringLiteral("id_clenstvo"));
     open_on_query(*this, build_fee_overview_query(memberNumber), fee_overview_predefined_order());
 
     filter_ = add_side_button(*this, QStringLiteral("Filter"), "filter", 3);

@@ -61,6 +61,7 @@ Tz_kvalifikacia::Tz_kvalifikacia(const Db &db, qint64 memberNumber, QWidget *par
 
     const ListQuery q = tracked_data_list(memberNumber);
     setColumnKinds(q.kinds);
+    model()->setKeyField(kKey);
     setBaseQuery(q.baseSql, q.baseParams);
     setPredefinedOrder(q.order);
     addNavigator();

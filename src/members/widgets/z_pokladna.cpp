@@ -49,6 +49,7 @@ Tz_pokladna::Tz_pokladna(const Db &db, qint64 memberNumber, QWidget *parent)
 
     // The list opens newest first, but "Zoradiť preddefinovane" sorts by
     // member and date.
+    model()->setKeyField(QStringLiteral("id_pokladna"));
     open_on_query(*this, cashbook_list_query(memberNumber), cashbook_predefined_order());
 
     filter_ = add_side_button(*this, QStringLiteral("Filter"), "filter", 3);

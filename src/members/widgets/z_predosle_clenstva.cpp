@@ -61,6 +61,7 @@ Tz_predosle_clenstva::Tz_predosle_clenstva(const Db &db, qint64 memberNumber, QW
     for (const char *f : {"id_clenstvo", "ID", "za_rok", "ID_sposob_platby", "ID_konto"})
         kinds.insert(QString::fromLatin1(f), ColumnKind::Number);
     setColumnKinds(kinds);
+    model()->setKeyField(QStringLiteral("id_clenstvo"));
     setBaseQuery(QStringLiteral("SELECT * FROM clenstvo WHERE ID = ?"), {memberNumber});
     setPredefinedOrder({{QStringLiteral("za_rok"), true}});
 }

@@ -4,6 +4,7 @@
 #include <QSqlQuery>
 #include <limits>
 
+#include "core/db/list_query.h"
 #include "core/db/sql_functions.h"
 #include "support/test_support.h"
 
@@ -18,10 +19,21 @@ QString over_values(const QString &what, qsizetype count)
     return QStringLiteral("SELECT ") + what + QStringLiteral(" FROM (") + rows.join(QStringLiteral(" UNION ALL ")) + QStringLiteral(") t");
 }
 
+// The texts as values of over_values, stored as an outside edit may store
+// them: on SQLite as their UTF-8 bytes, since the engine drops a leading
+// U+FEFF of a text bound as UTF-16, never of bytes stored.
+QVariantList stored(const QVariantList &texts, const Db &db)
+{
+    if (db.dialect() != Dialect::SQLite) return texts;
+    QVariantList bytes;
+    for (const QVariant &t : texts) bytes.append(t.isNull() ? t : QVariant(t.toString().toUtf8()));
+    return bytes;
+}
+
 // The engine's exact sum of the texts: NULL, or the figure.
 QVariant engine_sum(const Db &db, const QVariantList &texts)
 {
-    return db.scalar(over_values(exact_sum_sql(db, QStringLiteral("v")), texts.size()), texts);
+    return db.scalar(over_values(exact_sum_sql(db, QStringLiteral("v")), texts.size()), stored(texts, db));
 }
 
 QString visible(const QString &text)
@@ -111,6 +123,8 @@ private slots:
             {QStringLiteral("\u0661\u0662"), "0"},  // digits of another script
             {QStringLiteral("\uFF11\uFF12"), "0"},  // full-width digits
             {QStringLiteral("5\U0001F600"), "0"},
+            {QStringLiteral("\uFEFF5"), "0"},  // a byte order mark is a character of the text
+            {QStringLiteral("5\uFEFF"), "0"},
         };
         // Every blank Money skips, and the characters next to each, which
         // it does not skip (unless they are blanks too).
@@ -187,6 +201,64 @@ private slots:
                               slovak_order(db, QStringLiteral("v")));
         while (b.next()) bytes << b.value(0).toString();
         QCOMPARE(bytes, (QStringList{QStringLiteral("61"), QStringLiteral("7A"), QStringLiteral("FE"), QStringLiteral("FF")}));
+    }
+
+    // Letters with their marks as one character or as a letter and
+    // combining marks, in their canonical order or not: both engines order
+    // them alike, by ICU's Slovak collator with its own normalisation (the
+    // one PostgreSQL's "sk-x-icu" uses) and then by bytes.
+    void composedAndDecomposedLettersOrderAlikeOnBothEngines()
+    {
+        test::TempClubDb club;
+        const Db &db = club.db();
+        const QStringList texts{QStringLiteral("d"),
+                                QStringLiteral("\u010D"),
+                                QStringLiteral("c\u030C"),
+                                QStringLiteral("C\u030C"),
+                                QStringLiteral("\u010C"),
+                                QStringLiteral("c"),
+                                QStringLiteral("ch"),
+                                QStringLiteral("h"),
+                                QStringLiteral("c\u0301\u0332"),
+                                QStringLiteral("c\u0332\u0301"),
+                                QStringLiteral("\u010Fa"),
+                                QStringLiteral("d\u030Ca"),
+                                QStringLiteral("\u010Fb")};
+        QSqlQuery q =
+            db.exec(over_values(QStringLiteral("v"), texts.size()) + QStringLiteral(" ORDER BY ") + slovak_order(db, QStringLiteral("v")),
+                    QVariantList(texts.cbegin(), texts.cend()));
+        QStringList sorted;
+        while (q.next()) sorted << q.value(0).toString();
+        // Canonically equivalent spellings tie and fall back to their bytes;
+        // marks out of their canonical order ("c\u0301\u0332") are compared
+        // as they stand, and the Slovak letters keep their places.
+        QCOMPARE(sorted, (QStringList{QStringLiteral("c"), QStringLiteral("c\u0332\u0301"), QStringLiteral("c\u0301\u0332"),
+                                      QStringLiteral("c\u030C"), QStringLiteral("\u010D"), QStringLiteral("C\u030C"),
+                                      QStringLiteral("\u010C"), QStringLiteral("d"), QStringLiteral("d\u030Ca"), QStringLiteral("\u010Fa"),
+                                      QStringLiteral("\u010Fb"), QStringLiteral("h"), QStringLiteral("ch")}));
+    }
+
+    // Engine hours order by their minutes, every character of the stored
+    // text as the program reads it: one with a leading U+FEFF is no time on
+    // either engine and comes first, as an empty one does.
+    void hoursOrderAsTheProgramReadsThem()
+    {
+        test::TempClubDb club;
+        const Db &db = club.db();
+        const QVariantList texts{QStringLiteral("1:00"), QStringLiteral("\uFEFF9:00"), QStringLiteral("0:45"), QStringLiteral("-0:10")};
+        // Each text beside its place in texts.
+        QStringList rows;
+        for (qsizetype i = 0; i < texts.size(); ++i) rows << QStringLiteral("SELECT %1 AS n, CAST(? AS TEXT) AS v").arg(i);
+        ListQuery list;
+        list.baseSql = rows.join(QStringLiteral(" UNION ALL "));
+        list.baseParams = stored(texts, db);
+        list.kinds = {{QStringLiteral("v"), ColumnKind::Hours}};
+        list.order = {{QStringLiteral("v")}};
+        list.attach(db);
+        QSqlQuery q = list.run(db);
+        QList<int> sorted;
+        while (q.next()) sorted << q.value(0).toInt();
+        QCOMPARE(sorted, (QList<int>{1, 3, 2, 0}));
     }
 };
 

@@ -44,6 +44,19 @@ QList<qint64> ids(const ListModel &m)
 // the connection broken and opens it again, which ends the list's stream.
 void reopen_through(const Db &db) { db.scalar(QStringLiteral("SELECT count(*) FROM osoba")); }
 
+// The connection breaks and is opened again; then another PC changes the
+// database.
+void reopen_and_change(const test::TempClubDb &club, const std::function<void(const Db &other)> &change)
+{
+    test::break_connection(club.db(), club.path());
+    reopen_through(club.db());
+    {
+        const Db other = club.openOther(QStringLiteral("other"));
+        change(other);
+    }
+    Db::close(QStringLiteral("other"));
+}
+
 const QString kIncomplete = QStringLiteral(
     "Zoznam nie je úplný: spojenie s databázou sa prerušilo skôr, než sa načítali všetky jeho riadky.\r"
     "Otvorte ho znova o chvíľu, prosím.");
@@ -103,13 +116,8 @@ private slots:
         QCOMPARE(m.rowCount(), 256);
         view.setCurrentIndex(m.index(200, 1));
 
-        test::break_connection(db, club.path());
-        reopen_through(db);
-        {
-            const Db other = club.openOther(QStringLiteral("other"));
-            QCOMPARE(other.execAffected(QStringLiteral("DELETE FROM pokladna WHERE ID IN (10, 500)")), 2);
-        }
-        Db::close(QStringLiteral("other"));
+        reopen_and_change(
+            club, [](const Db &other) { QCOMPARE(other.execAffected(QStringLiteral("DELETE FROM pokladna WHERE ID IN (10, 500)")), 2); });
         fetch_all(m);
 
         QCOMPARE(ids(m), club.isPostgres() ? test::numbers_to(kRows) : test::numbers_to(kRows, {10, 500}));
@@ -119,6 +127,43 @@ private slots:
         QCoreApplication::processEvents();
         QVERIFY(script.messages.isEmpty());
         QVERIFY(script.errors.isEmpty());
+    }
+
+    // The same, and the other PC also edited the row the user stands on: a
+    // list with a key field finds that row by its key, where the same
+    // values are no more, rather than standing on the row after it.
+    void editedRowIsFoundByItsKey()
+    {
+        test::TempClubDb club;
+        const Db &db = club.db();
+        test::add_numbered_cash_rows(db, kRows);
+        test::Script script;
+        ListQuery q;
+        q.baseSql = QStringLiteral("SELECT id_pokladna, ID, poznamka FROM pokladna");
+        q.order = {{QStringLiteral("id_pokladna")}};
+        q.attach(db);
+        ListModel m;
+        m.setKeyField(QStringLiteral("ID_POKLADNA"));
+        m.open(q, db);
+        QTableView view;
+        view.setModel(&m);
+        view.setCurrentIndex(m.index(200, 2));
+        const QVariant key = m.value(200, 0);
+
+        reopen_and_change(club, [&](const Db &other) {
+            other.execAffected(QStringLiteral("DELETE FROM pokladna WHERE ID = 10"));
+            other.execAffected(QStringLiteral("UPDATE pokladna SET poznamka = ? WHERE id_pokladna = ?"),
+                               {QStringLiteral("riadok 201, opravený"), key});
+        });
+        fetch_all(m);
+
+        QCOMPARE(m.value(view.currentIndex().row(), 0), key);
+        QCOMPARE(view.currentIndex().column(), 2);
+        QCOMPARE(view.currentIndex().data().toString(),
+                 club.isPostgres() ? QStringLiteral("riadok 201") : QStringLiteral("riadok 201, opravený"));
+        QVERIFY(!m.incomplete());
+        QCoreApplication::processEvents();
+        QVERIFY(script.messages.isEmpty() && script.errors.isEmpty());
     }
 
     // The reopening failed: the list keeps the rows it has, tells once that
