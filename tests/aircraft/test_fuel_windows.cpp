@@ -315,6 +315,17 @@ private slots:
         QVERIFY(test::show_for_keyboard(tank, tank.Edit1));
         typeIn("tank.Edit1", tank.Edit1, tank.ComboBox1);
         QCOMPARE(tank.ComboBox1->currentText(), QStringLiteral("Jet A-1"));
+        // The litres added take ten characters at most.
+        tank.Edit2->setFocus();
+        QTest::keyClicks(tank.Edit2, QStringLiteral("1234567,891"));
+        QCOMPARE(tank.Edit2->text(), QStringLiteral("1234567,89"));
+
+        test::TempProgramDir dir;
+        Tz_cena_PHM prices(c.db(), 1);
+        QVERIFY(test::show_for_keyboard(prices, prices.Edit1));
+        prices.Edit1->clear();
+        typeIn("prices.Edit1", prices.Edit1, prices.ComboBox1);
+        QCOMPARE(prices.ComboBox1->currentText(), QStringLiteral("Jet A-1"));
     }
 
     // The total follows price and litres: refused litres empty it.

@@ -272,7 +272,7 @@ Td_HN::Td_HN(const Db &db, QWidget *parent) : EntryDialog(parent), db_(db)
     SpeedButton2 = code_list_button(this, QStringLiteral("…"));
     stav_paliva = new QLabel(this);
     Edit2 = new QLineEdit(this);
-    allow_only(Edit2, QStringLiteral("[0-9,]*"), 50);
+    allow_only(Edit2, QStringLiteral("[0-9,]*"), 10);
     novy_stav = new QLabel(this);
     std::tie(Button2, Button3) = makeConfirmButtons();
     auto *form = new QGridLayout;
@@ -540,7 +540,7 @@ Tz_cena_PHM::Tz_cena_PHM(const Db &db, qint64 fuelTypeId, QWidget *parent)
     csvButton()->hide();
     setExportNames(QString::fromLatin1(kFuelPriceExport), QString());
     Edit1 = new QLineEdit(this);
-    allow_only(Edit1, QStringLiteral("[0-9]*"), 9);
+    allow_only(Edit1, QStringLiteral("[0-9]*"), kIdDigits);
     Edit1->setMaximumWidth(60);
     ComboBox1 = new QComboBox(this);
     ComboBox1->setMinimumWidth(120);
