@@ -3,6 +3,7 @@
 #include <QHash>
 #include <QSet>
 #include <QSqlDriver>
+#include <QVariant>
 #include <chrono>
 #include <condition_variable>
 #include <libpq-fe.h>
@@ -133,7 +134,8 @@ int socket_of(const Db &db)
     const QSqlDriver *driver = d.driver();
     if (!driver) return -1;
     const QVariant handle = driver->handle();
-    if (qstrcmp(handle.typeName(), "PGconn*") != 0) return -1;
+    // QPSQL names it by the struct PGconn stands for.
+    if (qstrcmp(handle.typeName(), "pg_conn*") != 0) return -1;
     PGconn *connection = *static_cast<PGconn *const *>(handle.constData());
     return connection && PQstatus(connection) == CONNECTION_OK ? PQsocket(connection) : -1;
 }
