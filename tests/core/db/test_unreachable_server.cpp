@@ -153,9 +153,11 @@ private slots:
             return false;
         };
         // The window answers after the connect timeout, not before: it
-        // waited on the silent peer, not on a refusal.
+        // waited on the silent peer, not on a refusal; and not much later:
+        // a peer that answers nothing is not waited out as a server that
+        // restarts is.
         QVERIFY(lost([&] { db.scalar(kCount); }));
-        QVERIFY2(waited.elapsed() >= 1500 && waited.elapsed() < 10000, qPrintable(QString::number(waited.elapsed())));
+        QVERIFY2(waited.elapsed() >= 1500 && waited.elapsed() < 5000, qPrintable(QString::number(waited.elapsed())));
         QCOMPARE(relay.accepted(), 2);
 
         {
@@ -174,7 +176,7 @@ private slots:
                                        db.insert(QStringLiteral("obraty"), {{QStringLiteral("ID"), 1}});
                                    }),
                  WriteOutcome::NotStored);
-        QVERIFY2(waited.elapsed() >= 1500 && waited.elapsed() < 10000, qPrintable(QString::number(waited.elapsed())));
+        QVERIFY2(waited.elapsed() >= 1500 && waited.elapsed() < 5000, qPrintable(QString::number(waited.elapsed())));
         QCOMPARE(relay.accepted(), 3);
         QCOMPARE(script.texts(), QStringList{QString::fromUtf8(kNotStoredText)});
 
