@@ -419,20 +419,20 @@ bool open_again(const Db &db, QSqlDatabase &connection)
     if (connection.open()) return true;
     const auto session = postgres_sessions().constFind(db.connectionName());
     if (session == postgres_sessions().cend() || UnpromptedWork::running()) return false;
-    const int seconds = session->connectTimeout > 0 ? std::min(kRestartWaitSeconds, session->connectTimeout) : kRestartWaitSeconds;
-    // Asking whether the server is up waits 2 s at most (libpq's least).
+    // Asking whether the server is up waits 2 s at most (libpq's least),
+    // should the server PC fall silent meanwhile.
+    constexpr qint64 kPingMs = 2000;
     const QByteArray ping = session->conninfo + " connect_timeout=2";
-    while (waited.elapsed() + kRestartPauseMs < seconds * 1000) {
-        switch (PQping(ping.constData())) {
-            case PQPING_OK:
-                return connection.open();
-            case PQPING_REJECT:       // starting up, shutting down
-            case PQPING_NO_RESPONSE:  // refused
-                QThread::msleep(kRestartPauseMs);
-                break;
-            default:
-                return false;
-        }
+    const qint64 limit =
+        session->connectTimeout > 0 ? qint64(session->connectTimeout) * 1000 : qint64(kRestartWaitSeconds) * 1000 + kPingMs;
+    while (waited.elapsed() + kRestartPauseMs < kRestartWaitSeconds * 1000 && waited.elapsed() + kRestartPauseMs + kPingMs <= limit) {
+        QThread::msleep(kRestartPauseMs);
+        const PGPing state = PQping(ping.constData());
+        // Up, or refusing this login for good: one more try tells which.
+        if (state == PQPING_OK) return connection.open();
+        // Otherwise it is starting up or shutting down (PQPING_REJECT), or
+        // refuses connections (PQPING_NO_RESPONSE, quickly).
+        if (state != PQPING_REJECT && state != PQPING_NO_RESPONSE) return false;
     }
     return false;
 }
