@@ -48,14 +48,32 @@ Relay::~Relay()
     ::close(listener_);
 }
 
+void Relay::silence()
+{
+    silent_ = true;
+    settle();
+}
+
+void Relay::resume()
+{
+    silent_ = false;
+    settle();
+}
+
 void Relay::withholdAnswers(qint64 after)
 {
     withholdAfter_ = after;
-    const int asked = ++withholdAsked_;
+    withholdWanted_ = true;
+    settle();
+}
+
+void Relay::settle()
+{
+    const int asked = ++asked_;
     QElapsedTimer waited;
     waited.start();
-    while (withholdDone_ < asked) {
-        if (waited.elapsed() > 10000) qFatal("relay: does not withhold");
+    while (done_ < asked) {
+        if (waited.elapsed() > 10000) qFatal("relay: does not answer");
         QThread::msleep(2);
     }
 }
@@ -66,13 +84,14 @@ void Relay::run()
     QElapsedTimer alive;
     alive.start();
     while (!stop_ && alive.elapsed() < 120000) {
-        if (const int asked = withholdAsked_; withholdDone_ < asked) {
+        // What was asked before this point holds for the whole round.
+        const int asked = asked_;
+        if (withholdWanted_.exchange(false))
             for (Pair &p : pairs_)
                 if (p.server >= 0) p.answers = withholdAfter_;
-            withholdDone_ = asked;
-        }
-        std::vector<pollfd> fds{{listener_, POLLIN, 0}};
         const bool silent = silent_;
+        done_ = asked;
+        std::vector<pollfd> fds{{listener_, POLLIN, 0}};
         if (!silent)
             for (const Pair &p : pairs_) {
                 if (p.server < 0) continue;

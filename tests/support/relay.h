@@ -25,8 +25,9 @@ public:
     // Forwards nothing and closes nothing, and holds every connection made
     // meanwhile unanswered, as a peer that is gone does (the kernel still
     // takes the bytes, so a statement sent meanwhile waits unanswered).
-    void silence() { silent_ = true; }
-    void resume() { silent_ = false; }
+    // Each returns once the relay does so.
+    void silence();
+    void resume();
     // On the connections open now, after `after` more bytes of the server's
     // answers, forwards nothing more of them, while the program's own bytes
     // still reach the server and every connection stays open until the
@@ -41,6 +42,7 @@ private:
         int client, server;   // server -1: held unanswered
         qint64 answers = -1;  // bytes of answers still forwarded; -1: all
     };
+    void settle();  // waits until the relay's loop starts anew
     void run();
     void take();
     void forward(int from);
@@ -52,8 +54,9 @@ private:
     std::vector<Pair> pairs_;  // the relay's thread only
     std::atomic<bool> stop_{false}, silent_{false};
     std::atomic<int> accepted_{0}, forwarding_{0};
+    std::atomic<bool> withholdWanted_{false};
     std::atomic<qint64> withholdAfter_{0};
-    std::atomic<int> withholdAsked_{0}, withholdDone_{0};
+    std::atomic<int> asked_{0}, done_{0};
 };
 
 // The club's address with options added ("a=1&b=2"), and through a relay.
