@@ -115,11 +115,16 @@ void set_up_sqlite_session(const Db &db)
     db.scalar(QStringLiteral("SELECT count(*) FROM sqlite_master"));
 }
 
+// The server ends a statement after statement_timeout, which the address
+// may set in seconds; the program waits for its answer a little longer
+// (StatementDeadline).
+constexpr int kStatementTimeoutSeconds = 120;
+
 // What a PostgreSQL connection was opened with, kept while it is open.
 struct PostgresSession {
-    int statementTimeout = 0;  // s
-    int connectTimeout = 0;    // s; 0: libpq's own, none
-    QByteArray conninfo;       // libpq's connection string, as the driver builds it
+    int statementTimeout = kStatementTimeoutSeconds;  // s
+    int connectTimeout = 0;                           // s; 0: libpq's own, none
+    QByteArray conninfo;                              // libpq's connection string, as the driver builds it
 };
 QHash<QString, PostgresSession> &postgres_sessions()
 {
@@ -219,11 +224,6 @@ struct ConnectOption {
     const char *key;
     const char *byDefault;  // nullptr: libpq's own
 };
-// The server ends a statement after statement_timeout, which the address
-// may set in seconds; the program waits for its answer a little longer
-// (StatementDeadline).
-constexpr int kStatementTimeoutSeconds = 120;
-constexpr int kDefaultConnectTimeout = 10;
 constexpr ConnectOption kConnectOptions[] = {
     {"sslmode", nullptr},      {"application_name", nullptr}, {"service", nullptr},      {"connect_timeout", "10"},     {"keepalives", "1"},
     {"keepalives_idle", "10"}, {"keepalives_interval", "5"},  {"keepalives_count", "4"}, {"tcp_user_timeout", "30000"},
@@ -252,7 +252,6 @@ Db Db::openPostgres(const QString &connectionName, const QString &address)
     QString user = url.userName();
     QHash<QString, QString> chosen;
     PostgresSession session;
-    session.statementTimeout = kStatementTimeoutSeconds;
     for (const auto &[key, value] : query.queryItems(QUrl::FullyDecoded)) {
         if (key == u"user") {
             user = value;
@@ -273,13 +272,13 @@ Db Db::openPostgres(const QString &connectionName, const QString &address)
     QStringList options;
     for (const ConnectOption &o : kConnectOptions) {
         const QString key = QLatin1String(o.key);
+        const QString value = chosen.contains(key) ? chosen.value(key) : QLatin1String(o.byDefault);
         if (chosen.contains(key))
-            options << key + u'=' + conninfo_value(chosen.value(key));
+            options << key + u'=' + conninfo_value(value);
         else if (o.byDefault)
-            options << key + u'=' + QLatin1String(o.byDefault);
+            options << key + u'=' + value;
+        if (key == u"connect_timeout") session.connectTimeout = value.toInt();
     }
-    session.connectTimeout = chosen.contains(QStringLiteral("connect_timeout")) ? chosen.value(QStringLiteral("connect_timeout")).toInt()
-                                                                                : kDefaultConnectTimeout;
     // As the driver passes it to libpq.
     session.conninfo = (QStringLiteral("host=") + conninfo_value(url.host()) + QStringLiteral(" dbname=") +
                         conninfo_value(url.path().mid(1)) + QStringLiteral(" user=") + conninfo_value(user) + QStringLiteral(" port=") +
