@@ -116,6 +116,36 @@ private slots:
         QCOMPARE(db.scalar(QStringLiteral("SELECT konto FROM osoba WHERE ID = 1")).toString(), QStringLiteral("60.000"));
     }
 
+    // A server that stays down is waited for a few seconds by the user's
+    // own action, no longer, and not at all by work the user did not ask
+    // for; once it is up again, the next action goes on.
+    void serverThatStaysDownIsWaitedForBriefly()
+    {
+        TempClubDb club;
+        const Db &db = club.db();
+        QVERIFY(control_postgres(QStringLiteral("stop")));
+        const auto started = qScopeGuard([] { control_postgres(QStringLiteral("start")); });
+        QElapsedTimer waited;
+        const auto lost = [&] {
+            waited.start();
+            try {
+                db.scalar(QStringLiteral("SELECT count(*) FROM let"));
+            } catch (const DbError &e) {
+                return e.isConnectionLost();
+            }
+            return false;
+        };
+        {
+            const UnpromptedWork unprompted;
+            QVERIFY(lost());
+            QVERIFY2(waited.elapsed() < 1000, qPrintable(QString::number(waited.elapsed())));
+        }
+        QVERIFY(lost());
+        QVERIFY2(waited.elapsed() >= 4500 && waited.elapsed() < 8000, qPrintable(QString::number(waited.elapsed())));
+        QVERIFY(control_postgres(QStringLiteral("start")));
+        QCOMPARE(count(db, QStringLiteral("SELECT count(*) FROM let")), 0);
+    }
+
     // Restarted while the dialog is open, the server takes the flight at
     // the first "Potvrdiť".
     void restartDuringTheDialog()
