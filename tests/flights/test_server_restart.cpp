@@ -11,8 +11,62 @@
 #include "support/modal_script.h"
 #include "support/test_support.h"
 
+#include <QElapsedTimer>
+#include <QThread>
+#include <atomic>
+#include <libpq-fe.h>
+#include <thread>
+
 using namespace velmora;
 using namespace velmora::test;
+
+namespace {
+
+// Makes the first flight row inserted wait on the server for up to 30 s;
+// the rows of later runs go in at once (a sequence counts across rollbacks).
+void first_flight_waits(const Db &db)
+{
+    db.exec(QStringLiteral("CREATE SEQUENCE flight_nap"));
+    db.exec(
+        QStringLiteral("CREATE FUNCTION flight_nap() RETURNS trigger LANGUAGE plpgsql AS $$ BEGIN "
+                       "IF nextval('flight_nap') = 1 THEN PERFORM pg_sleep(30); END IF; RETURN NEW; END $$"));
+    db.exec(QStringLiteral("CREATE TRIGGER flight_nap BEFORE INSERT ON let FOR EACH ROW EXECUTE FUNCTION flight_nap()"));
+}
+
+// Restarts the server once a session waits in pg_sleep: from another
+// thread, while the test's own thread waits inside its write. True when it
+// restarted the server.
+class RestartDuringTheWait {
+public:
+    RestartDuringTheWait()
+        : thread_([this] {
+              PGconn *c = PQconnectdb(postgres_test_address().toUtf8().constData());
+              bool waiting = false;
+              QElapsedTimer looked;
+              looked.start();
+              while (!waiting && PQstatus(c) == CONNECTION_OK && looked.elapsed() < 20000) {
+                  PGresult *r = PQexec(c, "SELECT count(*) FROM pg_stat_activity WHERE wait_event = 'PgSleep'");
+                  waiting = PQresultStatus(r) == PGRES_TUPLES_OK && QByteArray(PQgetvalue(r, 0, 0)) != "0";
+                  PQclear(r);
+                  if (!waiting) QThread::msleep(20);
+              }
+              PQfinish(c);
+              restarted_ = waiting && control_postgres(QStringLiteral("restart"));
+          })
+    {}
+    ~RestartDuringTheWait() { done(); }
+    bool done()
+    {
+        if (thread_.joinable()) thread_.join();
+        return restarted_;
+    }
+
+private:
+    std::atomic<bool> restarted_{false};
+    std::thread thread_;
+};
+
+}  // namespace
 
 class TestServerRestart : public QObject {
     Q_OBJECT
@@ -37,6 +91,59 @@ private slots:
         QCOMPARE(count(db, QStringLiteral("SELECT count(*) FROM let")), 3);
         QCOMPARE(count(db, QStringLiteral("SELECT count(DISTINCT id_platba) FROM let")), 2);
         QCOMPARE(db.scalar(QStringLiteral("SELECT konto FROM osoba WHERE ID = 1")).toString(), QStringLiteral("8.000"));
+    }
+
+    // Restarted while a flight's write waits on the server: the write, cut
+    // before its COMMIT, runs again once the server takes connections again
+    // (it refuses them, then is starting up, for a moment), and the flight
+    // is recorded once, without a box.
+    void restartDuringAWrite()
+    {
+        TempClubDb club;
+        const Db &db = club.db();
+        seed(db);
+        first_flight_waits(db);
+        Script script;
+        RestartDuringTheWait restart;
+        QVERIFY(add_glider_logbook_flight(db, glider_flight()));
+        QVERIFY(restart.done());
+        QVERIFY(script.messages.isEmpty());
+        QVERIFY(script.errors.isEmpty());
+        // The write ran twice: the restart ended the first run.
+        QCOMPARE(count(db, QStringLiteral("SELECT last_value FROM flight_nap")), 2);
+        QCOMPARE(count(db, QStringLiteral("SELECT count(*) FROM let")), 1);
+        // 100 less the flight's 40, charged once.
+        QCOMPARE(db.scalar(QStringLiteral("SELECT konto FROM osoba WHERE ID = 1")).toString(), QStringLiteral("60.000"));
+    }
+
+    // A server that stays down is waited for a few seconds by the user's
+    // own action, no longer, and not at all by work the user did not ask
+    // for; once it is up again, the next action goes on.
+    void serverThatStaysDownIsWaitedForBriefly()
+    {
+        TempClubDb club;
+        const Db &db = club.db();
+        QVERIFY(control_postgres(QStringLiteral("stop")));
+        const auto started = qScopeGuard([] { control_postgres(QStringLiteral("start")); });
+        QElapsedTimer waited;
+        const auto lost = [&] {
+            waited.start();
+            try {
+                db.scalar(QStringLiteral("SELECT count(*) FROM let"));
+            } catch (const DbError &e) {
+                return e.isConnectionLost();
+            }
+            return false;
+        };
+        {
+            const UnpromptedWork unprompted;
+            QVERIFY(lost());
+            QVERIFY2(waited.elapsed() < 1000, qPrintable(QString::number(waited.elapsed())));
+        }
+        QVERIFY(lost());
+        QVERIFY2(waited.elapsed() >= 4500 && waited.elapsed() < 8000, qPrintable(QString::number(waited.elapsed())));
+        QVERIFY(control_postgres(QStringLiteral("start")));
+        QCOMPARE(count(db, QStringLiteral("SELECT count(*) FROM let")), 0);
     }
 
     // Restarted while the dialog is open, the server takes the flight at

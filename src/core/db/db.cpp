@@ -1,5 +1,6 @@
 #include "core/db/db.h"
 
+#include <QElapsedTimer>
 #include <QFileInfo>
 #include <QHash>
 #include <QSet>
@@ -10,6 +11,7 @@
 #include <QUrl>
 #include <QUrlQuery>
 #include <algorithm>
+#include <libpq-fe.h>
 #include <utility>
 
 #include "core/base/encoding.h"
@@ -17,6 +19,7 @@
 #include "core/db/row_stream.h"
 #include "core/db/sql_functions.h"
 #include "core/db/statement_cache.h"
+#include "core/db/statement_deadline.h"
 
 namespace velmora {
 
@@ -49,9 +52,11 @@ QHash<QString, QList<PendingAction>> &pending_actions()
     return p;
 }
 
-// SQLite connections whose file stopped answering (see Db). QPSQL tells a
+// SQLite connections whose file stopped answering (see Db), and PostgreSQL
+// connections given up at a statement's deadline, whose socket is shut
+// down although libpq may not have noticed yet. QPSQL tells any other
 // broken connection by itself: it is no longer open.
-QSet<QString> &broken_files()
+QSet<QString> &broken_connections()
 {
     static QSet<QString> names;
     return names;
@@ -111,10 +116,28 @@ void set_up_sqlite_session(const Db &db)
     db.scalar(QStringLiteral("SELECT count(*) FROM sqlite_master"));
 }
 
+// The server ends a statement after statement_timeout, which the address
+// may set in seconds; the program waits for its answer a little longer
+// (StatementDeadline).
+constexpr int kStatementTimeoutSeconds = 120;
+
+// What a PostgreSQL connection was opened with, kept while it is open.
+struct PostgresSession {
+    int statementTimeout = kStatementTimeoutSeconds;  // s
+    int connectTimeout = 0;                           // s; 0: libpq's own, none
+    QByteArray conninfo;                              // libpq's connection string, as the driver builds it
+};
+QHash<QString, PostgresSession> &postgres_sessions()
+{
+    static QHash<QString, PostgresSession> s;
+    return s;
+}
+
 void set_up_postgres_session(const Db &db)
 {
     db.exec(QStringLiteral("SET lock_timeout = '5s'"));
-    db.exec(QStringLiteral("SET statement_timeout = '120s'"));
+    const int timeout = postgres_sessions().value(db.connectionName()).statementTimeout;
+    db.exec(QStringLiteral("SET statement_timeout = '%1s'").arg(timeout));
 }
 
 }  // namespace
@@ -229,9 +252,17 @@ Db Db::openPostgres(const QString &connectionName, const QString &address)
     const QUrlQuery query(url);
     QString user = url.userName();
     QHash<QString, QString> chosen;
+    PostgresSession session;
     for (const auto &[key, value] : query.queryItems(QUrl::FullyDecoded)) {
         if (key == u"user") {
             user = value;
+            continue;
+        }
+        if (key == u"statement_timeout") {
+            bool ok = false;
+            session.statementTimeout = value.toInt(&ok);
+            if (!ok || session.statementTimeout < 1 || session.statementTimeout > 86400)
+                throw DbError(QStringLiteral("open"), QStringLiteral("Neplatná hodnota voľby adresy databázy: ") + key);
             continue;
         }
         const bool allowed = std::any_of(std::begin(kConnectOptions), std::end(kConnectOptions),
@@ -242,11 +273,20 @@ Db Db::openPostgres(const QString &connectionName, const QString &address)
     QStringList options;
     for (const ConnectOption &o : kConnectOptions) {
         const QString key = QLatin1String(o.key);
+        const QString value = chosen.contains(key) ? chosen.value(key) : QLatin1String(o.byDefault);
         if (chosen.contains(key))
-            options << key + u'=' + conninfo_value(chosen.value(key));
+            options << key + u'=' + conninfo_value(value);
         else if (o.byDefault)
-            options << key + u'=' + QLatin1String(o.byDefault);
+            options << key + u'=' + value;
+        if (key == u"connect_timeout") session.connectTimeout = value.toInt();
     }
+    // As the driver passes it to libpq.
+    session.conninfo = (QStringLiteral("host=") + conninfo_value(url.host()) + QStringLiteral(" dbname=") +
+                        conninfo_value(url.path().mid(1)) + QStringLiteral(" user=") + conninfo_value(user) + QStringLiteral(" port=") +
+                        QString::number(url.port(5432)) + u' ' + options.join(u' '))
+                           .toUtf8();
+    postgres_sessions().insert(connectionName, session);
+    statement_deadline::set(connectionName, session.statementTimeout);
     {
         QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QPSQL"), connectionName);
         db.setHostName(url.host());
@@ -255,6 +295,8 @@ Db Db::openPostgres(const QString &connectionName, const QString &address)
         db.setUserName(user);
         db.setConnectOptions(options.join(u';'));
         if (!db.open()) {
+            postgres_sessions().remove(connectionName);
+            statement_deadline::forget(connectionName);
             const QSqlError e = db.lastError();
             db = QSqlDatabase();
             QSqlDatabase::removeDatabase(connectionName);
@@ -278,8 +320,12 @@ Db Db::open(const QString &connectionName, const QString &pathOrAddress)
 
 void Db::close(const QString &connectionName)
 {
-    statement_cache::clear(connectionName);
-    RowStream::endAll(connectionName);
+    {
+        // Each kept statement is deallocated on the server.
+        const StatementDeadline deadline{Db(connectionName)};
+        statement_cache::clear(connectionName);
+        RowStream::endAll(connectionName);
+    }
     if (!QSqlDatabase::contains(connectionName)) return;
     {
         QSqlDatabase db = QSqlDatabase::database(connectionName, false);
@@ -288,8 +334,10 @@ void Db::close(const QString &connectionName)
     QSqlDatabase::removeDatabase(connectionName);
     depths().remove(connectionName);
     pending_actions().remove(connectionName);
-    broken_files().remove(connectionName);
+    broken_connections().remove(connectionName);
     failed_reopenings().remove(connectionName);
+    postgres_sessions().remove(connectionName);
+    statement_deadline::forget(connectionName);
 }
 
 QSqlDatabase Db::database() const { return QSqlDatabase::database(name_, false); }
@@ -323,18 +371,26 @@ bool comes_back(const Db &db)
            QSqlDatabase::contains(name);
 }
 
-bool is_broken(const Db &db) { return comes_back(db) && (broken_files().contains(db.connectionName()) || !db.database().isOpen()); }
+// A connection given up at a statement's deadline is broken from then on.
+bool timed_out(const Db &db)
+{
+    if (!statement_deadline::takeExpired(db.connectionName())) return broken_connections().contains(db.connectionName());
+    broken_connections().insert(db.connectionName());
+    return true;
+}
+
+bool is_broken(const Db &db) { return comes_back(db) && (timed_out(db) || !db.database().isOpen()); }
 
 // After a failed statement: whether it failed because the connection broke.
 bool found_broken(const Db &db, const QSqlError &e)
 {
-    if (db.dialect() == Dialect::PostgreSQL) return !db.database().isOpen();
+    if (db.dialect() == Dialect::PostgreSQL) return timed_out(db) || !db.database().isOpen();
     bool ok = false;
     const int primary = e.nativeErrorCode().toInt(&ok) & 0xFF;
     // SQLITE_IOERR, SQLITE_CANTOPEN: the file, or its journal beside it, no
     // longer answers.
     if (!ok || (primary != 10 && primary != 14)) return false;
-    broken_files().insert(db.connectionName());
+    broken_connections().insert(db.connectionName());
     return true;
 }
 
@@ -342,6 +398,44 @@ bool found_broken(const Db &db, const QSqlError &e)
 // English and says nothing a user could act on.
 const QString kLostText = QStringLiteral("Spojenie s databázou sa prerušilo.");
 const QString kNotRestoredText = QStringLiteral("Spojenie s databázou sa prerušilo a nepodarilo sa ho obnoviť.");
+
+// A PostgreSQL server that restarts refuses connections for a moment, then
+// answers that it is starting up (57P03): a connection opened too soon
+// would fail a write that the server takes a second later. So an opening
+// that failed while the server is there but not yet taking connections, or
+// refused it, is tried again after short pauses, for up to
+// kRestartWaitSeconds and never beyond the connect timeout in all. A server
+// PC that is off answers nothing and has used the whole connect timeout
+// already; a server that refuses this login for good (a password, a missing
+// database) is asked once more, not waited for. Work the user did not ask
+// for tries once.
+constexpr int kRestartWaitSeconds = 5;
+constexpr int kRestartPauseMs = 200;
+
+bool open_again(const Db &db, QSqlDatabase &connection)
+{
+    QElapsedTimer waited;
+    waited.start();
+    if (connection.open()) return true;
+    const auto session = postgres_sessions().constFind(db.connectionName());
+    if (session == postgres_sessions().cend() || UnpromptedWork::running()) return false;
+    // Asking whether the server is up waits 2 s at most (libpq's least),
+    // should the server PC fall silent meanwhile.
+    constexpr qint64 kPingMs = 2000;
+    const QByteArray ping = session->conninfo + " connect_timeout=2";
+    const qint64 limit =
+        session->connectTimeout > 0 ? qint64(session->connectTimeout) * 1000 : qint64(kRestartWaitSeconds) * 1000 + kPingMs;
+    while (waited.elapsed() + kRestartPauseMs < kRestartWaitSeconds * 1000 && waited.elapsed() + kRestartPauseMs + kPingMs <= limit) {
+        QThread::msleep(kRestartPauseMs);
+        const PGPing state = PQping(ping.constData());
+        // Up, or refusing this login for good: one more try tells which.
+        if (state == PQPING_OK) return connection.open();
+        // Otherwise it is starting up or shutting down (PQPING_REJECT), or
+        // refuses connections (PQPING_NO_RESPONSE, quickly).
+        if (state != PQPING_REJECT && state != PQPING_NO_RESPONSE) return false;
+    }
+    return false;
+}
 
 // Opens a broken connection again in place. The driver stays the one it was,
 // so that a list keeps the rows it has read; the statements kept prepared go
@@ -366,8 +460,8 @@ void reopen(const Db &db, const QString &sql)
         const QString path = connection.databaseName();
         if (db.dialect() == Dialect::SQLite && !QFileInfo(path).isFile())
             throw DbError(sql, kNotRestoredText + QStringLiteral("\rSúbor neexistuje: ") + path, false, false, true);
-        if (!connection.open()) throw DbError(sql, kNotRestoredText, false, false, true);
-        broken_files().remove(name);
+        if (!open_again(db, connection)) throw DbError(sql, kNotRestoredText, false, false, true);
+        broken_connections().remove(name);
         db.dialect() == Dialect::SQLite ? set_up_sqlite_session(db) : set_up_postgres_session(db);
         failed_reopenings().remove(name);
     } catch (const DbError &e) {
@@ -407,6 +501,9 @@ struct Ran {
 
 void run_statement_once(const Db &db, const QString &sql, const QVariantList &params, ReadBy reader, Ran &ran)
 {
+    // Preparing, running, and a kept statement dropped each wait for the
+    // server.
+    const StatementDeadline deadline(db);
     const Dialect d = db.dialect();
     // QPSQL prepares through the server's PREPARE, which takes only SELECT,
     // INSERT, UPDATE, DELETE and VALUES: BEGIN, SET, LOCK or CREATE without
@@ -652,6 +749,7 @@ Transaction::~Transaction()
     }
     depths().remove(db_.connectionName());
     if (db_.isOpen()) {
+        const StatementDeadline deadline(db_);
         QSqlQuery q(db_.database());
         q.exec(QStringLiteral("ROLLBACK"));
     }
@@ -674,6 +772,7 @@ void Transaction::commit()
         depths().remove(db_.connectionName());
         done_ = true;
         if (db_.isOpen()) {
+            const StatementDeadline deadline(db_);
             QSqlQuery q(db_.database());
             q.exec(QStringLiteral("ROLLBACK"));
         }

@@ -109,6 +109,13 @@ qint64 int_of(const QVariant &v);  // NULL, "" and non-numbers give 0
 // A PostgreSQL address gets a connect timeout (10 s), and TCP keepalives and
 // a user timeout that notice a dead peer within about 30 s, unless it names
 // its own: a server PC that is off answers nothing, not even a refusal.
+// Opening a connection again waits out a server that is restarting (it
+// refuses connections, or answers that it is starting up) for up to 5 s,
+// never beyond the connect timeout; work the user did not ask for does not
+// wait. Every statement on PostgreSQL, each row of a stream too, is given
+// up 5 s after the statement timeout (120 s, or the address's
+// statement_timeout in seconds), as a lost connection (StatementDeadline):
+// a server that takes it and never answers holds no window for ever.
 class Db {
 public:
     Db() = default;
@@ -266,11 +273,13 @@ inline constexpr const char *kConnectionLostText =
 // Runs body in one transaction and commits. A transaction the server aborted
 // as a deadlock or a serialization failure is rolled back and rerun whole,
 // silently, up to kDeadlockReruns times. A transaction whose connection
-// broke before its COMMIT stored nothing: it runs again once, on the
-// connection opened anew; when that fails too, the user is told in
-// kNotStoredText and the result is NotStored. One whose connection broke at
-// its COMMIT may have been stored: it never runs again, and the user is told
-// in kCommitUncertainText. On a lock with lockRetry the question is asked and
+// broke before its COMMIT (or whose statement went unanswered past its
+// deadline) stored nothing: it runs again once, on the connection opened
+// anew, a restart of the server waited out; when that fails too, the user
+// is told in kNotStoredText and the result is NotStored. One whose
+// connection broke at its COMMIT, or whose COMMIT went unanswered, may have
+// been stored: it never runs again, and the user is told in
+// kCommitUncertainText. On a lock with lockRetry the question is asked and
 // Yes reruns the whole body; any other failure rolls back and opens the
 // error report (a ReportedFailure only rolls back). Inside a caller's
 // transaction the body joins it and failures propagate to the caller's

@@ -8,6 +8,7 @@
 #include <sqlite3.h>
 
 #include "core/db/sql_functions.h"
+#include "core/db/statement_deadline.h"
 
 namespace velmora {
 namespace {
@@ -93,10 +94,19 @@ RowStream::RowStream(const Db &db, const QString &sql, const QVariantList &param
     }
 }
 
-RowStream::~RowStream() { end(); }
+RowStream::~RowStream()
+{
+    end();
+    // The driver reads and discards the rows not read yet.
+    const StatementDeadline deadline(db_);
+    query_ = QSqlQuery();
+}
 
 void RowStream::start(const QVariantList &params)
 {
+    // On PostgreSQL each row is a wait for the server; the rows a statement
+    // run before left unread are discarded first.
+    const StatementDeadline deadline(db_);
     end();
     query_ = QSqlQuery();
     fields_.clear();
@@ -159,7 +169,10 @@ bool RowStream::step()
         return false;
     }
     if (!statement_) {
-        if (query_.next()) return true;
+        {
+            const StatementDeadline deadline(db_);
+            if (query_.next()) return true;
+        }
         done_ = true;
         // A connection lost in the middle ends the driver's rows too.
         if (query_.lastError().isValid()) statement_failed(db_, sql_, query_.lastError());

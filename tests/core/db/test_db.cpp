@@ -1,3 +1,4 @@
+#include <QElapsedTimer>
 #include <QSqlDriver>
 #include <QSqlRecord>
 #include <sqlite3.h>
@@ -450,7 +451,12 @@ private slots:
         };
         {
             test::UnreachableDatabase away(club);
+            // A server that refuses the database for good is not waited
+            // for, as one that restarts is.
+            QElapsedTimer waited;
+            waited.start();
             QCOMPARE(write(), WriteOutcome::NotStored);
+            QVERIFY2(waited.elapsed() < 2000, qPrintable(QString::number(waited.elapsed())));
             QCOMPARE(s.texts(), QStringList{QString::fromUtf8(kNotStoredText)});
             QVERIFY(s.errors.isEmpty());
             try {
@@ -487,6 +493,12 @@ private slots:
         QVERIFY(Db::isPostgresAddress(QStringLiteral("postgresql://h:5432/club?user=a")));
         QVERIFY_THROWS_EXCEPTION(DbError, Db::openPostgres(QStringLiteral("pg"), QStringLiteral("postgresql://a:secret@h/club")));
         QVERIFY_THROWS_EXCEPTION(DbError, Db::openPostgres(QStringLiteral("pg"), QStringLiteral("postgresql://h/club?options=-c%20x")));
+        // The statement timeout is a whole number of seconds, never none.
+        for (const char *timeout : {"0", "-5", "2.5", "30s", "", "86401"})
+            QVERIFY_THROWS_EXCEPTION(
+                DbError, Db::openPostgres(QStringLiteral("pg"),
+                                          QStringLiteral("postgresql://h/club?statement_timeout=") + QString::fromLatin1(timeout)));
+        QVERIFY(!QSqlDatabase::contains(QStringLiteral("pg")));
     }
     // The gateway prepares a statement once per connection and runs it again
     // with new values; the set of kept statements stays bounded.

@@ -7,144 +7,19 @@
 #include <QElapsedTimer>
 #include <QUrlQuery>
 #include <arpa/inet.h>
-#include <atomic>
 #include <netinet/in.h>
 #include <netinet/tcp.h>
-#include <poll.h>
 #include <sys/socket.h>
-#include <thread>
-#include <unistd.h>
 
+#include "support/relay.h"
 #include "support/test_support.h"
 
 using namespace velmora;
+using test::PasswordForRelay;
+using test::Relay;
+using test::with_options;
 
 namespace {
-
-// A TCP relay on the loopback to the given port. Silenced, it forwards
-// nothing and closes nothing, and holds every connection made meanwhile
-// unanswered, as a peer that is gone does (the kernel still takes the
-// bytes, so a statement already sent would wait for ever: the relay falls
-// silent between statements).
-class Relay {
-public:
-    explicit Relay(quint16 target) : target_(target)
-    {
-        listener_ = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
-        sockaddr_in a = loopback(0);
-        if (listener_ < 0 || bind(listener_, reinterpret_cast<sockaddr *>(&a), sizeof a) != 0 || listen(listener_, 16) != 0)
-            qFatal("relay: %s", strerror(errno));
-        socklen_t size = sizeof a;
-        getsockname(listener_, reinterpret_cast<sockaddr *>(&a), &size);
-        port_ = ntohs(a.sin_port);
-        thread_ = std::thread([this] { run(); });
-    }
-    ~Relay()
-    {
-        stop_ = true;
-        thread_.join();
-        for (const Pair &p : pairs_) close_pair(p);
-        ::close(listener_);
-    }
-    quint16 port() const { return port_; }
-    void silence() { silent_ = true; }
-    void resume() { silent_ = false; }
-    int accepted() const { return accepted_; }
-    int forwarding() const { return forwarding_; }
-
-private:
-    struct Pair {
-        int client, server;  // server -1: held unanswered
-    };
-    static sockaddr_in loopback(quint16 port)
-    {
-        sockaddr_in a{};
-        a.sin_family = AF_INET;
-        a.sin_port = htons(port);
-        a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-        return a;
-    }
-    static void close_pair(const Pair &p)
-    {
-        ::close(p.client);
-        if (p.server >= 0) ::close(p.server);
-    }
-    void run()
-    {
-        // Bounded: a test that forgets the relay still ends.
-        QElapsedTimer alive;
-        alive.start();
-        while (!stop_ && alive.elapsed() < 120000) {
-            std::vector<pollfd> fds{{listener_, POLLIN, 0}};
-            const bool silent = silent_;
-            if (!silent)
-                for (const Pair &p : pairs_) {
-                    if (p.server < 0) continue;
-                    fds.push_back({p.client, POLLIN, 0});
-                    fds.push_back({p.server, POLLIN, 0});
-                }
-            if (poll(fds.data(), fds.size(), 20) <= 0) continue;
-            if (fds[0].revents & POLLIN) take();
-            for (size_t i = 1; i < fds.size(); ++i)
-                if (fds[i].revents) forward(fds[i].fd);
-            std::erase_if(pairs_, [](const Pair &p) { return p.client < 0; });
-            forwarding_ = int(std::count_if(pairs_.begin(), pairs_.end(), [](const Pair &p) { return p.server >= 0; }));
-        }
-    }
-    void take()
-    {
-        const int client = accept4(listener_, nullptr, nullptr, SOCK_CLOEXEC);
-        if (client < 0) return;
-        ++accepted_;
-        int server = -1;
-        if (!silent_) {
-            server = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
-            const sockaddr_in a = loopback(target_);
-            if (::connect(server, reinterpret_cast<const sockaddr *>(&a), sizeof a) != 0) {
-                ::close(server);
-                ::close(client);
-                return;
-            }
-        }
-        pairs_.push_back({client, server});
-    }
-    void forward(int from)
-    {
-        for (Pair &p : pairs_) {
-            if (p.client != from && p.server != from) continue;
-            const int to = from == p.client ? p.server : p.client;
-            char buffer[16384];
-            const ssize_t n = recv(from, buffer, sizeof buffer, 0);
-            if (n <= 0 || send(to, buffer, size_t(n), MSG_NOSIGNAL) != n) {
-                // One side closed: the other is closed too, as a server's
-                // own close reaches the client.
-                close_pair(p);
-                p.client = -1;
-            }
-            return;
-        }
-    }
-
-    quint16 target_;
-    int listener_ = -1;
-    quint16 port_ = 0;
-    std::thread thread_;
-    std::vector<Pair> pairs_;  // the relay's thread only
-    std::atomic<bool> stop_{false}, silent_{false};
-    std::atomic<int> accepted_{0}, forwarding_{0};
-};
-
-// The club's address with options added ("a=1&b=2"), and through a relay.
-QString with_options(const test::TempClubDb &club, const QString &options, const Relay *relay = nullptr)
-{
-    QUrl url(club.path());
-    if (relay) url.setPort(relay->port());
-    QUrlQuery q(url);
-    for (const QString &option : options.split(u'&', Qt::SkipEmptyParts))
-        q.addQueryItem(option.section(u'=', 0, 0), option.section(u'=', 1));
-    url.setQuery(q);
-    return url.toString(QUrl::FullyEncoded);
-}
 
 // The TCP settings of the socket of the connection db: found among this
 // process's sockets by its own port, which the server sees.
@@ -173,31 +48,6 @@ TcpSettings tcp_settings(const Db &db)
     }
     return {};
 }
-
-// libpq's password file for the relay's port too, while it lives: the
-// suite's file names the server's port alone.
-class PasswordForRelay {
-public:
-    PasswordForRelay(quint16 server, quint16 relay) : saved_(qgetenv("PGPASSFILE"))
-    {
-        QFile suite(QString::fromLocal8Bit(saved_));
-        QFile own(dir_.filePath(QStringLiteral("pgpass")));
-        if (!suite.open(QIODevice::ReadOnly) || !own.open(QIODevice::WriteOnly)) qFatal("no password file");
-        const QByteArray lines = suite.readAll();
-        own.write(lines);
-        for (const QByteArray &line : lines.split('\n'))
-            if (line.contains(':' + QByteArray::number(server) + ':'))
-                own.write('\n' + QByteArray(line).replace(':' + QByteArray::number(server) + ':', ':' + QByteArray::number(relay) + ':'));
-        own.close();
-        own.setPermissions(QFile::ReadOwner | QFile::WriteOwner);
-        qputenv("PGPASSFILE", own.fileName().toLocal8Bit());
-    }
-    ~PasswordForRelay() { qputenv("PGPASSFILE", saved_); }
-
-private:
-    QTemporaryDir dir_;
-    QByteArray saved_;
-};
 
 const QString kCount = QStringLiteral("SELECT count(*) FROM osoba");
 
@@ -303,9 +153,11 @@ private slots:
             return false;
         };
         // The window answers after the connect timeout, not before: it
-        // waited on the silent peer, not on a refusal.
+        // waited on the silent peer, not on a refusal; and not much later:
+        // a peer that answers nothing is not waited out as a server that
+        // restarts is.
         QVERIFY(lost([&] { db.scalar(kCount); }));
-        QVERIFY2(waited.elapsed() >= 1500 && waited.elapsed() < 10000, qPrintable(QString::number(waited.elapsed())));
+        QVERIFY2(waited.elapsed() >= 1500 && waited.elapsed() < 5000, qPrintable(QString::number(waited.elapsed())));
         QCOMPARE(relay.accepted(), 2);
 
         {
@@ -324,7 +176,7 @@ private slots:
                                        db.insert(QStringLiteral("obraty"), {{QStringLiteral("ID"), 1}});
                                    }),
                  WriteOutcome::NotStored);
-        QVERIFY2(waited.elapsed() >= 1500 && waited.elapsed() < 10000, qPrintable(QString::number(waited.elapsed())));
+        QVERIFY2(waited.elapsed() >= 1500 && waited.elapsed() < 5000, qPrintable(QString::number(waited.elapsed())));
         QCOMPARE(relay.accepted(), 3);
         QCOMPARE(script.texts(), QStringList{QString::fromUtf8(kNotStoredText)});
 

@@ -1,0 +1,48 @@
+#pragma once
+// A PostgreSQL server that takes a statement and never answers (a hung
+// server process, a tunnel or VPN whose far end died, a NAT box that keeps
+// the session) would hold the window for as long as that lasts: TCP
+// keepalives notice only a peer whose kernel stopped answering, and the
+// server's own statement_timeout cannot fire on a hung server. So each call
+// that waits for the server on a PostgreSQL connection is watched from a
+// thread of its own: once it has waited kMarginSeconds beyond the
+// connection's statement timeout, the connection's socket is shut down,
+// libpq fails the call as a lost connection (never with an answer read in
+// half), and the gateway opens the connection again before its next
+// statement. SQLite connections are never watched. Only the db layer uses
+// it.
+#include <QString>
+
+namespace velmora {
+
+class Db;
+
+class StatementDeadline {
+public:
+    // Watches the call that follows, until the guard ends, when db is a
+    // PostgreSQL connection with a statement timeout set; nothing
+    // otherwise, also inside another guard of the same thread.
+    explicit StatementDeadline(const Db &db);
+    ~StatementDeadline();
+    StatementDeadline(const StatementDeadline &) = delete;
+    StatementDeadline &operator=(const StatementDeadline &) = delete;
+
+private:
+    bool armed_ = false;
+};
+
+namespace statement_deadline {
+
+inline constexpr int kMarginSeconds = 5;
+
+// The statement timeout in force on the connection, which its deadline
+// follows; set when it is opened.
+void set(const QString &connection, int statementTimeoutSeconds);
+// The connection closed for good: nothing of it is kept.
+void forget(const QString &connection);
+// Whether a call on the connection passed its deadline, and its socket was
+// shut down, since the last asking.
+bool takeExpired(const QString &connection);
+
+}  // namespace statement_deadline
+}  // namespace velmora
