@@ -20,6 +20,10 @@ private slots:
     void everyRoutineToldInSlovak()
     {
         Club c;
+        // A short connect timeout leaves no room for waiting out a restart
+        // (the server restart test covers that), so each of the routines
+        // is told at once instead of after a few seconds.
+        Db::openPostgres(c.db().connectionName(), c.club.path() + QStringLiteral("&connect_timeout=2"));
         const QStringList before = c.everything();
         {
             UnreachableDatabase programAway(c.program);
