@@ -781,8 +781,19 @@ private slots:
             members->setFocus();
             QCOMPARE(QApplication::focusWidget(), members);
         };
+        // The current title shows as highlighted, so the user sees where
+        // the arrows start.
+        const auto highlighted = [&](QAction *title) {
+            const QImage shown = bar->grab(bar->actionGeometry(title)).toImage();
+            const QColor highlight = bar->palette().color(QPalette::Highlight);
+            int matching = 0;
+            for (int y = 0; y < shown.height(); ++y)
+                for (int x = 0; x < shown.width(); ++x) matching += shown.pixelColor(x, y) == highlight;
+            return matching * 2 > shown.width() * shown.height();
+        };
         const auto onFirstMenu = [&] {
-            return bar->hasFocus() && bar->activeAction() == bar->actions().first() && !QApplication::activePopupWidget();
+            return bar->hasFocus() && bar->activeAction() == bar->actions().first() && !QApplication::activePopupWidget() &&
+                   highlighted(bar->actions().first());
         };
         const auto backOnTheButton = [&] { return !bar->hasFocus() && !bar->activeAction() && QApplication::focusWidget() == members; };
         const auto alt = [](Qt::KeyboardModifiers pressModifiers) {
