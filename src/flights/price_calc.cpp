@@ -136,16 +136,13 @@ void fill_amounts(PayerShares &s, const QString &price)
 
 }  // namespace
 
-QString leave_share_percent(PayerShares &s, int slot, const QString &price, const QString &minutes, const QString &maxSuffix)
+namespace {
+
+// A slot's step on its percentage: the slot and those after it start afresh
+// (the ones before it keep their amounts, typed over or not), the remainder
+// goes to the next slot, and every amount follows.
+QString run_share_step(PayerShares &s, int slot, const QString &price, const QString &maxSuffix)
 {
-    if (slot < 0 || slot > 3 || s.percent[slot].isEmpty() || price.isEmpty() || minutes.isEmpty()) return {};
-    // Slots 2 and 3 take their share of what the slots before them left.
-    if ((slot == 1 || slot == 2) && s.percent[0].isEmpty()) return {};
-    if (slot == 2 && s.percent[1].isEmpty()) return {};
-    // Passing a split again (Enter or Tab through its fields) is no change.
-    if (s.percent[slot] == s.stepRanOn[slot]) return {};
-    // The slot and those after it start afresh; the ones before it keep
-    // their amounts, typed over or not.
     for (int j = slot; j < 4; ++j) {
         s.amount[j].clear();
         s.computed[j].clear();
@@ -186,18 +183,55 @@ QString leave_share_percent(PayerShares &s, int slot, const QString &price, cons
     return {};
 }
 
-void recompute_share_amounts(PayerShares &s, const QString &price)
+}  // namespace
+
+QString leave_share_percent(PayerShares &s, int slot, const QString &price, const QString &minutes, const QString &maxSuffix)
+{
+    if (slot < 0 || slot > 3) return {};
+    // An emptied percentage keeps nothing of its step, so the same
+    // percentage typed again runs it anew.
+    if (s.percent[slot].isEmpty()) {
+        s.stepRanOn[slot].clear();
+        return {};
+    }
+    if (price.isEmpty() || minutes.isEmpty()) return {};
+    // Slots 2 and 3 take their share of what the slots before them left.
+    if ((slot == 1 || slot == 2) && s.percent[0].isEmpty()) return {};
+    if (slot == 2 && s.percent[1].isEmpty()) return {};
+    // Passing a split again (Enter or Tab through its fields) is no change.
+    if (s.percent[slot] == s.stepRanOn[slot]) return {};
+    return run_share_step(s, slot, price, maxSuffix);
+}
+
+QString recompute_share_amounts(PayerShares &s, const QString &price, const QString &maxSuffix, int *refusedSlot)
 {
     if (price.isEmpty()) {
         for (int i = 0; i < 4; ++i)
             if (!typed_over(s, i)) set_amount(s, i, QString());
-        return;
+        return {};
     }
-    // A split that adds up, typed before its price was known or set by the
-    // program, is passed again without being rewritten.
+    for (int i = 0; i < 4; ++i)
+        if (s.percent[i].isEmpty()) s.stepRanOn[i].clear();
+    // The steps that could not run without a price (their percentages were
+    // changed and left before it was known) run now, slot by slot on the
+    // percentages as typed, as they would have run then: a split typed
+    // early is completed instead of charging part of the price to nobody.
+    const std::array<QString, 4> typed = s.percent;
+    for (int i = 0; i < 3 && !typed[i].isEmpty(); ++i) {
+        s.percent[i] = typed[i];
+        if (s.percent[i] == s.stepRanOn[i]) continue;
+        const QString refusal = run_share_step(s, i, price, maxSuffix);
+        if (!refusal.isEmpty()) {
+            if (refusedSlot) *refusedSlot = i;
+            return refusal;
+        }
+    }
+    // A split that adds up, set by the program, is passed again without
+    // being rewritten.
     if (completing_slot(s) >= 0)
         for (int i = 0; i < 4; ++i) s.stepRanOn[i] = s.percent[i];
     fill_amounts(s, price);
+    return {};
 }
 
 }  // namespace velmora

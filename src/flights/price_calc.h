@@ -78,8 +78,12 @@ QString leave_share_percent(PayerShares &shares, int slot, const QString &price,
 
 // Every amount the program computed anew from its percentage at a new price
 // (a slot without one is emptied; without a price every computed amount
-// is); amounts typed over stay. A split summing to 100 counts as the one
-// its steps ran on.
-void recompute_share_amounts(PayerShares &shares, const QString &price);
+// is); amounts typed over stay. Steps whose percentages changed while there
+// was no price run first, in slot order; one that refuses its percentage
+// returns its message (the slot in refusedSlot, to take the focus) and
+// leaves that slot and the ones after it without amounts. A split summing
+// to 100 counts as the one its steps ran on.
+QString recompute_share_amounts(PayerShares &shares, const QString &price, const QString &maxSuffix = QStringLiteral(" %"),
+                                int *refusedSlot = nullptr);
 
 }  // namespace velmora

@@ -671,6 +671,50 @@ private slots:
         QCOMPARE(script.texts(), QStringList());
     }
 
+    // Payers entered before the flight's times: their steps run once the
+    // price is known, so the split is completed and adds up to it; a
+    // percentage too large is told then and takes the focus.
+    void payersEnteredBeforeThePrice()
+    {
+        TempClubDb club;
+        seed(club.db());
+        club.db().exec(QStringLiteral("UPDATE cena SET cena_ = ? WHERE id_lietadlo = 30"), {QStringLiteral("100.00")});
+        for (const char *second : {"", "50"}) {
+            Script script;
+            Td_mkniha d(club.db());
+            d.Edit1->setText(QStringLiteral("2.6.2025"));
+            d.leaveField(d.Edit1);
+            d.Edit2->setText(QStringLiteral("30"));
+            d.leaveField(d.ComboBox1);
+            d.Edit6->setText(QStringLiteral("4"));
+            d.leaveField(d.ComboBox3);
+            d.Edit20->setText(QStringLiteral("1"));
+            d.leaveField(d.ComboBox9);
+            QVERIFY(d.cena->text().isEmpty());
+            QVERIFY(show_for_keyboard(d, d.payers.number[0]));
+            QHash<QWidget *, QString> typed{{d.payers.percent[0], QStringLiteral("60")}, {d.payers.number[1], QStringLiteral("1")}};
+            if (*second) typed.insert(d.payers.percent[1], QString::fromLatin1(second));
+            pass_payer_fields(d.payers, Qt::Key_Return, typed);
+            QCOMPARE(d.payers.amount[0]->text(), QString());
+
+            set_time(d, d.edit8, "8:00");
+            set_time(d, d.edit18, "9:10");  // 70 minutes at 100,00
+            QCoreApplication::processEvents();
+            QCOMPARE(d.cena->text(), QStringLiteral("116,67"));
+            if (!*second) {
+                QCOMPARE(d.payers.percent[1]->text(), QStringLiteral("40"));
+                QCOMPARE(d.payers.amount[0]->text() + u'|' + d.payers.amount[1]->text(), QStringLiteral("70,00|46,67"));
+                QCOMPARE(amount_text(payer_total(d.payers)), d.cena->text());
+                QCOMPARE(script.texts(), QStringList());
+            } else {
+                QCOMPARE(script.texts(), QStringList{QStringLiteral("Omylom ste zadali nesprávny údaj. \rMôžete zadať maximálne 40 %")});
+                QCOMPARE(QApplication::focusWidget(), d.payers.percent[1]);
+                // Nothing is charged from the refused payer on.
+                QCOMPARE(d.payers.amount[0]->text() + u'|' + d.payers.amount[1]->text(), QStringLiteral("70,00|"));
+            }
+        }
+    }
+
     // What is recorded adds up to each leg's let.cena: the payment rows are
     // the amounts the dialog showed, the completing payer taking the cent.
     void recordedSharesAddUpToThePrice()

@@ -365,6 +365,54 @@ private slots:
         recompute_share_amounts(early, price);
         for (int i = 0; i < 4; ++i) leave_share_percent(early, i, price, kMinutes, kSuffix);
         QCOMPARE(shown(early), QStringLiteral("50|25|25| 6,00|3,00|3,00|"));
+
+        // A percentage emptied keeps nothing of its step: typed again after
+        // the price changed, it runs and charges its share.
+        PayerShares emptied;
+        enter_split(emptied, QStringLiteral("100,00"), {QStringLiteral("50")});
+        emptied.percent[1].clear();
+        leave_share_percent(emptied, 1, QStringLiteral("100,00"), kMinutes, kSuffix);
+        recompute_share_amounts(emptied, QStringLiteral("120,00"));
+        QCOMPARE(shown(emptied), QStringLiteral("50||| 60,00|||"));
+        emptied.percent[1] = QStringLiteral("50");
+        leave_share_percent(emptied, 1, QStringLiteral("120,00"), kMinutes, kSuffix);
+        QCOMPARE(shown(emptied), QStringLiteral("50|50|| 60,00|60,00||"));
+    }
+
+    // Percentages left before the leg had a price: their steps run when the
+    // price comes, in slot order, so the split is completed and adds up;
+    // one the steps refuse is told, with nothing charged from it on.
+    void stepsLeftWithoutAPriceRunWhenItComes_data()
+    {
+        QTest::addColumn<QStringList>("typed");
+        QTest::addColumn<QString>("after");
+        QTest::addColumn<QString>("refusal");
+        QTest::addColumn<int>("refusedSlot");
+        const QString none;
+        QTest::newRow("payer 1 only") << QStringList{"60"} << QStringLiteral("60|40|| 72,00|48,00||") << none << -1;
+        QTest::newRow("two of three") << QStringList{"60", "30"} << QStringLiteral("60|30|10| 72,00|36,00|12,00|") << none << -1;
+        QTest::newRow("whole split") << QStringList{"50", "25", "25"} << QStringLiteral("50|25|25| 60,00|30,00|30,00|") << none << -1;
+        QTest::newRow("payer 2 too much") << QStringList{"60", "50"} << QStringLiteral("60|50|| 72,00|||")
+                                          << QStringLiteral("Omylom ste zadali nesprávny údaj. \rMôžete zadať maximálne 40 %") << 1;
+        QTest::newRow("payer 1 too much") << QStringList{"120"} << QStringLiteral("120||| |||")
+                                          << QStringLiteral("Omylom ste zadali nesprávny údaj. \rSkúste zadať údaj znovu.") << 0;
+    }
+    void stepsLeftWithoutAPriceRunWhenItComes()
+    {
+        QFETCH(QStringList, typed);
+        QFETCH(QString, after);
+        QFETCH(QString, refusal);
+        QFETCH(int, refusedSlot);
+        PayerShares s;
+        for (int i = 0; i < typed.size(); ++i) {
+            s.percent[i] = typed[i];
+            QCOMPARE(leave_share_percent(s, i, QString(), QString(), kSuffix), QString());
+        }
+        int refused = -1;
+        QCOMPARE(recompute_share_amounts(s, QStringLiteral("120,00"), kSuffix, &refused), refusal);
+        QCOMPARE(refused, refusedSlot);
+        QCOMPARE(shown(s), after);
+        if (refusal.isEmpty()) verify_adds_up(s, QStringLiteral("120,00"));
     }
 
     // An amount typed over stays as typed, at a new price and through later

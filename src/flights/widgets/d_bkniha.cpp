@@ -368,7 +368,7 @@ void Td_bkniha::gliderPrice()
 {
     if (ComboBox9->currentText().isEmpty()) {
         cena_za_vetron->clear();
-        sharesFollowPrice(glider, QString());
+        sharesFollowPrice(glider, QString(), QStringLiteral(" %."));
         return;
     }
     if (edit19->text().isEmpty()) return;
@@ -382,20 +382,20 @@ void Td_bkniha::gliderPrice()
     in.winchPrice = parse_decimal_text(cena_za_navijak->text());
     in.starts = Edit5->text().toInt();
     cena_za_vetron->setText(glider_leg_price(in).toDisplay(2));
-    sharesFollowPrice(glider, cena_za_vetron->text());
+    sharesFollowPrice(glider, cena_za_vetron->text(), QStringLiteral(" %."));
 }
 
 void Td_bkniha::towPrice()
 {
     if (ComboBox12->currentText().isEmpty()) {
         cena_za_vlecnu->clear();
-        sharesFollowPrice(tow, QString());
+        sharesFollowPrice(tow, QString(), QStringLiteral(" %"));
         return;
     }
     if (Edit25->text().isEmpty()) return;
     const Money hourly = hourly_price_of_item(ComboBox12->currentText()).value_or(Money());
     cena_za_vlecnu->setText(time_price(Edit25->text().toInt(), hourly).toDisplay(2));
-    sharesFollowPrice(tow, cena_za_vlecnu->text());
+    sharesFollowPrice(tow, cena_za_vlecnu->text(), QStringLiteral(" %"));
 }
 
 void Td_bkniha::takeoffLeft()

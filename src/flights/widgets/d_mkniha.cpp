@@ -212,7 +212,7 @@ void Td_mkniha::price()
         cena->setText(time_price(Edit19->text().toInt(), hourly).toDisplay(2));
     }
     // No amount of the old price stays behind: each share is taken anew.
-    sharesFollowPrice(payers, cena->text());
+    sharesFollowPrice(payers, cena->text(), QStringLiteral(" %"));
 }
 
 void Td_mkniha::rulesLeft()

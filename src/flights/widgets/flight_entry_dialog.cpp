@@ -175,11 +175,16 @@ void FlightEntryDialog::makePilotPayerOne(PayerSlotsUi &leg, const QString &numb
     leg.setShares(whole);
 }
 
-void FlightEntryDialog::sharesFollowPrice(PayerSlotsUi &leg, const QString &price)
+void FlightEntryDialog::sharesFollowPrice(PayerSlotsUi &leg, const QString &price, const QString &maxSuffix)
 {
     PayerShares s = leg.shares();
-    recompute_share_amounts(s, price);
+    int refused = -1;
+    const QString refusal = recompute_share_amounts(s, price, maxSuffix, &refused);
     leg.setShares(s);
+    if (!refusal.isEmpty() && refused >= 0) {
+        message(refusal);
+        refocus(leg.percent[refused]);
+    }
 }
 
 void FlightEntryDialog::followTakeoff(const QLineEdit *takeoff, const QLineEdit *landing, const MinutesSetter &setMinutes)

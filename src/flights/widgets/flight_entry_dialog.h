@@ -164,7 +164,9 @@ protected:
     static void makePilotPayerOne(PayerSlotsUi &leg, const QString &number, const QString &display, const QString &price);
     // The leg's amounts anew from their percentages after its price changed,
     // adding up to it; a price emptied empties them. Amounts typed over stay.
-    static void sharesFollowPrice(PayerSlotsUi &leg, const QString &price);
+    // A percentage left while there was no price is checked now: refused,
+    // its message is shown and its field takes the focus.
+    void sharesFollowPrice(PayerSlotsUi &leg, const QString &price, const QString &maxSuffix);
     using MinutesSetter = std::function<void(const QString &)>;
     // After the take-off time changed: the leg's minutes anew when the
     // landing is a time, emptied when it is no longer later.
