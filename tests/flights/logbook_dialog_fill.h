@@ -70,7 +70,9 @@ inline void fill_glider(Td_bkniha &d, bool aerotow)
     d.Timer1Timer();
 }
 
-inline void fill_motor(Td_mkniha &d)
+// A motor flight up to its times: aircraft 30, pilot 4, its price type
+// chosen, no price yet.
+inline void fill_motor_before_times(Td_mkniha &d)
 {
     d.Edit1->setText(QStringLiteral("2.6.2025"));
     d.leaveField(d.Edit1);
@@ -80,10 +82,15 @@ inline void fill_motor(Td_mkniha &d)
     d.leaveField(d.ComboBox3);
     d.Edit37->setText(QStringLiteral("2"));
     d.Edit38->setText(QStringLiteral("1"));
-    set_time(d, d.edit8, "8:00");
-    set_time(d, d.edit18, "9:30");
     d.Edit20->setText(QStringLiteral("1"));
     d.leaveField(d.ComboBox9);
+}
+
+inline void fill_motor(Td_mkniha &d)
+{
+    fill_motor_before_times(d);
+    set_time(d, d.edit8, "8:00");
+    set_time(d, d.edit18, "9:30");
     d.leaveField(d.payers.percent[0]);
     d.Timer1Timer();
 }

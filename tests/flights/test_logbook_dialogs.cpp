@@ -682,14 +682,7 @@ private slots:
         for (const char *second : {"", "50"}) {
             Script script;
             Td_mkniha d(club.db());
-            d.Edit1->setText(QStringLiteral("2.6.2025"));
-            d.leaveField(d.Edit1);
-            d.Edit2->setText(QStringLiteral("30"));
-            d.leaveField(d.ComboBox1);
-            d.Edit6->setText(QStringLiteral("4"));
-            d.leaveField(d.ComboBox3);
-            d.Edit20->setText(QStringLiteral("1"));
-            d.leaveField(d.ComboBox9);
+            fill_motor_before_times(d);
             QVERIFY(d.cena->text().isEmpty());
             QVERIFY(show_for_keyboard(d, d.payers.number[0]));
             QHash<QWidget *, QString> typed{{d.payers.percent[0], QStringLiteral("60")}, {d.payers.number[1], QStringLiteral("1")}};
