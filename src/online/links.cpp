@@ -13,7 +13,12 @@ namespace velmora {
 LinksFile::LinksFile(const QString &path) : path_(path)
 {
     QFile f(path);
-    if (f.open(QIODevice::ReadOnly)) read(f.readAll());
+    if (!f.exists()) return;
+    QByteArray bytes;
+    readable_ = f.open(QIODevice::ReadOnly);
+    if (readable_) bytes = f.readAll();
+    readable_ = readable_ && f.error() == QFileDevice::NoError;
+    if (readable_) read(bytes);
 }
 
 void LinksFile::read(const QByteArray &bytes)
@@ -84,6 +89,7 @@ bool LinksFile::saveSection(const QString &name, const QList<LinkItem> &items, Q
         if (refusal) *refusal = why;
         return false;
     };
+    if (!readable_) return refuse(QString::fromUtf8(kLinksNotSaved));
     QStringList texts;
     for (const LinkItem &item : items) {
         if (!item_writable(item.name, item.link) || item.name != item.name.trimmed() || item.link != item.link.trimmed())

@@ -28,9 +28,13 @@ struct LinkItem {
 class LinksFile {
 public:
     enum class Encoding { Utf8, Windows1250 };
-    // A missing or unreadable file reads as empty (UTF-8).
+    // A missing file reads as empty (UTF-8), and so does one that exists but
+    // could not be read, which then says so (readable()).
     explicit LinksFile(const QString &path);
     Encoding encoding() const { return encoding_; }
+    // False when the file is there but its lines could not be read: what it
+    // shows is not what it holds.
+    bool readable() const { return readable_; }
 
     // The section's "name=link" lines in file order, split at the first "=".
     QList<LinkItem> section(const QString &name) const;
@@ -38,7 +42,9 @@ public:
     // encoding and line ends; with no items the section goes. Every other
     // line keeps its bytes. Writes the whole file at once, and only when
     // every item reads back from it exactly as given; otherwise, or when the
-    // file could not be written, false with the user's message in *refusal.
+    // file could not be read or written, false with the user's message in
+    // *refusal: a file written from lines that were never read would lose
+    // every other section.
     bool saveSection(const QString &name, const QList<LinkItem> &items, QString *refusal = nullptr);
 
 private:
@@ -53,6 +59,7 @@ private:
 
     QString path_;
     Encoding encoding_ = Encoding::Utf8;
+    bool readable_ = true;
     QByteArray lineEnd_ = "\r\n";
     QList<Line> lines_;
 };
@@ -75,6 +82,9 @@ bool link_scheme_allowed(const QString &link);
 inline constexpr const char *kLinkRefused = "Odkaz nemožno otvoriť: povolené sú len adresy http, https a mailto.";
 
 inline constexpr const char *kLinksNotSaved = "Odkazy nemožno uložiť do súboru \"Links.ini\".";
+// The editor does not open on a file it could not read: saving what it would
+// show (nothing) would replace the section's links.
+inline constexpr const char *kLinksNotRead = "Odkazy nemožno prečítať zo súboru \"Links.ini\".";
 // %1 the characters, each shown with its number ("ñ (U+00F1)"), or the number
 // alone for one that shows nothing.
 inline constexpr const char *kLinksCharacterRefused = "Znak %1 nemožno uložiť do súboru \"Links.ini\".";

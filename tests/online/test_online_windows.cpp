@@ -2,6 +2,7 @@
 // the support label, the news memo, the site pages, the link menus and
 // their editor.
 #include <QAction>
+#include <QDir>
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
@@ -328,6 +329,57 @@ private slots:
         QCOMPARE(s.captions(links), (QStringList{"-", "Editor odkazov"}));
         QVERIFY(!s.dir.bytes("Links.ini").contains("WWW"));
         QCOMPARE(s.captions(weather), (QStringList{"-", "Editor odkazov"}));  // no such section
+    }
+
+    // A "Links.ini" that is there but cannot be read as the editor opens
+    // (here a folder in its place): the editor says so and closes, and what
+    // the user then does in it saves nothing, also once the file is back. It
+    // would otherwise show an empty section and replace the stored links.
+    void editor_on_unreadable_file()
+    {
+        Script script;
+        Shell s;
+        const QByteArray stored = "[METEO]\r\nm=https://m\r\n[WWW]\r\na=https://a\r\n";
+        s.writeLinks(stored);
+        QMenu weather, links;
+        shell_hooks().buildLinkMenus(&weather, &links);
+        const QString path = s.dir.file(QStringLiteral("Links.ini"));
+        const QString aside = path + QStringLiteral(".aside");
+        QVERIFY(QFile::rename(path, aside));
+        QVERIFY(QDir().mkdir(path));
+        int result = -1;
+        bool back = false;
+        ModalScript modal([&](QDialog &d) {
+            auto &e = static_cast<TfEditorOdkazu &>(d);
+            d.show();
+            back = QDir().rmdir(path) && QFile::rename(aside, path);
+            e.nameEdit()->setText(QStringLiteral("b"));
+            e.linkEdit()->setText(QStringLiteral("https://b"));
+            e.addButton()->click();
+            e.saveButton()->click();
+            const bool closed = QTest::qWaitFor([&] { return !d.isVisible(); }, 5000);
+            result = closed ? d.result() : -1;
+            return result;
+        });
+        s.item(links, "Editor odkazov")->trigger();
+        QVERIFY(back);
+        QCOMPARE(result, int(QDialog::Rejected));
+        QCOMPARE(script.texts(), QStringList{QString::fromUtf8(kLinksNotRead)});
+        QCOMPARE(s.dir.bytes("Links.ini"), stored);
+        QCOMPARE(s.captions(links), (QStringList{"a", "-", "Editor odkazov"}));
+
+        // Saving refuses a file it could not read instead of writing the
+        // one section over all the others.
+        QVERIFY(QFile::rename(path, aside));
+        QVERIFY(QDir().mkdir(path));
+        LinksFile unread(path);
+        QVERIFY(!unread.readable());
+        QString why;
+        QVERIFY(!save_links_section(unread, "WWW", {{"b", "https://b"}}, &why));
+        QCOMPARE(why, QString::fromUtf8(kLinksNotSaved));
+        QVERIFY(QDir().rmdir(path));
+        QVERIFY(QFile::rename(aside, path));
+        QCOMPARE(s.dir.bytes("Links.ini"), stored);
     }
 
     // A "Links.ini" of the old program, in windows-1250: the menus read it

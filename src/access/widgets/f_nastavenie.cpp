@@ -316,14 +316,20 @@ void TfNastavenie::FormActivate()
     RadioGroup1->button(kFilterCurrentYear)->setText(current_year_filter_item(current_date()));
     Button3->setEnabled(false);
     Button5->setEnabled(false);
-    showUsers();
     PageControl1->setCurrentIndex(0);
     const bool sidePanel = shell_hooks().sidePanelVisible ? shell_hooks().sidePanelVisible() : settings().zobrazit_na_ploche;
-    // The filter choice is part of the form.
+    // Every control holds its setting (the filter choice too) before anything
+    // is read: whatever read fails, the form never holds empty defaults.
     setForm(settings_form(settings(), sidePanel));
+    formFilled_ = true;
     // Whoever may not administer sees the login settings without changing them.
     CheckBox11->setEnabled(actor.canAdminister());
     SpinEdit5->setEnabled(actor.canAdminister());
+    // A users list that cannot be read closes the dialog (the kit's rule for
+    // a failed first showing).
+    showUsers();
+    // The airfields only offer choices: without them the two lists keep the
+    // stored texts, and the dialog stays open.
     guarded(QStringLiteral("letiská"), [this] {
         const QStringList airfields = pick_list_texts(club_, pick_kinds::kAirfields, false);
         for (QComboBox *c : {ComboBox1, ComboBox2}) fill_pick_list(c, airfields);
@@ -331,6 +337,7 @@ void TfNastavenie::FormActivate()
         ComboBox2->setCurrentText(settings().default_pristatie);
     });
     load_or_save_grid_layout(kSection, DBGrid1, false);
+    layoutLoaded_ = true;
     // Neither a saved layout nor anything else shows the key.
     DBGrid1->setColumnHidden(0, true);
     moveTo(0);
@@ -485,9 +492,14 @@ bool TfNastavenie::checkField(QWidget *field)
 
 void TfNastavenie::Button1Click() { accept(); }
 
-bool TfNastavenie::closingChecks() { return confirm_settings(program_, form(), current_actor()); }
+// A form never filled from the settings holds only the controls' defaults.
+bool TfNastavenie::closingChecks() { return formFilled_ && confirm_settings(program_, form(), current_actor()); }
 
-void TfNastavenie::closing(int) { load_or_save_grid_layout(kSection, DBGrid1, true); }
+void TfNastavenie::closing(int)
+{
+    // A layout never loaded would be saved over the one the user set.
+    if (layoutLoaded_) load_or_save_grid_layout(kSection, DBGrid1, true);
+}
 
 void TfNastavenie::Panel1Click()
 {
@@ -535,7 +547,7 @@ void TfNastavenie::Button5Click()
 bool run_settings_dialog(const Db &programDb, const Db &clubDb, QWidget *parent)
 {
     TfNastavenie dialog(programDb, clubDb, parent);
-    if (run_modal(dialog) != QDialog::Accepted) return false;
+    if (run_modal(dialog) != QDialog::Accepted || !dialog.formFilled()) return false;
     // The main window follows the settings first, so that the row written
     // holds the panels as they now show.
     if (shell_hooks().settingsConfirmed) shell_hooks().settingsConfirmed();

@@ -39,9 +39,12 @@ public:
     SettingsForm form() const;
 
     // The set-up on the first showing: the radio item of the current year,
-    // the users grid, the controls from the settings, the airfield lists,
-    // the grid's saved layout, the filter choice.
+    // the controls from the settings with the filter choice, the users grid,
+    // the airfield lists, the grid's saved layout.
     void FormActivate();
+    // Whether the controls were set from the settings; only such a form is
+    // ever copied into the settings and saved.
+    bool formFilled() const { return formFilled_; }
     void Button1Click();  // "Skončiť a zapísať"
     void Button3Click();  // "Pridať"
     void Button5Click();  // "Zmazať"
@@ -91,6 +94,8 @@ private:
     Db club_;
     ListModel *users_ = nullptr;
     int colour_ = 0;
+    bool formFilled_ = false;
+    bool layoutLoaded_ = false;
 };
 
 // Opens the settings dialog; on "Skončiť a zapísať" the main window follows

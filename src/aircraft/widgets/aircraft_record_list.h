@@ -76,7 +76,7 @@ void open_record_list(const Db &db, qint64 aircraftNumber, QWidget *parent)
 {
     if (!aircraft_right_granted()) return;
     List w(db, aircraftNumber, parent);
-    w.reopen();
+    if (!w.reopen()) return;
     ensure_current_row(w.grid());
     run_modal(w);
 }

@@ -570,8 +570,9 @@ Tz_cena_PHM::Tz_cena_PHM(const Db &db, qint64 fuelTypeId, QWidget *parent)
     model()->setKeyField(QStringLiteral("id_cena_PHM"));
     setBaseQuery(q.baseSql, {fuelTypeId});
     setOrder(q.order);
+    // The list is read here, through typeChanged, once: a second reading
+    // would tell its failure twice.
     Edit1->setText(QString::number(fuelTypeId));
-    typeChanged();
 }
 
 void Tz_cena_PHM::typeChanged()
@@ -647,6 +648,7 @@ void open_fuel_price_list(const Db &db, QWidget *parent)
         return;
     }
     Tz_cena_PHM w(db, *lowest, parent);
+    if (w.readFailed()) return;
     run_modal(w);
 }
 
@@ -695,7 +697,7 @@ void open_refuelling_list(QWidget *parent)
 {
     if (!fuel_right_granted()) return;
     Tz_PHM w(Db(QString::fromLatin1(kClubConnection)), parent);
-    w.reopen();
+    if (!w.reopen()) return;
     ensure_current_row(w.grid());
     run_modal(w);
 }
@@ -704,7 +706,7 @@ void open_deliveries_list(QWidget *parent)
 {
     if (!fuel_right_granted()) return;
     Tz_tankovania w(Db(QString::fromLatin1(kClubConnection)), parent);
-    w.reopen();
+    if (!w.reopen()) return;
     ensure_current_row(w.grid());
     run_modal(w);
 }

@@ -142,7 +142,10 @@ bool Tz_cena::event(QEvent *e)
 void open_price_list(const Db &db, qint64 aircraftNumber, QWidget *parent)
 {
     Tz_cena w(db, parent);
+    // Both the list the window opens with and the aircraft's own are read.
+    if (w.readFailed()) return;
     w.showAircraft(aircraftNumber);
+    if (w.readFailed()) return;
     run_modal(w);
 }
 

@@ -247,7 +247,7 @@ void open_aircraft_list(QWidget *parent)
 {
     if (!aircraft_right_granted()) return;
     Tz_lietadlo w(Db(QString::fromLatin1(kClubConnection)), parent);
-    w.reopen();
+    if (!w.reopen()) return;
     ensure_current_row(w.grid());
     run_modal(w);
 }

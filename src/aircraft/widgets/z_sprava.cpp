@@ -88,8 +88,12 @@ void check_deadlines(QWidget *parent)
     close_deadlines_window();
     auto *w = new Tz_sprava(Db(QString::fromLatin1(kClubConnection)), overview.interval, run.days, parent);
     w->setAttribute(Qt::WA_DeleteOnClose);
+    // The items written cannot be read back: the overview is not shown empty.
+    if (!w->reopen()) {
+        delete w;
+        return;
+    }
     open_overview() = w;
-    w->reopen();
     hide_key_column(w->grid(), kKey);
     ensure_current_row(w->grid());
     // A window of its parent stands in front of it. At the start the main

@@ -92,11 +92,20 @@ void EntryDialog::showEvent(QShowEvent *event)
     QDialog::showEvent(event);
     if (shownOnce_) return;
     shownOnce_ = true;
-    guarded(QStringLiteral("aktivácia"), [this] { firstShow(); });
+    if (guarded(QStringLiteral("aktivácia"), [this] { firstShow(); })) return;
+    firstShowFailed_ = true;
+    // Closed once the showing is over: a modal run's event loop starts after
+    // the show, and would wait for a dialog already closed inside it.
+    QTimer::singleShot(0, this, [this] {
+        if (isVisible()) reject();
+    });
 }
 
 void EntryDialog::done(int result)
 {
+    // What the dialog shows is not what is stored: confirming it would store
+    // its defaults over what it could not read.
+    if (firstShowFailed_) result = QDialog::Rejected;
     if (result == QDialog::Accepted) {
         bool mayClose = false;
         guarded(QStringLiteral("FormCloseQuery"), [&] {

@@ -3,7 +3,10 @@
 // aircraft, a price, a flight...). It gives each the same behaviour:
 // - the one-time set-up on the first showing only (Qt shows a dialog again
 //   after every message box, and redoing the set-up there would undo what the
-//   user chose meanwhile);
+//   user chose meanwhile); a dialog whose set-up failed (a read that found
+//   the database out of reach) has told why and closes as cancelled, never
+//   confirmed: it would offer its empty defaults to be stored over what it
+//   could not read;
 // - Enter moves the focus to the next control, each field taking only its
 //   keys; on a focused button Enter presses it;
 // - the check made when a field is left, which may send the focus back (seen
@@ -37,6 +40,9 @@ public:
     // Runs the check of a field as when the focus leaves it; the focus
     // leaving a field calls it, and tests call it directly.
     void leaveField(QWidget *field);
+    // Whether the set-up of the first showing failed: the dialog closes as
+    // cancelled, and confirming it cancels it (run_modal answers Rejected).
+    bool firstShowFailed() const { return firstShowFailed_; }
 
 public slots:
     // Confirming runs the closing check first: a refusal keeps the dialog
@@ -58,15 +64,17 @@ protected:
     void layOutWithButtons(QLayout *fields);
     // Whether the first showing (and its set-up) is over.
     bool shownOnce() const { return shownOnce_; }
-    // The kit's slot guard under this dialog's name.
-    void guarded(const QString &label, const std::function<void()> &body) { velmora::guarded(this, label, body); }
+    // The kit's slot guard under this dialog's name; true when body ran to
+    // its end.
+    bool guarded(const QString &label, const std::function<void()> &body) { return velmora::guarded(this, label, body); }
     // Puts the focus into the field once the current event is done.
     void refocus(QWidget *field);
     void message(const QString &text);
     bool question(const QString &text, const QString &caption);
 
     // --- what a dialog fills in -------------------------------------------
-    // The one-time set-up, on the first showing.
+    // The one-time set-up, on the first showing. A failure (an exception)
+    // closes the dialog as cancelled once its message has been shown.
     virtual void firstShow() {}
     // The check made when a field is left: false sends the focus back to it.
     // A check that wants the focus elsewhere calls refocus itself.
@@ -97,6 +105,7 @@ private:
     QPushButton *confirm_ = nullptr;
     QPushButton *cancel_ = nullptr;
     bool shownOnce_ = false;
+    bool firstShowFailed_ = false;
     bool inLeave_ = false;
 };
 

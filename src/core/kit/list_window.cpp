@@ -228,6 +228,7 @@ void ListWindow::applyLayout(const Layout &l)
 
 void ListWindow::requery()
 {
+    readFailed_ = true;
     query_.attach(db_);
     const int count = query_.count(db_);
 
@@ -242,6 +243,7 @@ void ListWindow::requery()
     if (model_->rowCount() > 0) grid_->setCurrentIndex(model_->index(0, firstVisibleColumn()));
     count_ = count;
     open_ = true;
+    readFailed_ = false;
     emit reopened();
     onTimer();
 }

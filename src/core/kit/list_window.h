@@ -83,6 +83,11 @@ public:
     bool locate(const QString &keyField, const QVariant &key);
     int recordCount() const { return count_; }
     bool isOpen() const { return open_; }
+    // Whether the list's last reading failed, so that it shows none of the
+    // rows it should: a window whose set-up reads its list is not opened
+    // then (its opener stops, the user told), never shown empty as if the
+    // list had no rows.
+    bool readFailed() const { return readFailed_; }
     // The distinct non-empty values of a field in the list's current order
     // (for a filter panel's value list): display text and stored value.
     QList<std::pair<QString, QVariant>> distinctValues(const QString &field) const;
@@ -252,6 +257,7 @@ private:
     bool emptyFilterKeepsList_ = false;
     int count_ = 0;
     bool open_ = false;
+    bool readFailed_ = false;
     bool layoutLoaded_ = false;
     bool shownOnce_ = false;
     bool accountExport_ = false;

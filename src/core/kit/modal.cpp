@@ -13,6 +13,7 @@
 
 #include "core/base/interaction.h"
 #include "core/db/db.h"
+#include "core/kit/entry_dialog.h"
 #include "core/kit/entry_keys.h"
 
 namespace velmora {
@@ -34,7 +35,11 @@ int run_modal(QDialog &dialog)
     // script walking a dialog that opens side windows) would otherwise
     // destroy itself mid-call.
     const ModalRunner runner = modal_runner();
-    return runner(dialog);
+    const int result = runner(dialog);
+    // Whatever closed it, a dialog that could not read what it shows was
+    // not confirmed: its opener must not store its defaults.
+    if (const auto *entry = qobject_cast<const EntryDialog *>(&dialog); entry && entry->firstShowFailed()) return QDialog::Rejected;
+    return result;
 }
 
 int caption_width(const QWidget &window)

@@ -12,7 +12,8 @@ using ModalRunner = std::function<int(QDialog &)>;
 ModalRunner &modal_runner();
 // Runs the dialog through the installed runner, first widened where its
 // caption would not fit the title bar (fit_caption); Enter on a focused
-// button presses it (set_enter_presses_buttons).
+// button presses it (set_enter_presses_buttons). An entry dialog whose first
+// showing failed to read what it shows comes back Rejected.
 int run_modal(QDialog &dialog);
 
 // The width a window needs for its caption to show whole in the title bar:

@@ -193,6 +193,7 @@ void show_logbook_window(const Db &db, qint64 member, int kniha, QWidget *parent
         return;
     }
     Tz_zapisnik window(db, member, kniha, parent);
+    if (window.readFailed()) return;
     run_modal(window);
 }
 

@@ -6,6 +6,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QTimer>
 #include <QTreeWidget>
 
 #include "core/base/interaction.h"
@@ -94,6 +95,16 @@ void TfEditorOdkazu::showEvent(QShowEvent *event)
     if (loaded_) return;
     loaded_ = true;
     const LinksFile links(file_);
+    if (!links.readable()) {
+        show_message_box(QString::fromUtf8(kLinksNotRead), QString(), kError);
+        // Closed once the showing is over, when a modal run's loop has begun.
+        QTimer::singleShot(0, this, [this] {
+            if (isVisible()) reject();
+        });
+        readFailed_ = true;
+        bUlozit->setEnabled(false);
+        return;
+    }
     model_ = LinksEditorModel(read_links_section(links, section_), links.encoding());
     showItems(-1);
 }
@@ -150,6 +161,7 @@ void TfEditorOdkazu::move(bool up)
 
 void TfEditorOdkazu::save()
 {
+    if (readFailed_) return;
     LinksFile links(file_);
     QString why;
     if (!save_links_section(links, section_, model_.items(), &why)) show_message_box(why, QString(), kError);

@@ -45,6 +45,8 @@ private:
     QString section_;
     LinksEditorModel model_;
     bool loaded_ = false;
+    // The file could not be read on the first showing: nothing is saved.
+    bool readFailed_ = false;
     QTreeWidget *lvPolozky;
     QLineEdit *eNazov;
     QLineEdit *eOdkaz;

@@ -4,8 +4,10 @@
 #include <QGroupBox>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QTimer>
 #include <QToolButton>
 #include <QVBoxLayout>
+#include <optional>
 #include <stdexcept>
 #include <tuple>
 
@@ -14,6 +16,7 @@
 #include "core/kit/modal.h"
 #include "core/kit/speed_button.h"
 #include "support/keyboard_walk.h"
+#include "support/modal_script.h"
 #include "support/tab_chain.h"
 #include "support/test_support.h"
 
@@ -45,7 +48,9 @@ public:
     int firstShows = 0;
     QStringList left;
     bool failInCheck = false;
+    bool failInFirstShow = false;
     bool checksPass = true;
+    int closingCheckRuns = 0;
     QString refusal;
     QList<int> closings;
 
@@ -53,6 +58,7 @@ protected:
     void firstShow() override
     {
         ++firstShows;
+        if (failInFirstShow) throw DbError(QStringLiteral("SELECT"), QStringLiteral("connection lost"), false, false, true);
         number->setText(QStringLiteral("1"));
     }
     bool checkField(QWidget *field) override
@@ -61,7 +67,11 @@ protected:
         if (failInCheck) throw DbError(QStringLiteral("SELECT"), QStringLiteral("disk I/O error"));
         return field != number || number->text() != u"13";
     }
-    bool closingChecks() override { return checksPass; }
+    bool closingChecks() override
+    {
+        ++closingCheckRuns;
+        return checksPass;
+    }
     QString closingRefusal() const override { return refusal; }
     void closing(int result) override { closings << result; }
 
@@ -462,6 +472,52 @@ private slots:
         QCOMPARE(out.size(), 2);
         QVERIFY2(out[0].startsWith(QStringLiteral("d_stlpce Tab goes box note time")), qPrintable(out[0]));
         QVERIFY2(out[1].startsWith(QStringLiteral("d_stlpce Enter goes box note time")), qPrintable(out[1]));
+    }
+
+    // A dialog whose set-up on the first showing failed (the database out of
+    // reach) tells it once and is cancelled however it is run: by the real
+    // modal loop it closes by itself; a confirmation pressed or answered
+    // anyway cancels it, with no closing check run.
+    void aFailedFirstShowingCancels_data()
+    {
+        QTest::addColumn<QString>("run");
+        QTest::newRow("modal loop") << QStringLiteral("exec");
+        QTest::newRow("Potvrdiť pressed") << QStringLiteral("press");
+        QTest::newRow("answered Accepted") << QStringLiteral("answer");
+    }
+    void aFailedFirstShowingCancels()
+    {
+        QFETCH(QString, run);
+        test::Script script;
+        SmallDialog d;
+        d.failInFirstShow = true;
+        bool stuck = false;
+        std::optional<test::ModalScript> scripted;
+        if (run == u"exec") {
+            // Ends a loop that would otherwise wait for a human.
+            QTimer::singleShot(5000, &d, [&] {
+                stuck = true;
+                d.hide();
+            });
+        } else {
+            scripted.emplace([&](QDialog &dialog) {
+                dialog.show();
+                if (run == u"answer") return int(QDialog::Accepted);
+                d.number->setText(QStringLiteral("7"));
+                d.confirm->click();
+                return dialog.result();
+            });
+        }
+        QCOMPARE(run_modal(d), int(QDialog::Rejected));
+        QVERIFY(!stuck);
+        QVERIFY(d.firstShowFailed());
+        QCOMPARE(script.texts(), QStringList{QString::fromUtf8(kConnectionLostText)});
+        QVERIFY(script.errors.isEmpty());
+        QCOMPARE(d.closingCheckRuns, 0);
+        // Closed once the events of its showing are done, and only once.
+        QCoreApplication::processEvents();
+        QVERIFY(!d.isVisible());
+        QCOMPARE(d.closings, QList<int>{QDialog::Rejected});
     }
 
     void aFailingClosingCheckKeepsTheDialogOpen()
