@@ -203,6 +203,25 @@ QString leave_share_percent(PayerShares &s, int slot, const QString &price, cons
     return run_share_step(s, slot, price, maxSuffix);
 }
 
+QString payer_total_refusal(PaidLeg leg, Money price, const std::array<Money, 4> &amounts)
+{
+    Money total;
+    bool charged = false;
+    for (const Money &a : amounts) {
+        const Money cents = a.rounded(2);
+        total += cents;
+        charged = charged || cents.isPositive();
+    }
+    const Money cost = price.rounded(2);
+    if (!charged || total == cost) return {};
+    static const QString payers[] = {QStringLiteral("Sumy platiteľov vetroňa"), QStringLiteral("Sumy platiteľov vlečného lietadla"),
+                                     QStringLiteral("Sumy platiteľov")};
+    static const QString prices[] = {QStringLiteral("cene za vetroň"), QStringLiteral("cene za vlečnú"), QStringLiteral("cene letu")};
+    const int i = static_cast<int>(leg);
+    return QStringLiteral("%1 spolu (%2) sa nerovnajú %3 (%4).\rOpravte, prosím, sumy platiteľov tak, aby spolu dali cenu.")
+        .arg(payers[i], amount_text(total), prices[i], amount_text(cost));
+}
+
 QString recompute_share_amounts(PayerShares &s, const QString &price, const QString &maxSuffix, int *refusedSlot)
 {
     if (price.isEmpty()) {

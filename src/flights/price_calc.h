@@ -86,4 +86,14 @@ QString leave_share_percent(PayerShares &shares, int slot, const QString &price,
 QString recompute_share_amounts(PayerShares &shares, const QString &price, const QString &maxSuffix = QStringLiteral(" %"),
                                 int *refusedSlot = nullptr);
 
+// The legs whose payers pay for one price each.
+enum class PaidLeg { Glider, Tow, Motor };
+
+// A leg's payers are charged (an amount above zero) but their amounts, each
+// to the cent as recorded, do not add up to the leg's price, also to the
+// cent: the refusal naming the leg, to be told before the flight is stored.
+// "" when they add up, or when nobody pays anything (the flight recorded
+// without a payment).
+QString payer_total_refusal(PaidLeg leg, Money price, const std::array<Money, 4> &amounts);
+
 }  // namespace velmora

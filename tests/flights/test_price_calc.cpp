@@ -452,6 +452,22 @@ private slots:
         leave_share_percent(later, 0, QStringLiteral("20,00"), kMinutes, kSuffix);
         QCOMPARE(shown(later), QStringLiteral("70|30|| 14,00|6,00||"));
     }
+
+    // The refusal names the leg and says what its payers pay against its price.
+    void payerTotalRefusalNamesTheLeg()
+    {
+        const std::array<Money, 4> amounts = {m("10"), m("14"), Money(), Money()};
+        const QString advice = QStringLiteral("\rOpravte, prosím, sumy platiteľov tak, aby spolu dali cenu.");
+        QCOMPARE(payer_total_refusal(PaidLeg::Glider, m("28"), amounts),
+                 QStringLiteral("Sumy platiteľov vetroňa spolu (24,00) sa nerovnajú cene za vetroň (28,00).") + advice);
+        QCOMPARE(payer_total_refusal(PaidLeg::Tow, m("28"), amounts),
+                 QStringLiteral("Sumy platiteľov vlečného lietadla spolu (24,00) sa nerovnajú cene za vlečnú (28,00).") + advice);
+        QCOMPARE(payer_total_refusal(PaidLeg::Motor, m("28"), amounts),
+                 QStringLiteral("Sumy platiteľov spolu (24,00) sa nerovnajú cene letu (28,00).") + advice);
+        // Each amount counts as recorded, to the cent.
+        QCOMPARE(payer_total_refusal(PaidLeg::Motor, m("24.004"), {m("10.004"), m("14.004"), Money(), Money()}), QString());
+        QCOMPARE(payer_total_refusal(PaidLeg::Motor, m("0"), {}), QString());
+    }
 };
 
 VELMORA_TEST_MAIN(TestPriceCalc)
