@@ -203,6 +203,16 @@ QString leave_share_percent(PayerShares &s, int slot, const QString &price, cons
     return run_share_step(s, slot, price, maxSuffix);
 }
 
+void leave_share_amount(PayerShares &s, int slot, const QString &price)
+{
+    if (slot < 0 || slot > 3) return;
+    // A text that is no amount stays as typed: the recording names it.
+    const QString typed = s.amount[slot].trimmed();
+    if (!typed.isEmpty() && !Money::isBeyondBound(typed))
+        if (const auto value = Money::tryParse(typed)) s.amount[slot] = amount_text(value->rounded(2));
+    if (!price.isEmpty()) fill_amounts(s, price);
+}
+
 QString payer_total_refusal(PaidLeg leg, Money price, const std::array<Money, 4> &amounts)
 {
     Money total;

@@ -76,6 +76,13 @@ struct PayerShares {
 // "maximálne" message (" %." on the glider leg, " %" on the tow and motor).
 QString leave_share_percent(PayerShares &shares, int slot, const QString &price, const QString &minutes, const QString &maxSuffix);
 
+// Leaving slot's amount field (0-based) with the leg's price: a typed amount
+// shows as the program writes amounts ("70" as "70,00"), and the slot that
+// completes 100 % takes the price less every other amount at once, typed
+// ones included, so what is recorded never depends on which fields are
+// passed afterwards. Without a price only the amount's form changes.
+void leave_share_amount(PayerShares &shares, int slot, const QString &price);
+
 // Every amount the program computed anew from its percentage at a new price
 // (a slot without one is emptied; without a price every computed amount
 // is); amounts typed over stay. Steps whose percentages changed while there
