@@ -99,6 +99,15 @@ PayerCharges payer_charges(const FlightPayers &payers, bool towLeg)
     return charges;
 }
 
+// The last gate for what the dialog's closing check tells: a leg's charges
+// add up to its price, or nobody pays for it.
+void require_payers_add_up(PaidLeg leg, Money price, const PayerCharges &payers)
+{
+    std::array<Money, 4> amounts;
+    for (int i = 0; i < 4; ++i) amounts[i] = payers[i].amount.value_or(Money());
+    if (const QString refusal = payer_total_refusal(leg, price, amounts); !refusal.isEmpty()) refuse(refusal);
+}
+
 // A leg is paid for when any of its payers, in cash or from the account, has
 // an amount above zero.
 bool leg_charged(const PayerCharges &payers)
@@ -219,6 +228,7 @@ TowPlan plan_tow(const TowLegEntry &t, const QDate &date)
     p.starts = optional_int(t.starts, QStringLiteral("Počet štartov vlečného lietadla"));
     p.price = amount_of(t.price, QStringLiteral("Cena za vlečné lietadlo")).rounded(2);
     p.payers = payer_charges(t.payers, true);
+    require_payers_add_up(PaidLeg::Tow, p.price, p.payers);
     p.charged = leg_charged(p.payers);
     return p;
 }
@@ -241,7 +251,7 @@ struct CrewLeg {
 };
 
 template <class Entry>
-CrewLeg plan_crew_leg(const Entry &e, int book)
+CrewLeg plan_crew_leg(const Entry &e, int book, PaidLeg paid)
 {
     CrewLeg c;
     c.date = flight_date(e.date);
@@ -271,6 +281,7 @@ CrewLeg plan_crew_leg(const Entry &e, int book)
     c.task = optional_int(e.taskId, QStringLiteral("Úloha"));
     c.skupina = optional_int(e.groupId, QStringLiteral("ID skupiny"));
     c.payers = payer_charges(e.payers, false);
+    require_payers_add_up(paid, c.price, c.payers);
     c.charged = leg_charged(c.payers);
     return c;
 }
@@ -286,7 +297,7 @@ struct GliderPlan {
 GliderPlan plan_glider_flight(const GliderFlightEntry &e)
 {
     GliderPlan g;
-    g.crew = plan_crew_leg(e, 0);
+    g.crew = plan_crew_leg(e, 0, PaidLeg::Glider);
     g.starts = required_int(e.starts, QStringLiteral("Počet štartov"));
     g.launch = optional_int(e.launchMethodId, QStringLiteral("Spôsob štartu"));
     g.km = optional_int(e.distanceKm, QStringLiteral("Nálet km"));
@@ -305,7 +316,7 @@ struct MotorPlan {
 
 MotorPlan plan_motor_flight(const MotorFlightEntry &e)
 {
-    return {plan_crew_leg(e, 1), optional_int(e.starts, QStringLiteral("Počet štartov")), e.rules};
+    return {plan_crew_leg(e, 1, PaidLeg::Motor), optional_int(e.starts, QStringLiteral("Počet štartov")), e.rules};
 }
 
 // The rows an entry names must exist -------------------------------------

@@ -33,8 +33,9 @@
 // amount of a payer goes to his payment row, his cash-book row and his
 // balance. The flight is refused (error report, nothing written, the text in
 // Slovak naming the field) when a date, number, time or amount cannot be
-// read, when a payer's amount is below zero, or when a member, aircraft or
-// code row it names does not exist.
+// read, when a payer's amount is below zero, when a leg's amounts do not add
+// up to its price while anyone pays for it (payer_total_refusal), or when a
+// member, aircraft or code row it names does not exist.
 #include <QString>
 #include <array>
 #include <optional>

@@ -1,6 +1,7 @@
 #include "flights/logbook_checks.h"
 
 #include "core/base/value_texts.h"
+#include "flights/price_calc.h"
 
 namespace velmora {
 
@@ -15,6 +16,17 @@ bool same_person_twice(const QStringList &numbers)
     for (const QString &n : numbers)
         if (!blank(n)) given << n.trimmed();
     return given.removeDuplicates() > 0;
+}
+
+// The leg's payers against its price, as the recording reads them. A leg
+// without a price is told by its own check.
+void check_payers(QStringList &refusals, PaidLeg leg, const QString &price, const FlightPayers &payers)
+{
+    if (blank(price)) return;
+    std::array<Money, 4> amounts;
+    for (int i = 0; i < 4; ++i) amounts[i] = parse_decimal_text(payers[i].amount);
+    const QString refusal = payer_total_refusal(leg, parse_decimal_text(price), amounts);
+    if (!refusal.isEmpty()) refusals << refusal;
 }
 
 const QString kSamePersons =
@@ -46,6 +58,8 @@ QStringList glider_entry_refusals(const GliderFlightEntry &e)
         refusals << QStringLiteral(
             "Výpočet letu prebehol s cenou 0,00. \rPrejdite všetky polia formulára klávesou TAB a prepočítajte, "
             "prosím, formulár.");
+    check_payers(refusals, PaidLeg::Glider, e.price, e.payers);
+    if (aerotow && e.tow) check_payers(refusals, PaidLeg::Tow, e.tow->price, e.tow->payers);
     return refusals;
 }
 
@@ -53,6 +67,7 @@ QStringList motor_entry_refusals(const MotorFlightEntry &e)
 {
     QStringList refusals;
     if (same_person_twice({e.pilotNumber, e.secondPersonNumber})) refusals << kSamePersons;
+    check_payers(refusals, PaidLeg::Motor, e.price, e.payers);
     return refusals;
 }
 

@@ -203,6 +203,35 @@ QString leave_share_percent(PayerShares &s, int slot, const QString &price, cons
     return run_share_step(s, slot, price, maxSuffix);
 }
 
+void leave_share_amount(PayerShares &s, int slot, const QString &price)
+{
+    if (slot < 0 || slot > 3) return;
+    // A text that is no amount stays as typed: the recording names it.
+    const QString typed = s.amount[slot].trimmed();
+    if (!typed.isEmpty() && !Money::isBeyondBound(typed))
+        if (const auto value = Money::tryParse(typed)) s.amount[slot] = amount_text(value->rounded(2));
+    if (!price.isEmpty()) fill_amounts(s, price);
+}
+
+QString payer_total_refusal(PaidLeg leg, Money price, const std::array<Money, 4> &amounts)
+{
+    Money total;
+    bool charged = false;
+    for (const Money &a : amounts) {
+        const Money cents = a.rounded(2);
+        total += cents;
+        charged = charged || cents.isPositive();
+    }
+    const Money cost = price.rounded(2);
+    if (!charged || total == cost) return {};
+    static const QString payers[] = {QStringLiteral("Sumy platiteľov vetroňa"), QStringLiteral("Sumy platiteľov vlečného lietadla"),
+                                     QStringLiteral("Sumy platiteľov")};
+    static const QString prices[] = {QStringLiteral("cene za vetroň"), QStringLiteral("cene za vlečnú"), QStringLiteral("cene letu")};
+    const int i = static_cast<int>(leg);
+    return QStringLiteral("%1 spolu (%2) sa nerovnajú %3 (%4).\rOpravte, prosím, sumy platiteľov tak, aby spolu dali cenu.")
+        .arg(payers[i], amount_text(total), prices[i], amount_text(cost));
+}
+
 QString recompute_share_amounts(PayerShares &s, const QString &price, const QString &maxSuffix, int *refusedSlot)
 {
     if (price.isEmpty()) {

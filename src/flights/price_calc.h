@@ -76,6 +76,13 @@ struct PayerShares {
 // "maximálne" message (" %." on the glider leg, " %" on the tow and motor).
 QString leave_share_percent(PayerShares &shares, int slot, const QString &price, const QString &minutes, const QString &maxSuffix);
 
+// Leaving slot's amount field (0-based) with the leg's price: a typed amount
+// shows as the program writes amounts ("70" as "70,00"), and the slot that
+// completes 100 % takes the price less every other amount at once, typed
+// ones included, so what is recorded never depends on which fields are
+// passed afterwards. Without a price only the amount's form changes.
+void leave_share_amount(PayerShares &shares, int slot, const QString &price);
+
 // Every amount the program computed anew from its percentage at a new price
 // (a slot without one is emptied; without a price every computed amount
 // is); amounts typed over stay. Steps whose percentages changed while there
@@ -85,5 +92,15 @@ QString leave_share_percent(PayerShares &shares, int slot, const QString &price,
 // to 100 counts as the one its steps ran on.
 QString recompute_share_amounts(PayerShares &shares, const QString &price, const QString &maxSuffix = QStringLiteral(" %"),
                                 int *refusedSlot = nullptr);
+
+// The legs whose payers pay for one price each.
+enum class PaidLeg { Glider, Tow, Motor };
+
+// A leg's payers are charged (an amount above zero) but their amounts, each
+// to the cent as recorded, do not add up to the leg's price, also to the
+// cent: the refusal naming the leg, to be told before the flight is stored.
+// "" when they add up, or when nobody pays anything (the flight recorded
+// without a payment).
+QString payer_total_refusal(PaidLeg leg, Money price, const std::array<Money, 4> &amounts);
 
 }  // namespace velmora

@@ -12,6 +12,7 @@
 #include "members/cashbook.h"
 #include "members/member_records.h"
 #include "support/club_fixtures.h"
+#include "support/flight_entries.h"
 #include "support/test_support.h"
 
 using namespace velmora;
@@ -75,8 +76,8 @@ Entry flight_entry(QRandomGenerator &rng, const QString &pilot, qint64 aircraft,
     e.pilotDisplay = QStringLiteral("Člen%1 Ján").arg(pilot);
     e.starts = QStringLiteral("1");
     e.minutes = QString::number(5 + rng.bounded(300));
-    e.price = typed_amount(rng, 2);
     e.payers = random_payers(rng, decimals);
+    e.price = paid_in_all(e.payers);
     return e;
 }
 
@@ -94,9 +95,9 @@ GliderFlightEntry glider_entry(QRandomGenerator &rng, const QString &pilot, int 
     t.registration = QStringLiteral("OM-MAA");
     t.pilotNumber = member_of(rng);
     t.minutes = QString::number(5 + rng.bounded(15));
-    t.price = typed_amount(rng, 2);
     t.starts = QStringLiteral("1");
     t.payers = random_payers(rng, decimals);
+    t.price = paid_in_all(t.payers);
     e.tow = t;
     return e;
 }

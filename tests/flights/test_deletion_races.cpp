@@ -223,6 +223,7 @@ qint64 record_aerotow(const Db &db)
 {
     GliderFlightEntry e = aerotow_flight();
     e.payers[1] = {QStringLiteral("4"), QStringLiteral("7,25"), false};
+    e.price = paid_in_all(e.payers);
     if (!add_glider_logbook_flight(db, e)) qFatal("aerotow not recorded");
     return last_key(db, QStringLiteral("SELECT max(id_let) FROM let WHERE kniha = 0"));
 }
@@ -236,6 +237,7 @@ qint64 record_motor_flight(const Db &db)
     e.minutes = QStringLiteral("74");
     e.payers[1] = {QStringLiteral("2"), QStringLiteral("20,00"), true};
     e.payers[2] = {QStringLiteral("1"), QStringLiteral("5,00"), false};
+    e.price = paid_in_all(e.payers);
     if (!add_motor_logbook_flight(db, e)) qFatal("motor flight not recorded");
     return last_key(db, QStringLiteral("SELECT max(id_let) FROM let WHERE kniha = 1"));
 }

@@ -159,8 +159,8 @@ private slots:
                                                   << "100.000";
         QTest::newRow("payer 1 at zero alone") << QStringList{"0,00", "", "", ""} << both << false << 0 << 0 << "100.000"
                                                << "100.000";
-        QTest::newRow("payer 1 at zero, payer 2 pays") << QStringList{"0,00", "10,00", "", ""} << both << true << 2 << 1 << "100.000"
-                                                       << "90.000";
+        QTest::newRow("payer 1 at zero, payer 2 pays") << QStringList{"0,00", "40,00", "", ""} << both << true << 2 << 1 << "100.000"
+                                                       << "60.000";
         QTest::newRow("payer 2 in cash") << QStringList{"30,00", "10,00", "", ""} << QList<bool>{true, false, false, false} << true << 2
                                          << 1 << "70.000"
                                          << "100.000";
@@ -340,7 +340,7 @@ private slots:
         seed_flying_club(db);
         Script script;
         GliderFlightEntry e = glider_flight();
-        e.payers[0].amount = typed;
+        e.price = e.payers[0].amount = typed;
         QVERIFY(add_glider_logbook_flight(db, e));
         QVERIFY(script.errors.isEmpty());
         const Money amount = Money::parse(charged);
@@ -370,6 +370,7 @@ private slots:
         QTest::newRow("tow pilot") << GliderChange([](GliderFlightEntry &e) { e.tow->pilotNumber = QStringLiteral("96"); })
                                    << "Pilot vlečného lietadla číslo 96 sa v databáze nenachádza.";
         QTest::newRow("cash payer") << GliderChange([](GliderFlightEntry &e) {
+            e.payers[0].amount = QStringLiteral("35,00");
             e.payers[1] = {QStringLiteral("95"), QStringLiteral("5,00"), false};
         }) << "Platiteľ \"za let platí 2.\" číslo 95 sa v databáze nenachádza.";
         QTest::newRow("tow payer at zero") << GliderChange([](GliderFlightEntry &e) {
@@ -387,6 +388,15 @@ private slots:
             e.payers[0].amount = QStringLiteral("10,00");
             e.payers[1] = {QStringLiteral("2"), QStringLiteral("-10,00"), true};
         }) << "Suma platiteľa \"za let platí 2.\" je záporná.\rZadajte sumu 0 alebo väčšiu, prosím.";
+        // The last gate for the closing check: a leg's payers add up to its
+        // price, each amount to the cent as charged.
+        QTest::newRow("glider payers short") << GliderChange([](GliderFlightEntry &e) {
+            e.payers[0].amount = QStringLiteral("10,00");
+            e.payers[1] = {QStringLiteral("2"), QStringLiteral("14,00"), true};
+        }) << payers_refusal_text(PaidLeg::Glider, "24,00", "40,00");
+        QTest::newRow("tow payer above the price")
+            << GliderChange([](GliderFlightEntry &e) { e.tow->payers[0].amount = QStringLiteral("12,005"); })
+            << payers_refusal_text(PaidLeg::Tow, "12,01", "12,00");
         QTest::newRow("negative tow share in cash") << GliderChange([](GliderFlightEntry &e) {
             e.tow->payers[3] = {QStringLiteral("4"), QStringLiteral("-0,01"), false};
         }) << "Suma platiteľa vlečného lietadla \"za let platí 4.\" je záporná.\rZadajte sumu 0 alebo väčšiu, prosím.";
@@ -443,6 +453,9 @@ private slots:
         QTest::newRow("cash payer") << MotorChange([](MotorFlightEntry &e) {
             e.payers[0] = {QStringLiteral("93"), QStringLiteral("130,00"), false};
         }) << "Platiteľ \"za let platí 1.\" číslo 93 sa v databáze nenachádza.";
+        QTest::newRow("payers above the price") << MotorChange([](MotorFlightEntry &e) {
+            e.payers[1] = {QStringLiteral("1"), QStringLiteral("50,00"), false};
+        }) << payers_refusal_text(PaidLeg::Motor, "180,00", "130,00");
         QTest::newRow("payer amount no number") << MotorChange([](MotorFlightEntry &e) { e.payers[0].amount = QStringLiteral("NaN"); })
                                                 << "Suma platiteľa \"za let platí 1.\": zadaná hodnota \"NaN\" nie je suma.\r"
                                                    "Zadajte sumu v tvare 150,50, prosím.";
@@ -566,6 +579,8 @@ private slots:
         GliderFlightEntry e = aerotow_flight();
         e.payers[1] = {QStringLiteral("2"), QStringLiteral("5,00"), true};
         e.tow->payers[1] = {QStringLiteral("3"), QStringLiteral("2,00"), true};
+        e.price = paid_in_all(e.payers);
+        e.tow->price = paid_in_all(e.tow->payers);
         const QStringList before = snapshot(db);
         refresh_club_total_text(db);
         QVERIFY(!add_glider_logbook_flight(db, e));
@@ -690,6 +705,8 @@ private slots:
             GliderFlightEntry e = aerotow_flight();
             random_payers(e.payers);
             random_payers(e.tow->payers);
+            e.price = paid_in_all(e.payers);
+            e.tow->price = paid_in_all(e.tow->payers);
             QVERIFY(add_glider_logbook_flight(db, e));
         }
         QCOMPARE((before - total()).toText(), charged.toText());
@@ -761,11 +778,14 @@ private slots:
                 GliderFlightEntry e = aerotow_flight();
                 random_payers(e.payers);
                 random_payers(e.tow->payers);
+                e.price = paid_in_all(e.payers);
+                e.tow->price = paid_in_all(e.tow->payers);
                 QVERIFY(add_glider_logbook_flight(db, e));
                 gliders << count(db, QStringLiteral("SELECT max(id_let) FROM let WHERE kniha = 0"));
             } else if (step == 1) {
                 MotorFlightEntry e = motor_flight();
                 random_payers(e.payers);
+                e.price = paid_in_all(e.payers);
                 QVERIFY(add_motor_logbook_flight(db, e));
                 motors << count(db, QStringLiteral("SELECT max(id_let) FROM let WHERE kniha = 1 AND aerovlek = ?"), {false});
             } else if (step == 2 && !(gliders.isEmpty() && motors.isEmpty())) {

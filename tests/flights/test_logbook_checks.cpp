@@ -67,13 +67,39 @@ private slots:
             << GliderChange([](GliderFlightEntry &e) { e.tow->pilotNumber = QStringLiteral(" 2 "); }) << QStringList{kSamePersons};
         QTest::newRow("no second person") << GliderChange([](GliderFlightEntry &e) { e.secondPersonNumber.clear(); }) << QStringList();
         QTest::newRow("both prices zero") << GliderChange([](GliderFlightEntry &e) { e.price = e.tow->price = QStringLiteral("0,00"); })
-                                          << QStringList{kZeroPrice};
+                                          << QStringList{kZeroPrice, payers_refusal_text(PaidLeg::Glider, "40,00", "0,00"),
+                                                         payers_refusal_text(PaidLeg::Tow, "12,00", "0,00")};
         QTest::newRow("no price at all") << GliderChange([](GliderFlightEntry &e) {
             e.price.clear();
             e.tow->price.clear();
         }) << QStringList{kNoPrice, kZeroPrice};
-        QTest::newRow("tow price alone is no glider price")
-            << GliderChange([](GliderFlightEntry &e) { e.price = QStringLiteral("0,00"); }) << QStringList();
+        QTest::newRow("tow price alone is no glider price") << GliderChange([](GliderFlightEntry &e) {
+            e.price = QStringLiteral("0,00");
+            e.payers[0].amount = QStringLiteral("0,00");
+        }) << QStringList();
+        // Each leg's payers against its price, to the cent as recorded.
+        QTest::newRow("glider payers short") << GliderChange([](GliderFlightEntry &e) {
+            e.payers[0].amount = QStringLiteral("10,00");
+            e.payers[1] = {QStringLiteral("2"), QStringLiteral("14,00"), true};
+        }) << QStringList{payers_refusal_text(PaidLeg::Glider, "24,00", "40,00")};
+        QTest::newRow("glider payers split, adding up") << GliderChange([](GliderFlightEntry &e) {
+            e.payers[0].amount = QStringLiteral("10,004");
+            e.payers[1] = {QStringLiteral("2"), QStringLiteral("29,996"), true};
+        }) << QStringList();
+        QTest::newRow("tow payers above the price") << GliderChange([](GliderFlightEntry &e) {
+            e.tow->payers[1] = {QStringLiteral("2"), QStringLiteral("0,01"), false};
+        }) << QStringList{payers_refusal_text(PaidLeg::Tow, "12,01", "12,00")};
+        QTest::newRow("nobody pays the glider")
+            << GliderChange([](GliderFlightEntry &e) { e.payers[0].amount = QStringLiteral("0,00"); }) << QStringList();
+        QTest::newRow("tow payers of a winch launch are none") << GliderChange([](GliderFlightEntry &e) {
+            e.aerotow = false;
+            e.winch = true;
+            e.tow->payers[0].amount = QStringLiteral("1,00");
+        }) << QStringList();
+        QTest::newRow("both legs short") << GliderChange([](GliderFlightEntry &e) {
+            e.payers[0].amount = QStringLiteral("39,99");
+            e.tow->payers[0].amount = QStringLiteral("11");
+        }) << QStringList{payers_refusal_text(PaidLeg::Glider, "39,99", "40,00"), payers_refusal_text(PaidLeg::Tow, "11,00", "12,00")};
     }
     void gliderEntry()
     {
@@ -94,6 +120,16 @@ private slots:
         QTest::newRow("pilot in the second seat")
             << MotorChange([](MotorFlightEntry &e) { e.secondPersonNumber = QStringLiteral("4 "); }) << QStringList{kSamePersons};
         QTest::newRow("no pilot given") << MotorChange([](MotorFlightEntry &e) { e.pilotNumber.clear(); }) << QStringList();
+        QTest::newRow("payers short") << MotorChange([](MotorFlightEntry &e) {
+            e.payers[0].amount = QStringLiteral("10,00");
+            e.payers[1] = {QStringLiteral("1"), QStringLiteral("90,00"), true};
+        }) << QStringList{payers_refusal_text(PaidLeg::Motor, "100,00", "130,00")};
+        QTest::newRow("same person and payers short") << MotorChange([](MotorFlightEntry &e) {
+            e.secondPersonNumber = QStringLiteral("4");
+            e.payers[0].amount = QStringLiteral("130");
+            e.payers[2] = {QStringLiteral("1"), QStringLiteral("5"), false};
+        }) << QStringList{kSamePersons, payers_refusal_text(PaidLeg::Motor, "135,00", "130,00")};
+        QTest::newRow("nobody pays") << MotorChange([](MotorFlightEntry &e) { e.payers[0].amount = QStringLiteral("0"); }) << QStringList();
     }
     void motorEntry()
     {

@@ -16,6 +16,7 @@
 #include "flights/widgets/d_mkniha.h"
 #include "flights/widgets/flight_entry.h"
 #include "support/club_fixtures.h"
+#include "support/flight_entries.h"
 #include "support/keyboard_walk.h"
 #include "support/modal_script.h"
 #include "support/test_support.h"
@@ -650,7 +651,7 @@ private slots:
 
     // An amount the user typed over stays as typed when the payer fields are
     // passed again and at a new price; the payer completing 100 % takes the
-    // new price less it.
+    // price less it at once, and the new price less it.
     void typedAmountStays()
     {
         TempClubDb club;
@@ -662,8 +663,9 @@ private slots:
         pass_payer_fields(payers, Qt::Key_Return, {{payers.percent[0], QStringLiteral("60")}, {payers.number[1], QStringLiteral("1")}});
         QCOMPARE(payers.amount[0]->text() + u'|' + payers.amount[1]->text(), QStringLiteral("108,00|72,00"));
         pass_payer_fields(payers, Qt::Key_Return, {{payers.amount[0], QStringLiteral("100,00")}});
+        QCOMPARE(payers.amount[0]->text() + u'|' + payers.amount[1]->text(), QStringLiteral("100,00|80,00"));
         pass_payer_fields(payers, Qt::Key_Tab);
-        QCOMPARE(payers.amount[0]->text() + u'|' + payers.amount[1]->text(), QStringLiteral("100,00|72,00"));
+        QCOMPARE(payers.amount[0]->text() + u'|' + payers.amount[1]->text(), QStringLiteral("100,00|80,00"));
         t.fly(120);
         QCOMPARE(t.price->text(), QStringLiteral("240,00"));
         QCOMPARE(payers.percent[0]->text() + u'|' + payers.percent[1]->text(), QStringLiteral("60|40"));
@@ -765,6 +767,149 @@ private slots:
         QCOMPARE(sum_of(towRows), price("id_lietadlo = 20"));
         QCOMPARE(sum_of(motorRows), price("id_lietadlo = 30"));
         QCOMPARE(price("id_lietadlo = 10"), Money::parse(QStringLiteral("116.67")));
+    }
+
+    // Amounts typed over on every leg, then another field passed before
+    // "Potvrdiť" (none, "počet štartov", a time, the tow minutes): the
+    // payer completing 100 % takes the price less the others as soon as an
+    // amount is left, so each variant records the same payments, adding up
+    // to the leg's let.cena, or the user is told, naming the leg, and
+    // nothing is stored. A winch flight of 28,00 at 50/50 with 10 typed
+    // recorded 10 + 14 unless "počet štartov" was passed; a motor flight of
+    // 180,00 recorded 10 + 90.
+    void typedAmountsRecordTheSamePayments_data()
+    {
+        QTest::addColumn<int>("leg");        // 0 glider on a winch (28,00), 1 tow (12,00), 2 motor (180,00)
+        QTest::addColumn<QString>("split");  // percentages, payer by payer
+        QTest::addColumn<QString>("typed");  // "slot=amount" typed over, ";" between
+        QTest::addColumn<QString>("shown");  // the amounts then
+        QTest::addColumn<QString>("told");   // the leg's payers against its price, "" when they add up
+        struct Row {
+            int leg;
+            const char *split, *typed, *shown;
+            const char *total = nullptr;  // what the payers pay in all when it is not the price
+        };
+        const Row rows[] = {{0, "50/50", "1=10", "10,00|18,00||"},
+                            {0, "50/25/25", "2=5", "14,00|5,00|9,00|"},
+                            {0, "100", "1=70", "70,00|||", "70,00"},
+                            {0, "50/50", "1=30", "30,00|0,00||", "30,00"},   // less than nothing left
+                            {0, "50/50", "2=10", "14,00|10,00||", "24,00"},  // the completing payer typed over
+                            {1, "50/50", "1=2", "2,00|10,00||"},
+                            {1, "25/25/25/25", "1=6", "6,00|3,00|3,00|0,00"},
+                            {1, "25/25/25/25", "1=7", "7,00|3,00|3,00|0,00", "13,00"},
+                            {1, "60/40", "1=4,5;2=7.5", "4,50|7,50||"},  // both typed, adding up
+                            {2, "50/50", "1=10", "10,00|170,00||"},
+                            {2, "50/50", "1=12,345", "12,35|167,65||"},
+                            {2, "33/33/34", "1=100;2=100", "100,00|100,00|0,00|", "200,00"},
+                            {2, "100", "1=0", "0,00|||"}};  // nobody pays: recorded without a payment
+        const char *legs[] = {"glider", "tow", "motor"};
+        const PaidLeg paid[] = {PaidLeg::Glider, PaidLeg::Tow, PaidLeg::Motor};
+        const char *prices[] = {"28,00", "12,00", "180,00"};
+        for (const Row &r : rows)
+            QTest::addRow("%s %s, typed %s", legs[r.leg], r.split, r.typed)
+                << r.leg << QString::fromLatin1(r.split) << QString::fromLatin1(r.typed) << QString::fromLatin1(r.shown)
+                << (r.total ? payers_refusal_text(paid[r.leg], r.total, prices[r.leg]) : QString());
+    }
+    void typedAmountsRecordTheSamePayments()
+    {
+        QFETCH(int, leg);
+        QFETCH(QString, split);
+        QFETCH(QString, typed);
+        QFETCH(QString, shown);
+        QFETCH(QString, told);
+        TempClubDb club;
+        const Db &db = club.db();
+        seed(db);
+        const QStringList percents = split.split(u'/');
+        const QString notes[] = {QStringLiteral("poplatok za let OM-1234"), QStringLiteral("aerovlek OM-MAA"),
+                                 QStringLiteral("poplatok za let OM-ZZZ")};
+        const int aircraft[] = {10, 20, 30};
+        // The field passed after the amounts, by its name ("" none): the
+        // starts, the leg's landing time, the tow minutes (the motor dialog
+        // has none: its take-off time).
+        const QStringList passed[] = {{QString(), QStringLiteral("Edit5"), QStringLiteral("edit18")},
+                                      {QString(), QStringLiteral("Edit5"), QStringLiteral("edit24"), QStringLiteral("Edit25")},
+                                      {QString(), QStringLiteral("Edit21"), QStringLiteral("edit18"), QStringLiteral("edit8")}};
+        QList<QStringList> recorded;
+        for (const QString &field : passed[leg]) {
+            Script script;
+            const qint64 lastGroup = db.scalar(QStringLiteral("SELECT COALESCE(MAX(ID), 0) FROM platba_za_let")).toLongLong();
+            const qint64 lastFlight = db.scalar(QStringLiteral("SELECT COALESCE(MAX(id_let), 0) FROM let")).toLongLong();
+            QStringList amountsShown;
+            ModalScript modal([&](QDialog &dialog) {
+                auto &d = static_cast<FlightEntryDialog &>(dialog);
+                PayerSlotsUi *payers = nullptr;
+                if (leg == 2) {
+                    auto &m = static_cast<Td_mkniha &>(dialog);
+                    fill_motor(m);
+                    payers = &m.payers;
+                } else {
+                    auto &g = static_cast<Td_bkniha &>(dialog);
+                    fill_glider(g, leg == 1);
+                    payers = leg == 1 ? &g.tow : &g.glider;
+                }
+                if (!show_for_keyboard(d, payers->number[0])) return int(QDialog::Rejected);
+                // Payer 1 is the pilot; the others are members 1 to 4 but him.
+                const QString pilot = payers->number[0]->text();
+                QHash<QWidget *, QString> split;
+                for (int i = 0, member = 1; i < percents.size(); ++i) {
+                    if (i > 0) {
+                        if (QString::number(member) == pilot) ++member;
+                        split[payers->number[i]] = QString::number(member++);
+                    }
+                    split[payers->percent[i]] = percents[i];
+                }
+                pass_payer_fields(*payers, Qt::Key_Return, split);
+                QHash<QWidget *, QString> amounts;
+                for (const QString &t : typed.split(u';')) amounts[payers->amount[t.section(u'=', 0, 0).toInt() - 1]] = t.section(u'=', 1);
+                pass_payer_fields(*payers, Qt::Key_Tab, amounts);
+                if (!field.isEmpty()) {
+                    auto *w = d.findChild<QLineEdit *>(field);
+                    w->setFocus(Qt::TabFocusReason);
+                    QTest::keyClick(w, Qt::Key_Tab);
+                }
+                for (const QLineEdit *a : payers->amount) amountsShown << a->text();
+                d.Timer1Timer();
+                QTest::mouseClick(d.Button2, Qt::LeftButton);
+                if (d.result() != QDialog::Accepted) d.Button3->click();
+                return d.result();
+            });
+            const bool stored = leg == 2 ? open_motor_book_entry(db) : open_glider_book_entry(db);
+            const QString variant = field.isEmpty() ? QStringLiteral("nothing passed") : field + QStringLiteral(" passed");
+            QVERIFY2(script.errors.isEmpty(), qPrintable(variant));
+            QCOMPARE(variant + u' ' + amountsShown.join(u'|'), variant + u' ' + shown);
+            QCOMPARE(script.texts(), told.isEmpty() ? QStringList() : QStringList{told});
+            QCOMPARE(stored, told.isEmpty());
+            if (!stored) {
+                QCOMPARE(db.scalar(QStringLiteral("SELECT COUNT(*) FROM let WHERE id_let > ?"), {lastFlight}).toInt(), 0);
+                continue;
+            }
+            // Every leg of the flight: its payment rows add up to its price,
+            // or nobody pays for it.
+            const QList<int> legs = leg == 1 ? QList<int>{0, 1} : QList<int>{leg};
+            for (int l : legs) {
+                QStringList rows;
+                for (const QVariantList &row : db.rows(QStringLiteral("SELECT suma FROM platba_za_let WHERE ID > ? AND poznamka = ? "
+                                                                      "ORDER BY id_platba_za_let"),
+                                                       {lastGroup, notes[l]}))
+                    rows << row.value(0).toString();
+                const QVariantList let = db.rows(QStringLiteral("SELECT cena, id_platba FROM let WHERE id_let > ? AND id_lietadlo = ?"),
+                                                 {lastFlight, aircraft[l]})
+                                             .value(0);
+                QVERIFY2(sum_of(rows) == Money::parse(let.value(0).toString()) || (rows.isEmpty() && let.value(1).isNull()),
+                         qPrintable(variant));
+                if (l == leg) recorded << rows;
+            }
+        }
+        // The same entries record the same payments, whichever field was passed.
+        for (const QStringList &rows : recorded) QCOMPARE(rows, recorded.first());
+        if (!recorded.isEmpty()) {
+            // One row per payer shown, unless nobody pays anything.
+            QStringList expected;
+            for (const QString &a : shown.split(u'|'))
+                if (!a.isEmpty()) expected << Money::parse(a).toText();
+            QCOMPARE(recorded.first(), sum_of(expected).isZero() ? QStringList() : expected);
+        }
     }
 
     void motorRules_data()

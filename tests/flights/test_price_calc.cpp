@@ -1,4 +1,6 @@
 // Prices, minutes and payer shares of the logbook dialogs.
+#include <functional>
+
 #include "core/base/value_texts.h"
 #include "flights/price_calc.h"
 #include "support/test_support.h"
@@ -428,7 +430,8 @@ private slots:
         recompute_share_amounts(s, QStringLiteral("30,00"));
         QCOMPARE(shown(s), QStringLiteral("60|40|| 10,00|20,00||"));
 
-        // The completing slot typed over stays too; the sum is then the user's.
+        // The completing slot typed over stays too; a sum that is then not the
+        // price is told when the flight is confirmed.
         PayerShares last;
         enter_split(last, QStringLiteral("20,00"), {QStringLiteral("60"), QStringLiteral("40")});
         last.amount[1] = QStringLiteral("5,00");
@@ -451,6 +454,130 @@ private slots:
         later.percent[0] = QStringLiteral("70");
         leave_share_percent(later, 0, QStringLiteral("20,00"), kMinutes, kSuffix);
         QCOMPARE(shown(later), QStringLiteral("70|30|| 14,00|6,00||"));
+    }
+
+    // Amounts typed over and their fields left: each shows as the program
+    // writes amounts, and the slot completing 100 % takes the price less all
+    // the others at once, so nothing passed afterwards (a new reckoning of
+    // the same price, the percentages or the amounts again) changes what is
+    // charged. What still does not add up to the price is told, naming the
+    // leg; a leg nobody pays for is not.
+    void typedAmountsLeft_data()
+    {
+        QTest::addColumn<QString>("price");
+        QTest::addColumn<QString>("split");
+        QTest::addColumn<QString>("typed");  // "slot=amount" in the order typed, ";" between
+        QTest::addColumn<QString>("amounts");
+        QTest::addColumn<bool>("told");
+        QTest::newRow("winch 28,00 at 50/50, payer 1 at 10") << "28,00"
+                                                             << "50/50"
+                                                             << "1=10"
+                                                             << "10,00|18,00||" << false;
+        QTest::newRow("motor 180,00 at 50/50, payer 1 at 10") << "180,00"
+                                                              << "50/50"
+                                                              << "1=10"
+                                                              << "10,00|170,00||" << false;
+        QTest::newRow("a middle payer") << "100,00"
+                                        << "50/25/25"
+                                        << "2=10"
+                                        << "50,00|10,00|40,00|" << false;
+        QTest::newRow("two payers typed") << "10,01"
+                                          << "25/25/25/25"
+                                          << "3=1;1=2"
+                                          << "2,00|2,50|1,00|4,51" << false;
+        QTest::newRow("typed with a point and three decimals") << "100,00"
+                                                               << "50/50"
+                                                               << "1=12.345"
+                                                               << "12,35|87,65||" << false;
+        QTest::newRow("typed as computed") << "100,00"
+                                           << "50/50"
+                                           << "2=50"
+                                           << "50,00|50,00||" << false;
+        QTest::newRow("payer 1 pays all") << "100,00"
+                                          << "50/50"
+                                          << "1=100"
+                                          << "100,00|0,00||" << false;
+        QTest::newRow("payer 1 at nothing") << "100,00"
+                                            << "50/50"
+                                            << "1=0"
+                                            << "0,00|100,00||" << false;
+        QTest::newRow("nobody pays") << "100,00"
+                                     << "100"
+                                     << "1=0"
+                                     << "0,00|||" << false;
+        QTest::newRow("the only payer typed over") << "28,00"
+                                                   << "100"
+                                                   << "1=70"
+                                                   << "70,00|||" << true;
+        QTest::newRow("the completing payer typed over") << "100,00"
+                                                         << "50/50"
+                                                         << "2=40"
+                                                         << "50,00|40,00||" << true;
+        QTest::newRow("less than nothing left") << "100,00"
+                                                << "25/25/25/25"
+                                                << "1=70"
+                                                << "70,00|25,00|25,00|0,00" << true;
+        QTest::newRow("two typed above the price") << "180,00"
+                                                   << "33/33/34"
+                                                   << "1=100;2=100"
+                                                   << "100,00|100,00|0,00|" << true;
+        QTest::newRow("a payer without a share") << "100,00"
+                                                 << "60/40"
+                                                 << "3=5"
+                                                 << "60,00|35,00|5,00|" << false;
+    }
+    void typedAmountsLeft()
+    {
+        QFETCH(QString, price);
+        QFETCH(QString, split);
+        QFETCH(QString, typed);
+        QFETCH(QString, amounts);
+        QFETCH(bool, told);
+        PayerShares s;
+        enter_split(s, price, split.split(u'/'));
+        for (const QString &t : typed.split(u';')) {
+            const int slot = t.section(u'=', 0, 0).toInt() - 1;
+            s.amount[slot] = t.section(u'=', 1);
+            leave_share_amount(s, slot, price);
+        }
+        const auto joined = [](const PayerShares &p) { return QStringList(p.amount.begin(), p.amount.end()).join(u'|'); };
+        QCOMPARE(joined(s), amounts);
+        std::array<Money, 4> values;
+        Money total;
+        for (int i = 0; i < 4; ++i) total += (values[i] = Money::parse(s.amount[i]));
+        QCOMPARE(payer_total_refusal(PaidLeg::Motor, Money::parse(price), values).isEmpty(), !told);
+        if (!told && total.isPositive()) QCOMPARE(amount_text(total), price);
+
+        // Whatever is passed afterwards, the amounts stay.
+        const std::function<void(PayerShares &)> afterwards[] = {[&](PayerShares &p) { recompute_share_amounts(p, price); },
+                                                                 [&](PayerShares &p) {
+                                                                     for (int i = 0; i < 4; ++i)
+                                                                         leave_share_percent(p, i, price, kMinutes, kSuffix);
+                                                                 },
+                                                                 [&](PayerShares &p) {
+                                                                     for (int i = 0; i < 4; ++i) leave_share_amount(p, i, price);
+                                                                 }};
+        for (const auto &pass : afterwards) {
+            PayerShares passed = s;
+            pass(passed);
+            QCOMPARE(joined(passed), amounts);
+        }
+    }
+
+    // The refusal names the leg and says what its payers pay against its price.
+    void payerTotalRefusalNamesTheLeg()
+    {
+        const std::array<Money, 4> amounts = {m("10"), m("14"), Money(), Money()};
+        const QString advice = QStringLiteral("\rOpravte, prosím, sumy platiteľov tak, aby spolu dali cenu.");
+        QCOMPARE(payer_total_refusal(PaidLeg::Glider, m("28"), amounts),
+                 QStringLiteral("Sumy platiteľov vetroňa spolu (24,00) sa nerovnajú cene za vetroň (28,00).") + advice);
+        QCOMPARE(payer_total_refusal(PaidLeg::Tow, m("28"), amounts),
+                 QStringLiteral("Sumy platiteľov vlečného lietadla spolu (24,00) sa nerovnajú cene za vlečnú (28,00).") + advice);
+        QCOMPARE(payer_total_refusal(PaidLeg::Motor, m("28"), amounts),
+                 QStringLiteral("Sumy platiteľov spolu (24,00) sa nerovnajú cene letu (28,00).") + advice);
+        // Each amount counts as recorded, to the cent.
+        QCOMPARE(payer_total_refusal(PaidLeg::Motor, m("24.004"), {m("10.004"), m("14.004"), Money(), Money()}), QString());
+        QCOMPARE(payer_total_refusal(PaidLeg::Motor, m("0"), {}), QString());
     }
 };
 

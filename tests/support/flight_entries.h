@@ -2,9 +2,31 @@
 // Logbook entries as the dialogs hand them to the recording, flown in the
 // club of seed_flying_club. Header only: the test support library itself
 // links no module.
+#include "core/base/value_texts.h"
 #include "flights/flight_recording.h"
+#include "flights/price_calc.h"
 
 namespace velmora::test {
+
+// What a leg's payers pay in all, each amount to the cent as charged: the
+// price of a leg whose payers were made up first, so that they add up to it.
+inline QString paid_in_all(const FlightPayers &payers)
+{
+    Money total;
+    for (const FlightPayer &p : payers) total += parse_decimal_text(p.amount).rounded(2);
+    return amount_text(total);
+}
+
+// What the user is told when a leg's payers pay total in all for a leg of
+// the given price.
+inline QString payers_refusal_text(PaidLeg leg, const char *total, const char *price)
+{
+    static const char *payers[] = {" vetroňa", " vlečného lietadla", ""};
+    static const char *prices[] = {"cene za vetroň", "cene za vlečnú", "cene letu"};
+    const int i = static_cast<int>(leg);
+    return QStringLiteral("Sumy platiteľov%1 spolu (%2) sa nerovnajú %3 (%4).\rOpravte, prosím, sumy platiteľov tak, aby spolu dali cenu.")
+        .arg(QString::fromUtf8(payers[i]), QString::fromLatin1(total), QString::fromUtf8(prices[i]), QString::fromLatin1(price));
+}
 
 // Member 1 "Horák Peter" flies glider 10 on a winch on 14.6.2025, 10:00 to
 // 10:40, for 40,00 that he pays from his account.

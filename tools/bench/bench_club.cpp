@@ -31,6 +31,14 @@ FlightPayers payers(const ClubSize &s, int n, int leg)
     return p;
 }
 
+// A leg costs what its payers pay in all: the recording takes nothing else.
+QString price_paid(const FlightPayers &p)
+{
+    Money total;
+    for (const FlightPayer &payer : p) total += parse_decimal_text(payer.amount).rounded(2);
+    return amount_text(total);
+}
+
 qint64 flight_rows(const Db &db) { return int_of(db.scalar(QStringLiteral("SELECT count(*) FROM let"))); }
 
 // The generator writes no second person, so the instructor rankings would
@@ -83,8 +91,8 @@ GliderFlightEntry aerotow_entry(const ClubSize &size, int n, const QDate &date)
     e.takeoffTime = QStringLiteral("10:%1").arg(n % 60, 2, 10, QLatin1Char('0'));
     e.landingTime = QStringLiteral("14:%1").arg(n % 60, 2, 10, QLatin1Char('0'));
     e.takeoffPlace = e.landingPlace = QStringLiteral("LZ01");
-    e.price = QStringLiteral("30,00");
     e.payers = payers(size, n, 0);
+    e.price = price_paid(e.payers);
     TowLegEntry t;
     t.aircraftNumber = QString::number(tow);
     t.registration = registration(tow);
@@ -93,9 +101,9 @@ GliderFlightEntry aerotow_entry(const ClubSize &size, int n, const QDate &date)
     t.landingTime = QStringLiteral("10:59");
     t.takeoffPlace = t.landingPlace = e.takeoffPlace;
     t.minutes = QString::number(5 + n % 10);
-    t.price = QStringLiteral("25,00");
     t.starts = QStringLiteral("1");
     t.payers = payers(size, n, 1);
+    t.price = price_paid(t.payers);
     e.tow = t;
     return e;
 }

@@ -459,10 +459,8 @@ void Td_bkniha::fieldLeft(QWidget *w)
         if (!is_blank_time(edit23->text())) checkTime(edit23);
     } else if (w == edit24) {
         landingLeft(edit23, edit24, true);
-    } else if (const int g = glider.percentSlot(w); g >= 0) {
-        leaveShare(glider, g, cena_za_vetron->text(), edit19->text(), QStringLiteral(" %."));
-    } else if (const int t = tow.percentSlot(w); t >= 0) {
-        leaveShare(tow, t, cena_za_vlecnu->text(), Edit25->text(), QStringLiteral(" %"));
+    } else if (!leavePayerField(glider, w, cena_za_vetron->text(), edit19->text(), QStringLiteral(" %."))) {
+        leavePayerField(tow, w, cena_za_vlecnu->text(), Edit25->text(), QStringLiteral(" %"));
     }
 }
 

@@ -256,8 +256,8 @@ void Td_mkniha::fieldLeft(QWidget *w)
         // Moving between the two buttons does not leave the group.
         const QWidget *next = QApplication::focusWidget();
         if (next != VFR && next != IFR) rulesLeft();
-    } else if (const int slot = payers.percentSlot(w); slot >= 0) {
-        leaveShare(payers, slot, cena->text(), Edit19->text(), QStringLiteral(" %"));
+    } else {
+        leavePayerField(payers, w, cena->text(), Edit19->text(), QStringLiteral(" %"));
     }
 }
 

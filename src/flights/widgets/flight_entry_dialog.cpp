@@ -53,6 +53,13 @@ int PayerSlotsUi::percentSlot(const QObject *w) const
     return -1;
 }
 
+int PayerSlotsUi::amountSlot(const QObject *w) const
+{
+    for (int i = 0; i < 4; ++i)
+        if (amount[i] == w) return i;
+    return -1;
+}
+
 bool PayerSlotsUi::hasAmountWithoutPayer() const
 {
     for (int i = 0; i < 4; ++i)
@@ -153,6 +160,27 @@ void FlightEntryDialog::leaveShare(PayerSlotsUi &leg, int slot, const QString &p
         message(refusal);
         refocus(leg.percent[slot]);
     }
+}
+
+void FlightEntryDialog::leaveAmount(PayerSlotsUi &leg, int slot, const QString &price)
+{
+    PayerShares s = leg.shares();
+    leave_share_amount(s, slot, price);
+    leg.setShares(s);
+}
+
+bool FlightEntryDialog::leavePayerField(PayerSlotsUi &leg, QWidget *field, const QString &price, const QString &minutes,
+                                        const QString &maxSuffix)
+{
+    if (const int slot = leg.percentSlot(field); slot >= 0) {
+        leaveShare(leg, slot, price, minutes, maxSuffix);
+        return true;
+    }
+    if (const int slot = leg.amountSlot(field); slot >= 0) {
+        leaveAmount(leg, slot, price);
+        return true;
+    }
+    return false;
 }
 
 void FlightEntryDialog::clearPayerOne(PayerSlotsUi &leg)

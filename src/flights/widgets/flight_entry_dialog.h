@@ -35,6 +35,8 @@ struct PayerSlotsUi {
     FlightPayers payers() const;
     // The slot whose percentage field w is, or -1.
     int percentSlot(const QObject *w) const;
+    // The slot whose amount field w is, or -1.
+    int amountSlot(const QObject *w) const;
     // An amount above zero that nobody would pay.
     bool hasAmountWithoutPayer() const;
     void setZKonta(bool on);
@@ -155,6 +157,11 @@ protected:
     void checkInstructor(QCheckBox *instructorFlight, QLineEdit *secondNumber, QComboBox *second, int instructorsKind);
     // Leaving a share percentage of the leg.
     void leaveShare(PayerSlotsUi &leg, int slot, const QString &price, const QString &minutes, const QString &maxSuffix);
+    // Leaving a payer's amount of the leg whose price is given.
+    static void leaveAmount(PayerSlotsUi &leg, int slot, const QString &price);
+    // Leaving a payer field of the leg: its share or its amount. False when
+    // the field is none of the leg's.
+    bool leavePayerField(PayerSlotsUi &leg, QWidget *field, const QString &price, const QString &minutes, const QString &maxSuffix);
 
     // Payer 1 of the leg emptied (number, list, %), when the pilot's text
     // names no member.
