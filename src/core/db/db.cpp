@@ -369,6 +369,12 @@ Db Db::openPostgres(const QString &connectionName, const QString &address)
     return db;
 }
 
+namespace {
+// A connection closed is opened anew, even within the same action, with
+// nothing waited for yet.
+void forget_action_waits(const QString &connection);
+}  // namespace
+
 Db Db::open(const QString &connectionName, const QString &pathOrAddress)
 {
     return isPostgresAddress(pathOrAddress) ? openPostgres(connectionName, pathOrAddress) : openSqlite(connectionName, pathOrAddress);
@@ -392,6 +398,7 @@ void Db::close(const QString &connectionName)
     pending_actions().remove(connectionName);
     broken_connections().remove(connectionName);
     failed_reopenings().remove(connectionName);
+    forget_action_waits(connectionName);
     postgres_sessions().remove(connectionName);
     statement_deadline::forget(connectionName);
 }
@@ -515,11 +522,13 @@ void trouble_since(const Db &db, Clock::time_point since)
     a.waitsEnd.insert(db.connectionName(), since + deadline + std::chrono::milliseconds(opening_ms(*session)));
 }
 
+void forget_action_waits(const QString &connection) { action_state().waitsEnd.remove(connection); }
+
 // Once a wait for the server has failed, the action waits no more.
 void give_up_waiting(const Db &db)
 {
     ActionState &a = action_state();
-    if (a.depth > 0 && postgres_sessions().contains(db.connectionName())) a.waitsEnd.insert(db.connectionName(), Clock::time_point::min());
+    if (a.depth > 0 && postgres_sessions().contains(db.connectionName())) a.waitsEnd.insert(db.connectionName(), Clock::time_point());
 }
 
 bool waits_over(const Db &db)
