@@ -59,7 +59,8 @@ private slots:
         const Db &db = club.db();
         test::Script script;
         club.relay().hangOn("obraty");
-        std::thread cutter([&] {
+        // Joined however the test ends.
+        std::jthread cutter([&] {
             if (!cutAfterMs) return;
             std::this_thread::sleep_for(std::chrono::milliseconds(cutAfterMs));
             club.relay().cut();
