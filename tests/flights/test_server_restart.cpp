@@ -4,6 +4,7 @@
 // scripts/test.sh hands the server's control over.
 #include "core/kit/list_window.h"
 #include "core/kit/modal.h"
+#include "core/kit/slot_guard.h"
 #include "flights/logbook_dialog_fill.h"
 #include "flights/widgets/flight_entry.h"
 #include "support/club_fixtures.h"
@@ -66,6 +67,19 @@ private:
     std::thread thread_;
 };
 
+// How long a read took to fail as lost; -1 when it did not.
+qint64 read_lost_after(const Db &db)
+{
+    QElapsedTimer waited;
+    waited.start();
+    try {
+        db.scalar(QStringLiteral("SELECT count(*) FROM let"));
+    } catch (const DbError &e) {
+        if (e.isConnectionLost()) return waited.elapsed();
+    }
+    return -1;
+}
+
 }  // namespace
 
 class TestServerRestart : public QObject {
@@ -125,25 +139,65 @@ private slots:
         const Db &db = club.db();
         QVERIFY(control_postgres(QStringLiteral("stop")));
         const auto started = qScopeGuard([] { control_postgres(QStringLiteral("start")); });
-        QElapsedTimer waited;
-        const auto lost = [&] {
-            waited.start();
-            try {
-                db.scalar(QStringLiteral("SELECT count(*) FROM let"));
-            } catch (const DbError &e) {
-                return e.isConnectionLost();
-            }
-            return false;
-        };
         {
             const UnpromptedWork unprompted;
-            QVERIFY(lost());
-            QVERIFY2(waited.elapsed() < 1000, qPrintable(QString::number(waited.elapsed())));
+            const qint64 waited = read_lost_after(db);
+            QVERIFY2(waited >= 0 && waited < 1000, qPrintable(QString::number(waited)));
         }
-        QVERIFY(lost());
-        QVERIFY2(waited.elapsed() >= 4500 && waited.elapsed() < 8000, qPrintable(QString::number(waited.elapsed())));
+        const qint64 waited = read_lost_after(db);
+        QVERIFY2(waited >= 4500 && waited < 8000, qPrintable(QString::number(waited)));
         QVERIFY(control_postgres(QStringLiteral("start")));
         QCOMPARE(count(db, QStringLiteral("SELECT count(*) FROM let")), 0);
+    }
+
+    // With the server stopped, one action waits for it once: the reads that
+    // follow within it, a write and the list it rereads after its "not
+    // stored" box fail at once. A window opened during the action is the
+    // user's to work in: a click there is an action of its own, which waits
+    // again, once; and so does his next action.
+    void stoppedServerIsWaitedForOncePerAction()
+    {
+        TempClubDb club;
+        const Db &db = club.db();
+        QVERIFY(control_postgres(QStringLiteral("stop")));
+        const auto started = qScopeGuard([] { control_postgres(QStringLiteral("start")); });
+        Script script;
+        QElapsedTimer waited;
+        const auto read = [&] { return read_lost_after(db); };
+        QList<qint64> action, inWindow, afterWindow, next;
+        WriteOutcome written = WriteOutcome::Committed;
+        qint64 writing = -1;
+        QVERIFY(guarded(QStringLiteral("z_LET"), QString(), QString(), [&] {
+            for (int i = 0; i < 3; ++i) action << read();
+            waited.start();
+            written = run_write_outcome(db, {}, [&] { db.insert(QStringLiteral("obraty"), {{QStringLiteral("ID"), 1}}); });
+            writing = waited.elapsed();
+            action << read();
+            QDialog window;
+            ModalScript modal([&](QDialog &) {
+                guarded(QStringLiteral("d"), QString(), QString(), [&] { inWindow << read() << read(); });
+                return int(QDialog::Rejected);
+            });
+            run_modal(window);
+            afterWindow << read();
+        }));
+        QVERIFY(guarded(QStringLiteral("z_LET"), QString(), QString(), [&] { next << read(); }));
+
+        const auto waitedOut = [](qint64 ms) { return ms >= 4500 && ms < 8000; };
+        const auto atOnce = [](qint64 ms) { return ms >= 0 && ms < 500; };
+        const auto show = [](const QList<qint64> &ms) {
+            QStringList texts;
+            for (qint64 m : ms) texts << QString::number(m);
+            return texts.join(u' ').toUtf8();
+        };
+        QVERIFY2(action.size() == 4 && waitedOut(action[0]) && std::all_of(action.begin() + 1, action.end(), atOnce),
+                 show(action).constData());
+        QCOMPARE(written, WriteOutcome::NotStored);
+        QVERIFY2(atOnce(writing), qPrintable(QString::number(writing)));
+        QCOMPARE(script.texts(), QStringList{QString::fromUtf8(kNotStoredText)});
+        QVERIFY2(inWindow.size() == 2 && waitedOut(inWindow[0]) && atOnce(inWindow[1]), show(inWindow).constData());
+        QVERIFY2(afterWindow.size() == 1 && atOnce(afterWindow[0]), show(afterWindow).constData());
+        QVERIFY2(next.size() == 1 && waitedOut(next[0]), show(next).constData());
     }
 
     // Restarted while the dialog is open, the server takes the flight at

@@ -67,6 +67,21 @@ void Relay::withholdAnswers(qint64 after)
     settle();
 }
 
+void Relay::hangOn(const QByteArray &marker)
+{
+    {
+        const std::lock_guard lock(markerMutex_);
+        marker_ = marker;
+    }
+    settle();
+}
+
+void Relay::cut()
+{
+    cutWanted_ = true;
+    settle();
+}
+
 void Relay::settle()
 {
     const int asked = ++asked_;
@@ -89,6 +104,10 @@ void Relay::run()
         if (withholdWanted_.exchange(false))
             for (Pair &p : pairs_)
                 if (p.server >= 0) p.answers = withholdAfter_;
+        if (cutWanted_.exchange(false)) {
+            for (Pair &p : pairs_) close(p);
+            pairs_.clear();
+        }
         const bool silent = silent_;
         done_ = asked;
         std::vector<pollfd> fds{{listener_, POLLIN, 0}};
@@ -123,13 +142,13 @@ void Relay::take()
             return;
         }
     }
-    pairs_.push_back({client, server});
+    pairs_.push_back({client, server, -1, {}});
 }
 
 void Relay::forward(int from)
 {
     for (Pair &p : pairs_) {
-        if (p.client != from && p.server != from) continue;
+        if (p.client < 0 || (p.client != from && p.server != from)) continue;
         const bool answer = from == p.server;
         const int to = answer ? p.client : p.server;
         char buffer[16384];
@@ -140,14 +159,28 @@ void Relay::forward(int from)
         if (n <= 0 || send(to, buffer, size_t(n), MSG_NOSIGNAL) != n) {
             // One side closed: the other is closed too, as a server's own
             // close reaches the client.
-            ::close(p.client);
-            if (p.server >= 0) ::close(p.server);
-            p.client = -1;
+            close(p);
             return;
         }
         if (answer && p.answers > 0) p.answers -= n;
+        if (!answer) {
+            // The marker may come split over two reads.
+            const std::lock_guard lock(markerMutex_);
+            if (!marker_.isEmpty()) {
+                p.sent = (p.sent + QByteArray(buffer, int(n))).right(int(n) + marker_.size());
+                if (p.sent.contains(marker_)) p.answers = 0;
+                p.sent = p.sent.right(marker_.size());
+            }
+        }
         return;
     }
+}
+
+void Relay::close(Pair &p)
+{
+    ::close(p.client);
+    if (p.server >= 0) ::close(p.server);
+    p.client = -1;
 }
 
 QString with_options(const TempClubDb &club, const QString &options, const Relay *relay)
@@ -177,5 +210,18 @@ PasswordForRelay::PasswordForRelay(quint16 server, quint16 relay) : saved_(qgete
 }
 
 PasswordForRelay::~PasswordForRelay() { qputenv("PGPASSFILE", saved_); }
+
+RelayedClub::RelayedClub()
+    : club_(QStringLiteral("straight")),
+      server_(quint16(QUrl(club_.path()).port())),
+      relay_(server_),
+      password_(server_, relay_.port()),
+      db_(Db::openPostgres(
+          QString::fromLatin1(kClubConnection),
+          with_options(club_, QStringLiteral("statement_timeout=%1&connect_timeout=%2").arg(kStatementTimeout).arg(kConnectTimeout),
+                       &relay_)))
+{}
+
+RelayedClub::~RelayedClub() { Db::close(QString::fromLatin1(kClubConnection)); }
 
 }  // namespace velmora::test

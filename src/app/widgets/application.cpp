@@ -73,6 +73,12 @@ bool VelmoraApplication::notify(QObject *receiver, QEvent *event)
     std::optional<UnpromptedWork> unprompted;
     const QEvent::Type type = event->type();
     if (type == QEvent::Timer || type == QEvent::WindowActivate || type == QEvent::ActivationChange) unprompted.emplace();
+    // An event dispatched by the event loop is one action, with what it
+    // leads to (its slots, its message boxes): once it has waited for the
+    // server in vain, it waits no more; the next event tries again. An
+    // event inside a message box's loop belongs to the action that showed
+    // the box; one inside a modal window is an action of its own (run_modal).
+    const UserAction action;
     try {
         return QApplication::notify(receiver, event);
     } catch (...) {

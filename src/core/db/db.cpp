@@ -11,6 +11,7 @@
 #include <QUrl>
 #include <QUrlQuery>
 #include <algorithm>
+#include <chrono>
 #include <libpq-fe.h>
 #include <utility>
 
@@ -125,7 +126,20 @@ constexpr int kStatementTimeoutSeconds = 120;
 struct PostgresSession {
     int statementTimeout = kStatementTimeoutSeconds;  // s
     int connectTimeout = 0;                           // s; 0: libpq's own, none
-    QByteArray conninfo;                              // libpq's connection string, as the driver builds it
+    // The TCP settings of the program's side, which the server's side of
+    // the session takes over; keepalives 0 (off) leaves the server's own.
+    int keepalives = 1;
+    int keepalivesIdle = 0, keepalivesInterval = 0, keepalivesCount = 0;  // s, s, probes
+    int userTimeout = 0;                                                  // ms
+    QStringList options;                                                  // the driver's connect options, connect_timeout left out
+    QByteArray conninfo;                                                  // libpq's connection string, as the driver builds it
+    // The driver's connect options with the connect timeout given (none: 0).
+    QString connectOptions(int timeout) const
+    {
+        QStringList all = options;
+        if (timeout > 0) all << QStringLiteral("connect_timeout=%1").arg(timeout);
+        return all.join(u';');
+    }
 };
 QHash<QString, PostgresSession> &postgres_sessions()
 {
@@ -133,11 +147,37 @@ QHash<QString, PostgresSession> &postgres_sessions()
     return s;
 }
 
+// A transaction left idle this much longer than the statement deadline has
+// been given up by the program: no write leaves its transaction idle, not
+// even for a question (it asks none while it is open).
+constexpr int kIdleBeyondDeadlineSeconds = 5;
+
 void set_up_postgres_session(const Db &db)
 {
-    db.exec(QStringLiteral("SET lock_timeout = '5s'"));
-    const int timeout = postgres_sessions().value(db.connectionName()).statementTimeout;
-    db.exec(QStringLiteral("SET statement_timeout = '%1s'").arg(timeout));
+    const PostgresSession s = postgres_sessions().value(db.connectionName());
+    const auto seconds = [](int n) { return QStringLiteral("%1s").arg(n); };
+    QStringList settings{QStringLiteral("lock_timeout"), QStringLiteral("statement_timeout"),
+                         QStringLiteral("idle_in_transaction_session_timeout")};
+    QVariantList values{seconds(5), seconds(s.statementTimeout),
+                        seconds(s.statementTimeout + statement_deadline::kMarginSeconds + kIdleBeyondDeadlineSeconds)};
+    // The server hears of a program gone on a dead path as the program
+    // hears of a server gone: else it keeps the session and its locks for
+    // about two hours, the system's default.
+    if (s.keepalives) {
+        settings << QStringLiteral("tcp_keepalives_idle") << QStringLiteral("tcp_keepalives_interval")
+                 << QStringLiteral("tcp_keepalives_count");
+        values << s.keepalivesIdle << s.keepalivesInterval << s.keepalivesCount;
+    }
+    // A server before version 12 knows no user timeout.
+    const PGconn *handle = postgres_engine_handle(db);
+    if (handle && PQserverVersion(handle) >= 120000) {
+        settings << QStringLiteral("tcp_user_timeout");
+        values << s.userTimeout;
+    }
+    QStringList calls;
+    for (const QString &name : settings) calls << QStringLiteral("set_config('%1', ?, false)").arg(name);
+    for (QVariant &v : values) v = v.toString();
+    db.scalar(QStringLiteral("SELECT ") + calls.join(QStringLiteral(", ")), values);
 }
 
 }  // namespace
@@ -223,11 +263,19 @@ namespace {
 // seconds, an opening gives up after 10.
 struct ConnectOption {
     const char *key;
-    const char *byDefault;  // nullptr: libpq's own
+    const char *byDefault;                  // nullptr: libpq's own
+    int PostgresSession::*field = nullptr;  // the program reads it too: a whole number, 0 or more
 };
 constexpr ConnectOption kConnectOptions[] = {
-    {"sslmode", nullptr},      {"application_name", nullptr}, {"service", nullptr},      {"connect_timeout", "10"},     {"keepalives", "1"},
-    {"keepalives_idle", "10"}, {"keepalives_interval", "5"},  {"keepalives_count", "4"}, {"tcp_user_timeout", "30000"},
+    {"sslmode", nullptr},
+    {"application_name", nullptr},
+    {"service", nullptr},
+    {"connect_timeout", "10", &PostgresSession::connectTimeout},
+    {"keepalives", "1", &PostgresSession::keepalives},
+    {"keepalives_idle", "10", &PostgresSession::keepalivesIdle},
+    {"keepalives_interval", "5", &PostgresSession::keepalivesInterval},
+    {"keepalives_count", "4", &PostgresSession::keepalivesCount},
+    {"tcp_user_timeout", "30000", &PostgresSession::userTimeout},
 };
 
 // A value as libpq's connection string reads it back whole: quoted, so that
@@ -253,6 +301,9 @@ Db Db::openPostgres(const QString &connectionName, const QString &address)
     QString user = url.userName();
     QHash<QString, QString> chosen;
     PostgresSession session;
+    const auto refuse = [](const QString &key) {
+        return DbError(QStringLiteral("open"), QStringLiteral("Neplatná hodnota voľby adresy databázy: ") + key);
+    };
     for (const auto &[key, value] : query.queryItems(QUrl::FullyDecoded)) {
         if (key == u"user") {
             user = value;
@@ -261,25 +312,30 @@ Db Db::openPostgres(const QString &connectionName, const QString &address)
         if (key == u"statement_timeout") {
             bool ok = false;
             session.statementTimeout = value.toInt(&ok);
-            if (!ok || session.statementTimeout < 1 || session.statementTimeout > 86400)
-                throw DbError(QStringLiteral("open"), QStringLiteral("Neplatná hodnota voľby adresy databázy: ") + key);
+            if (!ok || session.statementTimeout < 1 || session.statementTimeout > 86400) throw refuse(key);
             continue;
         }
-        const bool allowed = std::any_of(std::begin(kConnectOptions), std::end(kConnectOptions),
+        const auto option = std::find_if(std::begin(kConnectOptions), std::end(kConnectOptions),
                                          [&](const ConnectOption &o) { return key == QLatin1String(o.key); });
-        if (!allowed) throw DbError(QStringLiteral("open"), QStringLiteral("Nepovolená voľba adresy databázy: ") + key);
+        if (option == std::end(kConnectOptions))
+            throw DbError(QStringLiteral("open"), QStringLiteral("Nepovolená voľba adresy databázy: ") + key);
+        bool ok = true;
+        if (option->field && (value.toInt(&ok) < 0 || !ok)) throw refuse(key);
         chosen.insert(key, value);
     }
     QStringList options;
     for (const ConnectOption &o : kConnectOptions) {
         const QString key = QLatin1String(o.key);
         const QString value = chosen.contains(key) ? chosen.value(key) : QLatin1String(o.byDefault);
+        if (o.field) session.*o.field = value.toInt();
+        // Given at each opening, shortened where an action has less left.
+        if (o.field == &PostgresSession::connectTimeout) continue;
         if (chosen.contains(key))
             options << key + u'=' + conninfo_value(value);
         else if (o.byDefault)
             options << key + u'=' + value;
-        if (key == u"connect_timeout") session.connectTimeout = value.toInt();
     }
+    session.options = options;
     // As the driver passes it to libpq.
     session.conninfo = (QStringLiteral("host=") + conninfo_value(url.host()) + QStringLiteral(" dbname=") +
                         conninfo_value(url.path().mid(1)) + QStringLiteral(" user=") + conninfo_value(user) + QStringLiteral(" port=") +
@@ -293,7 +349,7 @@ Db Db::openPostgres(const QString &connectionName, const QString &address)
         db.setPort(url.port(5432));
         db.setDatabaseName(url.path().mid(1));
         db.setUserName(user);
-        db.setConnectOptions(options.join(u';'));
+        db.setConnectOptions(session.connectOptions(session.connectTimeout));
         if (!db.open()) {
             postgres_sessions().remove(connectionName);
             statement_deadline::forget(connectionName);
@@ -312,6 +368,12 @@ Db Db::openPostgres(const QString &connectionName, const QString &address)
     }
     return db;
 }
+
+namespace {
+// A connection closed is opened anew, even within the same action, with
+// nothing waited for yet.
+void forget_action_waits(const QString &connection);
+}  // namespace
 
 Db Db::open(const QString &connectionName, const QString &pathOrAddress)
 {
@@ -336,6 +398,7 @@ void Db::close(const QString &connectionName)
     pending_actions().remove(connectionName);
     broken_connections().remove(connectionName);
     failed_reopenings().remove(connectionName);
+    forget_action_waits(connectionName);
     postgres_sessions().remove(connectionName);
     statement_deadline::forget(connectionName);
 }
@@ -411,25 +474,112 @@ const QString kNotRestoredText = QStringLiteral("Spojenie s databázou sa preru�
 // for tries once.
 constexpr int kRestartWaitSeconds = 5;
 constexpr int kRestartPauseMs = 200;
+// Asking whether the server is up waits 2 s at most (libpq's least), should
+// the server PC fall silent meanwhile.
+constexpr qint64 kPingMs = 2000;
+
+// How long opening a connection again may take: the connect timeout, or
+// without one the restart wait and a last asking.
+qint64 opening_ms(const PostgresSession &session)
+{
+    return session.connectTimeout > 0 ? qint64(std::max(session.connectTimeout, 2)) * 1000 : kRestartWaitSeconds * 1000 + kPingMs;
+}
+
+// --- Actions (see UserAction) ---------------------------------------------
+
+using Clock = std::chrono::steady_clock;
+
+struct ActionState {
+    int depth = 0;
+    // Per PostgreSQL connection: when the action's waits for its server
+    // end, set at its first trouble with it; a time past, once an opening
+    // failed.
+    QHash<QString, Clock::time_point> waitsEnd;
+};
+ActionState &action_state()
+{
+    static ActionState a;
+    return a;
+}
+
+std::optional<Clock::time_point> waits_end(const QString &connection)
+{
+    const ActionState &a = action_state();
+    const auto it = a.waitsEnd.constFind(connection);
+    if (a.depth == 0 || it == a.waitsEnd.cend()) return std::nullopt;
+    return *it;
+}
+
+// The action met trouble with the connection at `since`: its waits for the
+// server end one statement deadline and one opening later. A later trouble
+// of the same action moves nothing.
+void trouble_since(const Db &db, Clock::time_point since)
+{
+    ActionState &a = action_state();
+    const auto session = postgres_sessions().constFind(db.connectionName());
+    if (a.depth == 0 || a.waitsEnd.contains(db.connectionName()) || session == postgres_sessions().cend()) return;
+    const auto deadline = std::chrono::seconds(session->statementTimeout + statement_deadline::kMarginSeconds);
+    a.waitsEnd.insert(db.connectionName(), since + deadline + std::chrono::milliseconds(opening_ms(*session)));
+}
+
+void forget_action_waits(const QString &connection) { action_state().waitsEnd.remove(connection); }
+
+// Once a wait for the server has failed, the action waits no more.
+void give_up_waiting(const Db &db)
+{
+    ActionState &a = action_state();
+    if (a.depth > 0 && postgres_sessions().contains(db.connectionName())) a.waitsEnd.insert(db.connectionName(), Clock::time_point());
+}
+
+bool waits_over(const Db &db)
+{
+    const std::optional<Clock::time_point> end = waits_end(db.connectionName());
+    return end && *end <= Clock::now();
+}
+
+// Milliseconds left of the action's waits on the connection; nullopt: no
+// bound.
+std::optional<qint64> ms_left(const Db &db)
+{
+    const std::optional<Clock::time_point> end = waits_end(db.connectionName());
+    if (!end) return std::nullopt;
+    return std::chrono::duration_cast<std::chrono::milliseconds>(*end - Clock::now()).count();
+}
+
+// One opening of the driver, given no more than `left` ms (libpq's connect
+// timeout is whole seconds, 2 at least).
+bool open_within(QSqlDatabase &connection, const PostgresSession *session, std::optional<qint64> left)
+{
+    if (session) {
+        int timeout = session->connectTimeout;
+        if (left) {
+            if (*left <= 0) return false;
+            const int most = int(std::max<qint64>(2, (*left + 999) / 1000));
+            if (timeout <= 0 || timeout > most) timeout = most;
+        }
+        connection.setConnectOptions(session->connectOptions(timeout));
+    }
+    return connection.open();
+}
 
 bool open_again(const Db &db, QSqlDatabase &connection)
 {
     QElapsedTimer waited;
     waited.start();
-    if (connection.open()) return true;
-    const auto session = postgres_sessions().constFind(db.connectionName());
-    if (session == postgres_sessions().cend() || UnpromptedWork::running()) return false;
-    // Asking whether the server is up waits 2 s at most (libpq's least),
-    // should the server PC fall silent meanwhile.
-    constexpr qint64 kPingMs = 2000;
+    const auto found = postgres_sessions().constFind(db.connectionName());
+    const PostgresSession *session = found == postgres_sessions().cend() ? nullptr : &*found;
+    if (open_within(connection, session, ms_left(db))) return true;
+    if (!session || UnpromptedWork::running()) return false;
     const QByteArray ping = session->conninfo + " connect_timeout=2";
-    const qint64 limit =
-        session->connectTimeout > 0 ? qint64(session->connectTimeout) * 1000 : qint64(kRestartWaitSeconds) * 1000 + kPingMs;
-    while (waited.elapsed() + kRestartPauseMs < kRestartWaitSeconds * 1000 && waited.elapsed() + kRestartPauseMs + kPingMs <= limit) {
+    const auto limit = [&] {
+        const std::optional<qint64> left = ms_left(db);
+        return std::min(opening_ms(*session), left ? waited.elapsed() + *left : opening_ms(*session));
+    };
+    while (waited.elapsed() + kRestartPauseMs < kRestartWaitSeconds * 1000 && waited.elapsed() + kRestartPauseMs + kPingMs <= limit()) {
         QThread::msleep(kRestartPauseMs);
         const PGPing state = PQping(ping.constData());
         // Up, or refusing this login for good: one more try tells which.
-        if (state == PQPING_OK) return connection.open();
+        if (state == PQPING_OK) return open_within(connection, session, ms_left(db));
         // Otherwise it is starting up or shutting down (PQPING_REJECT), or
         // refuses connections (PQPING_NO_RESPONSE, quickly).
         if (state != PQPING_REJECT && state != PQPING_NO_RESPONSE) return false;
@@ -465,21 +615,26 @@ void reopen(const Db &db, const QString &sql)
         db.dialect() == Dialect::SQLite ? set_up_sqlite_session(db) : set_up_postgres_session(db);
         failed_reopenings().remove(name);
     } catch (const DbError &e) {
-        // Closed, it is tried again before the next statement.
+        // Closed, it is tried again before the next statement, by the
+        // user's next action.
         connection.close();
         failed_reopenings().insert(name);
+        give_up_waiting(db);
         throw DbError(sql, e.isConnectionLost() ? e.message() : kNotRestoredText, false, false, true);
     }
 }
 
 void ensure_connection(const Db &db, const QString &sql)
 {
+    // The action has waited all it may for this server.
+    if (waits_over(db)) throw DbError(sql, kNotRestoredText, false, false, true);
     if (is_broken(db)) {
         // A transaction open on it ended with it; its guard reruns it whole.
         if (db.inTransaction()) throw DbError(sql, kLostText, false, false, true);
         // Tried again only at the user's own next action.
         if (UnpromptedWork::running() && failed_reopenings().contains(db.connectionName()))
             throw DbError(sql, kNotRestoredText, false, false, true);
+        trouble_since(db, Clock::now());
         reopen(db, sql);
     }
     if (!db.isOpen()) throw DbError(sql, QStringLiteral("Databáza nie je pripojená."));
@@ -556,12 +711,17 @@ void run_statement(const Db &db, const QString &sql, const QVariantList &params,
 
 void statement_failed(const Db &db, const QString &sql, const QSqlError &error)
 {
-    if (found_broken(db, error)) throw DbError(sql, kLostText, false, false, true);
+    if (found_broken(db, error)) {
+        // Its action's waits count from when this statement began to wait.
+        trouble_since(db, StatementDeadline::callStart(db.connectionName()));
+        throw DbError(sql, kLostText, false, false, true);
+    }
     fail(sql, error, db.dialect());
 }
 
 void run_on_connection(const Db &db, const QString &sql, const std::function<void()> &attempt)
 {
+    const UserAction action;
     ensure_connection(db, sql);
     try {
         attempt();
@@ -572,6 +732,26 @@ void run_on_connection(const Db &db, const QString &sql, const std::function<voi
         ensure_connection(db, sql);
         attempt();
     }
+}
+
+UserAction::UserAction()
+{
+    if (action_state().depth++ == 0) action_state().waitsEnd.clear();
+}
+UserAction::~UserAction()
+{
+    if (--action_state().depth == 0) action_state().waitsEnd.clear();
+}
+
+struct ActionsApart::Suspended {
+    ActionState state;
+};
+ActionsApart::ActionsApart() : suspended_(new Suspended{std::exchange(action_state(), ActionState())}) {}
+ActionsApart::~ActionsApart() { action_state() = std::move(suspended_->state); }
+
+std::optional<std::chrono::steady_clock::time_point> statement_deadline::actionEnd(const QString &connection)
+{
+    return waits_end(connection);
 }
 
 UnpromptedWork::UnpromptedWork() { ++unprompted_depth(); }
@@ -802,6 +982,8 @@ void tell_connection_lost(const char *text)
 
 WriteOutcome run_write_outcome(const Db &db, const WriteContext &ctx, const std::function<void()> &body)
 {
+    // Its rerun waits only for what is left of the first run's wait.
+    const UserAction action;
     if (db.inTransaction()) {
         Transaction joined(db);
         body();

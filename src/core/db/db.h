@@ -26,6 +26,7 @@
 #include <QString>
 #include <QVariant>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <stdexcept>
 
@@ -116,6 +117,31 @@ qint64 int_of(const QVariant &v);  // NULL, "" and non-numbers give 0
 // up 5 s after the statement timeout (120 s, or the address's
 // statement_timeout in seconds), as a lost connection (StatementDeadline):
 // a server that takes it and never answers holds no window for ever.
+//
+// One action (UserAction) waits for a PostgreSQL server at most one
+// statement deadline (the statement timeout and 5 s) plus the connect
+// timeout, however often it reruns. Its waits are counted from its first
+// trouble with the connection: the start of a statement that lost it
+// (given up at its deadline, cut by the keepalives, ended by the server),
+// or the moment it was found broken. From then on, opening the connection
+// again, the restart wait, the rerun of the read or the write and every
+// further statement of the action end by that time: a statement still
+// unanswered then is given up, an opening is given only what is left (the
+// driver's connect timeout is never under 2 s). So a statement given up at
+// its full deadline is rerun only when the server answers within the
+// connect timeout, on a session opened anew. Once the time is up, or once
+// opening the connection again has failed, the action's further statements
+// on it fail at once as lost; the user's next action tries again. Without a
+// connect timeout in the address the restart wait (5 s) and the 2 s of
+// asking the server whether it is up take its place in the sum.
+//
+// Each PostgreSQL session the program opens tells the server to end a
+// transaction left idle 5 s longer than the statement deadline
+// (idle_in_transaction_session_timeout), and to probe the program as the
+// program probes the server (tcp_keepalives_idle, _interval, _count, and
+// tcp_user_timeout), so that the rows a write locked come free soon after
+// the program gave the write up on a dead path: no write of the program
+// leaves its transaction idle (it asks nothing while it is open).
 class Db {
 public:
     Db() = default;
@@ -215,6 +241,37 @@ private:
     int suspended_;
 };
 
+// One action: what one event leads to, a click or a key of the user's or
+// a timer's tick, with the message boxes it shows and what happens while
+// they wait. Its waits for a PostgreSQL server add up to one statement
+// deadline plus the connect timeout at most (see Db). The outermost one
+// begins the action, those inside join it; a read or a write outside any
+// is an action of its own. The application begins one around every event
+// it dispatches at the top, and the slot guard around every slot body.
+class UserAction {
+public:
+    UserAction();
+    ~UserAction();
+    UserAction(const UserAction &) = delete;
+    UserAction &operator=(const UserAction &) = delete;
+};
+
+// A modal window opened during an action is the user's to work in: each of
+// his events in it is an action of its own (a write he confirms again once
+// the server is back tries it again). The opener's action goes on, as it
+// was, once the window is closed.
+class ActionsApart {
+public:
+    ActionsApart();
+    ~ActionsApart();
+    ActionsApart(const ActionsApart &) = delete;
+    ActionsApart &operator=(const ActionsApart &) = delete;
+
+private:
+    struct Suspended;
+    std::unique_ptr<Suspended> suspended_;
+};
+
 // Begins a write transaction (BEGIN IMMEDIATE in SQLite) or joins the one
 // already open on the connection. Rolls back on destruction unless the
 // outermost guard committed.
@@ -275,8 +332,9 @@ inline constexpr const char *kConnectionLostText =
 // silently, up to kDeadlockReruns times. A transaction whose connection
 // broke before its COMMIT (or whose statement went unanswered past its
 // deadline) stored nothing: it runs again once, on the connection opened
-// anew, a restart of the server waited out; when that fails too, the user
-// is told in kNotStoredText and the result is NotStored. One whose
+// anew, a restart of the server waited out, within what is left of its
+// action's waits (see Db); when that fails too, the user is told in
+// kNotStoredText and the result is NotStored. One whose
 // connection broke at its COMMIT, or whose COMMIT went unanswered, may have
 // been stored: it never runs again, and the user is told in
 // kCommitUncertainText. On a lock with lockRetry the question is asked and

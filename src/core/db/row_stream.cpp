@@ -169,10 +169,10 @@ bool RowStream::step()
         return false;
     }
     if (!statement_) {
-        {
-            const StatementDeadline deadline(db_);
-            if (query_.next()) return true;
-        }
+        // Its failure is judged while the row's wait is still the one
+        // watched, so that the wait counts from when the row was asked for.
+        const StatementDeadline deadline(db_);
+        if (query_.next()) return true;
         done_ = true;
         // A connection lost in the middle ends the driver's rows too.
         if (query_.lastError().isValid()) statement_failed(db_, sql_, query_.lastError());

@@ -225,6 +225,15 @@ sqlite3 *sqlite_engine_handle(const Db &db)
     return *static_cast<sqlite3 *const *>(handle.constData());
 }
 
+pg_conn *postgres_engine_handle(const Db &db)
+{
+    const QSqlDriver *driver = db.database().driver();
+    const QVariant handle = driver ? driver->handle() : QVariant();
+    // The driver names it by the struct PGconn stands for.
+    if (!handle.isValid() || qstrcmp(handle.typeName(), "pg_conn*") != 0) return nullptr;
+    return *static_cast<pg_conn *const *>(handle.constData());
+}
+
 QString slovak_order(Dialect dialect, const QString &expression)
 {
     return expression + (dialect == Dialect::SQLite ? QStringLiteral(" COLLATE velmora_sk") : QStringLiteral(" COLLATE \"sk-x-icu\""));

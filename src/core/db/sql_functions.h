@@ -2,11 +2,14 @@
 #include "core/db/db.h"
 
 struct sqlite3;
+struct pg_conn;
 
 namespace velmora {
 
 // The engine's own handle of an open SQLite connection; null for any other.
 sqlite3 *sqlite_engine_handle(const Db &db);
+// libpq's own handle (a PGconn) of a PostgreSQL connection; null for any other.
+pg_conn *postgres_engine_handle(const Db &db);
 
 // velmora_fold(text): the text case-folded by Qt's Unicode rules, so that
 // case-insensitive matching of Slovak text works in SQLite, whose own LIKE

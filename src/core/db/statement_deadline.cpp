@@ -2,8 +2,6 @@
 
 #include <QHash>
 #include <QSet>
-#include <QSqlDriver>
-#include <QVariant>
 #include <chrono>
 #include <condition_variable>
 #include <libpq-fe.h>
@@ -13,6 +11,7 @@
 #include <vector>
 
 #include "core/db/db.h"
+#include "core/db/sql_functions.h"
 
 namespace velmora {
 namespace {
@@ -57,9 +56,8 @@ public:
         const std::lock_guard lock(mutex_);
         return timeouts_.value(connection);
     }
-    void arm(const void *guard, int fd, const QString &connection, int seconds)
+    void arm(const void *guard, int fd, const QString &connection, Clock::time_point at)
     {
-        const Clock::time_point at = Clock::now() + std::chrono::seconds(seconds + statement_deadline::kMarginSeconds);
         const std::lock_guard lock(mutex_);
         // Started by the first call watched: a program on SQLite has none.
         if (!thread_.joinable()) thread_ = std::thread([this] { run(); });
@@ -127,16 +125,17 @@ Watchdog &watchdog()
 
 thread_local int watched_depth = 0;
 
+// The watched call in progress on this thread, if any.
+struct WatchedCall {
+    QString connection;
+    Clock::time_point since;
+};
+thread_local std::optional<WatchedCall> watched_call;
+
 // The socket of a PostgreSQL connection that is up; -1 otherwise.
 int socket_of(const Db &db)
 {
-    const QSqlDatabase d = db.database();
-    const QSqlDriver *driver = d.driver();
-    if (!driver) return -1;
-    const QVariant handle = driver->handle();
-    // QPSQL names it by the struct PGconn stands for.
-    if (qstrcmp(handle.typeName(), "pg_conn*") != 0) return -1;
-    PGconn *connection = *static_cast<PGconn *const *>(handle.constData());
+    PGconn *connection = postgres_engine_handle(db);
     return connection && PQstatus(connection) == CONNECTION_OK ? PQsocket(connection) : -1;
 }
 
@@ -149,9 +148,13 @@ StatementDeadline::StatementDeadline(const Db &db)
     if (seconds <= 0) return;
     const int fd = socket_of(db);
     if (fd < 0) return;
-    watchdog().arm(this, fd, db.connectionName(), seconds);
+    const Clock::time_point now = Clock::now();
+    Clock::time_point at = now + std::chrono::seconds(seconds + statement_deadline::kMarginSeconds);
+    if (const std::optional<Clock::time_point> end = statement_deadline::actionEnd(db.connectionName())) at = std::min(at, *end);
+    watchdog().arm(this, fd, db.connectionName(), at);
     armed_ = true;
     ++watched_depth;
+    watched_call = WatchedCall{db.connectionName(), now};
 }
 
 StatementDeadline::~StatementDeadline()
@@ -159,6 +162,12 @@ StatementDeadline::~StatementDeadline()
     if (!armed_) return;
     watchdog().disarm(this);
     --watched_depth;
+    watched_call.reset();
+}
+
+Clock::time_point StatementDeadline::callStart(const QString &connection)
+{
+    return watched_call && watched_call->connection == connection ? watched_call->since : Clock::now();
 }
 
 namespace statement_deadline {

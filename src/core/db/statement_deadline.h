@@ -9,9 +9,12 @@
 // connection's statement timeout, the connection's socket is shut down,
 // libpq fails the call as a lost connection (never with an answer read in
 // half), and the gateway opens the connection again before its next
-// statement. SQLite connections are never watched. Only the db layer uses
-// it.
+// statement. A call of an action that met trouble with its server is given
+// up no later than the end of the action's waits (see Db). SQLite
+// connections are never watched. Only the db layer uses it.
 #include <QString>
+#include <chrono>
+#include <optional>
 
 namespace velmora {
 
@@ -26,6 +29,10 @@ public:
     ~StatementDeadline();
     StatementDeadline(const StatementDeadline &) = delete;
     StatementDeadline &operator=(const StatementDeadline &) = delete;
+
+    // When the watched call in progress on the connection began to wait;
+    // now when none is.
+    static std::chrono::steady_clock::time_point callStart(const QString &connection);
 
 private:
     bool armed_ = false;
@@ -43,6 +50,9 @@ void forget(const QString &connection);
 // Whether a call on the connection passed its deadline, and its socket was
 // shut down, since the last asking.
 bool takeExpired(const QString &connection);
+// When the running action's waits for the connection's server end; nullopt
+// when they have no end yet. Kept with the action (db.cpp).
+std::optional<std::chrono::steady_clock::time_point> actionEnd(const QString &connection);
 
 }  // namespace statement_deadline
 }  // namespace velmora

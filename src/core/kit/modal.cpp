@@ -31,6 +31,9 @@ int run_modal(QDialog &dialog)
     // A window shown for the user to answer: what he does in it is his own
     // work, also when a timer or an activation opened it.
     const UsersOwnWork own;
+    // Each of his events in it is an action of its own: a write he confirms
+    // again once the server is back tries it again.
+    const ActionsApart apart;
     // Run a copy: a runner that installs another while it runs (a test's
     // script walking a dialog that opens side windows) would otherwise
     // destroy itself mid-call.

@@ -10,6 +10,9 @@ namespace velmora {
 
 bool guarded(const QString &window, const QString &label, const QString &inputs, const std::function<void()> &body)
 {
+    // A slot body is one action, with the message boxes it shows: once it
+    // has waited for the server in vain, it waits no more.
+    const UserAction action;
     try {
         body();
         return true;

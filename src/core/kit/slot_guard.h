@@ -15,7 +15,8 @@ namespace velmora {
 // label, an empty label naming the database operation that failed. True when
 // the body ran to its end. A connection to the database that broke and could
 // not be opened again is told in Slovak (kConnectionLostText), without the
-// driver's text.
+// driver's text. The body is one action of the user (UserAction), which
+// joins the action running already.
 bool guarded(const QString &window, const QString &label, const QString &inputs, const std::function<void()> &body);
 // Tells the exception being handled as guarded() tells a body's failure;
 // only inside a catch block, for a net that has no body to run through

@@ -15,39 +15,11 @@
 #include "support/test_support.h"
 
 using namespace velmora;
-using test::Relay;
+using test::RelayedClub;
 
 namespace {
 
-constexpr int kStatementTimeout = 1;
-constexpr qint64 kDeadlineMs = (kStatementTimeout + statement_deadline::kMarginSeconds) * 1000;
-
-const QString kClub = QString::fromLatin1(kClubConnection);
-
-// The club connection of the program through the relay, beside a
-// connection straight to the server that sees what was stored.
-class RelayedClub {
-public:
-    RelayedClub()
-        : club_(QStringLiteral("straight")),
-          server_(quint16(QUrl(club_.path()).port())),
-          relay_(server_),
-          password_(server_, relay_.port()),
-          db_(Db::openPostgres(
-              kClub, test::with_options(club_, QStringLiteral("statement_timeout=%1&connect_timeout=2").arg(kStatementTimeout), &relay_)))
-    {}
-    ~RelayedClub() { Db::close(kClub); }
-    const Db &db() const { return db_; }
-    const Db &straight() const { return club_.db(); }
-    Relay &relay() { return relay_; }
-
-private:
-    test::TempClubDb club_;
-    quint16 server_;
-    Relay relay_;
-    test::PasswordForRelay password_;
-    Db db_;
-};
+constexpr qint64 kDeadlineMs = (RelayedClub::kStatementTimeout + statement_deadline::kMarginSeconds) * 1000;
 
 qint64 count(const Db &db, const QString &table) { return int_of(db.scalar(QStringLiteral("SELECT count(*) FROM ") + table)); }
 

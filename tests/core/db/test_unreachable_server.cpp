@@ -49,6 +49,17 @@ TcpSettings tcp_settings(const Db &db)
     return {};
 }
 
+// The same settings of the server's side of the session, as the server
+// reports them (the socket's own where the session sets none).
+TcpSettings server_side(const Db &db)
+{
+    const auto setting = [&](const char *name) {
+        return int(int_of(db.scalar(QStringLiteral("SELECT setting FROM pg_settings WHERE name = ?"), {QString::fromLatin1(name)})));
+    };
+    return {-1, setting("tcp_keepalives_idle"), setting("tcp_keepalives_interval"), setting("tcp_keepalives_count"),
+            setting("tcp_user_timeout")};
+}
+
 const QString kCount = QStringLiteral("SELECT count(*) FROM osoba");
 
 }  // namespace
@@ -78,7 +89,10 @@ private slots:
 
     // Without a word in the address a dead peer is noticed within about 30
     // seconds: idle 10 s, then 4 probes 5 s apart, and 30 s for data the
-    // peer does not acknowledge. An address sets its own.
+    // peer does not acknowledge. An address sets its own. The server probes
+    // the program alike, so a session the program gave up on a dead path
+    // does not hold its locks for hours; and it ends a transaction left
+    // idle 5 s beyond the statement deadline (120 s and 5 s).
     void deadPeerIsNoticedBySocketSettings_data()
     {
         QTest::addColumn<QString>("options");
@@ -95,7 +109,13 @@ private slots:
         test::TempClubDb club(QStringLiteral("setup"));
         const Db db = Db::openPostgres(QStringLiteral("c"), with_options(club, options));
         const TcpSettings got = tcp_settings(db);
+        TcpSettings server = server_side(db);
+        server.keepalive = got.keepalive;
+        const qint64 idleLimit =
+            int_of(db.scalar(QStringLiteral("SELECT setting FROM pg_settings WHERE name = 'idle_in_transaction_session_timeout'")));
         Db::close(QStringLiteral("c"));
+        QCOMPARE(server, got);
+        QCOMPARE(idleLimit, 130000);
         if (!expected.keepalive) {
             // Off, the probes keep the kernel's own timing.
             expected.idle = got.idle;
