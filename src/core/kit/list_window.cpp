@@ -11,6 +11,7 @@
 #include "core/base/interaction.h"
 #include "core/base/paths.h"
 #include "core/kit/calendar.h"
+#include "core/kit/entry_keys.h"
 #include "core/kit/grid.h"
 #include "core/settings/date_filter.h"
 
@@ -41,6 +42,9 @@ ListWindow::ListWindow(const QString &objectName, const Db &db, QWidget *parent)
     setObjectName(objectName);
     setMinimumSize(1000, 600);
     setSizeGripEnabled(false);
+    // Enter in the grid presses none of the side buttons; on a focused
+    // button it presses that one.
+    set_enter_presses_buttons(this);
 
     model_ = new ListModel(this);
     grid_ = new QTableView(this);
