@@ -8,6 +8,7 @@
 #include "core/base/interaction.h"
 #include "core/db/pick_list.h"
 #include "core/kit/ciselniky.h"
+#include "core/kit/entry_keys.h"
 #include "core/kit/modal.h"
 #include "core/kit/pick_list.h"
 #include "core/kit/speed_button.h"
@@ -42,6 +43,10 @@ Tz_predosle_clenstva::Tz_predosle_clenstva(const Db &db, qint64 memberNumber, QW
     type_ = new QComboBox(topPanel());
     type_->setObjectName(QStringLiteral("typ_clenstva"));
     type_->setEditable(false);
+    // As in the entry dialogs, Enter moves on from both; a type is chosen
+    // from its list, never typed.
+    set_entry_keys(year_, EntryKeys::Digits);
+    set_entry_keys(type_, EntryKeys::None);
     codeList_ = code_list_button(topPanel());
     topLayout()->insertWidget(0, new QLabel(QStringLiteral("Za rok"), topPanel()));
     topLayout()->insertWidget(1, year_);
