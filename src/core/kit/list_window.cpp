@@ -405,9 +405,9 @@ void ListWindow::updateControls(bool) {}
 
 // --- the filter panel ----------------------------------------------------------
 
-ColumnFilterPanel *ListWindow::addFilterPanel(const QString &dateField)
+ColumnFilterPanel *ListWindow::addFilterPanel(ColumnFilterPanel::RemoveWhen removeWhen, const QString &dateField)
 {
-    filterPanel_ = new ColumnFilterPanel(this);
+    filterPanel_ = new ColumnFilterPanel(removeWhen, this);
     filterPanel_->hide();
     if (!dateField.isEmpty()) {
         filterPanel_->addDates(dateField);
@@ -565,10 +565,12 @@ void ListWindow::exportXml()
 
 void ListWindow::exportCsv()
 {
-    grid_->setFocus();
-    // A list without a CSV name writes no CSV file.
+    // A list without a CSV file keeps the button of the toolbar, enabled
+    // with its rows as in every list, without an action.
     const QString name = csvExportName();
-    if (count_ == 0 || name.isEmpty()) return;
+    if (name.isEmpty()) return;
+    grid_->setFocus();
+    if (count_ == 0) return;
     accountExport_ ? export_account_csv(name, grid_) : export_grid_csv(name, grid_);
 }
 

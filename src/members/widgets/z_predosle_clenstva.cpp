@@ -26,9 +26,8 @@ Tz_predosle_clenstva::Tz_predosle_clenstva(const Db &db, qint64 memberNumber, QW
 {
     setWindowTitle(QStringLiteral("Predošlé členstvá"));
     setFollowsMainWindow(false);
-    // No CSV file belongs to this list: its CSV button stays, without an action.
+    // No CSV file belongs to this list.
     setExportNames(QStringLiteral("predosle_clenstva"), QString());
-    disconnect(csvButton(), &QToolButton::clicked, nullptr, nullptr);
     editButton()->hide();
     descendingBox()->hide();
     // Its rows are deleted through the navigator, with the window's question.
