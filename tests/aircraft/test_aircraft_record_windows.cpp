@@ -64,7 +64,8 @@ private slots:
             w->show();
             QVERIFY(QTest::qWaitForWindowExposed(w));
             QCOMPARE(w->recordCount(), 1);
-            QVERIFY2(!w->csvButton()->isVisible(), qPrintable(w->objectName()));
+            // No CSV file: the button stays, without an action.
+            QVERIFY2(w->csvButton()->isVisible() && w->csvButton()->isEnabled(), qPrintable(w->objectName()));
             w->csvButton()->click();
             w->xmlButton()->click();
             w->close();
@@ -83,7 +84,7 @@ private slots:
         QVERIFY(!w.Button4->isEnabled());
         QVERIFY(w.addButton()->isEnabled());
         QVERIFY(!w.editButton()->isVisibleTo(&w));
-        QVERIFY(!w.csvButton()->isVisibleTo(&w));
+        QVERIFY(w.csvButton()->isVisibleTo(&w) && !w.csvButton()->isEnabled());
 
         QStringList seen;
         {
@@ -126,7 +127,7 @@ private slots:
         Club c;
         Tz_prehliadky w(c.db(), 1);
         QVERIFY(w.reopen());
-        QVERIFY(!w.csvButton()->isVisibleTo(&w));
+        QVERIFY(w.csvButton()->isVisibleTo(&w));
         {
             test::ModalScript r([&](QDialog &dialog) {
                 auto &d = static_cast<Td_prehliadka &>(dialog);

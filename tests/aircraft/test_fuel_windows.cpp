@@ -403,7 +403,7 @@ private slots:
         QStringList prices;
         for (int r = 0; r < w.model()->rowCount(); ++r) prices << w.model()->index(r, 3).data().toString();
         QCOMPARE(prices, (QStringList{"1,4567", "1,459"}));
-        QVERIFY(w.csvButton()->isHidden());
+        QVERIFY(w.csvButton()->isVisible() && w.csvButton()->isEnabled());
         w.csvButton()->click();
         QVERIFY(QDir(dir.file(QStringLiteral("exports/csv"))).isEmpty());
         w.close();

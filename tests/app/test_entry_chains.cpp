@@ -24,6 +24,7 @@
 #include "members/widgets/d_clenstvo.h"
 #include "members/widgets/d_konto.h"
 #include "members/widgets/member_dialogs.h"
+#include "members/widgets/z_predosle_clenstva.h"
 #include "support/club_fixtures.h"
 #include "support/tab_chain.h"
 #include "support/test_support.h"
@@ -55,13 +56,18 @@ struct Club {
     test::Script script;
 };
 
+bool show_active(QDialog &dialog)
+{
+    dialog.show();
+    QApplication::setActiveWindow(&dialog);
+    return QTest::qWaitForWindowActive(&dialog);
+}
+
 // Shows the dialog as the active window, puts it in a shape (shape may be
 // empty) and walks it; what is out of order, one line per chain.
 QStringList walked(QDialog &dialog, const std::function<void()> &shape = {})
 {
-    dialog.show();
-    QApplication::setActiveWindow(&dialog);
-    if (!QTest::qWaitForWindowActive(&dialog)) return {dialog.objectName() + QStringLiteral(" not shown")};
+    if (!show_active(dialog)) return {dialog.objectName() + QStringLiteral(" not shown")};
     if (shape) shape();
     QCoreApplication::processEvents();
     return test::chain_out_of_screen_order(dialog);
@@ -208,6 +214,18 @@ private slots:
             Td_sposobilost d(c.db(), 10);
             out << walked(d);
         }
+        verifyInOrder(out);
+    }
+
+    // The entry fields of a list window, above its grid: "Predošlé
+    // členstvá" adds a membership of a past year from its year and type.
+    void listWindowFields()
+    {
+        Club c;
+        Tz_predosle_clenstva w(c.db(), 1);
+        QVERIFY(w.reopen());
+        QVERIFY(show_active(w));
+        const QStringList out = test::fields_out_of_screen_order(w, {w.yearBox(), w.typeBox()});
         verifyInOrder(out);
     }
 

@@ -113,17 +113,23 @@ private slots:
         QVERIFY(script.errors.isEmpty() && script.messages.isEmpty());
     }
 
-    // The criteria's "Zmazať" is enabled while the list holds a criterion: one
-    // just added is the selected one, so the button takes it back; after a
-    // removal its neighbour is selected and goes next.
-    void criteriaZmazatRemovesTheCriterionJustAdded_data()
+    // The criteria's "Zmazať" follows each window's own rule: while a
+    // criterion is selected, or while the list holds one. A criterion just
+    // added is the selected one, so the button takes it back; after a
+    // removal its neighbour is selected and goes next. A Ctrl+click that
+    // deselects the criterion disables the button where it needs a
+    // selection; where it does not, the button stays and removes nothing.
+    void criteriaZmazatFollowsTheWindowsRule_data()
     {
         QTest::addColumn<QString>("window");
-        for (const char *w : {"z_pokladna", "z_clenstvo", "z_lietadlo", "z_PHM", "z_zapisnik", "z_LET"}) QTest::newRow(w) << w;
+        QTest::addColumn<bool>("needsSelection");
+        for (const char *w : {"z_pokladna", "z_PHM", "z_LET"}) QTest::newRow(w) << w << true;
+        for (const char *w : {"z_clenstvo", "z_lietadlo", "z_zapisnik"}) QTest::newRow(w) << w << false;
     }
-    void criteriaZmazatRemovesTheCriterionJustAdded()
+    void criteriaZmazatFollowsTheWindowsRule()
     {
         QFETCH(QString, window);
+        QFETCH(bool, needsSelection);
         test::TempClubDb club;
         test::Script script;
         const std::unique_ptr<ListWindow> w = shown_with_panel(window, club.db());
@@ -140,6 +146,11 @@ private slots:
             panel->valueBox()->setCurrentIndex(panel->valueBox()->findText(value));
             tick();
             panel->addCriterionButton()->click();
+            tick();
+        };
+        const auto ctrlClick = [&](int row) {
+            const QRect place = criteria->visualItemRect(criteria->item(row));
+            QTest::mouseClick(criteria->viewport(), Qt::LeftButton, Qt::ControlModifier, place.center());
             tick();
         };
         QVERIFY(w->timer()->isActive());
@@ -161,6 +172,14 @@ private slots:
         QCOMPARE(criteria->count(), 1);
         QCOMPARE(criteria->item(0)->text(), QStringLiteral("pole = 'A'"));
         tick();
+        QVERIFY(zmazat->isEnabled());
+
+        ctrlClick(0);
+        QVERIFY(criteria->selectedItems().isEmpty());
+        QCOMPARE(zmazat->isEnabled(), !needsSelection);
+        zmazat->click();
+        QCOMPARE(criteria->count(), 1);
+        ctrlClick(0);
         QVERIFY(zmazat->isEnabled());
         zmazat->click();
         QCOMPARE(criteria->count(), 0);

@@ -5,119 +5,14 @@
 // window's own question.
 #include <QTableView>
 #include <QToolButton>
-#include <functional>
-#include <memory>
 
-#include "aircraft/widgets/fuel_windows.h"
-#include "aircraft/widgets/z_cena.h"
-#include "aircraft/widgets/z_lietadlo.h"
-#include "aircraft/widgets/z_prehliadky.h"
-#include "aircraft/widgets/z_sposobilost.h"
-#include "aircraft/widgets/z_sprava.h"
 #include "core/settings/settings.h"
-#include "flights/widgets/z_let.h"
-#include "flights/widgets/z_platby.h"
-#include "flights/widgets/z_zapisnik.h"
-#include "members/widgets/d_historia_konta.h"
-#include "members/widgets/z_clen.h"
-#include "members/widgets/z_clenstvo.h"
-#include "members/widgets/z_kvalifikacia.h"
-#include "members/widgets/z_pokladna.h"
-#include "members/widgets/z_predosle_clenstva.h"
-#include "support/club_fixtures.h"
+#include "support/list_windows.h"
 #include "support/test_support.h"
 
 using namespace velmora;
 
 namespace {
-
-// Three rows for every list: members 1 to 3, aircraft 10 to 30 with prices,
-// technical records and inspections of aircraft 10, and member 1's earlier
-// memberships, tracked data, balance history, drawings and payments.
-void seed_three_of_each(const Db &db)
-{
-    const QDate day(2026, 5, 1);
-    for (int i = 1; i <= 3; ++i) {
-        test::add_member(db, i, QStringLiteral("Člen%1").arg(i));
-        test::add_aircraft(db, 10 * i, QStringLiteral("OM-%1").arg(i), false, false);
-        db.insert(QStringLiteral("cena"), {{QStringLiteral("id_lietadlo"), 10},
-                                           {QStringLiteral("ID"), i},
-                                           {QStringLiteral("typ_ceny"), QStringLiteral("typ %1").arg(i)},
-                                           {QStringLiteral("cena_"), QStringLiteral("10.00")}});
-        db.insert(QStringLiteral("sposobilost"), {{QStringLiteral("id_lietadlo"), 10},
-                                                  {QStringLiteral("id_typ_cisla"), 1},
-                                                  {QStringLiteral("text_"), QStringLiteral("A-%1").arg(i)}});
-        db.insert(QStringLiteral("prehliadky"),
-                  {{QStringLiteral("id_lietadlo"), 10}, {QStringLiteral("id_typ_prehliadky"), 1}, {QStringLiteral("hodin"), 50 * i}});
-        db.insert(QStringLiteral("terminy"),
-                  {{QStringLiteral("datum"), date_value(day.addDays(i))}, {QStringLiteral("text_"), QString::number(i)}});
-        db.insert(QStringLiteral("clenstvo"), {{QStringLiteral("ID"), 1}, {QStringLiteral("za_rok"), 2020 + i}});
-        db.insert(
-            QStringLiteral("kvalifikacie"),
-            {{QStringLiteral("ID"), 1}, {QStringLiteral("id_typ_kvalifikacie"), 1}, {QStringLiteral("datum"), date_value(day.addDays(i))}});
-        db.insert(QStringLiteral("obraty"), {{QStringLiteral("ID"), 1},
-                                             {QStringLiteral("datum"), date_value(day.addDays(i))},
-                                             {QStringLiteral("suma"), QStringLiteral("1.000")}});
-        db.insert(QStringLiteral("PHM"), {{QStringLiteral("datum"), date_value(day.addDays(i))},
-                                          {QStringLiteral("ID"), 1},
-                                          {QStringLiteral("id_lietadlo"), 10},
-                                          {QStringLiteral("id_typ_PHM"), 1},
-                                          {QStringLiteral("litrov"), 10 * i},
-                                          {QStringLiteral("suma"), QStringLiteral("1.000")}});
-        test::add_payment(db, 5, 1, QStringLiteral("10.00"), false);
-    }
-}
-
-// A window opened as its opener opens it: its grid and its navigator.
-struct Opened {
-    std::unique_ptr<QWidget> window;
-    QTableView *grid = nullptr;
-};
-
-Opened open_window(const QString &name, const Db &db)
-{
-    const auto list = [](std::unique_ptr<ListWindow> w) {
-        w->reopen();
-        QTableView *grid = w->grid();
-        return Opened{std::move(w), grid};
-    };
-    const QHash<QString, std::function<Opened()>> open{
-        {QStringLiteral("z_predosle_clenstva"), [&] { return list(std::make_unique<Tz_predosle_clenstva>(db, 1)); }},
-        {QStringLiteral("z_clen"), [&] { return list(std::make_unique<Tz_clen>(db)); }},
-        {QStringLiteral("d_historia_konta"),
-         [&] {
-             auto w = std::make_unique<Td_historia_konta>(db, 1);
-             w->reopen();
-             QTableView *grid = w->grid();
-             return Opened{std::move(w), grid};
-         }},
-        {QStringLiteral("z_kvalifikacia"), [&] { return list(std::make_unique<Tz_kvalifikacia>(db, 1)); }},
-        {QStringLiteral("z_cena"),
-         [&] {
-             auto w = std::make_unique<Tz_cena>(db);
-             w->showAircraft(10);
-             return list(std::move(w));
-         }},
-        {QStringLiteral("z_lietadlo"), [&] { return list(std::make_unique<Tz_lietadlo>(db)); }},
-        {QStringLiteral("z_Sposobilost"), [&] { return list(std::make_unique<Tz_Sposobilost>(db, 10)); }},
-        {QStringLiteral("z_prehliadky"), [&] { return list(std::make_unique<Tz_prehliadky>(db, 10)); }},
-        {QStringLiteral("z_sprava"),
-         [&] {
-             const DeadlineInterval interval{QDateTime(QDate(2026, 5, 1), QTime()), QDateTime(QDate(2026, 6, 1), QTime())};
-             return list(std::make_unique<Tz_sprava>(db, interval, 30));
-         }},
-        {QStringLiteral("z_PHM"), [&] { return list(std::make_unique<Tz_PHM>(db)); }},
-        {QStringLiteral("z_platby"), [&] { return list(std::make_unique<Tz_platby>(db, 5)); }},
-        // Lists that draw no navigator.
-        {QStringLiteral("z_pokladna"), [&] { return list(std::make_unique<Tz_pokladna>(db, 0)); }},
-        {QStringLiteral("z_clenstvo"), [&] { return list(std::make_unique<Tz_clenstvo>(db, 0)); }},
-        {QStringLiteral("z_LET"), [&] { return list(std::make_unique<Tz_LET>(db)); }},
-        {QStringLiteral("z_tankovania"), [&] { return list(std::make_unique<Tz_tankovania>(db)); }},
-        {QStringLiteral("z_cena_PHM"), [&] { return list(std::make_unique<Tz_cena_PHM>(db, 1)); }},
-        {QStringLiteral("z_zapisnik"), [&] { return list(std::make_unique<Tz_zapisnik>(db, 1, 2)); }},
-    };
-    return open.value(name)();
-}
 
 QToolButton *button(Navigator *nav, const QString &hint) { return nav->button(hint); }
 
@@ -164,12 +59,8 @@ private slots:
     {
         QFETCH(QString, window);
         QFETCH(QStringList, hints);
-        test::TempClubDb club;
-        test::TempProgramDir dir;
-        test::Script script;
-        script.setNow(QDateTime(QDate(2026, 5, 5), QTime(10, 0)));
-        seed_three_of_each(club.db());
-        Opened o = open_window(window, club.db());
+        test::ListClub c;
+        test::OpenedList o = test::open_list_window(window, c.db());
         QCOMPARE(o.window->objectName(), window);
         o.window->show();
         auto *nav = o.window->findChild<Navigator *>();
@@ -197,18 +88,16 @@ private slots:
         QCOMPARE(enabled_moves(nav), QStringLiteral("0011"));
         // The whole row follows, as a click in the grid selects it.
         QVERIFY(grid->currentIndex().isValid() && !grid->isColumnHidden(grid->currentIndex().column()));
-        QVERIFY(script.errors.isEmpty());
+        QVERIFY(c.script.errors.isEmpty());
     }
 
     // The earlier memberships delete the selected row through the navigator,
     // after the window's own question; the cash book and the account stay.
     void pastMembershipDeletesThroughItsNavigator()
     {
-        test::TempClubDb club;
-        test::TempProgramDir dir;
-        test::Script script;
-        const Db &db = club.db();
-        seed_three_of_each(db);
+        test::ListClub c;
+        test::Script &script = c.script;
+        const Db &db = c.db();
         const QString balance = test::balance_of(db, 1);
         const qint64 cashRows = test::count_rows(db, QStringLiteral("pokladna"));
         Tz_predosle_clenstva w(db, 1);

@@ -42,13 +42,14 @@ inline bool pressed_by_enter(const QWidget *w)
 }
 
 // The controls the key reaches from the first, pressed again and again
-// until the focus comes round, stays or leaves the dialog. A button, which
-// Enter would press, is left with Tab, as a user goes past it.
-inline QList<QWidget *> key_chain(QDialog &dialog, QWidget *first, Qt::Key key)
+// until the focus comes round, stays or leaves the dialog, or the chain has
+// its most controls. A button, which Enter would press, is left with Tab,
+// as a user goes past it.
+inline QList<QWidget *> key_chain(QDialog &dialog, QWidget *first, Qt::Key key, int most = 300)
 {
     QList<QWidget *> chain;
     first->setFocus(Qt::OtherFocusReason);
-    for (int step = 0; step < 300; ++step) {
+    for (int step = 0; step < most; ++step) {
         QCoreApplication::processEvents();
         QWidget *focused = QApplication::focusWidget();
         QWidget *w = focused_control(focused);
@@ -170,6 +171,18 @@ inline QStringList control_names(const QList<QWidget *> &controls)
     return names;
 }
 
+// The controls of the dialog the keyboard reaches: shown, enabled, taking
+// the focus by Tab.
+inline QList<QWidget *> reachable_controls(QDialog &dialog)
+{
+    QList<QWidget *> out;
+    for (QWidget *w : dialog.findChildren<QWidget *>())
+        if (w->window() == &dialog && (w->focusPolicy() & Qt::TabFocus) == Qt::TabFocus && w->isEnabled() && w->isVisibleTo(&dialog) &&
+            !w->focusProxy())
+            out << w;
+    return out;
+}
+
 // The shown, active dialog's chains against the places of their controls,
 // from the first control on screen: Tab visits every control in screen
 // order and comes round; Enter visits them in the same order (Tab going
@@ -210,6 +223,29 @@ inline QStringList chain_out_of_screen_order(QDialog &dialog)
     const QList<QWidget *> enter = key_chain(dialog, screen[first], Qt::Key_Return);
     const QList<QWidget *> expected = screen.mid(first) + screen.mid(0, first);
     if (enter != expected) differs(QStringLiteral("Enter"), enter, expected);
+    return out;
+}
+
+// For a window whose fields are some of its controls (a list window's
+// entry fields above its grid, which keeps Tab and Enter to itself): from
+// the first field on screen, Tab and Enter each visit the fields in the
+// order of their places and then the control that follows the last of them
+// on screen. Empty when they do, else what differs.
+inline QStringList fields_out_of_screen_order(QDialog &dialog, const QList<QWidget *> &fields)
+{
+    const QList<QWidget *> screen = screen_order(dialog, reachable_controls(dialog));
+    QList<QWidget *> expected;
+    for (QWidget *w : screen)
+        if (fields.contains(w)) expected << w;
+    if (expected.size() != fields.size()) return {dialog.objectName() + QStringLiteral(": a field is not reachable")};
+    expected << screen[(screen.indexOf(expected.last()) + 1) % screen.size()];
+    QStringList out;
+    for (const auto &[key, keyName] : {std::pair{Qt::Key_Tab, QStringLiteral("Tab")}, std::pair{Qt::Key_Return, QStringLiteral("Enter")}}) {
+        const QList<QWidget *> walked = key_chain(dialog, expected.first(), key, int(expected.size()));
+        if (walked != expected)
+            out << QStringLiteral("%1 %2 goes %3, the screen %4")
+                       .arg(dialog.objectName(), keyName, control_names(walked).join(u' '), control_names(expected).join(u' '));
+    }
     return out;
 }
 

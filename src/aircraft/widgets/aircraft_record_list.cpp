@@ -21,9 +21,8 @@ AircraftRecordList::AircraftRecordList(const Db &db, qint64 aircraftNumber, cons
     setPredefinedOrder(setup.list.order);
     setOrder(setup.list.order);
     setColumnsFitContents(true);
-    setExportNames(setup.xmlName, QString());
     // These lists have no CSV file, and a title click sorts ascending only.
-    csvButton()->hide();
+    setExportNames(setup.xmlName, QString());
     descendingBox()->hide();
     editButton()->setVisible(setup.changes);
 

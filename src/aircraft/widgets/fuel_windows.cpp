@@ -345,7 +345,7 @@ Tz_PHM::Tz_PHM(const Db &db, QWidget *parent) : ListWindow(QString::fromLatin1(k
     connect(filter_, &QPushButton::clicked, this, &Tz_PHM::Filter);
     connect(report_, &QPushButton::clicked, this, [this] { guarded(QStringLiteral("Tlačiť .html"), [this] { TlacitHtml(); }); });
 
-    ColumnFilterPanel *panel = addFilterPanel(QStringLiteral("datum"));
+    ColumnFilterPanel *panel = addFilterPanel(ColumnFilterPanel::RemoveWhen::Selected, QStringLiteral("datum"));
     panel->setDateLabels(QStringLiteral("Vybrať podľa dátumu od"), QStringLiteral("do"));
     panel->setValueCaption(QStringLiteral("výberové pole"));
     panel->addFlag(QStringLiteral("tankovalo sa na inom mieste"), {QStringLiteral("tankovanie_inde"), FilterCondition::Equal, true});
@@ -456,7 +456,7 @@ Tz_tankovania::Tz_tankovania(const Db &db, QWidget *parent) : ListWindow(QString
         });
     });
     connect(filter_, &QPushButton::clicked, this, &Tz_tankovania::Filter);
-    ColumnFilterPanel *panel = addFilterPanel(QStringLiteral("datum"));
+    ColumnFilterPanel *panel = addFilterPanel(ColumnFilterPanel::RemoveWhen::Selected, QStringLiteral("datum"));
     panel->setDateLabels(QStringLiteral("Vybrať podľa dátumu od"), QStringLiteral("do"));
     panel->setColumnFilterShown(false);  // the deliveries are filtered by dates alone
     grid_popup_menu(grid(), {{QStringLiteral("Filter"), filter_},
@@ -537,7 +537,6 @@ Tz_cena_PHM::Tz_cena_PHM(const Db &db, qint64 fuelTypeId, QWidget *parent)
     descendingBox()->hide();
     predefinedButton()->hide();
     // The prices are exported as XML only.
-    csvButton()->hide();
     setExportNames(QString::fromLatin1(kFuelPriceExport), QString());
     Edit1 = new QLineEdit(this);
     allow_only(Edit1, QStringLiteral("[0-9]*"), kIdDigits);

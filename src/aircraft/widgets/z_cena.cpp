@@ -31,7 +31,6 @@ Tz_cena::Tz_cena(const Db &db, QWidget *parent) : ListWindow(QString::fromLatin1
                     {QStringLiteral("id_lietadlo"), ColumnKind::Number}});
     // The prices are exported as XML only.
     setExportNames(QStringLiteral("zoznam_cien"), QString());
-    csvButton()->hide();
 
     setColumnsFitContents(true);
     // The prices have no sorting of their own.

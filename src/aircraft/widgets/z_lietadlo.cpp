@@ -109,7 +109,7 @@ Tz_lietadlo::Tz_lietadlo(const Db &db, QWidget *parent) : ListWindow(QString::fr
         });
     });
 
-    ColumnFilterPanel *panel = addFilterPanel();
+    ColumnFilterPanel *panel = addFilterPanel(ColumnFilterPanel::RemoveWhen::Listed);
     panel->setValueCaption(QStringLiteral("filtrované pole"));
     panel->addCriterionButton()->setToolTip(QStringLiteral("Zaradí podmienku v textovom poli do zoznamu kritérií pre výber dát."));
     panel->removeCriterionButton()->setToolTip(QStringLiteral("Vymaže označenú podmienku zo zoznamu kritérií výberu dát."));

@@ -19,7 +19,7 @@ const QString kInvalidDate = QStringLiteral("Zadaná hodnota nie je dátumom.\rZ
 
 }  // namespace
 
-ColumnFilterPanel::ColumnFilterPanel(QWidget *parent) : QWidget(parent)
+ColumnFilterPanel::ColumnFilterPanel(RemoveWhen removeWhen, QWidget *parent) : QWidget(parent), removeWhen_(removeWhen)
 {
     setObjectName(QStringLiteral("Panel3"));
     layout_ = new QGridLayout(this);
@@ -39,6 +39,9 @@ ColumnFilterPanel::ColumnFilterPanel(QWidget *parent) : QWidget(parent)
     // Enter moves on; the lists are chosen from, never typed into.
     set_entry_keys(values_, EntryKeys::ChooseOnly);
     set_entry_keys(criteria_, EntryKeys::ChooseOnly);
+    // Between the ticks of the window's timer too: a criterion just
+    // deselected is no longer offered for removal.
+    connect(criteria_, &QListWidget::itemSelectionChanged, this, &ColumnFilterPanel::updateButtons);
     auto *column = new QVBoxLayout;
     for (QWidget *w : {static_cast<QWidget *>(valueCaption_), static_cast<QWidget *>(caption_), static_cast<QWidget *>(values_),
                        static_cast<QWidget *>(addCriterion_)})
@@ -255,7 +258,7 @@ void ColumnFilterPanel::clear()
 void ColumnFilterPanel::updateButtons()
 {
     addCriterion_->setEnabled(!values_->currentText().isEmpty());
-    removeCriterion_->setEnabled(criteria_->count() > 0);
+    removeCriterion_->setEnabled(removeWhen_ == RemoveWhen::Selected ? !criteria_->selectedItems().isEmpty() : criteria_->count() > 0);
 }
 
 }  // namespace velmora

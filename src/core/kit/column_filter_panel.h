@@ -30,7 +30,13 @@ namespace velmora {
 class ColumnFilterPanel : public QWidget {
     Q_OBJECT
 public:
-    explicit ColumnFilterPanel(QWidget *parent = nullptr);
+    // When the criteria's "Zmazať" can be pressed: each window's panel has
+    // its own rule.
+    enum class RemoveWhen {
+        Selected,  // while a criterion is selected (a Ctrl+click that deselects it disables the button)
+        Listed,    // while the list holds a criterion
+    };
+    explicit ColumnFilterPanel(RemoveWhen removeWhen, QWidget *parent = nullptr);
 
     // --- the column filter ---------------------------------------------------
     QLabel *captionLabel() const { return caption_; }                        // Label15
@@ -92,8 +98,7 @@ public:
     bool checkDates();
     // Empties the dates, unticks the flags and clears the criteria.
     void clear();
-    // "Zaradiť" while a value is chosen, "Zmazať" while the list holds a
-    // criterion.
+    // "Zaradiť" while a value is chosen, "Zmazať" by the panel's rule.
     void updateButtons();
 
 private:
@@ -113,6 +118,7 @@ private:
     QList<QPushButton *> datePicks_;
     QString dateField_;
     QList<std::pair<FilterCondition, QCheckBox *>> flags_;
+    RemoveWhen removeWhen_;
     QString field_ = QStringLiteral("Label16");
     ColumnKind kind_ = ColumnKind::Text;
 };

@@ -111,6 +111,18 @@ public:
     }
 };
 
+// Qt makes every push button of a dialog an "auto default" one, and a dialog
+// showing without a default button takes the first of them after the focused
+// control as its default: Enter in a grid or a list, which the grid leaves
+// to its window, then pressed a side button ("Zoradiť preddefinovane",
+// "Tlačiť .html", "Potvrdiť"). Only a button the window makes its default
+// itself stays one; the focused button is pressed below.
+void no_default_by_itself(QWidget *window)
+{
+    for (QPushButton *b : window->findChildren<QPushButton *>())
+        if (b->window() == window && !b->isDefault()) b->setAutoDefault(false);
+}
+
 // On the window: a key that reaches it was left by the focused control.
 class ButtonEnterFilter : public QObject {
 public:
@@ -118,7 +130,10 @@ public:
 
     bool eventFilter(QObject *watched, QEvent *event) override
     {
-        if (event->type() != QEvent::KeyPress || watched != parent()) return false;
+        if (watched != parent()) return false;
+        // Seen before the dialog picks its default, which it does once shown.
+        if (event->type() == QEvent::Show) no_default_by_itself(static_cast<QWidget *>(watched));
+        if (event->type() != QEvent::KeyPress) return false;
         const int key = static_cast<QKeyEvent *>(event)->key();
         if (key != Qt::Key_Return && key != Qt::Key_Enter) return false;
         auto *window = static_cast<QWidget *>(watched);

@@ -27,7 +27,9 @@ EntryKeys entry_keys(const QWidget *field);
 
 // Enter on a focused push or tool button of the window presses it, as Space
 // does, also where the button is no default (fields still move on with
-// Enter). Installing it again changes nothing.
+// Enter). No button becomes the window's default by itself: Enter elsewhere
+// (in a grid, a list) presses only a button the window made its default.
+// Installing it again changes nothing.
 void set_enter_presses_buttons(QWidget *window);
 
 // Moves the focus from the widget to the next control of its window that

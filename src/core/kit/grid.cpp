@@ -426,7 +426,7 @@ void create_grid_toolbar(QToolButton *xmlButton, QToolButton *csvButton, int lef
         b.button->setGeometry(left + b.offset, 1, 40, std::max(1, parent->height() - 2));
         b.button->setToolTip(QString::fromUtf8(b.hint));
         b.button->setCursor(Qt::PointingHandCursor);
-        // A button its window hid (a list without a CSV file) stays hidden.
+        // A button its window hid stays hidden.
         if (!(b.button->isHidden() && b.button->testAttribute(Qt::WA_WState_ExplicitShowHide))) b.button->setVisible(true);
     }
 }

@@ -11,6 +11,7 @@
 #include "core/base/interaction.h"
 #include "core/base/paths.h"
 #include "core/kit/calendar.h"
+#include "core/kit/entry_keys.h"
 #include "core/kit/grid.h"
 #include "core/settings/date_filter.h"
 
@@ -41,6 +42,9 @@ ListWindow::ListWindow(const QString &objectName, const Db &db, QWidget *parent)
     setObjectName(objectName);
     setMinimumSize(1000, 600);
     setSizeGripEnabled(false);
+    // Enter in the grid presses none of the side buttons; on a focused
+    // button it presses that one.
+    set_enter_presses_buttons(this);
 
     model_ = new ListModel(this);
     grid_ = new QTableView(this);
@@ -403,9 +407,9 @@ void ListWindow::updateControls(bool) {}
 
 // --- the filter panel ----------------------------------------------------------
 
-ColumnFilterPanel *ListWindow::addFilterPanel(const QString &dateField)
+ColumnFilterPanel *ListWindow::addFilterPanel(ColumnFilterPanel::RemoveWhen removeWhen, const QString &dateField)
 {
-    filterPanel_ = new ColumnFilterPanel(this);
+    filterPanel_ = new ColumnFilterPanel(removeWhen, this);
     filterPanel_->hide();
     if (!dateField.isEmpty()) {
         filterPanel_->addDates(dateField);
@@ -563,10 +567,12 @@ void ListWindow::exportXml()
 
 void ListWindow::exportCsv()
 {
-    grid_->setFocus();
-    // A list without a CSV name writes no CSV file.
+    // A list without a CSV file keeps the button of the toolbar, enabled
+    // with its rows as in every list, without an action.
     const QString name = csvExportName();
-    if (count_ == 0 || name.isEmpty()) return;
+    if (name.isEmpty()) return;
+    grid_->setFocus();
+    if (count_ == 0) return;
     accountExport_ ? export_account_csv(name, grid_) : export_grid_csv(name, grid_);
 }
 

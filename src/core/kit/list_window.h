@@ -137,6 +137,7 @@ public:
     };
     void setSortMode(SortMode mode) { sortMode_ = mode; }
     void setToolbarLeft(int left);  // 295 by default
+    // Without a CSV name the CSV button stays, without an action.
     void setExportNames(const QString &xmlName, const QString &csvName);
     void setAccountExport(bool account) { accountExport_ = account; }
     void setMinimisesProgram(bool on) { minimisesProgram_ = on; }
@@ -147,11 +148,12 @@ public:
     void setColumnsFitContents(bool on) { columnsFitContents_ = on; }
 
     // --- the filter panel and "AUTO-FILTER" (each off until added) ----------
-    // Adds the hidden filter panel above the grid, with the date edits "od"
-    // and "do" on dateField unless it is empty; a title click then fills its
-    // value list. The window adds the panel's flags and choices and its own
-    // "Filter" button calling Filter().
-    ColumnFilterPanel *addFilterPanel(const QString &dateField = QString());
+    // Adds the hidden filter panel above the grid, its criteria's "Zmazať"
+    // enabled by the window's rule, with the date edits "od" and "do" on
+    // dateField unless it is empty; a title click then fills its value list.
+    // The window adds the panel's flags and choices and its own "Filter"
+    // button calling Filter().
+    ColumnFilterPanel *addFilterPanel(ColumnFilterPanel::RemoveWhen removeWhen, const QString &dateField = QString());
     ColumnFilterPanel *filterPanel() const { return filterPanel_; }
     bool panelFilterActive() const { return panelFilter_; }  // "je_filter"
     // "Aktivovať" with nothing chosen keeps the filter in force instead of

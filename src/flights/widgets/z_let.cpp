@@ -134,7 +134,7 @@ Tz_LET::Tz_LET(const Db &db, QWidget *parent) : ListWindow(QStringLiteral("z_LET
     connect(test_, &QPushButton::clicked, this, &Tz_LET::Test);
 
     // Filter panel Panel3, hidden at start.
-    ColumnFilterPanel *panel = addFilterPanel(QStringLiteral("datum"));
+    ColumnFilterPanel *panel = addFilterPanel(ColumnFilterPanel::RemoveWhen::Selected, QStringLiteral("datum"));
     for (const auto &f : kFlagFields) {
         const QString field = QString::fromLatin1(f[0]);
         panel->addFlag(QString::fromUtf8(f[1]), field == u"id_skupina" ? FilterCondition{field, FilterCondition::NotEqual, 0}

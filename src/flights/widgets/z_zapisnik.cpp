@@ -67,7 +67,7 @@ Tz_zapisnik::Tz_zapisnik(const Db &db, qint64 member, int kniha, QWidget *parent
     enableWithRecords(filter_);
     connect(filter_, &QPushButton::clicked, this, &Tz_zapisnik::Filter);
 
-    ColumnFilterPanel *panel = addFilterPanel(QStringLiteral("datum"));
+    ColumnFilterPanel *panel = addFilterPanel(ColumnFilterPanel::RemoveWhen::Listed, QStringLiteral("datum"));
     static const char *const kFlags[][2] = {{"instruktorsky_let", "inštruktorský let"},
                                             {"aerovlek", "aerovlek"},
                                             {"navijak", "naviják"},

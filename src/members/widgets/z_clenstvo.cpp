@@ -40,7 +40,7 @@ Tz_clenstvo::Tz_clenstvo(const Db &db, qint64 memberNumber, QWidget *parent)
                                         {QStringLiteral("Tlačiť .html"), report_},
                                         {QStringLiteral("Zavrieť"), closeButton()}});
 
-    ColumnFilterPanel *panel = addFilterPanel(QStringLiteral("datum"));
+    ColumnFilterPanel *panel = addFilterPanel(ColumnFilterPanel::RemoveWhen::Listed, QStringLiteral("datum"));
     panel->setDatesCaption(QStringLiteral("Vybrať podľa dátumu"));
     panel->setValueCaption(QStringLiteral("filtrované pole"));
     addAutoFilterPanel();

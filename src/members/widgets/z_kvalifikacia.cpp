@@ -40,8 +40,6 @@ Tz_kvalifikacia::Tz_kvalifikacia(const Db &db, qint64 memberNumber, QWidget *par
     setWindowTitle(QStringLiteral("Prehľad sledovaných údajov"));
     setFollowsMainWindow(false);
     setExportNames(QString::fromLatin1(kTrackedDataXmlName), QString());
-    // The CSV button of this window has no action.
-    disconnect(csvButton(), &QToolButton::clicked, nullptr, nullptr);
     addButton()->setToolTip(QStringLiteral("Pridá nový záznam o sledovanom údaji pilota."));
     editButton()->setToolTip(QStringLiteral("Upraví záznam o sledovanom údaji."));
     deleteButton()->setToolTip(QStringLiteral("Zmaže záznam o sledovanom údaji."));

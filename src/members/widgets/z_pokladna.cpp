@@ -68,7 +68,7 @@ Tz_pokladna::Tz_pokladna(const Db &db, qint64 memberNumber, QWidget *parent)
                                         {QStringLiteral("Zavrieť"), closeButton()}});
     connect(test_, &QPushButton::clicked, this, &Tz_pokladna::Test);
 
-    ColumnFilterPanel *panel = addFilterPanel(QStringLiteral("datum"));
+    ColumnFilterPanel *panel = addFilterPanel(ColumnFilterPanel::RemoveWhen::Selected, QStringLiteral("datum"));
     panel->setValueCaption(QStringLiteral("filtrované pole"));
     for (const FlagBox &f : kFlagBoxes) {
         CashbookFlagChoices only;

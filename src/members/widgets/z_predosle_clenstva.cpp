@@ -8,6 +8,7 @@
 #include "core/base/interaction.h"
 #include "core/db/pick_list.h"
 #include "core/kit/ciselniky.h"
+#include "core/kit/entry_keys.h"
 #include "core/kit/modal.h"
 #include "core/kit/pick_list.h"
 #include "core/kit/speed_button.h"
@@ -25,9 +26,8 @@ Tz_predosle_clenstva::Tz_predosle_clenstva(const Db &db, qint64 memberNumber, QW
 {
     setWindowTitle(QStringLiteral("Predošlé členstvá"));
     setFollowsMainWindow(false);
-    // No CSV file belongs to this list: its CSV button stays, without an action.
+    // No CSV file belongs to this list.
     setExportNames(QStringLiteral("predosle_clenstva"), QString());
-    disconnect(csvButton(), &QToolButton::clicked, nullptr, nullptr);
     editButton()->hide();
     descendingBox()->hide();
     // Its rows are deleted through the navigator, with the window's question.
@@ -42,6 +42,10 @@ Tz_predosle_clenstva::Tz_predosle_clenstva(const Db &db, qint64 memberNumber, QW
     type_ = new QComboBox(topPanel());
     type_->setObjectName(QStringLiteral("typ_clenstva"));
     type_->setEditable(false);
+    // As in the entry dialogs, Enter moves on from both; a type is chosen
+    // from its list, never typed.
+    set_entry_keys(year_, EntryKeys::Digits);
+    set_entry_keys(type_, EntryKeys::None);
     codeList_ = code_list_button(topPanel());
     topLayout()->insertWidget(0, new QLabel(QStringLiteral("Za rok"), topPanel()));
     topLayout()->insertWidget(1, year_);

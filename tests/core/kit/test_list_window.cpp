@@ -54,7 +54,7 @@ class FilteredCashList : public CashList {
 public:
     FilteredCashList(const Db &db) : CashList(db)
     {
-        ColumnFilterPanel *p = addFilterPanel(QStringLiteral("datum"));
+        ColumnFilterPanel *p = addFilterPanel(ColumnFilterPanel::RemoveWhen::Selected, QStringLiteral("datum"));
         p->addFlag(QStringLiteral("výdaj"), {QStringLiteral("vydaj"), FilterCondition::Equal, true});
         p->addFlag(QStringLiteral("príjem"), {QStringLiteral("vydaj"), FilterCondition::Equal, false});
         setEmptyFilterKeepsList(true);
