@@ -359,7 +359,8 @@ QString aircraft_fuel_consumption(const Db &db, qint64 aircraftNumber)
     const QVariant litres = db.scalar(
         QStringLiteral("SELECT ") + exact_sum_sql(db, QStringLiteral("litrov")) + QStringLiteral(" FROM PHM WHERE id_lietadlo = ?"),
         {aircraftNumber});
-    const std::optional<Money> l = litres.isNull() || !litres.isValid() ? std::nullopt : std::optional<Money>(money_of(litres));
+    std::optional<Money> l;
+    if (litres.isValid() && !litres.isNull()) l = money_of(litres);
     return consumption_text(minutes.isNull() ? 0 : int_of(minutes), l);
 }
 

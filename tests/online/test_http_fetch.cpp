@@ -16,7 +16,8 @@ std::optional<FetchResult> fetch(const QUrl &url, int timeoutMs = 3000)
     std::optional<FetchResult> got;
     http_get_file(
         manager, url, [&](const FetchResult &r) { got = r; }, timeoutMs);
-    QTest::qWaitFor([&] { return got.has_value(); }, 5000);
+    // Unset when nothing came within the wait: the caller's check tells.
+    if (!QTest::qWaitFor([&] { return got.has_value(); }, 5000)) return std::nullopt;
     return got;
 }
 }  // namespace
@@ -32,7 +33,7 @@ private slots:
         auto got = fetch(server.url());
         QVERIFY(got && *got);
         QCOMPARE(**got, server.body);
-        for (const QByteArray status : {QByteArray("404 Not Found"), QByteArray("500 Internal Server Error")}) {
+        for (const QByteArray &status : {QByteArray("404 Not Found"), QByteArray("500 Internal Server Error")}) {
             server.status = status;
             server.body = "<html>error@page.sk</html>";
             got = fetch(server.url());
