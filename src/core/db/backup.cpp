@@ -166,11 +166,10 @@ void copy_server_tables(const QString &address, const QString &path)
     out.exec(QStringLiteral("PRAGMA foreign_keys = OFF"));
     const Db source = Db::openPostgres(kBackupConnection, address);
     source.exec(QStringLiteral("BEGIN ISOLATION LEVEL REPEATABLE READ READ ONLY"));
-    // The one transaction that waits on the program's own work between its
-    // statements (each table's rows written into the file): it may stay
-    // idle longer than a write ever does, and, reading only, it locks no
-    // row another PC could wait for.
-    source.exec(QStringLiteral("SET LOCAL idle_in_transaction_session_timeout = 0"));
+    // Between its statements it waits only on one table's rows going into
+    // the file, seconds for the largest club: the session's limit on an idle
+    // transaction stays, so a snapshot left behind by a program that
+    // vanished holds back neither the server's clean-up nor its table locks.
     Transaction tx(out);
     for (const TableDef &t : schema.tables) {
         QStringList names;
